@@ -1,0 +1,38 @@
+# Helpers shared by every CMakeLists.txt of the tree.
+
+# Adds every immediate child directory of the current source directory that
+# holds a CMakeLists.txt, in name order. A new stage or library needs no edit
+# of its parent.
+function(vx_add_child_directories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vx_add_test(NAME SOURCES files... [LIBS targets...] [LABELS labels...])
+# A GoogleTest executable whose cases become CTest tests at test time.
+function(vx_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+# vx_check_exports(TARGET VERSION_SCRIPT)
+# A CTest that compares the shared library's defined dynamic symbols with the
+# global: names of its linker version script.
+function(vx_check_exports target script)
+  add_test(NAME exports.${target}
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/check_exports.sh $<TARGET_FILE:${target}> ${script})
+  set_tests_properties(exports.${target} PROPERTIES LABELS exports)
+endfunction()
