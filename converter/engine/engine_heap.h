@@ -5,6 +5,10 @@
 
 #include <cstddef>
 
+namespace sg2prs {
+
 void* EngineAllocate(std::size_t bytes);
 void* EngineReallocate(void* block, std::size_t bytes);
 void EngineFree(void* block);
+
+}  // namespace sg2prs

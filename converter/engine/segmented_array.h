@@ -5,15 +5,17 @@
 
 #include <cstdint>
 
+namespace sg2prs {
+
 struct SegmentedArray {
-    std::uint8_t** Blocks;          // table of block addresses; null until the first block
-    std::uint32_t BlockBytes;       // bytes per block, at least ElementSize
-    std::uint32_t BlockCount;       // blocks allocated
-    std::uint32_t TableCapacity;    // entries of Blocks; grows by TableStep
-    std::uint32_t Count;            // elements in use
-    std::uint32_t Capacity;         // elements the allocated blocks hold
-    std::uint32_t ElementSize;      // bytes per element
-    std::uint32_t PerBlock;         // elements per block
+  std::uint8_t** Blocks;        // table of block addresses; null until the first block
+  std::uint32_t BlockBytes;     // bytes per block, at least ElementSize
+  std::uint32_t BlockCount;     // blocks allocated
+  std::uint32_t TableCapacity;  // entries of Blocks; grows by kTableStep
+  std::uint32_t Count;          // elements in use
+  std::uint32_t Capacity;       // elements the allocated blocks hold
+  std::uint32_t ElementSize;    // bytes per element
+  std::uint32_t PerBlock;       // elements per block
 };
 
 void SegmentedArrayInit(SegmentedArray& array, std::uint32_t elementSize, std::uint32_t blockBytes);
@@ -23,3 +25,5 @@ bool SegmentedArrayAppend(SegmentedArray& array, const void* source);
 std::uint8_t* SegmentedArrayAt(const SegmentedArray& array, std::uint32_t index);
 bool SegmentedArrayGet(const SegmentedArray& array, std::uint32_t index, void* destination);
 std::uint32_t SegmentedArrayTruncate(SegmentedArray& array, std::uint32_t newCount);
+
+}  // namespace sg2prs

@@ -10,35 +10,37 @@
 // may move in memory. Words are little-endian and go through memcpy, since a
 // stack top may sit at any address.
 
-#include "segmented_array.h"
-
 #include <cstdint>
 
+#include "converter/engine/segmented_array.h"
+
+namespace sg2prs {
+
 struct HighSpillNode {
-    std::uint8_t* Block;   // copy of one spilled block of the high stack
-    HighSpillNode* Next;   // the block spilled before it
+  std::uint8_t* Block;  // copy of one spilled block of the high stack
+  HighSpillNode* Next;  // the block spilled before it
 };
 
 struct StreamBuffer {
-    std::uint32_t DataSize;          // bytes in the data area behind the header
-    std::uint32_t LowTop;            // offset of the next free byte of the low stack
-    std::uint32_t HighTop;           // offset of the last byte pushed on the high stack; DataSize when empty
-    SegmentedArray LowSpill;         // spilled low blocks, oldest first, one element per block
-    HighSpillNode* HighSpillHead;    // spilled high blocks, most recent first
-    HighSpillNode* HighSpillTail;
-    std::uint32_t HighSpillCount;
-    std::uint32_t BlockSize;
-    // Set when a spill the low stack needed was refused: from then on every
-    // push is refused, so no journal record is ever completed after a hole.
-    bool Failed;
+  std::uint32_t DataSize;   // bytes in the data area behind the header
+  std::uint32_t LowTop;     // offset of the next free byte of the low stack
+  std::uint32_t HighTop;    // offset of the last byte pushed on the high stack; DataSize when empty
+  SegmentedArray LowSpill;  // spilled low blocks, oldest first, one element per block
+  HighSpillNode* HighSpillHead;  // spilled high blocks, most recent first
+  HighSpillNode* HighSpillTail;
+  std::uint32_t HighSpillCount;
+  std::uint32_t BlockSize;
+  // Set when a spill the low stack needed was refused: from then on every
+  // push is refused, so no journal record is ever completed after a hole.
+  bool Failed;
 
-    std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+  std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
 
 // The default spill block, and the journal's requested size (rounded up to
 // four blocks, a data area of 16384 bytes).
-inline constexpr std::uint32_t DefaultStreamBlock = 4096;
-inline constexpr std::uint32_t JournalBufferSize = 12288;
+inline constexpr std::uint32_t kDefaultStreamBlock = 4096;
+inline constexpr std::uint32_t kJournalBufferSize = 12288;
 
 // Data-area size that CreateStreamBuffer gives for a request (0 when it cannot).
 std::uint64_t StreamBufferDataSize(std::uint32_t size, std::uint32_t block);
@@ -70,3 +72,5 @@ std::uint64_t HighStackLength(const StreamBuffer& buffer);
 // Frees the spilled blocks of the current buffer's high stack; the in-buffer
 // part is the caller's (it sets HighTop to DataSize first).
 void FreeCurrentHighSpill();
+
+}  // namespace sg2prs
