@@ -1,15 +1,23 @@
 #include "converter/engine/engine_heap.h"
 
-#include <cstdlib>
-
 namespace sg2prs {
 
-void* EngineAllocate(std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+namespace {
+
+platform::Heap* Heap = nullptr;
+
+}  // namespace
+
+void SetEngineHeap(platform::Heap* heap) { Heap = heap; }
+
+void* EngineAllocate(std::size_t bytes) { return Heap ? Heap->Allocate(bytes) : nullptr; }
 
 void* EngineReallocate(void* block, std::size_t bytes) {
-  return std::realloc(block, bytes ? bytes : 1);
+  return Heap ? Heap->Reallocate(block, bytes) : nullptr;
 }
 
-void EngineFree(void* block) { std::free(block); }
+void EngineFree(void* block) {
+  if (Heap) Heap->Free(block);
+}
 
 }  // namespace sg2prs

@@ -5,7 +5,12 @@
 
 #include <cstddef>
 
+#include "platform/heap.h"
+
 namespace sg2prs {
+
+// The heap the engine allocates from (null: every allocation fails).
+void SetEngineHeap(platform::Heap* heap);
 
 void* EngineAllocate(std::size_t bytes);
 void* EngineReallocate(void* block, std::size_t bytes);

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/converter/engine/engine_heap_test.h"
+
 namespace sg2prs {
 
 namespace {
 
+using SegmentedArrayTest = EngineHeapTest;
+
 // One-byte elements in one-byte blocks: 70,000 blocks pass the 65,536 at which
 // a 16-bit block count or table capacity would wrap, without 256 MiB.
-TEST(SegmentedArray, MoreThan65536Blocks) {
+TEST_F(SegmentedArrayTest, MoreThan65536Blocks) {
   SegmentedArray array;
   SegmentedArrayInit(array, 1, 1);
   const std::uint32_t n = 70000;
@@ -41,7 +45,7 @@ TEST(SegmentedArray, MoreThan65536Blocks) {
   EXPECT_EQ(array.ElementSize, 1u);
 }
 
-TEST(SegmentedArray, ElementsSpreadOverBlocks) {
+TEST_F(SegmentedArrayTest, ElementsSpreadOverBlocks) {
   SegmentedArray array;
   SegmentedArrayInit(array, 3, 8);  // two elements per block, two bytes unused
   EXPECT_EQ(array.PerBlock, 2u);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/converter/engine/engine_heap_test.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -12,6 +14,8 @@
 namespace sg2prs {
 
 namespace {
+
+using StreamBufferTest = EngineHeapTest;
 
 // Seeds for the model test: a fixed list, or the one in VX_SEED.
 std::vector<std::uint32_t> Seeds() {
@@ -162,13 +166,13 @@ void RunModel(std::uint32_t size, std::uint32_t block, std::uint32_t seed) {
   DestroyStreamBuffer(buffer);
 }
 
-TEST(StreamBuffer, MatchesTwoVectorModel) {
+TEST_F(StreamBufferTest, MatchesTwoVectorModel) {
   const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{12288, 4096}, {20000, 4096}, {64, 16}};
   for (auto [size, block] : sizes)
     for (std::uint32_t seed : Seeds()) RunModel(size, block, seed);
 }
 
-TEST(StreamBuffer, SizeRules) {
+TEST_F(StreamBufferTest, SizeRules) {
   struct Case {
     std::uint32_t size, block;
     std::uint64_t data, blockSize;
@@ -196,7 +200,7 @@ TEST(StreamBuffer, SizeRules) {
   EXPECT_EQ(CreateStreamBuffer(0xFFFFFFFFu, 0xFFFFFFFFu), nullptr);
 }
 
-TEST(StreamBuffer, WordPopKeepsALoneByte) {
+TEST_F(StreamBufferTest, WordPopKeepsALoneByte) {
   StreamBuffer* b = SelectStreamBuffer(CreateStreamBuffer(64, 16));
   ASSERT_TRUE(PushLowByte(7));
   EXPECT_EQ(PopLowWord(), 0);
