@@ -63,10 +63,6 @@ std::uint8_t OpenElement(std::uint16_t id) {
     JournalDepthUp();
     OpenElementEntry& entry = e->Stack[e->Depth];
     entry.Element = id;
-    // The slot's old indexes come back when this open is undone: the
-    // pop record of a pseudo element, the slot's last occupant perhaps,
-    // does not carry its token index.
-    JournalTokenIndexChange(entry.TokenIndex, 0);
     JournalSavedIndexChange(entry.SavedIndex, 0);
     entry.SavedIndex = 0;
     entry.OccurrenceSet = BitSetHandle{};

@@ -133,6 +133,10 @@ bool Undo::Record(std::uint8_t code) {
         popped->Element = element;
         popped->Flags = flags;
         popped->TagNumber = tag;
+        // The slot may hold the sets of a later occupant; the entry's own
+        // sets, if it had any, are placed again by the records undone next.
+        popped->TokenSet = BitSetHandle{};
+        popped->OccurrenceSet = BitSetHandle{};
       }
       return true;
     }

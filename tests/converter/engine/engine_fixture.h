@@ -1,0 +1,48 @@
+#pragma once
+// An element engine on a test DTD, with its journal, as a conversion session
+// opens it: the document level is open and the journal empty.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "converter/engine/engine_state.h"
+#include "tests/converter/engine/engine_heap_test.h"
+
+namespace sg2prs {
+
+// Element records made by hand until the LGC builder is available.
+struct TestDtd {
+  struct Token {
+    std::uint8_t flags;
+    std::uint16_t element;
+  };
+  std::vector<LgcElementRecord> elements;
+  std::vector<ContentToken> tokens;
+  std::vector<std::uint16_t> inclusions, exclusions, occurrences;
+  std::uint16_t firstReal = 2;
+
+  std::uint16_t Add(std::uint16_t flags, std::vector<Token> model,
+                    std::vector<std::uint16_t> included = {},
+                    std::vector<std::uint16_t> excluded = {},
+                    std::vector<std::uint16_t> listed = {});
+};
+
+class EngineTest : public EngineHeapTest {
+ protected:
+  void TearDown() override;
+  // Opens the engine on `dtd` (kept alive by the fixture).
+  void Open(TestDtd dtd);
+  // Releases the engine's pools and journal; Open may follow again.
+  void TearDownEngine();
+  EngineState& E() { return *engine_; }
+  // The undo side of the journal, oldest byte first, from `from` on.
+  std::vector<std::uint8_t> JournalBytes(std::uint64_t from = 0) const;
+
+  TestDtd dtd_;
+  std::unique_ptr<EngineState> engine_;
+  EngineLgcTables tables_{};
+  StreamBuffer* journal_ = nullptr;
+};
+
+}  // namespace sg2prs
