@@ -242,6 +242,28 @@ TEST_F(FormatTest, NoRoomToDecodeLeavesTheStringEncoded) {
   EXPECT_EQ(Bytes(s, 7), std::string("packed", 7));
 }
 
+TEST_F(FormatTest, AWindowWithoutItsBufferIsInert) {
+  OwnedString s = Native(std::u16string(100, u'e'));
+  s.SetFormat(&narrow);
+  s.Compact();  // 51 units: a window wants 2 x 100 + 2 bytes
+  FailNthAllocation(1);
+  {
+    WindowString w(s, 10, 20);
+    FailNthAllocation(0);
+    EXPECT_TRUE(w.IsInert());
+    EXPECT_EQ(w.Length(), 0u);
+    EXPECT_EQ(w.Data()[0], 0);
+    EXPECT_EQ(w.GetBuffer(2), nullptr);
+    w.AssignBuffer(nullptr, u"xyz", 3);
+    EXPECT_EQ(w.Advance(1, 5), 0u);
+    EXPECT_EQ(w.Retreat(1, 0), 0u);
+    EXPECT_EQ(w.Length(), 0u);
+  }
+  EXPECT_EQ(s.Capacity(), 51u);
+  EXPECT_EQ(s.Length(), 100u);
+  EXPECT_EQ(Bytes(s, 101), std::string(100, 'e') + '\0');
+}
+
 TEST_F(FormatTest, AssignEncodedIsAllOrNothing) {
   for (std::uint32_t failing = 1; failing <= 6; ++failing) {
     OwnedString s = Native(u"keep");
