@@ -9,7 +9,7 @@ namespace sg2prs {
 
 namespace {
 
-std::uint8_t** Pools(EngineState& e, BitSetFamily family) {
+std::uint8_t** Pools(ConversionSession& e, BitSetFamily family) {
   return family == BitSetFamily::Token ? e.TokenPools : e.OccurrencePools;
 }
 
@@ -22,7 +22,7 @@ bool Fits(const BitSetHandle& h) {
 // go behind the innermost entry that owns a non-empty one: the any element
 // shares its parent's set, and an entry whose set is empty may hold a stale
 // handle.
-const BitSetHandle* Neighbour(EngineState& e, BitSetFamily family, int index) {
+const BitSetHandle* Neighbour(ConversionSession& e, BitSetFamily family, int index) {
   for (int i = index - 1; i >= 0; --i) {
     const OpenElementEntry& entry = e.Stack[i];
     if (IsSpecialElementId(entry.Element)) continue;
@@ -33,7 +33,7 @@ const BitSetHandle* Neighbour(EngineState& e, BitSetFamily family, int index) {
 }
 
 std::uint8_t Place(BitSetFamily family, std::uint32_t size) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return 1;
   BitSetHandle place;
   if (!FindBitSetPlace(family, e->Depth, size, place)) return 1;
@@ -73,14 +73,14 @@ void WriteBit(BitSetFamily family, const BitSetHandle& h, std::uint32_t k, bool 
 }  // namespace
 
 std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e || !Fits(h)) return nullptr;
   std::uint8_t* pool = Pools(*e, family)[h.Pool];
   return pool ? pool + h.Offset : nullptr;
 }
 
 bool FindBitSetPlace(BitSetFamily family, int index, std::uint32_t size, BitSetHandle& place) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return false;
   if (size == 0) size = 1;
   if (size > kPoolBytes) return false;

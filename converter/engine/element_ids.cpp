@@ -7,7 +7,7 @@ namespace sg2prs {
 
 bool IsSpecialElementId(std::uint16_t id) {
   if (id == kDocumentElement || id == kAnyElement || id == kUndeclaredElement) return false;
-  return id >= LgcElementCount();
+  return id >= engine::ElementCount();
 }
 
 bool IsUnmappedElementId(std::uint16_t id) {
@@ -16,8 +16,10 @@ bool IsUnmappedElementId(std::uint16_t id) {
 }
 
 bool IsRealElementId(std::uint16_t id) {
-  return id >= LgcFirstRealElement() && id >= 2 && id < LgcElementCount();
+  return id >= engine::FirstRealElement() && id >= 2 && id < engine::ElementCount();
 }
+
+bool IsInternalGroupId(std::uint16_t id) { return id >= 2 && id < engine::FirstRealElement(); }
 
 bool IsPseudoElementId(std::uint16_t id) { return id >= kPcdataAlias && id <= kPcdataElement; }
 

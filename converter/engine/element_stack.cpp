@@ -2,6 +2,7 @@
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
+#include "converter/engine/engine_lgc.h"
 #include "converter/engine/journal.h"
 
 namespace sg2prs {
@@ -11,7 +12,7 @@ namespace {
 std::uint32_t BytesFor(std::uint32_t bits) { return (bits + 7) / 8; }
 
 // The failure path of OpenElement: nothing of the attempt stays.
-std::uint8_t RefuseOpen(EngineState& e) {
+std::uint8_t RefuseOpen(ConversionSession& e) {
   e.StateBits &= ~kStateTagInProgress;
   return 1;
 }
@@ -19,27 +20,27 @@ std::uint8_t RefuseOpen(EngineState& e) {
 }  // namespace
 
 void LoadTopElementRecord() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return;
   int depth = e->Depth < 0 ? 0 : e->Depth >= kStackEntries ? kStackEntries - 1 : e->Depth;
-  e->Top = std::int16_t(depth);
+  e->Top = depth;
   // A special top (a pseudo element) reads through to its parent's record,
   // as it stood when the special entry was opened above it.
   int i = depth;
   while (i > 0 && IsSpecialElementId(e->Stack[i].Element)) --i;
   const OpenElementEntry& entry = e->Stack[i];
   const LgcElementRecord* record =
-      IsSpecialElementId(entry.Element) ? nullptr : LgcElement(entry.Element);
+      IsSpecialElementId(entry.Element) ? nullptr : engine::Record(entry.Element);
   e->TopRecord = record ? *record : LgcElementRecord{};
   e->CurrentToken = ContentToken{};
   if (record && entry.TokenIndex < record->TokenCount) {
-    auto tokens = LgcTokensOf(*record);
+    auto tokens = engine::Tokens(*record);
     if (entry.TokenIndex < tokens.size()) e->CurrentToken = tokens[entry.TokenIndex];
   }
 }
 
 std::uint8_t OpenElement(std::uint16_t id) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return 1;
   if (e->Depth >= kMaxDepth) {
     if (!(e->StateBits & kStateOverflow)) e->OverflowTag = e->TagCount;
@@ -79,7 +80,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
     // Pseudo elements have no record and no sets.
     entry.TokenSet = BitSetHandle{};
   } else {
-    const LgcElementRecord* record = LgcElement(id);
+    const LgcElementRecord* record = engine::Record(id);
     bool placed = record && AllocTokenBitset(BytesFor(record->TokenCount)) == 0;
     if (placed && id != kDocumentElement) JournalTokenSetContents(entry.TokenSet);
     if (placed && record->OccurrenceCount != 0) {
@@ -115,7 +116,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
 }
 
 void PopOpenElement() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e || e->Depth <= 0) return;
   --e->Depth;
   JournalDepthDown();
@@ -123,41 +124,41 @@ void PopOpenElement() {
 }
 
 void SyncLevelAfterPop() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return;
   JournalStateSnapshot();
   int old = e->Level;
   int level = e->Depth;
-  while (level > 0 && IsInternalElement(e->Stack[level].Element)) --level;
+  while (level > 0 && IsInternalGroupId(e->Stack[level].Element)) --level;
   e->Level = std::int16_t(level);
   for (; old < level; ++old) JournalLevelUp();
   for (; old > level; --old) JournalLevelDown();
 }
 
 bool InElementContent() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   return e && (e->TopRecord.Flags & 0x8000);
 }
 
 std::int16_t FindInclusionLevel(std::uint16_t id) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return 0;
   std::int16_t found = 0;
   for (int i = e->Depth; i >= 1; --i) {
     std::uint16_t element = e->Stack[i].Element;
     if (IsSpecialElementId(element)) continue;
-    const LgcElementRecord* record = LgcElement(element);
+    const LgcElementRecord* record = engine::Record(element);
     if (!record) continue;
-    for (std::uint16_t included : LgcInclusionsOf(*record))
+    for (std::uint16_t included : engine::Inclusions(*record))
       if (included == id) return std::int16_t(i);
-    for (std::uint16_t excluded : LgcExclusionsOf(*record))
+    for (std::uint16_t excluded : engine::Exclusions(*record))
       if (excluded == id) found = -1;
   }
   return found;
 }
 
 int InnermostRealEntry(int from) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return 0;
   if (from >= kStackEntries) from = kStackEntries - 1;
   for (int i = from; i > 0; --i)
@@ -166,12 +167,12 @@ int InnermostRealEntry(int from) {
 }
 
 void MarkOccurrence(std::uint16_t id) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e) return;
   OpenElementEntry& enclosing = e->Stack[InnermostRealEntry(e->Level)];
-  const LgcElementRecord* record = LgcElement(enclosing.Element);
+  const LgcElementRecord* record = engine::Record(enclosing.Element);
   if (!record) return;
-  auto list = LgcOccurrencesOf(*record);
+  auto list = engine::Occurrences(*record);
   // The list is ascending: scan from its end while the entries are not
   // below the id.
   for (std::size_t p = list.size(); p > 0 && id <= list[p - 1]; --p) {

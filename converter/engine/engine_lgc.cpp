@@ -1,45 +1,49 @@
 #include "converter/engine/engine_lgc.h"
 
-namespace sg2prs {
+namespace sg2prs::engine {
 
 namespace {
 
-const EngineLgcTables* Tables = nullptr;
+template <class T>
+std::span<const T> Section(int number) {
+  if (!Lgc || !Lgc->Sections[number].Data) return {};
+  return {static_cast<const T*>(Lgc->Sections[number].Data), Lgc->Sections[number].Count};
+}
 
 template <class T>
-std::span<const T> Range(std::span<const T> all, std::uint32_t first, std::uint32_t count) {
+std::span<const T> Range(int number, std::uint32_t first, std::uint32_t count) {
+  std::span<const T> all = Section<T>(number);
   if (count == 0 || first >= all.size() || all.size() - first < count) return {};
   return all.subspan(first, count);
 }
 
 }  // namespace
 
-void SetEngineLgcTables(const EngineLgcTables* tables) { Tables = tables; }
-
-std::uint32_t LgcElementCount() { return Tables ? std::uint32_t(Tables->Elements.size()) : 0; }
-std::uint16_t LgcFirstRealElement() { return Tables ? Tables->FirstRealElement : 0; }
-
-const LgcElementRecord* LgcElement(std::uint32_t id) {
-  return id < LgcElementCount() ? &Tables->Elements[id] : nullptr;
+std::uint32_t ElementCount() {
+  return std::uint32_t(Section<LgcElementRecord>(kLgcElements).size());
 }
 
-std::span<const ContentToken> LgcTokensOf(const LgcElementRecord& r) {
-  return Tables ? Range(Tables->Tokens, r.FirstToken, r.TokenCount)
-                : std::span<const ContentToken>{};
-}
-std::span<const std::uint16_t> LgcInclusionsOf(const LgcElementRecord& r) {
-  return Tables ? Range(Tables->Inclusions, r.FirstInclusion, r.InclusionCount)
-                : std::span<const std::uint16_t>{};
-}
-std::span<const std::uint16_t> LgcExclusionsOf(const LgcElementRecord& r) {
-  return Tables ? Range(Tables->Exclusions, r.FirstExclusion, r.ExclusionCount)
-                : std::span<const std::uint16_t>{};
-}
-std::span<const std::uint16_t> LgcOccurrencesOf(const LgcElementRecord& r) {
-  return Tables ? Range(Tables->Occurrences, r.FirstOccurrence, r.OccurrenceCount)
-                : std::span<const std::uint16_t>{};
+std::uint16_t FirstRealElement() { return Lgc ? Lgc->FirstRealElement : 0; }
+
+const LgcElementRecord* Record(std::uint32_t id) {
+  auto records = Section<LgcElementRecord>(kLgcElements);
+  return id < records.size() ? &records[id] : nullptr;
 }
 
-bool IsInternalElement(std::uint16_t id) { return id >= 2 && id < LgcFirstRealElement(); }
+std::span<const ContentToken> Tokens(const LgcElementRecord& r) {
+  return Range<ContentToken>(kLgcContentTokens, r.FirstToken, r.TokenCount);
+}
 
-}  // namespace sg2prs
+std::span<const std::uint16_t> Inclusions(const LgcElementRecord& r) {
+  return Range<std::uint16_t>(kLgcInclusions, r.FirstInclusion, r.InclusionCount);
+}
+
+std::span<const std::uint16_t> Exclusions(const LgcElementRecord& r) {
+  return Range<std::uint16_t>(kLgcExclusions, r.FirstExclusion, r.ExclusionCount);
+}
+
+std::span<const std::uint16_t> Occurrences(const LgcElementRecord& r) {
+  return Range<std::uint16_t>(kLgcOccurrences, r.FirstOccurrence, r.OccurrenceCount);
+}
+
+}  // namespace sg2prs::engine

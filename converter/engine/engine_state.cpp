@@ -4,21 +4,12 @@
 
 namespace sg2prs {
 
-namespace {
-
-EngineState* Current = nullptr;
-
-}  // namespace
-
-EngineState* CurrentEngine() { return Current; }
-void SelectEngine(EngineState* engine) { Current = engine; }
-
-void FreeEnginePools(EngineState& engine) {
+void FreeEnginePools(ConversionSession& session) {
   for (int i = 0; i < kPoolCount; ++i) {
-    EngineFree(engine.TokenPools[i]);
-    EngineFree(engine.OccurrencePools[i]);
-    engine.TokenPools[i] = nullptr;
-    engine.OccurrencePools[i] = nullptr;
+    EngineFree(session.TokenPools[i]);
+    EngineFree(session.OccurrencePools[i]);
+    session.TokenPools[i] = nullptr;
+    session.OccurrencePools[i] = nullptr;
   }
 }
 

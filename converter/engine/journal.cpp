@@ -3,6 +3,7 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal_codes.h"
+#include "converter/engine/stream_buffer.h"
 
 namespace sg2prs {
 
@@ -10,13 +11,13 @@ namespace {
 
 void Byte(std::uint8_t b) {
   if (!PushLowByte(b)) {
-    if (EngineState* e = CurrentEngine()) e->EngineFailed = true;
+    if (ConversionSession* e = Session) e->EngineFailed = true;
   }
 }
 
 void Word(std::uint16_t w) {
   if (!PushLowWord(w)) {
-    if (EngineState* e = CurrentEngine()) e->EngineFailed = true;
+    if (ConversionSession* e = Session) e->EngineFailed = true;
   }
 }
 
@@ -32,7 +33,7 @@ void WrappedWord(std::uint8_t code, std::uint16_t operand) {
   Byte(code);
 }
 
-std::uint8_t RecordFlags(const EngineState& e, const OpenElementEntry& entry) {
+std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& entry) {
   return std::uint8_t(entry.Flags | ((e.StateBits & kStateNoOp) ? kEntryNoOpRecord : 0));
 }
 
@@ -47,7 +48,7 @@ void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, 
   Byte(code);
 }
 
-void ElementPopped(const EngineState& e, const OpenElementEntry& entry) {
+void ElementPopped(const ConversionSession& e, const OpenElementEntry& entry) {
   Byte(kCodeElementPopped);
   Word(entry.Element);
   Byte(RecordFlags(e, entry));
@@ -75,7 +76,7 @@ void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
 }
 
 void JournalStateSnapshot() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e || e->Level < 0 || e->Level >= kStackEntries) return;
   std::uint8_t s = e->Stack[e->Level].State;
   JournalStateChange(s, s);
@@ -125,7 +126,7 @@ void JournalDepthUp() { Byte(kCodeDepthUp); }
 void JournalDepthDown() { Byte(kCodeDepthDown); }
 
 void JournalElementStart() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
   const OpenElementEntry& top = e->Stack[e->Depth];
   switch (top.Element) {
@@ -149,7 +150,7 @@ void JournalElementStart() {
 }
 
 void JournalElementPop() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& popped = e->Stack[e->Depth + 1];
   JournalStateSnapshot();
@@ -175,12 +176,12 @@ void JournalElementPop() {
 }
 
 void JournalTagBoundary() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (e) Byte((e->DataSeen & 1) ? kCodeTagAfterData : kCodeTagAfterTag);
 }
 
 void JournalDataBoundary() {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   if (e) Byte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
 }
 

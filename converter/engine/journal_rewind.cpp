@@ -6,6 +6,7 @@
 #include "converter/engine/element_stack.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/journal_codes.h"
+#include "converter/engine/stream_buffer.h"
 
 namespace sg2prs {
 
@@ -14,7 +15,7 @@ namespace {
 // One rewind's reader of the undo side.
 class Undo {
  public:
-  explicit Undo(EngineState& e) : e_(e) {}
+  explicit Undo(ConversionSession& e) : e_(e) {}
 
   std::uint8_t Byte() {
     std::uint8_t b = PopLowByte();
@@ -41,7 +42,7 @@ class Undo {
   bool Depth(int step);
   bool Level(int step);
 
-  EngineState& e_;
+  ConversionSession& e_;
 };
 
 bool Undo::Depth(int step) {
@@ -211,7 +212,7 @@ bool Undo::Record(std::uint8_t code) {
 }  // namespace
 
 std::uint8_t RewindJournal(JournalPosition mark) {
-  EngineState* e = CurrentEngine();
+  ConversionSession* e = Session;
   StreamBuffer* b = CurrentStreamBuffer();
   if (!e || !b || b->Failed) return 1;
   if (mark > GetJournalPosition()) return 1;

@@ -1,12 +1,13 @@
 // Opening elements, placing bit-sets, occurrence marks and the inclusion search.
 
+#include "converter/engine/element_stack.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "converter/engine/bit_sets.h"
-#include "converter/engine/element_stack.h"
 #include "converter/engine/journal.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/engine_snapshot.h"
@@ -73,9 +74,24 @@ TEST_F(OpenElementTest, PlacementTable) {
       {"no fit in pool 9", A, {{5, {4, 9, 1995}}}, 2, false, {}},
       {"over 2000 bytes", B, {}, 2001, false, {}},
       {"size 0 is one byte", A, {{5, {3, 2, 7}}}, 0, true, {1, 2, 10}},
-      {"past a pseudo element", A, {{5, {3, 2, 7}}, {kPcdataElement, {50, 7, 7}}}, 1, true, {1, 2, 10}},
-      {"past a real element with no set", B, {{5, {10, 0, 0}}, {5, {0, 3, 500}}}, 4, true, {4, 0, 10}},
-      {"past the any element", B, {{5, {10, 0, 0}}, {kAnyElement, {20, 5, 100}}}, 4, true, {4, 0, 10}},
+      {"past a pseudo element",
+       A,
+       {{5, {3, 2, 7}}, {kPcdataElement, {50, 7, 7}}},
+       1,
+       true,
+       {1, 2, 10}},
+      {"past a real element with no set",
+       B,
+       {{5, {10, 0, 0}}, {5, {0, 3, 500}}},
+       4,
+       true,
+       {4, 0, 10}},
+      {"past the any element",
+       B,
+       {{5, {10, 0, 0}}, {kAnyElement, {20, 5, 100}}},
+       4,
+       true,
+       {4, 0, 10}},
       {"no live set", B, {{5, {0, 4, 40}}, {3, {0, 6, 6}}}, 4, true, {4, 0, 0}},
   };
   Open(SmallDtd());
@@ -89,7 +105,8 @@ TEST_F(OpenElementTest, PlacementTable) {
       (c.family == A ? entry.TokenSet : entry.OccurrenceSet) = handle;
     }
     E().Depth = std::int16_t(depth);
-    BitSetHandle& result = c.family == A ? E().Stack[depth].TokenSet : E().Stack[depth].OccurrenceSet;
+    BitSetHandle& result =
+        c.family == A ? E().Stack[depth].TokenSet : E().Stack[depth].OccurrenceSet;
     result = BitSetHandle{77, 7, 77};
     std::uint8_t status = c.family == A ? AllocTokenBitset(c.size) : AllocOccurrenceBitset(c.size);
     if (!c.placed) {
@@ -111,8 +128,8 @@ TEST_F(OpenElementTest, PlacementTable) {
 TEST_F(OpenElementTest, FailedPlacementLeavesNothing) {
   TestDtd d = SmallDtd();
   // A list of 16,001 entries needs 2,001 bytes: no pool holds that.
-  std::uint16_t huge = d.Add(kElementContent | kSequence, {{0, 2}}, {}, {},
-                             std::vector<std::uint16_t>(16001, 2));
+  std::uint16_t huge =
+      d.Add(kElementContent | kSequence, {{0, 2}}, {}, {}, std::vector<std::uint16_t>(16001, 2));
   Open(d);
   ASSERT_EQ(OpenElement(5), 0);
   EngineSnapshot before = EngineSnapshot::Take();
@@ -200,7 +217,7 @@ TEST_F(OpenElementTest, FindInclusionLevel) {
   EXPECT_EQ(FindInclusionLevel(5), 2);  // its own inclusion beats its own exclusion
   EXPECT_EQ(FindInclusionLevel(2), 0);
   ASSERT_EQ(OpenElement(6), 0);
-  EXPECT_EQ(FindInclusionLevel(6), -1);  // excluded only
+  EXPECT_EQ(FindInclusionLevel(6), -1);       // excluded only
   ASSERT_EQ(OpenElement(kPcdataElement), 0);  // special entries are skipped
   EXPECT_EQ(FindInclusionLevel(6), -1);
   EXPECT_EQ(FindInclusionLevel(4), 1);
@@ -216,7 +233,8 @@ TestDtd ListingDtd() {
   d.Add(kElementContent | kSequence, {{0, 2}});
   d.Add(kAnyContent | kMayBeEmpty, {});
   d.Add(kElementContent | kSequence, model, {}, {}, listed);
-  for (std::uint16_t id = 3; id < 603; ++id) d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
+  for (std::uint16_t id = 3; id < 603; ++id)
+    d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
   return d;
 }
 

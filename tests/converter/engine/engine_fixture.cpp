@@ -6,9 +6,19 @@
 
 namespace sg2prs {
 
+namespace {
+
+template <class T>
+void SetSection(LgcDescriptor& d, int number, const std::vector<T>& records) {
+  d.Sections[number].Data = records.empty() ? nullptr : const_cast<T*>(records.data());
+  d.Sections[number].Count = std::uint16_t(records.size());
+}
+
+}  // namespace
+
 std::uint16_t TestDtd::Add(std::uint16_t flags, std::vector<Token> model,
-                           std::vector<std::uint16_t> included,
-                           std::vector<std::uint16_t> excluded, std::vector<std::uint16_t> listed) {
+                           std::vector<std::uint16_t> included, std::vector<std::uint16_t> excluded,
+                           std::vector<std::uint16_t> listed) {
   LgcElementRecord r{};
   r.Flags = flags;
   r.TokenCount = std::uint8_t(model.size());
@@ -30,13 +40,20 @@ std::uint16_t TestDtd::Add(std::uint16_t flags, std::vector<Token> model,
 void EngineTest::Open(TestDtd dtd) {
   TearDownEngine();
   dtd_ = std::move(dtd);
-  tables_ = EngineLgcTables{dtd_.elements,   dtd_.tokens,      dtd_.inclusions,
-                            dtd_.exclusions, dtd_.occurrences, dtd_.firstReal};
-  SetEngineLgcTables(&tables_);
-  engine_ = std::make_unique<EngineState>();
-  SelectEngine(engine_.get());
-  journal_ = SelectStreamBuffer(CreateStreamBuffer(kJournalBufferSize, kDefaultStreamBlock));
-  ASSERT_NE(journal_, nullptr);
+  Session = ConversionHeap->New<ConversionSession>();
+  Lgc = ConversionHeap->New<LgcDescriptor>();
+  ASSERT_TRUE(Session && Lgc);
+  LgcSections = Lgc->Sections;
+  Session->Descriptor = Lgc;
+  SetSection(*Lgc, kLgcElements, dtd_.elements);
+  SetSection(*Lgc, kLgcContentTokens, dtd_.tokens);
+  SetSection(*Lgc, kLgcInclusions, dtd_.inclusions);
+  SetSection(*Lgc, kLgcExclusions, dtd_.exclusions);
+  SetSection(*Lgc, kLgcOccurrences, dtd_.occurrences);
+  Lgc->FirstRealElement = dtd_.firstReal;
+  Session->Journal =
+      SelectStreamBuffer(CreateStreamBuffer(kJournalBufferSize, kDefaultStreamBlock));
+  ASSERT_NE(Session->Journal, nullptr);
   E().Depth = -1;
   E().Level = 0;
   ASSERT_EQ(OpenElement(kDocumentElement), 0);
@@ -44,23 +61,29 @@ void EngineTest::Open(TestDtd dtd) {
 }
 
 std::vector<std::uint8_t> EngineTest::JournalBytes(std::uint64_t from) const {
+  const StreamBuffer& journal = *Session->Journal;
   std::vector<std::uint8_t> bytes;
-  for (std::uint32_t i = 0; i < journal_->LowSpill.Count; ++i) {
-    const std::uint8_t* block = SegmentedArrayAt(journal_->LowSpill, i);
-    bytes.insert(bytes.end(), block, block + journal_->BlockSize);
+  for (std::uint32_t i = 0; i < journal.LowSpill.Count; ++i) {
+    const std::uint8_t* block = SegmentedArrayAt(journal.LowSpill, i);
+    bytes.insert(bytes.end(), block, block + journal.BlockSize);
   }
-  bytes.insert(bytes.end(), journal_->Data(), journal_->Data() + journal_->LowTop);
+  const std::uint8_t* data = const_cast<StreamBuffer&>(journal).Data();
+  bytes.insert(bytes.end(), data, data + journal.LowTop);
   bytes.erase(bytes.begin(), bytes.begin() + std::min<std::uint64_t>(from, bytes.size()));
   return bytes;
 }
 
 void EngineTest::TearDownEngine() {
-  if (engine_) FreeEnginePools(*engine_);
-  engine_.reset();
-  DestroyStreamBuffer(journal_);
-  journal_ = nullptr;
-  SelectEngine(nullptr);
-  SetEngineLgcTables(nullptr);
+  if (Session) {
+    FreeEnginePools(*Session);
+    SelectStreamBuffer(nullptr);
+    DestroyStreamBuffer(Session->Journal);
+    ConversionHeap->Free(Session);
+    Session = nullptr;
+  }
+  if (Lgc) ConversionHeap->Free(Lgc);
+  Lgc = nullptr;
+  LgcSections = nullptr;
 }
 
 void EngineTest::TearDown() {

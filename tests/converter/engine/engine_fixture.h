@@ -3,10 +3,10 @@
 // opens it: the document level is open and the journal empty.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "converter/engine/engine_state.h"
+#include "converter/engine/stream_buffer.h"
 #include "tests/converter/engine/engine_heap_test.h"
 
 namespace sg2prs {
@@ -33,16 +33,13 @@ class EngineTest : public EngineHeapTest {
   void TearDown() override;
   // Opens the engine on `dtd` (kept alive by the fixture).
   void Open(TestDtd dtd);
-  // Releases the engine's pools and journal; Open may follow again.
+  // Releases the session; Open may follow again.
   void TearDownEngine();
-  EngineState& E() { return *engine_; }
+  ConversionSession& E() { return *Session; }
   // The undo side of the journal, oldest byte first, from `from` on.
   std::vector<std::uint8_t> JournalBytes(std::uint64_t from = 0) const;
 
   TestDtd dtd_;
-  std::unique_ptr<EngineState> engine_;
-  EngineLgcTables tables_{};
-  StreamBuffer* journal_ = nullptr;
 };
 
 }  // namespace sg2prs

@@ -1,10 +1,10 @@
 #pragma once
-// A heap of its own for the engine during one test; the test fails when the
-// engine leaves a block in it.
+// A conversion heap for the engine during one test; the test fails when
+// something is left in it.
 
 #include <gtest/gtest.h>
 
-#include "converter/engine/engine_heap.h"
+#include "converter/session/conversion_heap.h"
 #include "platform/heap.h"
 
 namespace sg2prs {
@@ -12,18 +12,15 @@ namespace sg2prs {
 class EngineHeapTest : public testing::Test {
  protected:
   void SetUp() override {
-    heap_ = platform::Heap::Create();
-    ASSERT_NE(heap_, nullptr);
-    SetEngineHeap(heap_);
+    ConversionHeap = platform::Heap::Create();
+    ASSERT_NE(ConversionHeap, nullptr);
   }
   void TearDown() override {
     platform::FailAllocations(0);
-    EXPECT_EQ(heap_->LiveBlocks(), 0u) << "engine blocks left in the heap";
-    SetEngineHeap(nullptr);
-    platform::Heap::Destroy(heap_);
+    EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u) << "blocks left in the conversion heap";
+    platform::Heap::Destroy(ConversionHeap);
+    ConversionHeap = nullptr;
   }
-
-  platform::Heap* heap_ = nullptr;
 };
 
 }  // namespace sg2prs

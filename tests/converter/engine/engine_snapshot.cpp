@@ -41,7 +41,7 @@ std::string Bytes(const std::vector<std::uint8_t>& v) {
 }  // namespace
 
 EngineSnapshot EngineSnapshot::Take() {
-  EngineState& e = *CurrentEngine();
+  ConversionSession& e = *Session;
   EngineSnapshot s{};
   s.Depth = e.Depth;
   s.Level = e.Level;
@@ -49,7 +49,7 @@ EngineSnapshot EngineSnapshot::Take() {
   s.DataSeenBit = e.DataSeen & 1;
   for (int i = 0; i <= e.Depth && i < kStackEntries; ++i) {
     const OpenElementEntry& entry = e.Stack[i];
-    EntrySnapshot es{entry.Element, entry.Flags,     entry.State, entry.TokenIndex,
+    EntrySnapshot es{entry.Element,    entry.Flags,     entry.State, entry.TokenIndex,
                      entry.SavedIndex, entry.TagNumber, {},          {}};
     if (!IsSpecialElementId(entry.Element)) {
       es.TokenSet = SetBytes(BitSetFamily::Token, entry.TokenSet);
@@ -66,14 +66,15 @@ EngineSnapshot EngineSnapshot::Take() {
                  SameToken(s.CurrentToken, e.CurrentToken);
   e.TopRecord = s.TopRecord;
   e.CurrentToken = s.CurrentToken;
-  e.Top = std::int16_t(top);
+  e.Top = top;
   return s;
 }
 
 bool EngineSnapshot::operator==(const EngineSnapshot& o) const {
   return Depth == o.Depth && Level == o.Level && TagCount == o.TagCount &&
-         DataSeenBit == o.DataSeenBit && Entries == o.Entries && SameRecord(TopRecord, o.TopRecord) &&
-         SameToken(CurrentToken, o.CurrentToken) && TopIsFresh == o.TopIsFresh;
+         DataSeenBit == o.DataSeenBit && Entries == o.Entries &&
+         SameRecord(TopRecord, o.TopRecord) && SameToken(CurrentToken, o.CurrentToken) &&
+         TopIsFresh == o.TopIsFresh;
 }
 
 std::string DescribeDifferences(const EngineSnapshot& a, const EngineSnapshot& b) {

@@ -11,16 +11,16 @@ JournalDriver::JournalDriver(std::uint32_t seed, std::vector<std::uint16_t> open
     : random_(seed), openable_(std::move(openable)), maxDepth_(maxDepth) {}
 
 void JournalDriver::Pop() {
-  EngineState& e = *CurrentEngine();
+  ConversionSession& e = *Session;
   if (e.Depth <= 0) return;
-  bool internal = IsInternalElement(e.Stack[e.Depth].Element);
+  bool internal = IsInternalGroupId(e.Stack[e.Depth].Element);
   PopOpenElement();
   if (!internal) SyncLevelAfterPop();
   JournalElementPop();
 }
 
 void JournalDriver::Step() {
-  EngineState& e = *CurrentEngine();
+  ConversionSession& e = *Session;
   OpenElementEntry& top = e.Stack[e.Depth];
   const bool topHasRecord = !IsSpecialElementId(top.Element);
   const std::uint32_t tokens = e.TopRecord.TokenCount ? e.TopRecord.TokenCount : 1;
@@ -61,8 +61,8 @@ void JournalDriver::Step() {
       break;
     case 5:
       if (topHasRecord) {
-        std::uint8_t next = std::uint8_t(Chance(60) ? (top.TokenIndex + 1) % tokens
-                                                    : random_() % tokens);
+        std::uint8_t next =
+            std::uint8_t(Chance(60) ? (top.TokenIndex + 1) % tokens : random_() % tokens);
         JournalTokenIndexChange(top.TokenIndex, next);
         top.TokenIndex = next;
         LoadTopElementRecord();

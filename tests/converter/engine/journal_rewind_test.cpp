@@ -50,20 +50,34 @@ TestDtd RewindDtd() {
     leaves.push_back(id);
   }
   d.Add(kElementContent | kChoice | kMayBeEmpty, wide, {}, {}, leaves);
-  for (std::uint16_t id = 10; id < 330; ++id) d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
+  for (std::uint16_t id = 10; id < 330; ++id)
+    d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
   return d;
 }
 
 std::vector<std::uint16_t> Openable() {
-  std::vector<std::uint16_t> ids = {2,  3,  4,  5,  6,  7,  8,  9,  9,  9,  kAnyElement,
-                                    kPcdataElement, kCharacterContentA, kCharacterContentB};
+  std::vector<std::uint16_t> ids = {2,
+                                    3,
+                                    4,
+                                    5,
+                                    6,
+                                    7,
+                                    8,
+                                    9,
+                                    9,
+                                    9,
+                                    kAnyElement,
+                                    kPcdataElement,
+                                    kCharacterContentA,
+                                    kCharacterContentB};
   for (std::uint16_t id = 10; id < 330; id += 7) ids.push_back(id);
   return ids;
 }
 
 using JournalRewindTest = EngineTest;
 
-class JournalRewindProperty : public EngineTest, public testing::WithParamInterface<std::uint32_t> {};
+class JournalRewindProperty : public EngineTest,
+                              public testing::WithParamInterface<std::uint32_t> {};
 
 INSTANTIATE_TEST_SUITE_P(Seeds, JournalRewindProperty, testing::ValuesIn(Seeds()));
 
@@ -101,8 +115,8 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
       } else if (r < 12) {
         // Mostly back to a recent mark, now and then far back; the first mark
         // is kept for the end.
-        std::size_t back = driver.Random()() % 100 < 3 ? driver.Random()() % marks.size()
-                                                        : driver.Random()() % 3;
+        std::size_t back =
+            driver.Random()() % 100 < 3 ? driver.Random()() % marks.size() : driver.Random()() % 3;
         if (marks.size() > 1) rewindTo(marks.size() - 1 - std::min(back, marks.size() - 2));
       } else if (r < 13) {
         // Rewinding to where the journal stands changes nothing.

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/converter/engine/engine_heap_test.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
+
+#include "tests/converter/engine/engine_heap_test.h"
 
 namespace sg2prs {
 
