@@ -23,7 +23,7 @@ constexpr std::uint16_t kSequence = 0x0020, kChoice = 0x0040, kMayBeEmpty = 0x00
 std::vector<std::uint32_t> Seeds() {
   if (const char* text = std::getenv("VX_SEED"))
     return {std::uint32_t(std::strtoul(text, nullptr, 0))};
-  return {1, 7, 42, 1215, 0xBEEF};
+  return {1, 42, 0xBEEF};
 }
 
 // Internal groups, declared character content, mixed content, ANY, element

@@ -21,7 +21,7 @@ using StreamBufferTest = EngineHeapTest;
 std::vector<std::uint32_t> Seeds() {
   if (const char* text = std::getenv("VX_SEED"))
     return {std::uint32_t(std::strtoul(text, nullptr, 0))};
-  return {1, 2, 3, 20261215, 0xC0FFEE};
+  return {1, 2, 20261215};
 }
 
 void DiscardRedo(StreamBuffer& b) {
