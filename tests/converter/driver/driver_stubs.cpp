@@ -9,7 +9,6 @@
 #include "converter/io/script_output.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
-#include "platform/string_resources.h"
 
 namespace sg2prs::testing {
 
@@ -24,17 +23,10 @@ T* SectionBlock(LgcSection& section, std::size_t count) {
   return static_cast<T*>(section.Data);
 }
 
-// Fills the descriptor from Stubs.Lgc, after the path opened as the loader
-// would open it; 304 when the heap refuses a block.
+// Fills the descriptor from Stubs.Lgc once the path opens, as the shipped
+// default checks it; 304 when the heap refuses a block.
 std::uint16_t LoadLgcStub(const char* path, LgcDescriptor* lgc) {
-  platform::ErrorCode error;
-  platform::FileHandle file = platform::OpenFile(path, error);
-  if (!file.IsValid()) {
-    platform::ShowMessage(platform::LoadText(300), platform::FormatText(platform::LoadText(301), {path}),
-                          platform::MessageIcon::Stop);
-    return 301;
-  }
-  platform::CloseFile(file);
+  if (DefaultSeams().LoadLgcFile(path, lgc) == 301) return 301;
   const LgcDescription& description = Stubs.Lgc;
   std::memcpy(lgc->CharClasses, BuiltinCharClasses.data(), sizeof lgc->CharClasses);
   lgc->Features = description.Features;

@@ -262,7 +262,7 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
   Run("missing document with a 4,000-character path", [&] {
     Case c = Good("");
     c.Document = dir_ / std::string(4000 - dir_.Path().string().size() - 1, 'm');
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, "\n\nInvalid drive or path specified")};
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
     c.OutputBytes = "";
     return c;
   });
