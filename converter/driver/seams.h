@@ -19,12 +19,6 @@ struct DriverSeams {
   std::uint16_t (*LoadLgcFile)(const char* path, LgcDescriptor* descriptor);
   void (*FreeLgcDescriptor)(LgcDescriptor* descriptor);
 
-  // Element engine: the session's journal (made and selected; false when
-  // memory runs out), its release, and the opening of an element.
-  bool (*CreateSessionJournal)();
-  void (*DestroySessionJournal)();
-  std::uint8_t (*OpenElement)(std::uint16_t element);
-
   // Prolog pass over the document: sets the instance offset when it could
   // open the document; its result is not looked at.
   std::uint32_t (*RunPrologPass)(const char* documentPath, InstanceStartRecord* start);

@@ -2,16 +2,35 @@
 
 #include <algorithm>
 
-#include "converter/engine/element_stack.h"
+#include "converter/driver/session_lifecycle.h"
+#include "converter/session/conversion_heap.h"
+#include "platform/heap.h"
 
 namespace sg2prs {
 
 namespace {
 
+const TestDtd* LoadedDtd = nullptr;
+
 template <class T>
 void SetSection(LgcDescriptor& d, int number, const std::vector<T>& records) {
   d.Sections[number].Data = records.empty() ? nullptr : const_cast<T*>(records.data());
   d.Sections[number].Count = std::uint16_t(records.size());
+}
+
+// The loader's place: the descriptor's sections point into the test's DTD.
+std::uint16_t LoadTestDtd(const char*, LgcDescriptor* d) {
+  SetSection(*d, kLgcElements, LoadedDtd->elements);
+  SetSection(*d, kLgcContentTokens, LoadedDtd->tokens);
+  SetSection(*d, kLgcInclusions, LoadedDtd->inclusions);
+  SetSection(*d, kLgcExclusions, LoadedDtd->exclusions);
+  SetSection(*d, kLgcOccurrences, LoadedDtd->occurrences);
+  d->FirstRealElement = LoadedDtd->firstReal;
+  return 0;
+}
+
+void UnloadTestDtd(LgcDescriptor* d) {
+  for (LgcSection& section : d->Sections) section = LgcSection{};
 }
 
 }  // namespace
@@ -37,58 +56,38 @@ std::uint16_t TestDtd::Add(std::uint16_t flags, std::vector<Token> model,
   return std::uint16_t(elements.size() - 1);
 }
 
-void EngineTest::Open(TestDtd dtd) {
-  TearDownEngine();
+void EngineTest::SetUp() {
+  liveHeaps_ = platform::GetHeapStats().LiveHeaps;
+  Seams.LoadLgcFile = LoadTestDtd;
+  Seams.FreeLgcDescriptor = UnloadTestDtd;
+}
+
+bool EngineTest::OpenOn(TestDtd dtd) {
+  CloseSession();
   dtd_ = std::move(dtd);
-  Session = ConversionHeap->New<ConversionSession>();
-  Lgc = ConversionHeap->New<LgcDescriptor>();
-  ASSERT_TRUE(Session && Lgc);
-  LgcSections = Lgc->Sections;
-  Session->Descriptor = Lgc;
-  SetSection(*Lgc, kLgcElements, dtd_.elements);
-  SetSection(*Lgc, kLgcContentTokens, dtd_.tokens);
-  SetSection(*Lgc, kLgcInclusions, dtd_.inclusions);
-  SetSection(*Lgc, kLgcExclusions, dtd_.exclusions);
-  SetSection(*Lgc, kLgcOccurrences, dtd_.occurrences);
-  Lgc->FirstRealElement = dtd_.firstReal;
-  Session->Journal =
-      SelectStreamBuffer(CreateStreamBuffer(kJournalBufferSize, kDefaultStreamBlock));
-  ASSERT_NE(Session->Journal, nullptr);
-  E().Depth = -1;
-  E().Level = 0;
-  ASSERT_EQ(OpenElement(kDocumentElement), 0);
-  E().Level = E().Depth;
+  LoadedDtd = &dtd_;
+  ClearConversionState();
+  return OpenSession("engine-test.lgc") == 1;
 }
 
 std::vector<std::uint8_t> EngineTest::JournalBytes(std::uint64_t from) const {
-  const StreamBuffer& journal = *Session->Journal;
+  StreamBuffer& journal = *Session->Journal;
   std::vector<std::uint8_t> bytes;
   for (std::uint32_t i = 0; i < journal.LowSpill.Count; ++i) {
     const std::uint8_t* block = SegmentedArrayAt(journal.LowSpill, i);
     bytes.insert(bytes.end(), block, block + journal.BlockSize);
   }
-  const std::uint8_t* data = const_cast<StreamBuffer&>(journal).Data();
-  bytes.insert(bytes.end(), data, data + journal.LowTop);
+  bytes.insert(bytes.end(), journal.Data(), journal.Data() + journal.LowTop);
   bytes.erase(bytes.begin(), bytes.begin() + std::min<std::uint64_t>(from, bytes.size()));
   return bytes;
 }
 
-void EngineTest::TearDownEngine() {
-  if (Session) {
-    FreeEnginePools(*Session);
-    SelectStreamBuffer(nullptr);
-    DestroyStreamBuffer(Session->Journal);
-    ConversionHeap->Free(Session);
-    Session = nullptr;
-  }
-  if (Lgc) ConversionHeap->Free(Lgc);
-  Lgc = nullptr;
-  LgcSections = nullptr;
-}
-
 void EngineTest::TearDown() {
-  TearDownEngine();
-  EngineHeapTest::TearDown();
+  platform::FailAllocations(0);
+  CloseSession();
+  LoadedDtd = nullptr;
+  EXPECT_EQ(platform::GetHeapStats().LiveHeaps, liveHeaps_) << "a conversion heap is left alive";
+  EXPECT_EQ(CurrentStreamBuffer(), nullptr);
 }
 
 }  // namespace sg2prs

@@ -1,13 +1,16 @@
 #pragma once
-// An element engine on a test DTD, with its journal, as a conversion session
-// opens it: the document level is open and the journal empty.
+// An element engine on a test DTD, opened as a conversion opens it: through
+// OpenSession, so the journal is empty and the document level open. Every
+// test ends with the session closed and no heap left alive.
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "converter/driver/seams.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/stream_buffer.h"
-#include "tests/converter/engine/engine_heap_test.h"
 
 namespace sg2prs {
 
@@ -28,18 +31,23 @@ struct TestDtd {
                     std::vector<std::uint16_t> listed = {});
 };
 
-class EngineTest : public EngineHeapTest {
+class EngineTest : public testing::Test {
  protected:
+  void SetUp() override;
   void TearDown() override;
-  // Opens the engine on `dtd` (kept alive by the fixture).
-  void Open(TestDtd dtd);
-  // Releases the session; Open may follow again.
-  void TearDownEngine();
+  // Opens a session on `dtd` (kept alive by the fixture): true on success.
+  bool OpenOn(TestDtd dtd);
+  // The same, asserting success.
+  void Open(TestDtd dtd) { ASSERT_TRUE(OpenOn(std::move(dtd))); }
   ConversionSession& E() { return *Session; }
   // The undo side of the journal, oldest byte first, from `from` on.
   std::vector<std::uint8_t> JournalBytes(std::uint64_t from = 0) const;
 
   TestDtd dtd_;
+
+ private:
+  SeamScope seams_;
+  std::size_t liveHeaps_ = 0;
 };
 
 }  // namespace sg2prs
