@@ -170,9 +170,7 @@ TEST_F(OpenElementTest, DepthLimit) {
   d.Add(kAnyContent | kMayBeEmpty, {});
   d.Add(kElementContent | kSequence | kMayBeEmpty, {{1, 2}});  // a = (a?)
   Open(d);
-  for (int i = 1; i <= kMaxDepth - 1; ++i) ASSERT_EQ(OpenElement(2), 0) << i;
-  // Data can still put a pseudo element at 500.
-  ASSERT_EQ(OpenElement(kPcdataElement), 0);
+  for (int i = 1; i <= kMaxDepth; ++i) ASSERT_EQ(OpenElement(2), 0) << i;
   EXPECT_EQ(E().Depth, kMaxDepth);
   E().TagCount = 1234;
   E().StateBits = kStateTagInProgress;
@@ -183,11 +181,16 @@ TEST_F(OpenElementTest, DepthLimit) {
   EXPECT_EQ(E().StateBits, kStateOverflow);
   EXPECT_EQ(E().OverflowTag, 1234u);
   E().TagCount = 2000;  // a later refusal keeps the first overflow tag
-  EXPECT_EQ(OpenElement(2), 1);
+  EXPECT_EQ(OpenElement(kPcdataElement), 1);
   EXPECT_EQ(E().OverflowTag, 1234u);
 
-  // A no-op end record at the limit names the guard slot above the top; its
-  // rewind touches that slot only.
+  // Data can put a pseudo element at 500: a no-op end record there names the
+  // guard slot above the top, and its rewind touches that slot only.
+  E().StateBits = 0;
+  JournalDriver::Pop();
+  ASSERT_EQ(OpenElement(kPcdataElement), 0);
+  ASSERT_EQ(E().Depth, kMaxDepth);
+  position = GetJournalPosition();
   EngineSnapshot before = EngineSnapshot::Take();
   std::vector<OpenElementEntry> stack(E().Stack, E().Stack + kMaxDepth + 1);
   E().StateBits |= kStateNoOp;

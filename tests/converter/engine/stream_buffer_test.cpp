@@ -1,5 +1,6 @@
 // The journal's byte stack against a model of two plain vectors.
 
+#include "converter/engine/journal.h"
 #include "converter/engine/stream_buffer.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,6 @@ std::vector<std::uint32_t> Seeds() {
   if (const char* text = std::getenv("VX_SEED"))
     return {std::uint32_t(std::strtoul(text, nullptr, 0))};
   return {1, 2, 20261215};
-}
-
-void DiscardRedo(StreamBuffer& b) {
-  b.HighTop = b.DataSize;
-  FreeCurrentHighSpill();
 }
 
 // The two stacks as vectors, oldest byte first.
@@ -146,7 +142,7 @@ void RunModel(std::uint32_t size, std::uint32_t block, std::uint32_t seed) {
         model.high.push_back(b);
       }
       ASSERT_EQ(HighStackLength(*buffer), model.high.size());
-      DiscardRedo(*buffer);
+      DiscardJournalRedo();
       model.high.clear();
       ASSERT_EQ(buffer->HighSpillCount, 0u);
       ASSERT_EQ(LowStackLength(*buffer), model.low.size());
