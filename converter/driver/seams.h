@@ -19,8 +19,9 @@ struct DriverSeams {
   std::uint16_t (*LoadLgcFile)(const char* path, LgcDescriptor* descriptor);
   void (*FreeLgcDescriptor)(LgcDescriptor* descriptor);
 
-  // Element engine: the session's journal (made and selected; false when
-  // memory runs out), its release, and the opening of an element.
+  // Element engine: the session's journal (made into Session->Journal and
+  // selected; false when memory runs out), its release (called when
+  // Session->Journal is set), and the opening of an element.
   bool (*CreateSessionJournal)();
   void (*DestroySessionJournal)();
   std::uint8_t (*OpenElement)(std::uint16_t element);

@@ -54,7 +54,7 @@ void CloseSession() {
   if (!ConversionHeap) return;
   UnloadLgc();
   if (Session) {
-    Seams.DestroySessionJournal();
+    if (Session->Journal) Seams.DestroySessionJournal();
     Session->Journal = nullptr;
     for (int pool = 0; pool < kPoolCount; ++pool) {
       ConversionHeap->Free(Session->TokenPools[pool]);

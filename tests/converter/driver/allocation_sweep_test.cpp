@@ -46,6 +46,7 @@ TEST_F(DriverTest, EveryRefusedAllocationEndsCleanly) {
   // its shrink, can be refused without harm.
   EXPECT_GE(recovered, 3);
   EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
+  EXPECT_EQ(Stubs.JournalCreates, Stubs.JournalDestroys);
 }
 
 }  // namespace

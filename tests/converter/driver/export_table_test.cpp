@@ -81,6 +81,8 @@ class ExportTable : public DriverTest {
     const platform::FileStats after = platform::GetFileStats();
     EXPECT_EQ(after.Opens - files.Opens, after.Closes - files.Closes);
     EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
+    EXPECT_EQ(Stubs.JournalCreates, Stubs.JournalDestroys);
+    EXPECT_LE(Stubs.ScratchCloses, 1);
   }
 };
 
