@@ -622,6 +622,11 @@ inline constexpr std::array<const char*, %d> kNonterminalNames = {{''' % len(non
             else:
                 flat.append(1000 + nt_index[symbol])
     starts.append(len(flat))
+    rules_inc.append('// The left-hand side of each rule; -1 for the accept rule 0.')
+    rules_inc.append('inline constexpr std::array<int16_t, %d> kRuleLhs = {{' % (len(rules) + 1))
+    rules_inc.append(c_array([-1] + [nt_index[lhs] for lhs, _, _ in rules]))
+    rules_inc.append('}};')
+    rules_inc.append('')
     rules_inc.append('// Rule r is kRuleSymbols[kRuleStart[r]] up to kRuleStart[r + 1].')
     rules_inc.append('inline constexpr std::array<int16_t, %d> kRuleStart = {{' % len(starts))
     rules_inc.append(c_array(starts))
