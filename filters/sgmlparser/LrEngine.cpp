@@ -1,7 +1,6 @@
 #include "LrEngine.h"
 
 #include <algorithm>
-#include <new>
 
 namespace vx::sgml {
 
@@ -11,7 +10,8 @@ bool LrEngine::Init(const GrammarDescriptor* grammar, int size)
         grammar_ = grammar;
     if (size > 0 || !stack_) {
         const int entries = std::max(size, kMinimumEntries);
-        std::unique_ptr<int16_t[]> fresh(new (std::nothrow) int16_t[entries]);
+        std::unique_ptr<int16_t[], FreeStack> fresh(
+            static_cast<int16_t*>(AllocateBlock(sizeof(int16_t) * entries)));
         if (!fresh)
             return false;
         stack_ = std::move(fresh);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "Allocation.h"
 #include "grammar/GrammarTables.h"
 
 namespace vx::sgml {
@@ -29,7 +30,7 @@ public:
     explicit LrEngine(const GrammarDescriptor& grammar = kGrammar) : grammar_(&grammar) {}
 
     // Takes the grammar when one is given; with a size, replaces the stack by
-    // one of max(size, 10) entries (on failure the old stack stays and false
+    // one of max(size, 10) entries (without memory nothing changes and false
     // comes back); then empties the stack: state 0 alone, no pending codes.
     // Init(nullptr, 0) is the reset between runs.
     bool Init(const GrammarDescriptor* grammar, int size);
@@ -72,8 +73,12 @@ private:
     bool Reduce(int rule, bool& accepted);
     bool ReduceDefaults();
 
+    struct FreeStack {
+        void operator()(int16_t* entries) const { FreeBlock(entries); }
+    };
+
     const GrammarDescriptor* grammar_;
-    std::unique_ptr<int16_t[]> stack_;
+    std::unique_ptr<int16_t[], FreeStack> stack_;
     int size_ = 0;
     int top_ = 0;
     int terminator_ = 0;

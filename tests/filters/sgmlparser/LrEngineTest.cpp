@@ -8,6 +8,7 @@
 #include <iostream>
 #include <vector>
 
+#include "Allocation.h"
 #include "LrEngine.h"
 #include "SentenceGenerator.h"
 #include "grammar/GrammarTables.h"
@@ -188,6 +189,27 @@ TEST(LrEngine, ResetEmptiesStackAndList)
     EXPECT_EQ(engine.CurrentState(), 0);
     EXPECT_EQ(engine.NextPendingAction(), -1);
     EXPECT_EQ(engine.Inspect().entries.size(), 300u);
+}
+
+TEST(LrEngine, FailedInitKeepsTheOldStack)
+{
+    LrEngine engine;
+    ASSERT_TRUE(engine.Init(&kGrammar, 300));
+    ASSERT_EQ(Feed(engine, {token::MdoElement, token::Separator}), LrEngine::kShifted);
+    const int state = engine.CurrentState();
+    FailNthAllocation(1);
+    EXPECT_FALSE(engine.Init(nullptr, 5000));
+    FailNthAllocation(0);
+    // Nothing changed: the run can go on.
+    EXPECT_EQ(engine.Inspect().entries.size(), 300u);
+    EXPECT_EQ(engine.CurrentState(), state);
+    EXPECT_EQ(Feed(engine, {token::Name, token::Separator}), LrEngine::kShifted);
+    // A new engine whose first stack cannot be had refuses everything.
+    LrEngine other;
+    FailNthAllocation(1);
+    EXPECT_FALSE(other.Init(&kGrammar, 300));
+    FailNthAllocation(0);
+    EXPECT_EQ(other.Process(token::Separator), LrEngine::kStackFull);
 }
 
 TEST(LrEngine, WithoutAStackEveryOperationIsRefused)
