@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace converter {
+namespace sg2prs {
 
 // Each byte's lower-case partner.
 inline constexpr std::array<std::uint8_t, 256> kCaseFold = {
@@ -44,4 +44,4 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace converter
+}  // namespace sg2prs

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace converter {
+namespace sg2prs {
 
 inline std::uint16_t LoadU16(const std::uint8_t* at) {
   return static_cast<std::uint16_t>(at[0] | at[1] << 8);
@@ -22,4 +22,4 @@ inline void StoreU32(std::uint8_t* at, std::uint32_t value) {
   StoreU16(at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-}  // namespace converter
+}  // namespace sg2prs

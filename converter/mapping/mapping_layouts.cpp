@@ -5,7 +5,7 @@
 
 #include "converter/mapping/unpack_fields.h"
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 #define FIELD(type, raw, Struct, member) \
@@ -150,4 +150,4 @@ MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uin
   return kMappingOk;
 }
 
-}  // namespace converter
+}  // namespace sg2prs

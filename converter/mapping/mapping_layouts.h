@@ -9,7 +9,7 @@
 #include "converter/mapping/mapping_records.h"
 #include "converter/mapping/mapping_status.h"
 
-namespace converter {
+namespace sg2prs {
 
 struct RecordField {
   std::uint32_t Type;          // a FieldType
@@ -45,4 +45,4 @@ MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uin
   return DecodeRecords(layout, raw, out.size(), out.data(), sizeof(Record));
 }
 
-}  // namespace converter
+}  // namespace sg2prs

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace converter {
+namespace sg2prs {
 
 inline constexpr std::size_t kPrefixSize = 18;
 inline constexpr std::size_t kDirectorySize = 122;
@@ -120,4 +120,4 @@ struct Kind13Record {
   std::uint8_t Bytes[210];
 };
 
-}  // namespace converter
+}  // namespace sg2prs

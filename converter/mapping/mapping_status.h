@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace converter {
+namespace sg2prs {
 
 using MappingStatus = std::uint32_t;
 
@@ -15,4 +15,4 @@ inline constexpr MappingStatus kMappingNotMappingFile = 11; // wrong magic, prod
 inline constexpr MappingStatus kMappingBadFile = 13;        // unreadable or malformed
 inline constexpr MappingStatus kMappingTooNew = 14;         // major version above 2
 
-}  // namespace converter
+}  // namespace sg2prs

@@ -5,7 +5,7 @@
 #include "converter/io/case_fold.h"
 #include "converter/mapping/little_endian.h"
 
-namespace converter {
+namespace sg2prs {
 
 std::uint16_t NameListView::Count() const { return size_ >= 2 ? LoadU16(data_) : 0; }
 
@@ -63,4 +63,4 @@ MappingStatus FindNameIdNoCase(NameListView list, std::string_view name, std::ui
   return FindName(list, name, id, EqualNoCase);
 }
 
-}  // namespace converter
+}  // namespace sg2prs

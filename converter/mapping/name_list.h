@@ -12,7 +12,7 @@
 
 #include "converter/mapping/mapping_status.h"
 
-namespace converter {
+namespace sg2prs {
 
 struct NameEntry {
   std::uint16_t Id = 0;
@@ -76,4 +76,4 @@ class NameListView {
 MappingStatus FindNameId(NameListView list, std::string_view name, std::uint16_t& id);
 MappingStatus FindNameIdNoCase(NameListView list, std::string_view name, std::uint16_t& id);
 
-}  // namespace converter
+}  // namespace sg2prs

@@ -6,7 +6,7 @@
 #include "converter/mapping/little_endian.h"
 #include "converter/mapping/unpack_fields.h"
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 constexpr std::uint8_t U8 = kFieldU8, U16 = kFieldU16, U32 = kFieldU32, Bytes = kFieldU8Array,
@@ -197,4 +197,4 @@ PacketShape ShapeOf(const PacketLayout& layout, std::span<const std::uint8_t> pa
   return shape;
 }
 
-}  // namespace converter
+}  // namespace sg2prs

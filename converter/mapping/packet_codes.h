@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace converter {
+namespace sg2prs {
 
 // Offsets inside a packet, raw and decoded alike.
 inline constexpr std::uint32_t kPacketCode = 0;     // u16
@@ -59,4 +59,4 @@ struct PacketShape {
 };
 PacketShape ShapeOf(const PacketLayout& layout, std::span<const std::uint8_t> packet);
 
-}  // namespace converter
+}  // namespace sg2prs

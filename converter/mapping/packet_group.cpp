@@ -6,7 +6,7 @@
 #include "converter/mapping/packet_codes.h"
 #include "converter/mapping/unpack_fields.h"
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 // Visits the head's N + 1 raw packets, each checked against the group and
@@ -104,4 +104,4 @@ MappingStatus DecodePacketGroup(std::span<const std::uint8_t> raw, std::span<std
   return kMappingOk;
 }
 
-}  // namespace converter
+}  // namespace sg2prs

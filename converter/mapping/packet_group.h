@@ -11,7 +11,7 @@
 
 #include "converter/mapping/mapping_status.h"
 
-namespace converter {
+namespace sg2prs {
 
 using PacketGroup = std::uint8_t;  // a decoded group is bytes in this layout
 
@@ -34,4 +34,4 @@ MappingStatus SizePacketGroup(std::span<const std::uint8_t> raw, std::uint16_t& 
 MappingStatus DecodePacketGroup(std::span<const std::uint8_t> raw, std::span<std::uint8_t> block,
                                 std::uint16_t& decodedLength);
 
-}  // namespace converter
+}  // namespace sg2prs

@@ -5,7 +5,7 @@
 
 #include "converter/mapping/little_endian.h"
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 // Decoded fields are stored in host order and read back as little-endian
@@ -73,4 +73,4 @@ MappingStatus UnpackFields(std::span<const std::uint8_t> source, std::span<const
   return kMappingOk;
 }
 
-}  // namespace converter
+}  // namespace sg2prs

@@ -8,7 +8,7 @@
 
 #include "converter/mapping/mapping_status.h"
 
-namespace converter {
+namespace sg2prs {
 
 enum FieldType : std::uint32_t {
   kFieldEnd = 0,              // ends the list
@@ -44,4 +44,4 @@ struct FieldItem {
 // the decoding with kMappingBadFile; the items before it are stored.
 MappingStatus UnpackFields(std::span<const std::uint8_t> source, std::span<const FieldItem> items);
 
-}  // namespace converter
+}  // namespace sg2prs

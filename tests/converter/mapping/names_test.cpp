@@ -7,7 +7,7 @@
 #include "converter/io/case_fold.h"
 #include "converter/mapping/name_list.h"
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -109,4 +109,4 @@ TEST(NameList, WalkStopsAtTheListsEnd) {
 }
 
 }  // namespace
-}  // namespace converter
+}  // namespace sg2prs

@@ -9,7 +9,7 @@
 
 #include "converter/mapping/packet_group.h"
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -287,4 +287,4 @@ TEST(PacketDecoding, DecodingChecksItsBlock) {
 }
 
 }  // namespace
-}  // namespace converter
+}  // namespace sg2prs

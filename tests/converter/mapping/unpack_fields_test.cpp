@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace converter {
+namespace sg2prs {
 namespace {
 
 const std::uint8_t kSource[] = {0x01, 0x82, 0x03, 0x84, 0x05, 0x86, 0x07, 0xF8,
@@ -80,4 +80,4 @@ TEST(UnpackFields, RefusesUnknownTypesAndFieldsPastTheSource) {
 }
 
 }  // namespace
-}  // namespace converter
+}  // namespace sg2prs
