@@ -83,12 +83,15 @@ bool MappingFileReader::Fits(const TableLocation& table) const {
 }
 
 MappingStatus MappingFileReader::LoadTables() {
-  if (status_ != kMappingOk || !file_.IsValid()) return status_ != kMappingOk ? status_ : kMappingBadFile;
+  if (status_ != kMappingOk) return status_;
+  if (tablesLoaded_) return kMappingOk;
+  if (!file_.IsValid()) return kMappingBadFile;
   MappingStatus status = CheckLocations();
   if (status == kMappingOk) status = LoadAll();
   if (status == kMappingOk) status = CheckReferences();
   if (status == kMappingOk) status = CheckGroups();
   if (status != kMappingOk) Close();
+  tablesLoaded_ = status == kMappingOk;
   return status;
 }
 
@@ -268,6 +271,7 @@ void MappingFileReader::FreeTables() {
 
 void MappingFileReader::Close() {
   FreeTables();
+  tablesLoaded_ = false;
   platform::CloseFile(file_);
 }
 

@@ -48,7 +48,7 @@ class MappingFileReader {
 
   // Loads every table the directory names and checks the references between
   // them and every group the rules name. On failure everything is freed and
-  // the file closed.
+  // the file closed. Tables are loaded once; a second call only answers.
   MappingStatus LoadTables();
   // Frees every table and the name map and closes the file.
   void Close();
@@ -131,6 +131,7 @@ class MappingFileReader {
   platform::UniqueHeap heap_;
   platform::FileHandle file_;
   std::uint64_t fileLength_ = 0;
+  bool tablesLoaded_ = false;
   Table<NameMapping> nameMap_;
   MappingFilePrefix prefix_{};
   MappingStatus status_ = kMappingOk;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "golden_fixture.h"
 #include "mapping_builder.h"
@@ -64,6 +65,31 @@ TEST(MappingBuilder, RefusesWhatItCannotEncode) {
   };
   for (const char* text : bad)
     EXPECT_THROW(mapping_builder::Build(std::string_view(text)), mapping_builder::DescriptionError) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The dump reads damaged files as far as they go.
+TEST(MappingBuilder, DumpsDamagedFiles) {
+  Bytes file = mapping_builder::Build(std::string_view(R"(
+element a b
+rule a > b[x=1]
+  start paragraph "P"
+  end attr id up 1
+root
+  start text "t"
+class 3 W
+kind13 01
+)")).Data;
+  std::mt19937 random(8);
+  for (int round = 0; round < 300; ++round) {
+    Bytes damaged = file;
+    for (int e = 0; e < 3; ++e) damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+    damaged.resize(random() % (damaged.size() + 1));
+    EXPECT_FALSE(mapping_builder::Dump(damaged).empty());
+  }
 }
 
 }  // namespace

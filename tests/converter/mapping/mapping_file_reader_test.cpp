@@ -50,6 +50,9 @@ TEST_F(MappingFileReaderTest, OpensTheGoldenFileAndDecodesItsGroup) {
   EXPECT_EQ(FindNameId(reader->ElementNames(), "para", id), kMappingOk);
   EXPECT_EQ(id, 2);
   EXPECT_EQ(reader->PacketBase(), 197u);
+  const std::size_t blocks = reader->Heap()->LiveBlocks();
+  EXPECT_EQ(reader->LoadTables(), kMappingOk);  // loaded once
+  EXPECT_EQ(reader->Heap()->LiveBlocks(), blocks);
 
   platform::UniqueHeap heap(platform::Heap::Create());
   std::uint16_t size = reader->ThirdRules()[0].StartGroupSize;
