@@ -6,22 +6,13 @@
 
 #include "converter/io/case_fold.h"
 #include "converter/mapping/name_list.h"
+#include "reader_support.h"
 
 namespace sg2prs {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes List(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
-  Bytes out = {static_cast<std::uint8_t>(entries.size()), static_cast<std::uint8_t>(entries.size() >> 8)};
-  for (const auto& [id, name] : entries) {
-    out.push_back(static_cast<std::uint8_t>(id));
-    out.push_back(static_cast<std::uint8_t>(id >> 8));
-    out.insert(out.end(), name.begin(), name.end());
-    out.push_back(0);
-  }
-  return out;
-}
+using reader_support::Bytes;
+constexpr auto List = reader_support::NameListBytes;
 
 NameListView View(const Bytes& bytes) { return NameListView(bytes.data(), bytes.size()); }
 

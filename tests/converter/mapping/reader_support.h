@@ -32,8 +32,8 @@ inline std::string WriteFile(const testing_support::ScratchDirectory& dir, const
   return dir.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// A list of the LGC element-name form: count, {id, name, NUL}..., NUL.
-inline Bytes LgcNames(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
+// A name list: count, then {id, name, NUL} per entry.
+inline Bytes NameListBytes(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
   Bytes out = {static_cast<std::uint8_t>(entries.size()), static_cast<std::uint8_t>(entries.size() >> 8)};
   for (const auto& [id, name] : entries) {
     out.push_back(static_cast<std::uint8_t>(id));
@@ -41,6 +41,12 @@ inline Bytes LgcNames(const std::vector<std::pair<std::uint16_t, std::string>>& 
     out.insert(out.end(), name.begin(), name.end());
     out.push_back(0);
   }
+  return out;
+}
+
+// The LGC element-name list has the same form and one NUL after it.
+inline Bytes LgcNames(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
+  Bytes out = NameListBytes(entries);
   out.push_back(0);
   return out;
 }
