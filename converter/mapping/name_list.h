@@ -24,7 +24,6 @@ class NameListView {
   NameListView() = default;
   NameListView(const std::uint8_t* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
 
-  bool Present() const { return size_ != 0; }
   const std::uint8_t* Data() const { return data_; }
   std::size_t Size() const { return size_; }
   // The count the list states (0 when it is too short to state one).
