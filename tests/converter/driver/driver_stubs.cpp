@@ -119,6 +119,8 @@ std::uint32_t ConvertInstanceStub() {
 
 std::uint32_t CloseAllStub() { return Stubs.CloseStatus; }
 
+void CloseScratchStub() { ++Stubs.ScratchCloses; }
+
 }  // namespace
 
 void InstallStubs() {
@@ -131,6 +133,7 @@ void InstallStubs() {
   Seams.CloseMappingSession = CloseMappingStub;
   Seams.ConvertInstance = ConvertInstanceStub;
   Seams.CloseAllOutputElements = CloseAllStub;
+  Seams.CloseTableScratchFile = CloseScratchStub;
 }
 
 void DriverTest::SetUp() {

@@ -47,11 +47,13 @@ struct StubState {
   std::string KindLetters;
   std::vector<std::uint16_t> ClassesSeenByProlog;
   int MappingOpens = 0, MappingCloses = 0;
+  int ScratchCloses = 0;
 };
 
 extern StubState Stubs;
 
-// Installs every stub (the LGC, prolog, mapping, instance and output seams).
+// Installs every stub: the LGC, journal, prolog, mapping, instance, output
+// and table seams.
 void InstallStubs();
 
 // A scratch directory, captured messages, the seams put back afterwards, and
