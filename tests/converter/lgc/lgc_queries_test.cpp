@@ -271,18 +271,18 @@ TEST(LgcQueries, ElementNamesFoldByWindows1252Letters) {
   ASSERT_EQ(box.Load(image), 0);
   struct Row {
     std::string name;
-    const char* element;  // null: not found
+    std::string element;  // empty: not found
   };
   const Row rows[] = {
       {"\xC9TUDE", "\xE9tude"},  {"\x8AKODA", "\x9Akoda"}, {"\x9F" "E", "\xFF" "e"},
-      {"\xF7x", nullptr},        // 0xD7 and 0xF7 are no letters
+      {"\xF7x", ""},        // 0xD7 and 0xF7 are no letters
       {"\xDF" "A", "\xDF" "a"},        // 0xDF has no upper case
-      {longName + "c", (longName + "b").c_str()},  // 100 characters compared
+      {longName + "c", longName + "b"},  // 100 characters compared
   };
   for (const Row& row : rows) {
     uint16_t element = 0;
-    EXPECT_EQ(FindElementIndex(element, row.name.c_str()), row.element != nullptr) << row.name;
-    if (row.element) {
+    EXPECT_EQ(FindElementIndex(element, row.name.c_str()), !row.element.empty()) << row.name;
+    if (!row.element.empty()) {
       EXPECT_EQ(element, image.layout.Id(row.element)) << row.name;
     }
   }
