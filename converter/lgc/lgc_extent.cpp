@@ -10,11 +10,11 @@ uint32_t U16At(std::span<const uint8_t> b, size_t at) { return uint32_t(b[at] | 
 // Bytes per counted record, for the sections whose size follows the count.
 uint32_t Unit(int number, uint16_t version) {
   switch (number) {
-    case kElements: return uint32_t(ElementRecordSize(version));
-    case kTokens: case kClassEntries: return 3;
-    case kInclusions: case kExclusions: case 15: case kOccurrences: return 2;
-    case kAttributes: return uint32_t(kAttributeRecordSize);
-    case kEntities: return uint32_t(EntityRecordSize(version));
+    case kLgcElements: return uint32_t(ElementRecordSize(version));
+    case kLgcContentTokens: case kClassEntries: return 3;
+    case kLgcInclusions: case kLgcExclusions: case 15: case kLgcOccurrences: return 2;
+    case kLgcAttributes: return uint32_t(kAttributeRecordSize);
+    case kLgcEntities: return uint32_t(EntityRecordSize(version));
     case 13: return uint32_t(kSection13RecordSize);
     case kValueEntries: return uint32_t(kSection24EntrySize);
     default: return 1;  // the byte sections

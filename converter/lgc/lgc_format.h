@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/lgc/lgc_descriptor.h"
+
 namespace sg2prs::lgc {
 
 inline constexpr size_t kHeaderSize = 24;
@@ -20,7 +22,6 @@ inline constexpr size_t kMajorOffset = 10, kMinorOffset = 11;
 inline constexpr size_t kWorkAreaSizeOffset = 20, kModelFlagsOffset = 22;
 inline constexpr uint16_t kModelFlagsMask = 0x6B;
 
-inline constexpr int kSectionCount = 28;
 inline constexpr size_t kSectionHeaderSize = 3;  // u8 number, u16 count
 
 // Version boundaries that change record sizes.
@@ -56,24 +57,12 @@ inline constexpr bool MayEndAfter(int number) {
 }
 inline constexpr int kLastSection = 27;
 
-// Sections by what they hold.
-enum Section : int {
+// Sections that only the loader reads (the others: LgcSectionNumber).
+enum LoaderSection : int {
   kQuantities = 0,
-  kElements = 2,
-  kElementNames = 3,
-  kTokens = 4,
-  kInclusions = 5,
-  kExclusions = 6,
-  kAttributes = 7,
-  kAttributeNames = 8,
-  kAttributeTexts = 9,
-  kEntities = 10,
-  kEntityNames = 11,
-  kEntityTexts = 12,
   kHighClasses = 17,
   kIgnoredWords = 18,
   kClassEntries = 19,
-  kOccurrences = 22,
   kFeatures = 23,
   kValueEntries = 24,
   kSizedPair = 26,

@@ -62,7 +62,7 @@ bool WalkEndsAfter(int number, const LgcFileReader& file) {
 uint16_t PrecheckOpenFile(LgcFileReader& file) {
   uint16_t version = 0;
   if (uint16_t code = CheckLgcHeader(file, version)) return code;
-  for (int p = 0; p < kSectionCount; ++p) {
+  for (int p = 0; p < kLgcSectionCount; ++p) {
     uint16_t count = 0;
     if (uint16_t code = ReadSectionHeader(file, p, count)) return code;
     if (uint16_t code = SkipLgcSection(file, p, count, version)) return code;
@@ -75,7 +75,7 @@ uint16_t LoadOpenFile(LgcFileReader& file, LgcDescriptor& d) {
   std::copy(BuiltinCharClasses.begin(), BuiltinCharClasses.end(), d.CharClasses);
   if (uint16_t code = ReadLgcHeader(file, d)) return code;
   int last = -1;
-  for (int p = 0; p < kSectionCount; ++p) {
+  for (int p = 0; p < kLgcSectionCount; ++p) {
     uint16_t count = 0;
     uint32_t rest = 0;
     if (uint16_t code = ReadSectionHeader(file, p, count)) return code;

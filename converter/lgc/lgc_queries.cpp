@@ -25,7 +25,7 @@ std::uint16_t FirstReal() { return Lgc ? Lgc->FirstRealElement : 0; }
 
 const LgcAttributeRecord* Attribute(std::uint16_t attribute) {
   if (attribute >= LgcAttributeCount()) return nullptr;
-  return static_cast<const LgcAttributeRecord*>(Lgc->Sections[kAttributes].Data) + attribute;
+  return static_cast<const LgcAttributeRecord*>(Lgc->Sections[kLgcAttributes].Data) + attribute;
 }
 
 std::uint32_t CountDefaultKind(std::uint16_t element, std::uint8_t kind) {
@@ -59,7 +59,7 @@ const char* GetElementName(std::uint16_t element) {
   const std::string_view name = ElementName(element);
   if (name.empty()) return "";
   // The view ends at the name's NUL unless the section ends first.
-  const LgcSection& names = Lgc->Sections[kElementNames];
+  const LgcSection& names = Lgc->Sections[kLgcElementNames];
   const char* end = static_cast<const char*>(names.Data) + names.Count;
   return name.data() + name.size() < end ? name.data() : "";
 }

@@ -60,7 +60,7 @@ uint16_t Words(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
 
 uint16_t Elements(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
   const bool withOccurrences = d.Version >= kVersionWithOccurrences;
-  return ReadRecords(file, Data<LgcElementRecord>(d, kElements), d.Sections[kElements].Count,
+  return ReadRecords(file, Data<LgcElementRecord>(d, kLgcElements), d.Sections[kLgcElements].Count,
                      ElementRecordSize(d.Version), [&](const uint8_t* b, LgcElementRecord& r) {
                        r.NameOffset = U16(b + 0);
                        r.Flags = U16(b + 2);
@@ -80,7 +80,7 @@ uint16_t Elements(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
 }
 
 uint16_t Tokens(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
-  return ReadRecords(file, Data<ContentToken>(d, kTokens), d.Sections[kTokens].Count,
+  return ReadRecords(file, Data<ContentToken>(d, kLgcContentTokens), d.Sections[kLgcContentTokens].Count,
                      kTokenRecordSize, [](const uint8_t* b, ContentToken& t) {
                        t.TokenFlags = b[0];
                        t.Zero = 0;
@@ -89,7 +89,7 @@ uint16_t Tokens(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
 }
 
 uint16_t Attributes(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
-  return ReadRecords(file, Data<LgcAttributeRecord>(d, kAttributes), d.Sections[kAttributes].Count,
+  return ReadRecords(file, Data<LgcAttributeRecord>(d, kLgcAttributes), d.Sections[kLgcAttributes].Count,
                      kAttributeRecordSize, [](const uint8_t* b, LgcAttributeRecord& a) {
                        a.NameOffset = U16(b + 0);
                        a.DeclaredKind = b[3];
@@ -100,7 +100,7 @@ uint16_t Attributes(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
 }
 
 uint16_t Entities(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
-  return ReadRecords(file, Data<LgcEntityRecord>(d, kEntities), d.Sections[kEntities].Count,
+  return ReadRecords(file, Data<LgcEntityRecord>(d, kLgcEntities), d.Sections[kLgcEntities].Count,
                      EntityRecordSize(d.Version), [](const uint8_t* b, LgcEntityRecord& e) {
                        e.NameOffset = U16(b + 0);
                        e.Kind = b[2];
@@ -210,12 +210,12 @@ bool SectionIsStored(int number) {
 
 size_t StoredRecordSize(int number) {
   switch (number) {
-    case kQuantities: case kInclusions: case kExclusions: case 15: case kOccurrences:
+    case kQuantities: case kLgcInclusions: case kLgcExclusions: case 15: case kLgcOccurrences:
       return sizeof(uint16_t);
-    case kElements: return sizeof(LgcElementRecord);
-    case kTokens: return sizeof(ContentToken);
-    case kAttributes: return sizeof(LgcAttributeRecord);
-    case kEntities: return sizeof(LgcEntityRecord);
+    case kLgcElements: return sizeof(LgcElementRecord);
+    case kLgcContentTokens: return sizeof(ContentToken);
+    case kLgcAttributes: return sizeof(LgcAttributeRecord);
+    case kLgcEntities: return sizeof(LgcEntityRecord);
     case 13: return kSection13RecordSize;
     default: return 1;
   }

@@ -34,18 +34,18 @@ bool IdsBelow(const LgcDescriptor& d, int number, uint32_t limit) {
 }
 
 bool ElementsValid(const LgcDescriptor& d) {
-  const uint32_t elements = CountOf(d, kElements);
+  const uint32_t elements = CountOf(d, kLgcElements);
   if (elements < 2 || elements > kMaxElementCount) return false;
-  const LgcElementRecord* r = Records<LgcElementRecord>(d, kElements);
-  const uint16_t* occurrences = Records<uint16_t>(d, kOccurrences);
+  const LgcElementRecord* r = Records<LgcElementRecord>(d, kLgcElements);
+  const uint16_t* occurrences = Records<uint16_t>(d, kLgcOccurrences);
   for (uint32_t id = 0; id < elements; ++id) {
     const LgcElementRecord& e = r[id];
-    if (e.NameOffset >= CountOf(d, kElementNames)) return false;
-    if (!RangeFits(e.FirstToken, e.TokenCount, d, kTokens) ||
-        !RangeFits(e.FirstInclusion, e.InclusionCount, d, kInclusions) ||
-        !RangeFits(e.FirstExclusion, e.ExclusionCount, d, kExclusions) ||
-        !RangeFits(e.FirstAttribute, e.AttributeCount, d, kAttributes) ||
-        !RangeFits(e.FirstOccurrence, e.OccurrenceCount, d, kOccurrences))
+    if (e.NameOffset >= CountOf(d, kLgcElementNames)) return false;
+    if (!RangeFits(e.FirstToken, e.TokenCount, d, kLgcContentTokens) ||
+        !RangeFits(e.FirstInclusion, e.InclusionCount, d, kLgcInclusions) ||
+        !RangeFits(e.FirstExclusion, e.ExclusionCount, d, kLgcExclusions) ||
+        !RangeFits(e.FirstAttribute, e.AttributeCount, d, kLgcAttributes) ||
+        !RangeFits(e.FirstOccurrence, e.OccurrenceCount, d, kLgcOccurrences))
       return false;
     // The engine marks a position in a list as one byte or 256 + one byte,
     // and stops its backward scan at the first smaller id.
@@ -53,18 +53,18 @@ bool ElementsValid(const LgcDescriptor& d) {
     for (uint32_t k = 1; k < e.OccurrenceCount; ++k)
       if (occurrences[e.FirstOccurrence + k] < occurrences[e.FirstOccurrence + k - 1]) return false;
   }
-  const ContentToken* tokens = Records<ContentToken>(d, kTokens);
-  for (uint32_t i = 0; i < CountOf(d, kTokens); ++i)
+  const ContentToken* tokens = Records<ContentToken>(d, kLgcContentTokens);
+  for (uint32_t i = 0; i < CountOf(d, kLgcContentTokens); ++i)
     if (tokens[i].Element >= elements && tokens[i].Element < kFirstPseudoToken) return false;
-  return IdsBelow(d, kInclusions, elements) && IdsBelow(d, kExclusions, elements) &&
-         IdsBelow(d, kOccurrences, elements);
+  return IdsBelow(d, kLgcInclusions, elements) && IdsBelow(d, kLgcExclusions, elements) &&
+         IdsBelow(d, kLgcOccurrences, elements);
 }
 
 bool AttributesValid(const LgcDescriptor& d) {
-  const LgcAttributeRecord* a = Records<LgcAttributeRecord>(d, kAttributes);
-  const uint32_t texts = CountOf(d, kAttributeTexts);
-  for (uint32_t i = 0; i < CountOf(d, kAttributes); ++i) {
-    if (a[i].NameOffset >= CountOf(d, kAttributeNames)) return false;
+  const LgcAttributeRecord* a = Records<LgcAttributeRecord>(d, kLgcAttributes);
+  const uint32_t texts = CountOf(d, kLgcAttributeTexts);
+  for (uint32_t i = 0; i < CountOf(d, kLgcAttributes); ++i) {
+    if (a[i].NameOffset >= CountOf(d, kLgcAttributeNames)) return false;
     if (a[i].DeclaredKind == 0 && a[i].ValuesOffset >= texts) return false;
     if (a[i].DefaultKind == 0 && a[i].DefaultOffset >= texts) return false;
   }
@@ -73,11 +73,11 @@ bool AttributesValid(const LgcDescriptor& d) {
 
 // Entity i's text ends where entity i + 1's begins.
 bool EntitiesValid(const LgcDescriptor& d) {
-  const LgcEntityRecord* e = Records<LgcEntityRecord>(d, kEntities);
+  const LgcEntityRecord* e = Records<LgcEntityRecord>(d, kLgcEntities);
   uint32_t previous = 0;
-  for (uint32_t i = 0; i < CountOf(d, kEntities); ++i) {
-    if (e[i].NameOffset >= CountOf(d, kEntityNames)) return false;
-    if (e[i].TextOffset > CountOf(d, kEntityTexts) || e[i].TextOffset < previous) return false;
+  for (uint32_t i = 0; i < CountOf(d, kLgcEntities); ++i) {
+    if (e[i].NameOffset >= CountOf(d, kLgcEntityNames)) return false;
+    if (e[i].TextOffset > CountOf(d, kLgcEntityTexts) || e[i].TextOffset < previous) return false;
     previous = e[i].TextOffset;
   }
   return true;
@@ -88,8 +88,8 @@ bool EntitiesValid(const LgcDescriptor& d) {
 // the internal groups depth first with an explicit stack.
 bool GroupsAcyclic(const LgcDescriptor& d) {
   const uint16_t firstReal = ScanFirstRealElement(d);
-  const LgcElementRecord* r = Records<LgcElementRecord>(d, kElements);
-  const ContentToken* tokens = Records<ContentToken>(d, kTokens);
+  const LgcElementRecord* r = Records<LgcElementRecord>(d, kLgcElements);
+  const ContentToken* tokens = Records<ContentToken>(d, kLgcContentTokens);
   auto internal = [&](uint16_t id) { return id >= kFirstPossibleRealElement && id < firstReal; };
   enum : uint8_t { kUnseen, kOnPath, kDone };
   std::vector<uint8_t> state(firstReal, kUnseen);
@@ -125,15 +125,15 @@ bool GroupsAcyclic(const LgcDescriptor& d) {
 }  // namespace
 
 bool ValidateLgcDescriptor(const LgcDescriptor& d) {
-  for (int number : {kElementNames, kAttributeNames, kAttributeTexts, kEntityNames})
+  for (int number : {kLgcElementNames, kLgcAttributeNames, kLgcAttributeTexts, kLgcEntityNames})
     if (!TextsTerminated(d, number)) return false;
   return ElementsValid(d) && AttributesValid(d) && EntitiesValid(d) && GroupsAcyclic(d);
 }
 
 uint16_t ScanFirstRealElement(const LgcDescriptor& d) {
-  const uint32_t elements = CountOf(d, kElements);
-  const LgcElementRecord* r = Records<LgcElementRecord>(d, kElements);
-  const uint8_t* names = Records<uint8_t>(d, kElementNames);
+  const uint32_t elements = CountOf(d, kLgcElements);
+  const LgcElementRecord* r = Records<LgcElementRecord>(d, kLgcElements);
+  const uint8_t* names = Records<uint8_t>(d, kLgcElementNames);
   uint16_t id = kFirstPossibleRealElement;
   while (id < elements) {
     const uint8_t first = names[r[id].NameOffset];
@@ -146,9 +146,9 @@ uint16_t ScanFirstRealElement(const LgcDescriptor& d) {
 void DeriveLgcFields(LgcDescriptor& d) {
   d.FirstRealElement = ScanFirstRealElement(d);
   d.DefaultElement = kUndeclaredElement;
-  if (CountOf(d, kTokens) != 0) {
-    const uint16_t first = Records<ContentToken>(d, kTokens)[0].Element;
-    if (first >= d.FirstRealElement && first < CountOf(d, kElements)) d.DefaultElement = first;
+  if (CountOf(d, kLgcContentTokens) != 0) {
+    const uint16_t first = Records<ContentToken>(d, kLgcContentTokens)[0].Element;
+    if (first >= d.FirstRealElement && first < CountOf(d, kLgcElements)) d.DefaultElement = first;
   }
 }
 

@@ -39,76 +39,76 @@ const T* Record(int number, std::uint16_t index) {
 
 }  // namespace
 
-std::uint16_t LgcElementCount() { return CountOf(kElements); }
-std::uint16_t LgcAttributeCount() { return CountOf(kAttributes); }
-std::uint16_t LgcEntityCount() { return CountOf(kEntities); }
+std::uint16_t LgcElementCount() { return CountOf(kLgcElements); }
+std::uint16_t LgcAttributeCount() { return CountOf(kLgcAttributes); }
+std::uint16_t LgcEntityCount() { return CountOf(kLgcEntities); }
 
 const LgcElementRecord* LgcElement(std::uint16_t element) {
-  return Record<LgcElementRecord>(kElements, element);
+  return Record<LgcElementRecord>(kLgcElements, element);
 }
 
 std::span<const ContentToken> ElementTokens(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<ContentToken>(kTokens, r->FirstToken, r->TokenCount) : std::span<const ContentToken>();
+  return r ? Range<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount) : std::span<const ContentToken>();
 }
 
 std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<std::uint16_t>(kInclusions, r->FirstInclusion, r->InclusionCount)
+  return r ? Range<std::uint16_t>(kLgcInclusions, r->FirstInclusion, r->InclusionCount)
            : std::span<const std::uint16_t>();
 }
 
 std::span<const std::uint16_t> ElementExclusions(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<std::uint16_t>(kExclusions, r->FirstExclusion, r->ExclusionCount)
+  return r ? Range<std::uint16_t>(kLgcExclusions, r->FirstExclusion, r->ExclusionCount)
            : std::span<const std::uint16_t>();
 }
 
 std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<LgcAttributeRecord>(kAttributes, r->FirstAttribute, r->AttributeCount)
+  return r ? Range<LgcAttributeRecord>(kLgcAttributes, r->FirstAttribute, r->AttributeCount)
            : std::span<const LgcAttributeRecord>();
 }
 
 std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<std::uint16_t>(kOccurrences, r->FirstOccurrence, r->OccurrenceCount)
+  return r ? Range<std::uint16_t>(kLgcOccurrences, r->FirstOccurrence, r->OccurrenceCount)
            : std::span<const std::uint16_t>();
 }
 
 std::string_view ElementName(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? TextAt(kElementNames, r->NameOffset) : std::string_view();
+  return r ? TextAt(kLgcElementNames, r->NameOffset) : std::string_view();
 }
 
 std::string_view AttributeName(std::uint16_t attribute) {
-  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kAttributes, attribute);
-  return a ? TextAt(kAttributeNames, a->NameOffset) : std::string_view();
+  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
+  return a ? TextAt(kLgcAttributeNames, a->NameOffset) : std::string_view();
 }
 
 std::string_view AttributeValues(std::uint16_t attribute) {
-  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kAttributes, attribute);
-  return a && a->DeclaredKind == 0 ? TextAt(kAttributeTexts, a->ValuesOffset) : std::string_view();
+  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
+  return a && a->DeclaredKind == 0 ? TextAt(kLgcAttributeTexts, a->ValuesOffset) : std::string_view();
 }
 
 std::string_view AttributeDefault(std::uint16_t attribute) {
-  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kAttributes, attribute);
-  return a && a->DefaultKind == 0 ? TextAt(kAttributeTexts, a->DefaultOffset) : std::string_view();
+  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
+  return a && a->DefaultKind == 0 ? TextAt(kLgcAttributeTexts, a->DefaultOffset) : std::string_view();
 }
 
 std::string_view EntityName(std::uint16_t entity) {
-  const LgcEntityRecord* e = Record<LgcEntityRecord>(kEntities, entity);
-  return e ? TextAt(kEntityNames, e->NameOffset) : std::string_view();
+  const LgcEntityRecord* e = Record<LgcEntityRecord>(kLgcEntities, entity);
+  return e ? TextAt(kLgcEntityNames, e->NameOffset) : std::string_view();
 }
 
 std::string_view EntityText(std::uint16_t entity) {
-  const LgcEntityRecord* e = Record<LgcEntityRecord>(kEntities, entity);
+  const LgcEntityRecord* e = Record<LgcEntityRecord>(kLgcEntities, entity);
   if (!e) return {};
-  const std::uint32_t size = CountOf(kEntityTexts);
+  const std::uint32_t size = CountOf(kLgcEntityTexts);
   std::uint32_t end = size;
-  if (entity + 1u < CountOf(kEntities)) end = Record<LgcEntityRecord>(kEntities, std::uint16_t(entity + 1))->TextOffset;
+  if (entity + 1u < CountOf(kLgcEntities)) end = Record<LgcEntityRecord>(kLgcEntities, std::uint16_t(entity + 1))->TextOffset;
   if (e->TextOffset >= end || end > size) return {};
-  return std::string_view(static_cast<const char*>(SectionOf(kEntityTexts)->Data) + e->TextOffset,
+  return std::string_view(static_cast<const char*>(SectionOf(kLgcEntityTexts)->Data) + e->TextOffset,
                           end - e->TextOffset);
 }
 

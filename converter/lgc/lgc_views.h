@@ -12,12 +12,6 @@
 
 namespace sg2prs {
 
-// The engine's 32-bit form of a content token: the element id in the high
-// 16 bits, the token flags in the low byte.
-constexpr std::uint32_t ContentTokenWord(ContentToken token) {
-  return std::uint32_t(token.TokenFlags) | std::uint32_t(token.Element) << 16;
-}
-
 std::uint16_t LgcElementCount();
 std::uint16_t LgcAttributeCount();
 std::uint16_t LgcEntityCount();
