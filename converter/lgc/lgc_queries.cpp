@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "converter/io/case_fold.h"
 #include "converter/lgc/lgc_format.h"
 #include "converter/lgc/lgc_views.h"
-#include "platform/text_fold.h"
 
 namespace sg2prs {
 namespace {
@@ -14,7 +14,7 @@ using namespace lgc;
 std::string_view NameOf(const char* name) { return name ? std::string_view(name) : std::string_view(); }
 
 bool SameNameFolded(std::string_view a, std::string_view b) {
-  return platform::CompareFolded(a, b, kMaxNameCompare) == 0;
+  return EqualNoCase(a.substr(0, kMaxNameCompare), b.substr(0, kMaxNameCompare));
 }
 
 bool SameNameExact(std::string_view a, std::string_view b) {
