@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Generates the parser's tables from sgml.y and scan_modes.txt.
 
-    python3 filters/sgmlparser/grammar/make_tables.py          rewrite the outputs
-    python3 .../make_tables.py --check DIR                     write into DIR and
-                                                                compare with the
-                                                                committed outputs
+    python3 filters/sgmlparser/grammar/make_tables.py
+        rewrites the committed outputs;
+    python3 filters/sgmlparser/grammar/make_tables.py --check DIR
+        writes them into DIR and fails unless they equal the committed ones.
 
 Bison builds the LALR(1) automaton (--xml, consistent default reductions only);
 everything below works from its XML report: nothing bison computes is typed in
@@ -50,8 +50,9 @@ NAME, MDO, DSC, TAGC, VI = 259, 294, 283, 309, 310
 TEXT, IGNORED_CHARS, DATA = 262, 264, 267
 RESERVED_FIRST, RESERVED_LAST = 325, 424
 MDO_FIRST, MDO_LAST = 312, 322
-# Tokens that the scanner never looks for: forced by actions, the end of a
-# source (always recognised), and the two the grammar names but nothing makes.
+# Tokens that no scanner mode looks for: the end of input, those the actions
+# force, the end of a source (recognised in every mode), and the two that the
+# grammar names but nothing makes.
 NOT_SCANNED = set(range(270, 278)) | {269, 266, 268, 0}
 
 
@@ -222,7 +223,9 @@ def read_automaton(root, tokens, rules):
                  % (number, lhs, ' '.join(rhs), bison_rules.get(number)))
     if len(bison_rules) != len(rules) + 1:
         fail('rules', 'bison has %d rules, sgml.y %d' % (len(bison_rules), len(rules) + 1))
-    conflicts = sum(1 for _ in root.iter('conflict'))
+    # A conflict shows as a reduction bison disabled (the shift or the other
+    # reduction won).
+    conflicts = 0
     states = {}
     for node in root.find('automaton').iter('state'):
         state = State()
@@ -448,10 +451,6 @@ def c_array(values, indent='    ', per_line=16):
     return '\n'.join(lines)
 
 
-def token_identifier(name):
-    return name
-
-
 def write_outputs(directory_header, directory_rules, tables, tokens, rules, nonterminals,
                   modes, small_sets, state_modes, state_sets):
     by_code = {code: name for name, code in tokens.items()}
@@ -506,7 +505,7 @@ extern const GrammarDescriptor kGrammar;
 namespace token {
 enum : int16_t {''' % (REGENERATE, n_rules, n_states, n_nt, n_slots, max_token))
     for code in sorted(by_code):
-        header.append('    %s = %d,' % (token_identifier(by_code[code]), code))
+        header.append('    %s = %d,' % (by_code[code], code))
     header.append('''};
 }  // namespace token
 
