@@ -654,13 +654,13 @@ def expect(figure, found, wanted):
         fail(figure, 'found %s, expected %s' % (found, wanted))
 
 
-def generate(header_dir, rules_dir):
-    tokens, rules, nonterminals = read_grammar(GRAMMAR)
+def generate(header_dir, rules_dir, grammar=GRAMMAR):
+    tokens, rules, nonterminals = read_grammar(grammar)
     modes, small_sets = read_modes(MODES, tokens)
     expect('rules', len(rules) + 1, EXPECT_RULES)
     expect('rules with action codes', sum(1 for r in rules if r[2]), EXPECT_CODED_RULES)
     expect('nonterminals', len(nonterminals), EXPECT_NONTERMINALS)
-    root = run_bison(GRAMMAR)
+    root = run_bison(grammar)
     states, conflicts = read_automaton(root, tokens, rules)
     expect('conflicts', conflicts, 0)
     expect('states (bison, with its accept state)', len(states), EXPECT_STATES + 1)
@@ -711,10 +711,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--check', metavar='DIR',
                         help='generate into DIR and compare with the committed outputs')
+    parser.add_argument('--grammar', metavar='FILE', default=GRAMMAR,
+                        help='read another grammar (with --check: to see the checks fail)')
     args = parser.parse_args()
     try:
         if args.check:
-            written = generate(args.check, args.check)
+            written = generate(args.check, args.check, args.grammar)
             committed = [OUT_HEADER, OUT_SOURCE, OUT_RULES]
             stale = []
             for new, old in zip(written, committed):
@@ -725,7 +727,7 @@ def main():
                       % (', '.join(stale), REGENERATE), file=sys.stderr)
                 return 1
             return 0
-        generate(HERE, os.path.dirname(OUT_RULES))
+        generate(HERE, os.path.dirname(OUT_RULES), args.grammar)
         return 0
     except GenerationError as error:
         print('make_tables.py: %s' % error, file=sys.stderr)
