@@ -1,4 +1,4 @@
-#include "buffered_file.h"
+#include "platform/buffered_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vx {
+namespace platform {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool BufferedFile::Flush() {
   return reading_ || Spill();
 }
 
-}  // namespace vx
+}  // namespace platform

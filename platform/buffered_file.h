@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vx {
+namespace platform {
 
 class BufferedFile {
  public:
@@ -85,4 +85,4 @@ class BufferedFile {
   unsigned char buffer_[kBufferSize];
 };
 
-}  // namespace vx
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "buffered_file.h"
+#include "platform/buffered_file.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class BufferedFileTest : public ::testing::Test {
 };
 
 TEST_F(BufferedFileTest, RefusesWhatIsNoFileToRead) {
-  vx::BufferedFile file;
+  platform::BufferedFile file;
   EXPECT_FALSE(file.OpenForReading(dir_.c_str()));
   EXPECT_FALSE(file.OpenForReading((dir_ / "missing").c_str()));
   EXPECT_FALSE(file.OpenForReading((dir_ / "no" / "such").c_str()));
@@ -49,7 +49,7 @@ TEST_F(BufferedFileTest, ReadsEveryByteAcrossRefillsAndCountsPosition) {
   std::vector<unsigned char> bytes(40000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
   std::string path = Put("a", bytes);
-  vx::BufferedFile file;
+  platform::BufferedFile file;
   ASSERT_TRUE(file.OpenForReading(path.c_str()));
   EXPECT_EQ(file.Size(), 40000);
   EXPECT_EQ(file.Position(), 0);
@@ -76,7 +76,7 @@ TEST_F(BufferedFileTest, FifoHasNoSize) {
   int keep = ::open(path.c_str(), O_RDWR);
   ASSERT_GE(keep, 0);
   ASSERT_EQ(::write(keep, "xy", 2), 2);
-  vx::BufferedFile file;
+  platform::BufferedFile file;
   ASSERT_TRUE(file.OpenForReading(path.c_str()));
   EXPECT_EQ(file.Size(), -1);
   EXPECT_EQ(file.ReadByte(), 'x');
@@ -86,7 +86,7 @@ TEST_F(BufferedFileTest, FifoHasNoSize) {
 
 TEST_F(BufferedFileTest, WritesThroughAndReportsAFullDevice) {
   std::string path = (dir_ / "out").string();
-  vx::BufferedFile file;
+  platform::BufferedFile file;
   ASSERT_TRUE(file.CreateForWriting(path.c_str()));
   for (int i = 0; i < 20000; ++i) ASSERT_TRUE(file.WriteByte(static_cast<unsigned char>(i)));
   EXPECT_EQ(file.Position(), 20000);
