@@ -1,0 +1,206 @@
+#include "platform/file.h"
+
+#include "platform/file_internal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+FileStats stats = {0, 0};
+std::int64_t writeBudget = -1;
+
+struct ReadFault {
+  int Descriptor;
+  std::int64_t Offset;
+  int Errnum;
+};
+std::string faultPath;
+bool faultArmed = false;
+std::int64_t faultOffset = 0;
+int faultErrnum = 0;
+std::vector<ReadFault> faultyFiles;
+
+const char* OrEmpty(const char* path) { return path ? path : ""; }
+
+FileHandle Opened(int descriptor, const char* path) {
+  ++stats.Opens;
+  if (faultArmed && faultPath == path) faultyFiles.push_back({descriptor, faultOffset, faultErrnum});
+  return FileHandle::FromDescriptor(descriptor);
+}
+
+const ReadFault* FaultOf(int descriptor) {
+  for (const ReadFault& fault : faultyFiles)
+    if (fault.Descriptor == descriptor) return &fault;
+  return nullptr;
+}
+
+}  // namespace
+
+FileHandle internal::AdoptDescriptor(int descriptor, const char* path) { return Opened(descriptor, path); }
+
+FileHandle OpenFile(const char* path, ErrorCode& error) {
+  path = OrEmpty(path);
+  int descriptor;
+  do descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+  while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    error = MapPathErrno(errno, path);
+    return {};
+  }
+  // Reading a directory fails only at the first read; refuse it here.
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    error = kAccessDenied;
+    return {};
+  }
+  error = kNoError;
+  return Opened(descriptor, path);
+}
+
+FileHandle CreateFile(const char* path, ErrorCode& error, FileHandle keep) {
+  path = OrEmpty(path);
+  // No O_TRUNC: the file is emptied only once it is known not to be `keep`.
+  int descriptor;
+  do descriptor = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    error = MapPathErrno(errno, path);
+    return {};
+  }
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) {
+    error = MapErrno(errno);
+    ::close(descriptor);
+    return {};
+  }
+  struct stat kept;
+  if (keep.IsValid() && ::fstat(keep.Descriptor(), &kept) == 0 && kept.st_dev == status.st_dev &&
+      kept.st_ino == status.st_ino) {
+    ::close(descriptor);
+    error = kSharingViolation;
+    return {};
+  }
+  if (S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0) {
+    error = MapErrno(errno);
+    ::close(descriptor);
+    return {};
+  }
+  error = kNoError;
+  return Opened(descriptor, path);
+}
+
+void CloseFile(FileHandle& file) {
+  if (!file.IsValid()) return;
+  const int descriptor = file.Descriptor();
+  std::erase_if(faultyFiles, [descriptor](const ReadFault& f) { return f.Descriptor == descriptor; });
+  ::close(descriptor);
+  ++stats.Closes;
+  file = FileHandle();
+}
+
+ErrorCode DeleteFile(const char* path) {
+  path = OrEmpty(path);
+  return ::unlink(path) == 0 ? kNoError : MapPathErrno(errno, path);
+}
+
+Transfer ReadFile(FileHandle file, void* buffer, std::size_t count) {
+  if (!file.IsValid()) return {0, MapErrno(EBADF)};
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  const ReadFault* fault = FaultOf(file.Descriptor());
+  while (done < count) {
+    std::size_t want = count - done;
+    if (fault) {
+      const std::int64_t at = ::lseek(file.Descriptor(), 0, SEEK_CUR);
+      if (at >= fault->Offset) return {done, MapErrno(fault->Errnum)};
+      want = std::min<std::size_t>(want, static_cast<std::size_t>(fault->Offset - at));
+    }
+    const ssize_t got = ::read(file.Descriptor(), bytes + done, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return {done, MapErrno(errno)};
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return {done, kNoError};
+}
+
+Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count) {
+  if (!file.IsValid()) return {0, MapErrno(EBADF)};
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    std::size_t want = count - done;
+    if (writeBudget >= 0) {
+      if (writeBudget == 0) return {done, kDiskFull};
+      want = std::min<std::size_t>(want, static_cast<std::size_t>(writeBudget));
+    }
+    const ssize_t put = ::write(file.Descriptor(), bytes + done, want);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return {done, MapErrno(errno)};
+    }
+    if (put == 0) return {done, kDiskFull};
+    done += static_cast<std::size_t>(put);
+    if (writeBudget >= 0) writeBudget -= put;
+  }
+  return {done, kNoError};
+}
+
+FilePosition SeekFile(FileHandle file, std::int64_t offset, SeekFrom from) {
+  if (!file.IsValid()) return {-1, MapErrno(EBADF)};
+  const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  const off_t at = ::lseek(file.Descriptor(), static_cast<off_t>(offset), whence);
+  if (at < 0) return {-1, MapErrno(errno)};
+  return {static_cast<std::int64_t>(at), kNoError};
+}
+
+FilePosition TellFile(FileHandle file) { return SeekFile(file, 0, SeekFrom::Current); }
+
+std::int64_t FileSize(FileHandle file) {
+  struct stat status;
+  if (!file.IsValid() || ::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<std::int64_t>(status.st_size);
+}
+
+bool SameFile(FileHandle a, FileHandle b) {
+  struct stat first, second;
+  return a.IsValid() && b.IsValid() && ::fstat(a.Descriptor(), &first) == 0 &&
+         ::fstat(b.Descriptor(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+PathKind CheckPath(const char* path) {
+  path = OrEmpty(path);
+  struct stat status;
+  if (::stat(path, &status) != 0) return PathKind::Missing;
+  if (S_ISDIR(status.st_mode)) return PathKind::Directory;
+  if (::access(path, R_OK) != 0) return PathKind::Unreadable;
+  return PathKind::Readable;
+}
+
+FileStats GetFileStats() { return stats; }
+
+void SetWriteBudget(std::int64_t bytes) { writeBudget = bytes < 0 ? -1 : bytes; }
+
+void SetReadFault(const char* path, std::int64_t offset, int errnum) {
+  faultArmed = path != nullptr;
+  faultPath = path ? path : "";
+  faultOffset = offset;
+  faultErrnum = errnum;
+  if (!faultArmed) faultyFiles.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/string_resources.h"
+
+namespace platform {
+
+namespace {
+
+struct TextEntry {
+  std::uint32_t Id;
+  std::string_view Text;
+};
+
+constexpr TextEntry kTexts[] = {
+    {100, "UNKNOWN-"},
+    {200, "SGML Input Error"},
+    {201, "SGML Document is Empty!"},
+    {202,
+     "SGML Document is Empty!\n\nTo open a file containing only a Document\nType Definition (DTD), "
+     "use Import Text."},
+    {300, "Error Loading LGC file"},
+    {301, "Cannot open LGC file\n\n%s"},
+    {302, "%s\n\nis not an LGC file, or may be corrupted"},
+    {303, "Error reading LGC file\n\n%s"},
+    {304, "Not enough memory to load LGC file\n\n%s"},
+    {305,
+     "%s\n\nis an LGC file created for Orvane Scribwell.\nUse Quillmark to create an LGC file with "
+     "the correct format."},
+    {400, "Error Opening SGML File"},
+    {401, "Cannot open SGML file %s%s"},
+    {500, "Error Creating Temporary File"},
+    {501, "Cannot create temporary file %s%s"},
+    {600, "\n\nFile not found"},
+    {601, "\n\nAccess denied; you don't have sufficient rights to access this file"},
+    {602, "\n\nAccess denied; file may be in use by another process"},
+    {603, "\n\nInvalid drive or path specified"},
+    {604, "\n\nThe disk drive is full"},
+};
+
+}  // namespace
+
+std::string_view LoadText(std::uint32_t id) {
+  for (const TextEntry& entry : kTexts)
+    if (entry.Id == id) return entry.Text;
+  return {};
+}
+
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
+  std::string result;
+  const std::string_view* next = args.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+      if (next != args.end()) result.append(*next++);
+      ++i;
+    } else {
+      result.push_back(format[i]);
+    }
+  }
+  return result;
+}
+
+}  // namespace platform

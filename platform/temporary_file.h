@@ -1,0 +1,49 @@
+// Temporary files in the system's temporary directory (TMPDIR, else /tmp),
+// made with a unique name from a prefix, mode 0600. The owner writes through
+// the descriptor that made the file, so no other process can slip a file of
+// its own under the name. The file is removed when its owner closes it (or
+// is destroyed), and at once when a copy into it fails.
+#pragma once
+
+#include <string>
+
+#include "platform/error_codes.h"
+#include "platform/file.h"
+
+namespace platform {
+
+// The directory that temporary files go into, without a trailing slash.
+std::string TemporaryDirectory();
+
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(TemporaryFile&& other) noexcept;
+  TemporaryFile& operator=(TemporaryFile&& other) noexcept;
+  ~TemporaryFile() { Close(); }
+
+  // A new empty file named prefix + six unique characters.
+  static TemporaryFile Create(const char* prefix, ErrorCode& error);
+
+  bool IsOpen() const { return handle_.IsValid(); }
+  FileHandle Handle() const { return handle_; }
+  // The file's name; empty when closed or once the name was removed.
+  const std::string& Path() const { return path_; }
+
+  // Replaces the file's contents with a copy of the file at `source`. On
+  // failure the temporary file is closed and removed.
+  ErrorCode CopyFrom(const char* source);
+
+  // Removes the name now, keeping the open file: nothing stays on disk even
+  // if the process dies.
+  void RemoveName();
+
+  // Closes the file and removes it.
+  void Close();
+
+ private:
+  FileHandle handle_;
+  std::string path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/scratch_directory.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ReadWhole;
+using testing_support::ScratchDirectory;
+
+// Every test leaves as many closes as opens.
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { before_ = GetFileStats(); }
+  void TearDown() override {
+    const FileStats after = GetFileStats();
+    EXPECT_EQ(after.Opens - before_.Opens, after.Closes - before_.Closes);
+  }
+  ScratchDirectory dir_;
+  FileStats before_{};
+};
+
+TEST_F(FileTest, ZeroIsTheInvalidHandleAndDescriptorZeroIsValid) {
+  FileHandle none;
+  EXPECT_FALSE(none.IsValid());
+  EXPECT_EQ(none.Descriptor(), -1);
+  FileHandle stdinHandle = FileHandle::FromDescriptor(0);
+  EXPECT_TRUE(stdinHandle.IsValid());
+  EXPECT_EQ(stdinHandle.Descriptor(), 0);
+  // A zero-filled record holds no file.
+  struct Record {
+    FileHandle File;
+  } record;
+  std::memset(static_cast<void*>(&record), 0, sizeof record);
+  EXPECT_FALSE(record.File.IsValid());
+  CloseFile(record.File);  // nothing happens
+}
+
+TEST_F(FileTest, OpenFailuresGiveTheirCodes) {
+  const std::string longPath = "/" + std::string(5000, 'x');
+  const struct {
+    std::string Path;
+    ErrorCode Code;
+  } cases[] = {
+      {dir_ / "missing", kFileNotFound},
+      {dir_ / "nodir/missing", kPathNotFound},
+      {dir_.Path().string(), kAccessDenied},  // a directory
+      {"", kFileNotFound},
+      {longPath, kPathNotFound},
+  };
+  for (const auto& c : cases) {
+    ErrorCode error = kNoError;
+    FileHandle file = OpenFile(c.Path.c_str(), error);
+    EXPECT_FALSE(file.IsValid()) << c.Path;
+    EXPECT_EQ(error, c.Code) << c.Path;
+  }
+  ErrorCode error = kNoError;
+  EXPECT_FALSE(OpenFile(nullptr, error).IsValid());
+  EXPECT_EQ(error, kFileNotFound);
+}
+
+TEST_F(FileTest, PathsAreOpenedAsGiven) {
+  for (const std::string name : {"Mixed%s%n", "caf\xE9", "UPPER"}) {
+    const std::string path = dir_.Write(name, "data");
+    ErrorCode error;
+    FileHandle file = OpenFile(path.c_str(), error);
+    ASSERT_TRUE(file.IsValid()) << name;
+    CloseFile(file);
+    EXPECT_FALSE(file.IsValid());
+  }
+  ErrorCode error;
+  EXPECT_FALSE(OpenFile((dir_ / "upper").c_str(), error).IsValid());  // no case folding
+}
+
+TEST_F(FileTest, ReadsReportCountAndErrorApart) {
+  const std::string path = dir_.Write("doc", "0123456789");
+  ErrorCode error;
+  FileHandle file = OpenFile(path.c_str(), error);
+  char buffer[16];
+  Transfer got = ReadFile(file, buffer, 4);
+  EXPECT_EQ(got.Count, 4u);
+  EXPECT_EQ(got.Error, kNoError);
+  got = ReadFile(file, buffer, 16);  // the end of the file: short, no error
+  EXPECT_EQ(got.Count, 6u);
+  EXPECT_EQ(got.Error, kNoError);
+  EXPECT_EQ(ReadFile(file, buffer, 16).Count, 0u);
+  CloseFile(file);
+
+  SetReadFault(path.c_str(), 3, EIO);
+  file = OpenFile(path.c_str(), error);
+  got = ReadFile(file, buffer, 16);
+  EXPECT_EQ(got.Count, 3u);
+  EXPECT_EQ(got.Error, kGeneralFailure);
+  CloseFile(file);
+  SetReadFault(nullptr, 0, 0);
+  EXPECT_EQ(ReadFile(FileHandle(), buffer, 1).Count, 0u);
+}
+
+TEST_F(FileTest, CreateEmptiesTheFileButNeverTheKeptOne) {
+  const std::string doc = dir_.Write("doc", "document");
+  const std::string other = dir_.Write("other", "old contents");
+  std::filesystem::create_hard_link(doc, dir_ / "hard");
+  std::filesystem::create_symlink(doc, dir_ / "soft");
+  ErrorCode error;
+  FileHandle input = OpenFile(doc.c_str(), error);
+  for (const std::string& alias : {doc, dir_ / "hard", dir_ / "soft"}) {
+    FileHandle out = CreateFile(alias.c_str(), error, input);
+    EXPECT_FALSE(out.IsValid()) << alias;
+    EXPECT_EQ(error, kSharingViolation) << alias;
+  }
+  EXPECT_EQ(ReadWhole(doc), "document");
+
+  FileHandle out = CreateFile(other.c_str(), error, input);
+  ASSERT_TRUE(out.IsValid());
+  EXPECT_EQ(ReadWhole(other), "");
+  EXPECT_EQ(WriteFile(out, "abc", 3).Count, 3u);
+  EXPECT_FALSE(SameFile(out, input));
+  CloseFile(out);
+  CloseFile(input);
+  EXPECT_EQ(ReadWhole(other), "abc");
+
+  EXPECT_FALSE(CreateFile(dir_.Path().c_str(), error).IsValid());
+  EXPECT_EQ(error, kAccessDenied);
+  EXPECT_FALSE(CreateFile((dir_ / "nodir/out").c_str(), error).IsValid());
+  EXPECT_EQ(error, kPathNotFound);
+}
+
+TEST_F(FileTest, WritesStopOnlyWhenNoProgressIsPossible) {
+  ErrorCode error;
+  FileHandle out = CreateFile((dir_ / "out").c_str(), error);
+  const std::string bytes(2048, 'w');
+  SetWriteBudget(1000);
+  Transfer put = WriteFile(out, bytes.data(), bytes.size());
+  EXPECT_EQ(put.Count, 1000u);
+  EXPECT_EQ(put.Error, kDiskFull);
+  SetWriteBudget(-1);
+  put = WriteFile(out, bytes.data(), 1048);
+  EXPECT_EQ(put.Count, 1048u);
+  EXPECT_EQ(put.Error, kNoError);
+  CloseFile(out);
+  EXPECT_EQ(ReadWhole(dir_ / "out").size(), 2048u);
+
+  FileHandle full = CreateFile("/dev/full", error);
+  ASSERT_TRUE(full.IsValid());
+  put = WriteFile(full, "x", 1);
+  EXPECT_EQ(put.Count, 0u);
+  EXPECT_EQ(put.Error, kDiskFull);
+  EXPECT_EQ(FileSize(full), -1);  // not a regular file: no known size
+  CloseFile(full);
+}
+
+TEST_F(FileTest, SeekTellAndSize) {
+  const std::string path = dir_.Write("doc", std::string(100, 'd'));
+  ErrorCode error;
+  FileHandle file = OpenFile(path.c_str(), error);
+  EXPECT_EQ(FileSize(file), 100);
+  EXPECT_EQ(SeekFile(file, 40, SeekFrom::Start).Offset, 40);
+  EXPECT_EQ(SeekFile(file, 5, SeekFrom::Current).Offset, 45);
+  EXPECT_EQ(TellFile(file).Offset, 45);
+  EXPECT_EQ(SeekFile(file, -10, SeekFrom::End).Offset, 90);
+  FilePosition bad = SeekFile(file, -1, SeekFrom::Start);
+  EXPECT_EQ(bad.Offset, -1);
+  EXPECT_NE(bad.Error, kNoError);
+  EXPECT_EQ(TellFile(file).Offset, 90);
+  CloseFile(file);
+  EXPECT_EQ(FileSize(file), -1);
+}
+
+TEST_F(FileTest, CheckPathAndDelete) {
+  const std::string path = dir_.Write("doc", "x");
+  EXPECT_EQ(CheckPath(path.c_str()), PathKind::Readable);
+  EXPECT_EQ(CheckPath(dir_.Path().c_str()), PathKind::Directory);
+  EXPECT_EQ(CheckPath((dir_ / "missing").c_str()), PathKind::Missing);
+  EXPECT_EQ(CheckPath(nullptr), PathKind::Missing);
+  EXPECT_EQ(DeleteFile(path.c_str()), kNoError);
+  EXPECT_EQ(DeleteFile(path.c_str()), kFileNotFound);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/temporary_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/scratch_directory.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ReadWhole;
+using testing_support::ScratchDirectory;
+
+class TemporaryFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("TMPDIR");
+    saved_ = old ? old : "";
+    hadTmpdir_ = old != nullptr;
+    ::setenv("TMPDIR", (tmp_.Path().string() + "/").c_str(), 1);
+    before_ = GetFileStats();
+  }
+  void TearDown() override {
+    if (hadTmpdir_) ::setenv("TMPDIR", saved_.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    const FileStats after = GetFileStats();
+    EXPECT_EQ(after.Opens - before_.Opens, after.Closes - before_.Closes);
+  }
+  bool TmpIsEmpty() const { return std::filesystem::is_empty(tmp_.Path()); }
+
+  ScratchDirectory tmp_, files_;
+  std::string saved_;
+  bool hadTmpdir_ = false;
+  FileStats before_{};
+};
+
+TEST_F(TemporaryFileTest, MadeInTmpdirWithThePrefixPrivateAndGoneAfterClose) {
+  EXPECT_EQ(TemporaryDirectory(), tmp_.Path().string());
+  ErrorCode error;
+  TemporaryFile file = TemporaryFile::Create("OSE", error);
+  ASSERT_EQ(error, kNoError);
+  ASSERT_TRUE(file.IsOpen());
+  const std::filesystem::path path = file.Path();
+  EXPECT_EQ(path.parent_path(), tmp_.Path());
+  EXPECT_EQ(path.filename().string().substr(0, 3), "OSE");
+  struct stat status;
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  const std::string source = files_.Write("map", "mapping bytes");
+  EXPECT_EQ(file.CopyFrom(source.c_str()), kNoError);
+  EXPECT_EQ(ReadWhole(path), "mapping bytes");
+  TemporaryFile moved = std::move(file);
+  EXPECT_FALSE(file.IsOpen());
+  moved.Close();
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+TEST_F(TemporaryFileTest, GoneAfterAFailedCopyAndWhenDestroyed) {
+  ErrorCode error;
+  TemporaryFile file = TemporaryFile::Create("OSE", error);
+  EXPECT_EQ(file.CopyFrom((files_ / "missing").c_str()), kFileNotFound);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(TmpIsEmpty());
+  {
+    TemporaryFile scoped = TemporaryFile::Create("OSE", error);
+    EXPECT_FALSE(TmpIsEmpty());
+  }
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+TEST_F(TemporaryFileTest, NameCanGoAtOnceWhileTheFileStaysOpen) {
+  ErrorCode error;
+  TemporaryFile file = TemporaryFile::Create("OST", error);
+  file.RemoveName();
+  EXPECT_TRUE(TmpIsEmpty());
+  EXPECT_TRUE(file.IsOpen());
+  EXPECT_EQ(WriteFile(file.Handle(), "row", 3).Count, 3u);
+  EXPECT_EQ(SeekFile(file.Handle(), 0, SeekFrom::Start).Offset, 0);
+  char back[3];
+  EXPECT_EQ(ReadFile(file.Handle(), back, 3).Count, 3u);
+}
+
+TEST_F(TemporaryFileTest, MissingDirectoryFailsWithItsCode) {
+  ::setenv("TMPDIR", (tmp_ / "gone").c_str(), 1);
+  ErrorCode error = kNoError;
+  TemporaryFile file = TemporaryFile::Create("OSE", error);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(error, kPathNotFound);
+}
+
+}  // namespace
+}  // namespace platform
