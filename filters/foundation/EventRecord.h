@@ -28,7 +28,9 @@ struct EventRecord {
   std::uintptr_t Reserved;  // the parser's own address; nothing reads it
   std::uint16_t Code;
   std::uint16_t ArgCount;
-  std::uintptr_t Tag;  // output handle on DTD events and TextOut, else 0
+  // The output handle on DTD events and TextOut; on a stream's reply the
+  // request's Args[1]; else 0.
+  std::uintptr_t Tag;
   std::uintptr_t Args[kEventArgSlots];
 };
 

@@ -34,10 +34,11 @@ class OwnedString : public TextString {
   std::uint16_t Recount() override;
   void SetLength(std::uint16_t n) override;
 
-  // Grows to n + n/4 + 8 units (at most the cap) when n passes the capacity,
-  // keeping every unit of the old capacity; shrinks to exactly n otherwise,
-  // n = 0 freeing the buffer. False when refused (over the cap or no memory;
-  // the buffer is unchanged).
+  // Grows to n + n/4 + 8 units (at most the cap) when n = `units` passes the
+  // capacity, keeping every unit of the old capacity, so that a suffix parked
+  // there by a window survives; shrinks to exactly n otherwise (never below
+  // native content and its terminator), n = 0 freeing the buffer. False when
+  // refused (over the cap or no memory; the buffer is unchanged).
   bool Reserve(std::uint32_t units);
 
   std::uint16_t Capacity() const { return capacity_; }

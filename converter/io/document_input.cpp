@@ -1,0 +1,156 @@
+#include "converter/io/document_input.h"
+
+#include <cstring>
+
+#include "converter/io/file_positions.h"
+#include "converter/io/io_block.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/status.h"
+
+namespace sg2prs {
+
+namespace {
+
+DocumentSource* Current() { return Io.SourceTop ? &Io.Sources[Io.SourceTop] : nullptr; }
+
+int MemorySourceCount() {
+  int count = 0;
+  for (int i = 1; i <= Io.SourceTop; ++i) count += Io.Sources[i].Kind == kMemorySource;
+  return count;
+}
+
+// Makes room for one more source and makes it current, its position exact
+// first so that the bytes still buffered go back to the source below.
+DocumentSource* PushSource() {
+  if (Io.SourceTop) SeekInput(TellInput());
+  if (Io.SourceTop + 1 > Io.SourceCapacity) {
+    void* grown = ConversionHeap->Reallocate(Io.Sources, (Io.SourceTop + 2) * sizeof(DocumentSource), true);
+    if (!grown) return nullptr;
+    Io.Sources = static_cast<DocumentSource*>(grown);
+    Io.SourceCapacity = Io.SourceTop + 1;
+  }
+  ++Io.SourceTop;
+  Io.InCount = Io.InIndex = 0;
+  DocumentSource* source = Current();
+  *source = DocumentSource{};
+  return source;
+}
+
+// Fills the input buffer from the current source, leaving exhausted memory
+// sources on the way.
+std::uint32_t Refill() {
+  for (;;) {
+    Io.InIndex = 0;
+    Io.InCount = 0;
+    DocumentSource* source = Current();
+    if (!source) return kEndOfInput;
+    if (source->Kind == kFileSource) {
+      // After a failed read the input stays at its end.
+      if (Io.ReadError != platform::kNoError) return kEndOfInput;
+      const platform::Transfer got = platform::ReadFile(source->Handle, Io.InBuffer, Io.BlockSize);
+      Io.InCount = static_cast<std::uint32_t>(got.Count);
+      if (got.Error != platform::kNoError) Io.ReadError = got.Error;
+      return got.Count == 0 ? kEndOfInput : kOk;
+    }
+    const std::int32_t left = source->Size - source->Position;
+    if (left > 0) {
+      const std::int32_t take = left < Io.BlockSize ? left : Io.BlockSize;
+      std::memcpy(Io.InBuffer, source->Text + source->Position, static_cast<std::size_t>(take));
+      source->Position += take;
+      Io.InCount = static_cast<std::uint32_t>(take);
+      return kOk;
+    }
+    PopInput();
+  }
+}
+
+}  // namespace
+
+std::uint32_t PushFileInput(platform::FileHandle file) {
+  DocumentSource* source = PushSource();
+  if (!source) return kOutOfMemory;
+  source->Kind = kFileSource;
+  source->Handle = file;
+  return kOk;
+}
+
+std::uint32_t PushMemoryInput(const std::uint8_t* text, std::uint32_t count) {
+  if (MemorySourceCount() >= kMaxMemorySources) return kNotMarkup;
+  if (count > INT32_MAX) return kOutOfMemory;
+  auto* copy = static_cast<std::uint8_t*>(ConversionHeap->Allocate(count));
+  if (!copy) return kOutOfMemory;
+  if (count) std::memcpy(copy, text, count);
+  DocumentSource* source = PushSource();
+  if (!source) {
+    ConversionHeap->Free(copy);
+    return kOutOfMemory;
+  }
+  source->Kind = kMemorySource;
+  source->Text = copy;
+  source->Size = static_cast<std::int32_t>(count);
+  return kOk;
+}
+
+void PopInput() {
+  DocumentSource* source = Current();
+  if (!source) return;
+  if (source->Kind == kMemorySource) ConversionHeap->Free(source->Text);
+  *source = DocumentSource{};
+  --Io.SourceTop;
+  Io.InCount = Io.InIndex = 0;
+}
+
+std::uint32_t ReadInputByte(std::uint8_t& byte) {
+  if (Io.InIndex >= Io.InCount) {
+    const std::uint32_t status = Refill();
+    if (status != kOk) return status;
+  }
+  byte = Io.InBuffer[Io.InIndex++];
+  return kOk;
+}
+
+std::uint32_t UnreadInputByte() {
+  for (;;) {
+    if (Io.InIndex > 0) {
+      --Io.InIndex;
+      return kOk;
+    }
+    DocumentSource* source = Current();
+    if (!source) return kOk;
+    if (source->Kind == kFileSource) {
+      std::int64_t position = 0;
+      TellFile(source->Handle, position);
+      return SeekFile(source->Handle, position - 1);
+    }
+    // A memory source steps back inside its own text; only at its very
+    // start is it left, and the step taken in the source below.
+    const std::int64_t position = TellInput();
+    if (position > 0) {
+      SeekInput(position - 1);
+      return kOk;
+    }
+    PopInput();
+  }
+}
+
+std::int64_t TellInput() {
+  const DocumentSource* source = Current();
+  if (!source) return 0;
+  const std::int64_t at = source->Kind == kFileSource ? platform::TellFile(source->Handle).Offset
+                                                      : source->Position;
+  return at - Io.InCount + Io.InIndex;
+}
+
+void SeekInput(std::int64_t position) {
+  DocumentSource* source = Current();
+  Io.InCount = Io.InIndex = 0;
+  if (!source) return;
+  if (position < 0) position = 0;
+  if (source->Kind == kFileSource) {
+    platform::SeekFile(source->Handle, position, platform::SeekFrom::Start);
+  } else {
+    source->Position = position < source->Size ? static_cast<std::int32_t>(position) : source->Size;
+  }
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,37 @@
+#include "converter/io/file_positions.h"
+
+#include "converter/io/document_input.h"
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
+#include "converter/session/status.h"
+
+namespace sg2prs {
+
+std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
+  const bool documentIsCurrent = Io.SourceTop && Io.Sources[Io.SourceTop].Kind == kFileSource &&
+                                 Io.Sources[Io.SourceTop].Handle == file;
+  if (documentIsCurrent) {
+    position = TellInput();
+    return kOk;
+  }
+  const platform::FilePosition at = platform::TellFile(file);
+  if (at.Error != platform::kNoError) return kShortWrite;
+  position = at.Offset + (file == Io.OutputHandle ? Io.OutPending : 0);
+  return kOk;
+}
+
+std::uint32_t SeekFile(platform::FileHandle file, std::int64_t position) {
+  if (file == Io.OutputHandle && Io.OutPending > 0) {
+    const std::uint32_t status = FlushOutput();
+    if (status != kOk) return status;
+  }
+  const std::int64_t size = platform::FileSize(file);
+  if (size >= 0 && position > size) position = size;
+  if (position < 0) position = 0;
+  if (platform::SeekFile(file, position, platform::SeekFrom::Start).Error != platform::kNoError)
+    return kShortWrite;
+  if (file == Io.InputHandle) Io.InCount = Io.InIndex = 0;
+  return kOk;
+}
+
+}  // namespace sg2prs

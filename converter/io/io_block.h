@@ -1,0 +1,57 @@
+// The byte layer's state: one input buffer fed from a stack of sources (the
+// document file at the bottom, entity texts above it) and one output buffer
+// in front of the tagged-text file. One per process, cleared by the driver at
+// the start of every conversion.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/error_codes.h"
+#include "platform/file.h"
+
+namespace sg2prs {
+
+inline constexpr std::uint16_t kIoBlockSize = 2048;
+// Memory sources allowed above the document. A source that has been read to
+// its end leaves the stack only at the next refill, so an entity that refers
+// to itself would otherwise grow the stack until memory ran out.
+inline constexpr int kMaxMemorySources = 64;
+
+enum SourceKind : std::uint32_t { kNoSource = 0, kFileSource = 1, kMemorySource = 2 };
+
+struct DocumentSource {
+  std::uint32_t Kind;
+  platform::FileHandle Handle;  // file source
+  std::uint8_t* Text;           // memory source: its own copy of the text
+  std::int32_t Position;        // memory source: next byte to copy into the buffer
+  std::int32_t Size;
+};
+
+struct IoBlock {
+  std::uint16_t BlockSize;
+  std::uint8_t* InBuffer;
+  std::uint32_t InCount;
+  std::uint32_t InIndex;
+  platform::FileHandle InputHandle;
+  DocumentSource* Sources;
+  std::uint16_t SourceTop;  // 0: no source (entry 0 is the empty bottom entry)
+  std::uint16_t SourceCapacity;
+  std::uint8_t* OutBuffer;
+  std::uint32_t OutPending;
+  platform::FileHandle OutputHandle;
+  // The error of a failed read of the document. The input then ends; the
+  // driver reports the failure instead of a finished conversion.
+  platform::ErrorCode ReadError;
+};
+
+extern IoBlock Io;
+
+// Puts the block into its empty state without releasing anything.
+void ClearIoBlock();
+// Clears the block and makes the buffers and the source stack; 2 when memory
+// runs out (what was made stays for FreeIoBuffers).
+std::uint32_t InitIoBuffers();
+// Releases the buffers, the source stack and the texts still on it.
+void FreeIoBuffers();
+
+}  // namespace sg2prs

@@ -1,0 +1,58 @@
+#include "converter/io/script_output.h"
+
+#include <cstring>
+
+#include "converter/io/io_block.h"
+#include "converter/session/status.h"
+
+namespace sg2prs {
+
+namespace {
+constexpr std::uint32_t kEscapeLength = 6;  // "<@" three digits ">"
+}
+
+std::uint32_t PutRawByte(std::uint8_t byte) {
+  if (Io.OutPending >= Io.BlockSize) {
+    const std::uint32_t status = FlushOutput();
+    if (status != kOk) return status;
+  }
+  Io.OutBuffer[Io.OutPending++] = byte;
+  return kOk;
+}
+
+std::uint32_t PutOutputChar(std::uint8_t byte) {
+  if (byte < 128) return PutRawByte(byte);
+  if (Io.BlockSize - Io.OutPending < kEscapeLength) {
+    const std::uint32_t status = FlushOutput();
+    if (status != kOk) return status;
+  }
+  const std::uint8_t escape[kEscapeLength] = {'<', '@', static_cast<std::uint8_t>('0' + byte / 100),
+                                              static_cast<std::uint8_t>('0' + byte / 10 % 10),
+                                              static_cast<std::uint8_t>('0' + byte % 10), '>'};
+  std::memcpy(Io.OutBuffer + Io.OutPending, escape, kEscapeLength);
+  Io.OutPending += kEscapeLength;
+  return kOk;
+}
+
+std::uint32_t PutOutputString(const char* text) {
+  for (; text && *text; ++text) {
+    const std::uint32_t status = PutOutputChar(static_cast<std::uint8_t>(*text));
+    if (status != kOk) return status;
+  }
+  return kOk;
+}
+
+std::uint32_t FlushOutput() {
+  if (Io.OutPending == 0) return kOk;
+  const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
+  if (put.Count < Io.OutPending) {
+    const auto written = static_cast<std::uint32_t>(put.Count);
+    std::memmove(Io.OutBuffer, Io.OutBuffer + written, Io.OutPending - written);
+    Io.OutPending -= written;
+    return kShortWrite;
+  }
+  Io.OutPending = 0;
+  return kOk;
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,8 @@
+#include "converter/lgc/lgc_descriptor.h"
+
+namespace sg2prs {
+
+LgcDescriptor* Lgc = nullptr;
+LgcSection* LgcSections = nullptr;
+
+}  // namespace sg2prs
