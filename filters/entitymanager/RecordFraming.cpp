@@ -1,5 +1,6 @@
 #include "RecordFraming.h"
 
+#include "EventCodes.h"
 #include "StorableCodes.h"
 
 namespace vx {
@@ -9,7 +10,7 @@ RecordExtent FrameRecord(const char16_t* words, uint32_t available) {
   const uint16_t code = words[0];
   if (!IsStorableCode(code)) return {Framing::kCorrupt, 0};
   uint32_t length;
-  switch (code >> 12) {
+  switch (EventClass(code)) {
     case 0:
       length = 1;
       break;

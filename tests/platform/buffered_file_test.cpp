@@ -1,54 +1,38 @@
 #include "platform/buffered_file.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
-namespace fs = std::filesystem;
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 class BufferedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vx-bf-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Put(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return path;
-  }
-
-  fs::path dir_;
+  testing_support::ScratchDirectory dir_;
 };
 
 TEST_F(BufferedFileTest, RefusesWhatIsNoFileToRead) {
   platform::BufferedFile file;
-  EXPECT_FALSE(file.OpenForReading(dir_.c_str()));
+  EXPECT_FALSE(file.OpenForReading(dir_.Path().c_str()));
   EXPECT_FALSE(file.OpenForReading((dir_ / "missing").c_str()));
-  EXPECT_FALSE(file.OpenForReading((dir_ / "no" / "such").c_str()));
+  EXPECT_FALSE(file.OpenForReading((dir_ / "no/such").c_str()));
   EXPECT_FALSE(file.OpenForReading(nullptr));
-  EXPECT_FALSE(file.CreateForWriting(dir_.c_str()));
-  EXPECT_FALSE(file.CreateForWriting((dir_ / "no" / "such").c_str()));
+  EXPECT_FALSE(file.CreateForWriting(dir_.Path().c_str()));
+  EXPECT_FALSE(file.CreateForWriting((dir_ / "no/such").c_str()));
   EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_F(BufferedFileTest, ReadsEveryByteAcrossRefillsAndCountsPosition) {
   std::vector<unsigned char> bytes(40000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
-  std::string path = Put("a", bytes);
+  std::string path = dir_.Write("a", std::string(bytes.begin(), bytes.end()));
   platform::BufferedFile file;
   ASSERT_TRUE(file.OpenForReading(path.c_str()));
   EXPECT_EQ(file.Size(), 40000);
@@ -70,7 +54,7 @@ TEST_F(BufferedFileTest, ReadsEveryByteAcrossRefillsAndCountsPosition) {
 }
 
 TEST_F(BufferedFileTest, FifoHasNoSize) {
-  std::string path = (dir_ / "fifo").string();
+  std::string path = dir_ / "fifo";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   // Held open read-write, so that the reader's open does not wait for a writer.
   int keep = ::open(path.c_str(), O_RDWR);
@@ -85,13 +69,13 @@ TEST_F(BufferedFileTest, FifoHasNoSize) {
 }
 
 TEST_F(BufferedFileTest, WritesThroughAndReportsAFullDevice) {
-  std::string path = (dir_ / "out").string();
+  std::string path = dir_ / "out";
   platform::BufferedFile file;
   ASSERT_TRUE(file.CreateForWriting(path.c_str()));
   for (int i = 0; i < 20000; ++i) ASSERT_TRUE(file.WriteByte(static_cast<unsigned char>(i)));
   EXPECT_EQ(file.Position(), 20000);
   EXPECT_TRUE(file.Close());
-  EXPECT_EQ(fs::file_size(path), 20000u);
+  EXPECT_EQ(std::filesystem::file_size(path), 20000u);
 
   ASSERT_TRUE(file.CreateForWriting("/dev/full"));
   bool ok = true;
