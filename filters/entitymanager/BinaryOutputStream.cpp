@@ -3,7 +3,6 @@
 #include "EventCodes.h"
 #include "RecordFraming.h"
 #include "StorableCodes.h"
-#include "StreamDescription.h"
 
 namespace vx {
 
@@ -18,20 +17,6 @@ uint32_t StringLength(const char16_t* units) {
 }
 
 }  // namespace
-
-int32_t BinaryOutputStream::Open(const char* path) {
-  Close();
-  failed_ = false;
-  if (!file_.CreateForWriting(path)) return 0;
-  StoreDescription(description_, path);
-  return 1;
-}
-
-void BinaryOutputStream::Close() {
-  description_.Clear();
-  description_.Compact();
-  file_.Close();
-}
 
 bool BinaryOutputStream::PutWord(uint16_t word) {
   return file_.WriteByte(static_cast<unsigned char>(word & 0xFF)) &&
@@ -84,15 +69,10 @@ int32_t BinaryOutputStream::Store(const EventRecord& record) {
     written = file_.Close();
   }
   if (!written) {
-    failed_ = true;
-    file_.Close();
+    Fail();
     return 0;
   }
   return 1;
-}
-
-int32_t BinaryOutputStream::Describe(TextString* target) {
-  return DescribeInto(description_, target);
 }
 
 }  // namespace vx

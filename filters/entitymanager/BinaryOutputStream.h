@@ -5,36 +5,23 @@
 
 #include <cstdint>
 
-#include "Streams.h"
-#include "platform/buffered_file.h"
+#include "FileOutputStream.h"
 
 namespace vx {
 
-class BinaryOutputStream final : public OutputStream {
+class BinaryOutputStream final : public FileOutputStream {
  public:
-  BinaryOutputStream() = default;
-  ~BinaryOutputStream() override { Close(); }
-
-  // Creates or truncates `path`: 1, or 0 when it cannot be created.
-  int32_t Open(const char* path);
-  void Close();
-
   // 1 when the record was stored. A refused record (an unstorable code, a
   // string longer than a record holds, a null text) answers 0 and leaves the
   // file open. A byte that fails to be written closes the file, and that
   // write and every later one answer 0. After EndOfData has closed the file
   // cleanly, later writes get the common reply.
   int32_t Write(EventRecord* record) override;
-  int32_t Describe(TextString* target) override;
 
  private:
   int32_t Store(const EventRecord& record);
   bool PutWord(uint16_t word);
   bool PutWords(const char16_t* words, uint32_t count);
-
-  platform::BufferedFile file_;
-  bool failed_ = false;
-  OwnedString description_;
 };
 
 }  // namespace vx

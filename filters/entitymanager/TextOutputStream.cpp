@@ -1,23 +1,8 @@
 #include "TextOutputStream.h"
 
 #include "EventCodes.h"
-#include "StreamDescription.h"
 
 namespace vx {
-
-int32_t TextOutputStream::Open(const char* path) {
-  Close();
-  failed_ = false;
-  if (!file_.CreateForWriting(path)) return 0;
-  StoreDescription(description_, path);
-  return 1;
-}
-
-void TextOutputStream::Close() {
-  description_.Clear();
-  description_.Compact();
-  file_.Close();
-}
 
 int32_t TextOutputStream::Write(EventRecord* record) {
   if (record == nullptr) return 0;
@@ -39,16 +24,11 @@ int32_t TextOutputStream::WriteText(const char16_t* units, uint16_t count) {
   if (units == nullptr) return 1;
   for (uint16_t i = 0; i < count; ++i) {
     if (!file_.WriteByte(static_cast<unsigned char>(units[i] & 0xFF))) {
-      failed_ = true;
-      file_.Close();
+      Fail();
       return 0;
     }
   }
   return 1;
-}
-
-int32_t TextOutputStream::Describe(TextString* target) {
-  return DescribeInto(description_, target);
 }
 
 }  // namespace vx

@@ -5,31 +5,18 @@
 
 #include <cstdint>
 
-#include "Streams.h"
-#include "platform/buffered_file.h"
+#include "FileOutputStream.h"
 
 namespace vx {
 
-class TextOutputStream final : public OutputStream {
+class TextOutputStream final : public FileOutputStream {
  public:
-  TextOutputStream() = default;
-  ~TextOutputStream() override { Close(); }
-
-  // Creates or truncates `path`: 1, or 0 when it cannot be created.
-  int32_t Open(const char* path);
-  void Close();
-
   // After a byte failed to be written the file is closed, and that write and
   // every later one answer 0.
   int32_t Write(EventRecord* record) override;
-  int32_t Describe(TextString* target) override;
 
  private:
   int32_t WriteText(const char16_t* units, uint16_t count);
-
-  platform::BufferedFile file_;
-  bool failed_ = false;
-  OwnedString description_;
 };
 
 }  // namespace vx
