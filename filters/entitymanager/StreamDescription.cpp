@@ -2,13 +2,10 @@
 
 #include "EntityManagerEnvironment.h"
 #include "MessageObject.h"
+#include "ServiceIds.h"
 #include "ServiceObject.h"
 
 namespace vx {
-
-namespace {
-constexpr char kPathNameFormatId[] = "+//ISBN 0-93827::HVN//XSFORMAT Operating System Path Name//EN";
-}  // namespace
 
 void StoreDescription(OwnedString& description, const char* path) {
   description.Clear();
@@ -16,7 +13,7 @@ void StoreDescription(OwnedString& description, const char* path) {
   MessageObject* environment = GetEntityManagerEnvironment();
   if (environment == nullptr) return;
   MessageObject* service =
-      QueryService(environment, kPathNameFormatId, nullptr);
+      QueryService(environment, service_ids::kPathNameFormatId, nullptr);
   if (service != nullptr) {
     description.AssignEncoded(ServiceTable<Format>(service), path);
     service->Release();

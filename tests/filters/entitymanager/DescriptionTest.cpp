@@ -9,6 +9,7 @@
 #include "EntityManagerEnvironment.h"
 #include "MessageObject.h"
 #include "OwnedString.h"
+#include "ServiceIds.h"
 #include "ServiceObject.h"
 #include "StreamDescription.h"
 #include "StreamTestSupport.h"
@@ -68,7 +69,7 @@ class FakeEnvironment : public MessageObject {
     auto** result = reinterpret_cast<MessageObject**>(args[0]);
     const char* id = reinterpret_cast<const char*>(args[1]);
     *result = nullptr;
-    if (!hasPathFormat_ || std::strcmp(id, "+//ISBN 0-93827::HVN//XSFORMAT Operating System Path Name//EN") != 0) return 0;
+    if (!hasPathFormat_ || std::strcmp(id, service_ids::kPathNameFormatId) != 0) return 0;
     format_.AddRef();
     *result = &format_;
     return 1;
