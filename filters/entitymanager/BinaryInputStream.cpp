@@ -1,7 +1,8 @@
 #include "BinaryInputStream.h"
 
 #include <cstring>
-#include <new>
+
+#include "Allocation.h"
 
 #include "EventCodes.h"
 #include "Progress.h"
@@ -19,13 +20,13 @@ BinaryInputStream::BinaryInputStream(uint32_t capacityWords) {
   if (capacityWords > kMaxRecordWords) capacityWords = kMaxRecordWords;
   // At least room for the message record.
   if (capacityWords < sizeof kUnknownFormat) capacityWords = sizeof kUnknownFormat;
-  buffer_ = new (std::nothrow) char16_t[capacityWords];
+  buffer_ = static_cast<char16_t*>(AllocateBlock(capacityWords * sizeof(char16_t)));
   if (buffer_ != nullptr) capacity_ = capacityWords;
 }
 
 BinaryInputStream::~BinaryInputStream() {
   Close();
-  delete[] buffer_;
+  FreeBlock(buffer_);
 }
 
 void BinaryInputStream::Close() {
@@ -82,10 +83,10 @@ bool BinaryInputStream::Grow() {
   if (capacity_ >= kMaxRecordWords) return false;
   uint32_t larger = capacity_ * 2;
   if (larger > kMaxRecordWords) larger = kMaxRecordWords;
-  auto* grown = new (std::nothrow) char16_t[larger];
+  auto* grown = static_cast<char16_t*>(AllocateBlock(larger * sizeof(char16_t)));
   if (grown == nullptr) return false;
   std::memcpy(grown, buffer_ + next_, available_ * sizeof(char16_t));
-  delete[] buffer_;
+  FreeBlock(buffer_);
   buffer_ = grown;
   capacity_ = larger;
   next_ = 0;
@@ -116,16 +117,17 @@ int32_t BinaryInputStream::ReadRecord(EventRecord* record) {
     }
     if (extent.framing == Framing::kCorrupt) break;
     if (!file_.IsOpen()) {
-      // Nothing more to read: a clean end, or a record cut off.
-      if (available_ == 0 && !oddByte_) {
+      // Nothing more to read: a clean end, or a record cut off (by the
+      // file's end or by a read error).
+      if (available_ == 0 && !oddByte_ && !readError_) {
         ended_ = true;
         ReplyEnd(record, tag);
-        return failed ? 0 : 1;
+        return 1;
       }
       break;
     }
     if (available_ == capacity_ && !Grow()) {
-      // The record cannot be held: treated as a read error.
+      // No memory for the record: a read error.
       readError_ = failed = true;
       break;
     }

@@ -8,10 +8,12 @@
 // with a storable code, a record that is no record or is cut off, and an odd
 // byte at the end are answered with one message record, "Error - Unknown
 // File Format", after the records before it; every later read gets EndOfData,
-// as it does after a stored EndOfData.
+// as it does after a stored EndOfData. A read error, or no memory for a long
+// record, ends the reading the same way, and the read that met it answers 0.
 
 #include <cstdint>
 
+#include "OwnedString.h"
 #include "Streams.h"
 #include "platform/buffered_file.h"
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "EventRecord.h"
-#include "OwnedString.h"
 #include "TextString.h"
 
 namespace vx {

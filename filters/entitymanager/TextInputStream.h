@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "OwnedString.h"
 #include "Streams.h"
 #include "platform/buffered_file.h"
 

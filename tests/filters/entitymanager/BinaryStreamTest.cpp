@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Allocation.h"
 #include "BinaryInputStream.h"
 #include "BinaryOutputStream.h"
 #include "EventFileBuilder.h"
@@ -423,6 +424,29 @@ TEST_F(BinaryStreamTest, OpenRefusesWhatIsNoFile) {
   EXPECT_EQ(Read(in, record), 1);
   ExpectEnd(record);
   EXPECT_EQ(in.Read(nullptr), 0);
+}
+
+TEST_F(BinaryStreamTest, NoMemoryIsAReadError) {
+  const std::string path = dir_ / "long.evt";
+  ASSERT_TRUE(EventFileBuilder()
+                  .String(EventCode::DoctypeName, u"A")
+                  .String(EventCode::TitleText, Units(10000))
+                  .Record(EventCode::CommentStart)
+                  .Save(path));
+  FailNthAllocation(1);
+  BinaryInputStream starved;
+  EXPECT_EQ(starved.Open(path.c_str()), 0);
+
+  BinaryInputStream in;
+  ASSERT_EQ(in.Open(path.c_str()), 1);
+  EventRecord record;
+  ASSERT_EQ(Read(in, record), 1);
+  EXPECT_EQ(record.Code, EventCode::DoctypeName);
+  FailNthAllocation(1);  // the growth for the long string
+  EXPECT_EQ(Read(in, record), 0);
+  ExpectUnknownFormat(record);
+  EXPECT_EQ(Read(in, record), 1);
+  ExpectEnd(record);
 }
 
 TEST_F(BinaryStreamTest, ProgressWhileTheFileIsOpen) {
