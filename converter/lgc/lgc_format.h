@@ -41,16 +41,6 @@ inline constexpr size_t kSection13RecordSize = 6;
 inline constexpr size_t kSection24EntrySize = 4;
 inline constexpr size_t kQuantityCount = 15;  // section 0: always 30 bytes
 
-// The sections whose count is a byte length.
-inline constexpr bool IsByteSection(int number) {
-  switch (number) {
-    case 1: case 3: case 8: case 9: case 11: case 12: case 14: case 16: case 20: case 21: case 25: case 26:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A file may end right after these sections (and stops being read after 27).
 inline constexpr bool MayEndAfter(int number) {
   return number == 16 || number == 18 || number == 19 || number == 22 || number == 23;
@@ -74,13 +64,10 @@ inline constexpr uint16_t kHighClassesCount = 128;  // 17 and 18: 256 bytes
 inline constexpr uint16_t kFeaturesCount = 1;       // 23: one u16
 
 // Element ids with a meaning of their own.
-inline constexpr uint16_t kDocumentElement = 0;
-inline constexpr uint16_t kAnyElement = 1;
 inline constexpr uint16_t kFirstPossibleRealElement = 2;
 inline constexpr uint16_t kMaxElementCount = 32759;  // ids from here up are special
 inline constexpr uint16_t kUndeclaredElement = 32760;
 inline constexpr uint16_t kFirstPseudoToken = 32764;  // tokens may name 32764 to 32767
-inline constexpr uint16_t kPcdataElement = 32767;
 inline constexpr uint16_t kNoEntity = 65534;
 
 inline constexpr uint16_t kEmptyElementFlag = 0x0800;

@@ -63,6 +63,7 @@ TEST(LgcHeader, PathsThatOpenNothing) {
   const Row rows[] = {
       {missing.c_str(), 301, "Cannot open LGC file\n\n" + missing},
       {directory.c_str(), 301, "Cannot open LGC file\n\n" + directory},
+      {"/dev/null", 302, std::string("/dev/null") + kCorrupt},  // no size: not a file to walk
       {"", 302, kCorrupt},
       {nullptr, 302, kCorrupt},
   };
