@@ -4,18 +4,11 @@
 #include <string>
 
 #include "DeclarationBuilders.h"
+#include "GoldenRows.h"
 #include "WriterFixture.h"
 
 namespace vx::dtd::test {
 namespace {
-
-using Write = std::function<std::uint16_t(DtdTextWriter&, TextString*)>;
-
-struct GoldenRow {
-  const char* what;
-  Write write;
-  std::string expected;
-};
 
 Write ElementRow(std::unique_ptr<ContentNode> node) {
   std::shared_ptr<ContentNode> held = std::move(node);
@@ -40,146 +33,155 @@ Write CommentDeclRow(std::unique_ptr<CommentDeclRecord> record) {
 
 const std::string kIndent(15, ' ');
 
+}  // namespace
+
+// The rows marked SGML form one DTD, in this order: the parser test joins
+// them and reads an instance against them.
 std::vector<GoldenRow> GoldenRows() {
   const std::string longTitle = "A title comment that runs on well past the line";
   std::vector<GoldenRow> rows;
-  rows.push_back({"the chapter example",
-                  ElementRow(Element({"chapter"}, 2,
-                                     {Seq({Name("title"), Plus(Name("section"))}),
-                                      Excl({Name("note")})})),
-                  "<!ELEMENT chapter  O - (title , section+) -(note) >\r\n\r\n"});
-  rows.push_back({"one name", ElementRow(Element({"e"}, 0, {Name("a")})),
-                  "<!ELEMENT e  - - (a) >\r\n\r\n"});
-  rows.push_back({"one name with an indicator", ElementRow(Element({"e"}, 0, {Plus(Name("a"))})),
-                  "<!ELEMENT e  - - (a+) >\r\n\r\n"});
-  rows.push_back({"a group with an indicator",
-                  ElementRow(Element({"e"}, 0, {Star(Or({Name("a"), Name("b")}))})),
-                  "<!ELEMENT e  - - (a | b)* >\r\n\r\n"});
-  rows.push_back({"mixed content",
-                  ElementRow(Element({"p"}, 0, {Star(Or({Token(ContentKind::kPcdata), Name("em")}))})),
-                  "<!ELEMENT p  - - ((#PCDATA) | em)* >\r\n\r\n"});
-  rows.push_back({"and group and inclusion",
-                  ElementRow(Element({"e"}, 3, {And({Name("a"), Opt(Name("b"))}), Incl({Name("x"), Name("y")})})),
-                  "<!ELEMENT e  O O (a & b?) +(x , y) >\r\n\r\n"});
-  rows.push_back({"declared CDATA", ElementRow(Element({"e"}, 0, {Token(ContentKind::kCdata)})),
-                  "<!ELEMENT e  - -  CDATA  >\r\n\r\n"});
-  rows.push_back({"declared EMPTY", ElementRow(Element({"br"}, 1, {Token(ContentKind::kEmpty)})),
-                  "<!ELEMENT br  - O  EMPTY  >\r\n\r\n"});
-  rows.push_back({"the empty group", ElementRow(Element({"e"}, 0, {Seq({})})),
-                  "<!ELEMENT e  - - () >\r\n\r\n"});
-  rows.push_back({"a parameter entity reference in a model",
-                  ElementRow(Element({"e"}, 0, {Seq({Name("a"), PeRef("%p")})})),
-                  "<!ELEMENT e  - - (a , (%p;)) >\r\n\r\n"});
-  rows.push_back({"an element type name with \"%\"",
-                  ElementRow(Element({"%p"}, std::nullopt, {Seq({Name("a"), Name("b")})})),
-                  "<!ENTITY % p  \"(a , b)\" >\r\n\r\n"});
-  rows.push_back({"a name group", ElementRow(Element({"h1", "h2"}, 0, {Token(ContentKind::kPcdata)})),
-                  "<!ELEMENT (h1 , h2)  - - (#PCDATA) >\r\n\r\n"});
-  rows.push_back({"no minimization", ElementRow(Element({"e"}, std::nullopt, {Name("a")})),
-                  "<!ELEMENT e  (a) >\r\n\r\n"});
-  rows.push_back({"an unknown token", ElementRow(Element({"e"}, 0, {Token(ContentKind::kUnknownToken)})),
-                  "<!ELEMENT e  - -  *** UNKNOWN TOKEN ***  >\r\n\r\n"});
-  rows.push_back(
-      {"a sequence that wraps once",
-       ElementRow(Element({"doc"}, 0,
-                          {Seq({Name("name01"), Name("name02"), Name("name03"), Name("name04"),
-                                Name("name05"), Name("name06"), Name("name07"), Name("name08")})})),
-       "<!ELEMENT doc  - - (name01 , name02 , name03 , name04 , name05 , name06 , \r\n" +
-           kIndent + "name07 , name08) >\r\n\r\n"});
-  rows.push_back({"a title past 72 from column 40",
-                  ElementRow(Element({"e"}, 0, {Name("a")}, Comments(longTitle))),
-                  "<!ELEMENT e  - - (a)\r\n" + kIndent + "--<Title>" + longTitle + "--\r\n" +
-                      kIndent + " >\r\n\r\n"});
-  rows.push_back({"a title and a line that fit",
-                  ElementRow(Element({"e"}, 0, {Name("a")}, Comments("t", {"x-", "a--b"}))),
-                  "<!ELEMENT e  - - (a) --<Title>t-- --x- -- --ab-- >\r\n\r\n"});
+  const auto add = [&rows](const char* what, Write write, std::string expected, bool sgml = true) {
+    rows.push_back({what, std::move(write), std::move(expected), sgml});
+  };
 
-  rows.push_back({"CDATA #IMPLIED", AttlistRow(Attlist({"a"}, {{"href", 1, kDefaultImplied}})),
-                  "<!ATTLIST a\r\n" + kIndent + "href  CDATA    #IMPLIED  >\r\n\r\n"});
-  rows.push_back({"two definitions",
-                  AttlistRow(Attlist({"img"}, {{"src", 1, kDefaultRequired}, {"alt", 1, kDefaultImplied}})),
-                  "<!ATTLIST img\r\n" + kIndent + "src  CDATA    #REQUIRED \r\n" + kIndent +
-                      "alt  CDATA    #IMPLIED  >\r\n\r\n"});
-  rows.push_back({"a NOTATION group",
-                  AttlistRow(Attlist({"pic"}, {{"type", kDeclaredNotation, kDefaultRequired, {"gif", "png"}}})),
-                  "<!ATTLIST pic\r\n" + kIndent + "type  NOTATION (gif , png)   #REQUIRED  >\r\n\r\n"});
-  rows.push_back({"a name token group",
-                  AttlistRow(Attlist({"p"}, {{"align", kDeclaredNameTokenGroup, kDefaultValue, {"left", "right"}, {"left"}}})),
-                  "<!ATTLIST p\r\n" + kIndent + "align (left , right)  \"left\" >\r\n\r\n"});
-  rows.push_back({"#FIXED", AttlistRow(Attlist({"doc"}, {{"version", 1, kDefaultFixed, {}, {"1.0"}}})),
-                  "<!ATTLIST doc\r\n" + kIndent + "version  CDATA    #FIXED \"1.0\" >\r\n\r\n"});
-  rows.push_back({"a two-token default", AttlistRow(Attlist({"p"}, {{"class", 5, kDefaultValue, {}, {"a", "b"}}})),
-                  "<!ATTLIST p\r\n" + kIndent + "class  NMTOKENS   \"a b\" >\r\n\r\n"});
-  rows.push_back({"an empty default", AttlistRow(Attlist({"p"}, {{"note", 1, kDefaultValue}})),
-                  "<!ATTLIST p\r\n" + kIndent + "note  CDATA   \"\" >\r\n\r\n"});
-  rows.push_back({"#NOTATION association",
-                  AttlistRow(Attlist({"gif"}, {{"width", 6, kDefaultImplied}}, true)),
-                  "<!ATTLIST  #NOTATION gif\r\n" + kIndent + "width  NUMBER    #IMPLIED  >\r\n\r\n"});
-  rows.push_back({"two associated names", AttlistRow(Attlist({"ol", "ul"}, {{"compact", 1, kDefaultImplied}})),
-                  "<!ATTLIST (ol , ul)\r\n" + kIndent + "compact  CDATA    #IMPLIED  >\r\n\r\n"});
+  add("a notation with both identifiers",
+      NotationRow(Notation("gif", "-//X//NOTATION GIF//EN", "gif.exe")),
+      "<!NOTATION gif PUBLIC \"-//X//NOTATION GIF//EN\"  \"gif.exe\" >\r\n\r\n");
+  add("a system identifier holding a double quote",
+      NotationRow(Notation("png", std::nullopt, "view \"png\"")),
+      "<!NOTATION png SYSTEM 'view \"png\"' >\r\n\r\n");
 
-  Entity internal("e");
+  // A notation's attributes are declared before an entity gives them values.
+  add("#NOTATION association with two definitions",
+      AttlistRow(Attlist({"gif"}, {{"width", 6, kDefaultImplied}, {"height", 6, kDefaultImplied}}, true)),
+      "<!ATTLIST  #NOTATION gif\r\n" + kIndent + "width  NUMBER    #IMPLIED \r\n" + kIndent +
+          "height  NUMBER    #IMPLIED  >\r\n\r\n");
+  Entity internal("plain");
   internal.Internal(u"text");
-  rows.push_back({"an internal text", EntityRow(internal), "<!ENTITY e  \"text\" >\r\n\r\n"});
-  Entity quote("e");
+  add("an internal text", EntityRow(internal), "<!ENTITY plain  \"text\" >\r\n\r\n");
+  Entity quote("quoted");
   quote.Internal(u"say \"hi\"");
-  rows.push_back({"a text with a double quote", EntityRow(quote), "<!ENTITY e  'say \"hi\"' >\r\n\r\n"});
-  Entity both("e");
+  add("a text with a double quote", EntityRow(quote), "<!ENTITY quoted  'say \"hi\"' >\r\n\r\n");
+  Entity both("both");
   both.Internal(u"it's \"x\"");
-  rows.push_back({"a text with both quotes", EntityRow(both),
-                  "<!ENTITY e  \"it's &#34;x&#34;\" >\r\n\r\n"});
-  Entity references("e");
+  add("a text with both quotes", EntityRow(both), "<!ENTITY both  \"it's &#34;x&#34;\" >\r\n\r\n");
+  Entity references("refs");
   references.Internal(u"\u20AC & 5%");
-  rows.push_back({"a text with 8364, \"&\" and \"%\"", EntityRow(references),
-                  "<!ENTITY e  \"&#8364; &#38; 5&#37;\" >\r\n\r\n"});
+  add("a text with 8364, \"&\" and \"%\"", EntityRow(references),
+      "<!ENTITY refs  \"&#8364; &#38; 5&#37;\" >\r\n\r\n");
   Entity sdata("ndash");
   sdata.Internal(u"[ndash]", kInternalSdata);
-  rows.push_back({"an SDATA text", EntityRow(sdata), "<!ENTITY ndash   SDATA \"[ndash]\" >\r\n\r\n"});
-  Entity external("e");
-  external.Public("-//X//EN").System("e.ent");
-  rows.push_back({"PUBLIC with SYSTEM", EntityRow(external),
-                  "<!ENTITY e   PUBLIC \"-//X//EN\" \"e.ent\"    >\r\n\r\n"});
+  add("an SDATA text", EntityRow(sdata), "<!ENTITY ndash   SDATA \"[ndash]\" >\r\n\r\n");
+  Entity external("ext");
+  external.Public("-//X//ENTITIES Extra//EN").System("e.ent");
+  add("PUBLIC with SYSTEM", EntityRow(external),
+      "<!ENTITY ext   PUBLIC \"-//X//ENTITIES Extra//EN\" \"e.ent\"    >\r\n\r\n");
   Entity ndata("logo");
   ndata.System("logo.gif").Type(kExternalNdata).Notation("gif").Attribute("width", {"10"}).Attribute("height", {"20"});
-  rows.push_back({"NDATA with two data attributes", EntityRow(ndata),
-                  "<!ENTITY logo   SYSTEM \"logo.gif\"  NDATA gif   [ width = \"10\" height = \"20\" ] >\r\n\r\n"});
+  add("NDATA with two data attributes", EntityRow(ndata),
+      "<!ENTITY logo   SYSTEM \"logo.gif\"  NDATA gif   [ width = \"10\" height = \"20\" ] >\r\n\r\n");
   Entity noValue("pic");
   noValue.System("p.gif").Type(kExternalNdata).Notation("gif").Attribute("width", {});
-  rows.push_back({"a data attribute without a value", EntityRow(noValue),
-                  "<!ENTITY pic   SYSTEM \"p.gif\"  NDATA gif   [ width =  #DEFAULT  ] >\r\n\r\n"});
-  Entity parameter("p");
-  parameter.Parameter().Internal(u"(a | b)");
-  rows.push_back({"a parameter entity", EntityRow(parameter), "<!ENTITY % p  \"(a | b)\" >\r\n\r\n"});
+  add("a data attribute without a value", EntityRow(noValue),
+      "<!ENTITY pic   SYSTEM \"p.gif\"  NDATA gif   [ width =  #DEFAULT  ] >\r\n\r\n", false);
+  Entity parameter("inline");
+  parameter.Parameter().Internal(u"(b | br)");
+  add("a parameter entity", EntityRow(parameter), "<!ENTITY % inline  \"(b | br)\" >\r\n\r\n");
   Entity defaultEntity("#DEFAULT");
   defaultEntity.Internal(u"unknown").With(Comments("fallback"));
   // An entity's comments start from the assumed column 60: this title wraps.
-  rows.push_back({"#DEFAULT with a title", EntityRow(defaultEntity),
-                  "<!ENTITY #DEFAULT  \"unknown\"\r\n" + kIndent + "--<Title>fallback--\r\n" +
-                      kIndent + " >\r\n\r\n"});
+  add("#DEFAULT with a title", EntityRow(defaultEntity),
+      "<!ENTITY #DEFAULT  \"unknown\"\r\n" + kIndent + "--<Title>fallback--\r\n" + kIndent +
+          " >\r\n\r\n");
+  add("an element type name with \"%\"",
+      ElementRow(Element({"%block"}, std::nullopt, {Seq({Name("p"), Name("p")})})),
+      "<!ENTITY % block  \"(p , p)\" >\r\n\r\n");
 
-  rows.push_back({"a notation with both identifiers",
-                  NotationRow(Notation("gif", "-//X//NOTATION GIF//EN", "gif.exe")),
-                  "<!NOTATION gif PUBLIC \"-//X//NOTATION GIF//EN\"  \"gif.exe\" >\r\n\r\n"});
-  rows.push_back({"a system identifier holding a double quote",
-                  NotationRow(Notation("n", std::nullopt, "a\"b")),
-                  "<!NOTATION n SYSTEM 'a\"b' >\r\n\r\n"});
+  add("one name with an indicator, a title and lines that fit",
+      ElementRow(Element({"doc"}, 0, {Plus(Name("chapter"))}, Comments("t", {"x-", "a--b"}))),
+      "<!ELEMENT doc  - - (chapter+) --<Title>t-- --x- -- --ab-- >\r\n\r\n");
+  add("the chapter example",
+      ElementRow(Element({"chapter"}, 2,
+                         {Seq({Name("title"), Plus(Name("section"))}), Excl({Name("note")})})),
+      "<!ELEMENT chapter  O - (title , section+) -(note) >\r\n\r\n");
+  add("a name group",
+      ElementRow(Element({"title", "note"}, 0, {Token(ContentKind::kPcdata)})),
+      "<!ELEMENT (title , note)  - - (#PCDATA) >\r\n\r\n");
+  add("one name, with a title past 72 from column 40",
+      ElementRow(Element({"section"}, 0, {Name("p")}, Comments(longTitle))),
+      "<!ELEMENT section  - - (p)\r\n" + kIndent + "--<Title>" + longTitle + "--\r\n" + kIndent +
+          " >\r\n\r\n");
+  add("mixed content",
+      ElementRow(Element({"p"}, 0, {Star(Or({Token(ContentKind::kPcdata), Name("em")}))})),
+      "<!ELEMENT p  - - ((#PCDATA) | em)* >\r\n\r\n");
+  add("a group with an indicator",
+      ElementRow(Element({"em"}, 0, {Star(Or({Name("b"), Name("fig"), Name("list")}))})),
+      "<!ELEMENT em  - - (b | fig | list)* >\r\n\r\n");
+  add("declared CDATA", ElementRow(Element({"b"}, 0, {Token(ContentKind::kCdata)})),
+      "<!ELEMENT b  - -  CDATA  >\r\n\r\n");
+  add("declared EMPTY", ElementRow(Element({"br", "img"}, 1, {Token(ContentKind::kEmpty)})),
+      "<!ELEMENT (br , img)  - O  EMPTY  >\r\n\r\n");
+  add("an and group and an inclusion",
+      ElementRow(Element({"fig"}, 3, {And({Name("img"), Opt(Name("cap"))}), Incl({Name("br"), Name("b")})})),
+      "<!ELEMENT fig  O O (img & cap?) +(br , b) >\r\n\r\n");
+  add("a parameter entity reference in a model",
+      ElementRow(Element({"cap"}, 0, {Seq({Name("b"), PeRef("%inline")})})),
+      "<!ELEMENT cap  - - (b , (%inline;)) >\r\n\r\n");
+  std::vector<Model> items;
+  for (const char* item : {"item01", "item02", "item03", "item04", "item05", "item06", "item07", "item08"}) {
+    items.push_back(Name(item));
+  }
+  add("a sequence that wraps once", ElementRow(Element({"list"}, 0, {Seq(items)})),
+      "<!ELEMENT list  - - (item01 , item02 , item03 , item04 , item05 , item06 , \r\n" + kIndent +
+          "item07 , item08) >\r\n\r\n");
+  add("a name group that wraps once",
+      ElementRow(Element({"item01", "item02", "item03", "item04", "item05", "item06", "item07", "item08"},
+                         1, {Token(ContentKind::kEmpty)})),
+      "<!ELEMENT (item01 , item02 , item03 , item04 , item05 , item06 , item07 , \r\n" + kIndent +
+          "item08)  - O  EMPTY  >\r\n\r\n");
+  add("the empty group", ElementRow(Element({"e"}, 0, {Seq({})})), "<!ELEMENT e  - - () >\r\n\r\n",
+      false);
+  add("no minimization", ElementRow(Element({"e"}, std::nullopt, {Name("a")})),
+      "<!ELEMENT e  (a) >\r\n\r\n", false);
+  add("an unknown token", ElementRow(Element({"e"}, 0, {Token(ContentKind::kUnknownToken)})),
+      "<!ELEMENT e  - -  *** UNKNOWN TOKEN ***  >\r\n\r\n", false);
 
-  rows.push_back({"the comment declaration hello", CommentDeclRow(CommentDecl(Comments("hello", {"hello"}))),
-                  "<!--<Title>hello--\r\n--hello--\r\n >\r\n"});
-  rows.push_back({"the empty comment declaration", CommentDeclRow(CommentDecl({})), "<!>\r\n"});
-  rows.push_back({"the reference comment for a--b",
-                  [](DtdTextWriter& w, TextString* out) {
-                    return w.WriteParameterEntityRef(Text("a--b"), out);
-                  },
-                  "<!-- %ab; -->\r\n"});
-  rows.push_back({"the doctype lines",
-                  [](DtdTextWriter& w, TextString* out) {
-                    const std::uint16_t open = w.WriteDoctypeOpen(Text("doc"), out);
-                    return open == 0 ? 0 : static_cast<std::uint16_t>(open + w.WriteDoctypeClose(out));
-                  },
-                  "<!DOCTYPE doc [\r\n]>\r\n"});
+  add("CDATA #IMPLIED", AttlistRow(Attlist({"section"}, {{"label", 1, kDefaultImplied}})),
+      "<!ATTLIST section\r\n" + kIndent + "label  CDATA    #IMPLIED  >\r\n\r\n");
+  add("an ENTITY attribute", AttlistRow(Attlist({"img"}, {{"src", 10, kDefaultImplied}})),
+      "<!ATTLIST img\r\n" + kIndent + "src  ENTITY    #IMPLIED  >\r\n\r\n");
+  add("a NOTATION group",
+      AttlistRow(Attlist({"b"}, {{"type", kDeclaredNotation, kDefaultImplied, {"gif", "png"}}})),
+      "<!ATTLIST b\r\n" + kIndent + "type  NOTATION (gif , png)   #IMPLIED  >\r\n\r\n");
+  add("a name token group",
+      AttlistRow(Attlist({"p"}, {{"align", kDeclaredNameTokenGroup, kDefaultValue, {"left", "right"}, {"left"}}})),
+      "<!ATTLIST p\r\n" + kIndent + "align (left , right)  \"left\" >\r\n\r\n");
+  add("#FIXED", AttlistRow(Attlist({"doc"}, {{"version", 1, kDefaultFixed, {}, {"1.0"}}})),
+      "<!ATTLIST doc\r\n" + kIndent + "version  CDATA    #FIXED \"1.0\" >\r\n\r\n");
+  add("a two-token default", AttlistRow(Attlist({"em"}, {{"class", 5, kDefaultValue, {}, {"a", "b"}}})),
+      "<!ATTLIST em\r\n" + kIndent + "class  NMTOKENS   \"a b\" >\r\n\r\n");
+  add("an empty default", AttlistRow(Attlist({"fig"}, {{"note", 1, kDefaultValue}})),
+      "<!ATTLIST fig\r\n" + kIndent + "note  CDATA   \"\" >\r\n\r\n");
+  add("two associated names",
+      AttlistRow(Attlist({"title", "note"}, {{"compact", 1, kDefaultImplied}})),
+      "<!ATTLIST (title , note)\r\n" + kIndent + "compact  CDATA    #IMPLIED  >\r\n\r\n");
+
+  add("the comment declaration hello", CommentDeclRow(CommentDecl(Comments("hello", {"hello"}))),
+      "<!--<Title>hello--\r\n--hello--\r\n >\r\n");
+  add("the empty comment declaration", CommentDeclRow(CommentDecl({})), "<!>\r\n");
+  add("the reference comment for a--b",
+      [](DtdTextWriter& w, TextString* out) { return w.WriteParameterEntityRef(Text("a--b"), out); },
+      "<!-- %ab; -->\r\n");
+  add("the doctype lines",
+      [](DtdTextWriter& w, TextString* out) {
+        const std::uint16_t open = w.WriteDoctypeOpen(Text("doc"), out);
+        return open == 0 ? 0 : static_cast<std::uint16_t>(open + w.WriteDoctypeClose(out));
+      },
+      "<!DOCTYPE doc [\r\n]>\r\n", false);
   return rows;
 }
+
+namespace {
 
 TEST_F(WriterTest, GoldenRowsGiveTheirExactText) {
   for (const GoldenRow& row : GoldenRows()) {
