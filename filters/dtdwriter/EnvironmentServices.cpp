@@ -5,7 +5,7 @@
 
 #include "ServiceObject.h"
 #include "UnitScan.h"
-#include "WriterServiceIds.h"
+#include "ServiceIds.h"
 
 namespace vx::dtd {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "DefaultOwner.h"
 #include "OwnedString.h"
-#include "WriterServiceIds.h"
+#include "ServiceIds.h"
 
 namespace vx::dtd::test {
 namespace {

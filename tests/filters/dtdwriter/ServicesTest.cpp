@@ -2,11 +2,56 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EnvironmentServices.h"
 #include "FakeEnvironment.h"
+#include "RealEnvironment.h"
+#include "ServiceIds.h"
 
 namespace vx::dtd::test {
 namespace {
+
+// The counts of the environment library's objects the services take: the
+// global context, the services looked up, and the owner of the matchers.
+std::vector<std::uint32_t> LibraryCounts(MessageObject* global) {
+  namespace ids = service_ids;
+  std::vector<std::uint32_t> counts{global->refCount};
+  MessageObject* sgml = QueryService(global, ids::kSgmlContextId);
+  const auto count = [&counts](MessageObject* object) {
+    EXPECT_NE(object, nullptr);
+    if (object == nullptr) return;
+    counts.push_back(object->refCount - 1);  // less the reference taken to read it
+    object->Release();
+  };
+  count(QueryService(global, ids::kIso8859FormatId));
+  count(QueryService(global, ids::kAtomLengthMetricId));
+  count(QueryService(sgml, ids::kStandardFormatId));
+  count(QueryService(sgml, ids::kWhiteSpaceTypeId));
+  count(QueryService(sgml, ids::kAtomLengthMetricId));
+  MessageObject* factory = QueryService(sgml, ids::kCaselessMatcherFactoryId);
+  count(factory);
+  MessageObject* matcher = CreateInstance(factory);
+  EXPECT_NE(matcher, nullptr);
+  if (matcher != nullptr) {
+    counts.push_back(matcher->owner->refCount - 1);
+    matcher->Release();
+  }
+  count(sgml);
+  return counts;
+}
+
+TEST(EnvironmentServicesTest, TheEnvironmentLibraryServesEveryLookup) {
+  RealEnvironment environment;
+  ASSERT_NE(environment.Global(), nullptr);
+  const auto before = LibraryCounts(environment.Global());
+  {
+    const auto services = EnvironmentServices::Create(environment.Global());
+    ASSERT_NE(services, nullptr);
+    EXPECT_NE(LibraryCounts(environment.Global()), before);
+  }
+  EXPECT_EQ(LibraryCounts(environment.Global()), before);
+}
 
 TEST(EnvironmentServicesTest, EveryServiceIsFoundAndReleased) {
   FakeEnvironment environment;

@@ -1,5 +1,5 @@
 #pragma once
-// A writer over the services of a test environment.
+// A writer over the services of the environment library.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "DtdTextWriter.h"
 #include "EnvironmentServices.h"
-#include "FakeEnvironment.h"
+#include "RealEnvironment.h"
 
 namespace vx::dtd::test {
 
@@ -19,7 +19,7 @@ class WriterTest : public ::testing::Test {
     writer = std::make_unique<DtdTextWriter>(*services);
   }
 
-  FakeEnvironment environment;
+  RealEnvironment environment;
   std::unique_ptr<EnvironmentServices> services;
   std::unique_ptr<DtdTextWriter> writer;
 };

@@ -1,0 +1,89 @@
+#include "converter/driver/conversion.h"
+
+#include "converter/driver/current_attributes.h"
+#include "converter/driver/document_files.h"
+#include "converter/driver/element_info.h"
+#include "converter/driver/seams.h"
+#include "converter/driver/session_lifecycle.h"
+#include "converter/io/document_input.h"
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/session.h"
+#include "converter/session/status.h"
+#include "converter/tables/table_state.h"
+#include "platform/message_sink.h"
+#include "platform/string_resources.h"
+
+namespace sg2prs {
+
+namespace {
+
+// Everything up to the end of the instance; the first failure is the result.
+std::uint32_t Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
+  if (!OpenSession(lgc)) return kNotLoadable;
+  ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
+  ResetControlCharClasses();
+  // A prolog that cannot be parsed still leaves the offset where the pass got.
+  Seams.RunPrologPass(document, &InstanceStart);
+
+  if (InitIoBuffers() != kOk) return kOutOfMemory;
+  if (!(Tables = ConversionHeap->New<TableState>())) return kOutOfMemory;
+  if (!(Props = ConversionHeap->New<ElementProperties>())) return kOutOfMemory;
+  BuildCurrentAttributeList();
+  if (const std::uint32_t status = LoadElementInfo(mapping); status != kOk) return status;
+
+  // Both are attempted, so both messages appear when both fail.
+  Io.InputHandle = OpenSgmlInput(document);
+  Io.OutputHandle = CreateOutputFile(output);
+  if (!Io.InputHandle.IsValid() || !Io.OutputHandle.IsValid()) return kFileNotOpened;
+
+  const std::int64_t size = platform::FileSize(Io.InputHandle);
+  if (size >= 0 && size == InstanceStart.Offset) {
+    platform::ShowMessage(platform::LoadText(200), platform::LoadText(InstanceStart.Offset == 0 ? 201 : 202),
+                          platform::MessageIcon::Exclamation);
+    return kNotLoadable;
+  }
+  if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
+  Tables->StepInput = InstanceStart.Offset;
+  SeekInput(InstanceStart.Offset);
+
+  const std::uint32_t scanned = Seams.ConvertInstance();
+  if (Io.ReadError != platform::kNoError) {
+    // The document could not be read to its end: not a finished conversion.
+    ShowFileError(document, Io.ReadError, 400, 401);
+    return kFileNotOpened;
+  }
+  if (scanned != kEndOfInput) return scanned;
+  const std::uint32_t closed = Seams.CloseAllOutputElements();
+  const std::uint32_t flushed = Io.OutPending ? FlushOutput() : kOk;
+  return closed != kOk ? closed : flushed;
+}
+
+// Releases everything of the conversion, whatever got made; each file is
+// closed once.
+void Teardown() {
+  platform::CloseFile(Io.OutputHandle);
+  if (Props && ConversionHeap) {
+    ConversionHeap->Free(Props->KindLetters);
+    ConversionHeap->Free(Props);
+  }
+  Props = nullptr;
+  CloseConversion();
+  if (Session && Session->MappingHandle != 0) {
+    Seams.CloseMappingSession(Session->MappingHandle);
+    Session->MappingHandle = 0;
+  }
+  CloseSession();
+}
+
+}  // namespace
+
+std::uint32_t RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
+  ClearConversionState();
+  const std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output ? output : "");
+  Teardown();
+  return status;
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,39 @@
+#include "converter/driver/current_attributes.h"
+
+#include "converter/driver/lgc_text.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/status.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+namespace {
+constexpr std::uint8_t kKeepsLastValue = 2;
+}
+
+std::uint32_t BuildCurrentAttributeList() {
+  const LgcSection& section = LgcSections[kLgcAttributes];
+  if (section.Count == 0 || !section.Data) return kOk;
+  auto* list = ConversionHeap->New<CurrentAttributeEntry>(section.Count);
+  if (!list) return kOutOfMemory;
+  const auto* attributes = static_cast<const LgcAttributeRecord*>(section.Data);
+  std::uint16_t filled = 0;
+  for (std::uint16_t i = 0; i < section.Count; ++i) {
+    if (attributes[i].DefaultKind != kKeepsLastValue) continue;
+    const std::string_view name = LgcSectionText(kLgcAttributeNames, attributes[i].NameOffset);
+    CurrentAttributeEntry& entry = list[filled++];
+    entry.Attribute = i;
+    entry.Name = name.data() ? name.data() : "";
+    entry.NameLength = static_cast<std::uint32_t>(name.size() + 1);
+  }
+  void* shrunk = filled ? ConversionHeap->Reallocate(list, filled * sizeof(CurrentAttributeEntry)) : nullptr;
+  if (!shrunk) {
+    ConversionHeap->Free(list);
+    return kOk;
+  }
+  Tables->CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk);
+  Tables->CurrentAttributeCount = filled;
+  return kOk;
+}
+
+}  // namespace sg2prs

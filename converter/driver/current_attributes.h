@@ -1,0 +1,12 @@
+// The list of attributes whose values carry over between elements (default
+// kind 2), kept in the table state.
+#pragma once
+
+#include <cstdint>
+
+namespace sg2prs {
+
+// 0, or 2 when the list cannot be made (the run goes on without it).
+std::uint32_t BuildCurrentAttributeList();
+
+}  // namespace sg2prs

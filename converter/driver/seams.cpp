@@ -1,0 +1,75 @@
+#include "converter/driver/seams.h"
+
+#include "converter/session/status.h"
+#include "platform/file.h"
+#include "platform/message_sink.h"
+#include "platform/string_resources.h"
+
+namespace sg2prs {
+
+namespace {
+
+// Until the loader exists, a file that cannot even be opened gets the
+// loader's message; any other file is refused quietly.
+std::uint16_t LoadLgcFileDefault(const char* path, LgcDescriptor*) {
+  platform::ErrorCode error;
+  platform::FileHandle file = platform::OpenFile(path, error);
+  if (!file.IsValid()) {
+    platform::ShowMessage(platform::LoadText(300), platform::FormatText(platform::LoadText(301), {path}),
+                          platform::MessageIcon::Stop);
+    return 301;
+  }
+  platform::CloseFile(file);
+  return 302;
+}
+
+void FreeLgcDescriptorDefault(LgcDescriptor*) {}
+
+bool CreateSessionJournalDefault() { return true; }
+void DestroySessionJournalDefault() {}
+
+// The document level alone: entry 0 holds element 0.
+std::uint8_t OpenElementDefault(std::uint16_t element) {
+  Session->Depth = static_cast<std::int16_t>(Session->Depth + 1);
+  Session->Stack[Session->Depth] = OpenElementEntry{};
+  Session->Stack[Session->Depth].Element = element;
+  Session->Top = Session->Depth;
+  return 0;
+}
+
+std::uint32_t RunPrologPassDefault(const char*, InstanceStartRecord* start) {
+  start->Offset = 0;
+  return 1;
+}
+
+std::uint32_t OpenMappingSessionDefault(const char*, std::uint16_t* handle) {
+  *handle = 0;
+  return kFileNotOpened;
+}
+std::uint32_t BindSessionNamesDefault(std::uint16_t, const std::uint8_t*, std::size_t) { return kOk; }
+std::uint32_t GetElementClassDefault(std::uint16_t, std::uint16_t, std::uint8_t* letter, std::uint8_t* flags) {
+  *letter = kDefaultKindLetter;
+  *flags = 0;
+  return 10;
+}
+std::uint32_t CloseMappingSessionDefault(std::uint16_t) { return kOk; }
+
+std::uint32_t ConvertInstanceDefault() { return kNotLoadable; }
+std::uint32_t CloseAllOutputElementsDefault() { return kOk; }
+void CloseTableScratchFileDefault() {}
+
+constexpr DriverSeams kDefaultSeams = {
+    LoadLgcFileDefault,         FreeLgcDescriptorDefault,  CreateSessionJournalDefault,
+    DestroySessionJournalDefault, OpenElementDefault,      RunPrologPassDefault,
+    OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
+    CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
+    CloseTableScratchFileDefault,
+};
+
+}  // namespace
+
+DriverSeams DefaultSeams() { return kDefaultSeams; }
+
+constinit DriverSeams Seams = kDefaultSeams;
+
+}  // namespace sg2prs

@@ -1,0 +1,90 @@
+#include "converter/driver/session_lifecycle.h"
+
+#include <cstring>
+
+#include "converter/driver/seams.h"
+#include "converter/io/char_classes.h"
+#include "converter/io/io_block.h"
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+void ClearConversionState() {
+  Session = nullptr;
+  Lgc = nullptr;
+  LgcSections = nullptr;
+  Tables = nullptr;
+  Props = nullptr;
+  InstanceStart = InstanceStartRecord{};
+  ShortTag = 0;
+  ClearIoBlock();
+}
+
+int OpenSession(const char* lgcPath) {
+  if (!lgcPath || !*lgcPath) return 0;
+  ConversionHeap = platform::Heap::Create();
+  if (!ConversionHeap) return 0;
+  Session = ConversionHeap->New<ConversionSession>();
+  Lgc = ConversionHeap->New<LgcDescriptor>();
+  if (!Session || !Lgc) {
+    CloseSession();
+    return 0;
+  }
+  Session->Descriptor = Lgc;
+  LgcSections = Lgc->Sections;
+  if (!Seams.CreateSessionJournal()) {
+    CloseSession();
+    return 0;
+  }
+  if (Seams.LoadLgcFile(lgcPath, Lgc) != 0) return 0;
+  ResetSession();
+  return 1;
+}
+
+void UnloadLgc() {
+  if (Lgc) Seams.FreeLgcDescriptor(Lgc);
+  Lgc = nullptr;
+  LgcSections = nullptr;
+}
+
+void CloseSession() {
+  if (!ConversionHeap) return;
+  UnloadLgc();
+  if (Session) {
+    if (Session->Journal) Seams.DestroySessionJournal();
+    Session->Journal = nullptr;
+    for (int pool = 0; pool < kPoolCount; ++pool) {
+      ConversionHeap->Free(Session->TokenPools[pool]);
+      ConversionHeap->Free(Session->OccurrencePools[pool]);
+      Session->TokenPools[pool] = Session->OccurrencePools[pool] = nullptr;
+    }
+    ConversionHeap->Free(Session);
+    Session = nullptr;
+  }
+  platform::Heap::Destroy(ConversionHeap);
+  ConversionHeap = nullptr;
+}
+
+int ResetSession() {
+  Session->Depth = -1;
+  Session->Level = 0;
+  if (Seams.OpenElement(0) != 0) return 1;
+  Session->Level = Session->Depth;
+  Session->PendingToken = 0;
+  Session->StateBits = 0;
+  Session->ImpliedCount = 0;
+  Session->TagCount = 0;
+  if (Lgc->WorkArea) std::memset(Lgc->WorkArea, 0, Lgc->WorkAreaSize);
+  return 0;
+}
+
+void ResetControlCharClasses() {
+  for (int byte = 0; byte < 32; ++byte)
+    if (byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r') Lgc->CharClasses[byte] = 0;
+  for (int byte = 128; byte < 256; ++byte) Lgc->CharClasses[byte] |= kDataChar;
+}
+
+}  // namespace sg2prs

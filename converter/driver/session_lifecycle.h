@@ -1,0 +1,28 @@
+// Opening and closing the conversion session: the private heap, the session
+// record, the LGC descriptor and the engine's start state.
+#pragma once
+
+#include <cstdint>
+
+namespace sg2prs {
+
+// Clears every process-wide record of a conversion (the I/O block too)
+// without releasing anything: the start of a conversion.
+void ClearConversionState();
+
+// 1 when the session is open and the LGC file loaded, 0 on any failure (an
+// empty or null path fails before anything is made).
+int OpenSession(const char* lgcPath);
+// Releases the session and destroys the private heap; each release nulls
+// what it freed, so a second call does nothing.
+void CloseSession();
+// The engine's start state with the document level open; 1 when the level
+// cannot be opened.
+int ResetSession();
+void UnloadLgc();
+
+// Control characters other than TAB, LF, FF and CR lose their class; the
+// bytes from 128 become data characters.
+void ResetControlCharClasses();
+
+}  // namespace sg2prs

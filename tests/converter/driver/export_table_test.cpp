@@ -1,0 +1,291 @@
+// SGMLToPressling over stubbed stages: per row the paths, the status, the
+// messages in order and what the output file holds afterwards.
+#include <cerrno>
+#include <fstream>
+#include <utility>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "converter/driver/export.h"
+#include "converter/session/status.h"
+#include "tests/converter/driver/driver_stubs.h"
+
+namespace sg2prs::testing {
+namespace {
+
+using platform::Message;
+using platform::MessageIcon;
+using testing_support::ReadWhole;
+
+struct Case {
+  std::optional<std::string> Document, Lgc, Mapping, Output;
+  int Status = 0;
+  std::vector<Message> Messages;
+  std::optional<std::string> OutputBytes;  // nullopt: no output file afterwards
+  bool UseStubs = true;
+};
+
+Message Exclamation(std::string caption, std::string text) {
+  return {std::move(caption), std::move(text), MessageIcon::Exclamation};
+}
+Message LgcNotOpened(const std::string& path) {
+  return {"Error Loading LGC file", "Cannot open LGC file\n\n" + path, MessageIcon::Stop};
+}
+Message DocumentNotOpened(const std::string& path, const std::string& reason) {
+  return Exclamation("Error Opening SGML File", "Cannot open SGML file " + path + reason);
+}
+Message OutputNotCreated(const std::string& path, const std::string& reason) {
+  return Exclamation("Error Creating Temporary File", "Cannot create temporary file " + path + reason);
+}
+
+const std::string kNotFound = "\n\nFile not found";
+const std::string kBadPath = "\n\nInvalid drive or path specified";
+const std::string kDenied = "\n\nAccess denied; you don't have sufficient rights to access this file";
+const std::string kInUse = "\n\nAccess denied; file may be in use by another process";
+
+const char* Pointer(const std::optional<std::string>& path) { return path ? path->c_str() : nullptr; }
+
+class ExportTable : public DriverTest {
+ protected:
+  // A good conversion's four paths over `bytes`.
+  Case Good(const std::string& bytes) {
+    return {Document(bytes), LgcFile(), MappingFile(), OutputPath(), 0, {}, bytes};
+  }
+
+  void Run(const std::string& name, const std::function<Case()>& make) {
+    SCOPED_TRACE(name);
+    Stubs = StubState{};
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::create_directory(dir_.Path());
+    messages_.Clear();
+    const platform::HeapStats heaps = platform::GetHeapStats();
+    const platform::FileStats files = platform::GetFileStats();
+    const Case c = make();
+    SeamScope scope;
+    if (c.UseStubs) InstallStubs();
+    const int status = SGMLToPressling(Pointer(c.Document), Pointer(c.Lgc), Pointer(c.Mapping), Pointer(c.Output));
+    platform::SetWriteBudget(-1);
+    platform::SetReadFault(nullptr, 0, 0);
+    EXPECT_EQ(status, c.Status);
+    EXPECT_EQ(messages_.Messages(), c.Messages);
+    const std::string output = c.Output && !c.Output->empty() ? *c.Output : OutputPath();
+    if (c.OutputBytes) {
+      EXPECT_TRUE(std::filesystem::exists(output));
+      EXPECT_EQ(ReadWhole(output), *c.OutputBytes);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(OutputPath()));
+    }
+    EXPECT_EQ(platform::GetHeapStats().LiveHeaps, heaps.LiveHeaps);
+    EXPECT_EQ(platform::GetHeapStats().LiveBlocks, heaps.LiveBlocks);
+    const platform::FileStats after = platform::GetFileStats();
+    EXPECT_EQ(after.Opens - files.Opens, after.Closes - files.Closes);
+    EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
+    EXPECT_EQ(Stubs.JournalCreates, Stubs.JournalDestroys);
+    EXPECT_LE(Stubs.ScratchCloses, 1);
+  }
+};
+
+TEST_F(ExportTable, LgcAndMappingRefusals) {
+  Run("empty LGC path", [&] { Case c = Good("text"); c.Lgc = ""; c.Status = 36; c.OutputBytes = {}; return c; });
+  Run("null LGC path", [&] { Case c = Good("text"); c.Lgc = {}; c.Status = 36; c.OutputBytes = {}; return c; });
+  Run("missing LGC file", [&] {
+    Case c = Good("text");
+    c.Lgc = dir_ / "missing.lgc";
+    c.Status = 36; c.Messages = {LgcNotOpened(*c.Lgc)}; c.OutputBytes = {};
+    return c;
+  });
+  Run("LGC path is a directory", [&] {
+    Case c = Good("text");
+    c.Lgc = dir_.Path().string();
+    c.Status = 36; c.Messages = {LgcNotOpened(*c.Lgc)}; c.OutputBytes = {};
+    return c;
+  });
+  Run("lower-case LGC path opened as given", [&] {
+    Case c = Good("text");
+    c.Lgc = dir_.Write("lower.lgc", "");
+    return c;
+  });
+  Run("missing mapping file", [&] {
+    Case c = Good("text");
+    c.Mapping = dir_ / "missing.map";
+    c.Status = 36; c.OutputBytes = {};
+    return c;
+  });
+  Run("null mapping path", [&] { Case c = Good("text"); c.Mapping = {}; c.Status = 36; c.OutputBytes = {}; return c; });
+}
+
+TEST_F(ExportTable, DocumentAndOutputFailures) {
+  Run("missing document", [&] {
+    Case c = Good("");
+    c.Document = dir_ / "missing.sgm";
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kNotFound)}; c.OutputBytes = "";
+    return c;
+  });
+  Run("null document", [&] {
+    Case c = Good("");
+    c.Document = {};
+    c.Status = 13; c.Messages = {DocumentNotOpened("", kNotFound)}; c.OutputBytes = "";
+    return c;
+  });
+  Run("document in a missing directory", [&] {
+    Case c = Good("");
+    c.Document = dir_ / "nodir/doc.sgm";
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)}; c.OutputBytes = "";
+    return c;
+  });
+  Run("document is a directory", [&] {
+    Case c = Good("");
+    c.Document = dir_.Path().string();
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kDenied)}; c.OutputBytes = "";
+    return c;
+  });
+  Run("output is the document", [&] {
+    Case c = Good("document text");
+    c.Output = c.Document;
+    c.Status = 13; c.Messages = {OutputNotCreated(*c.Document, kInUse)}; c.OutputBytes = "document text";
+    return c;
+  });
+  Run("output is a hard link to the document", [&] {
+    Case c = Good("document text");
+    std::filesystem::create_hard_link(*c.Document, dir_ / "link.txt");
+    c.Output = dir_ / "link.txt";
+    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = "document text";
+    return c;
+  });
+  Run("output is a symbolic link to the document", [&] {
+    Case c = Good("document text");
+    std::filesystem::create_symlink(*c.Document, dir_ / "link.txt");
+    c.Output = dir_ / "link.txt";
+    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = "document text";
+    return c;
+  });
+  Run("output in a missing directory", [&] {
+    Case c = Good("text");
+    c.Output = dir_ / "nodir/out.txt";
+    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kBadPath)}; c.OutputBytes = {};
+    return c;
+  });
+  Run("output is a directory", [&] {
+    Case c = Good("text");
+    c.Output = dir_.Path().string();
+    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kDenied)}; c.OutputBytes = {};
+    return c;
+  });
+  Run("output is a symbolic link to itself", [&] {
+    Case c = Good("text");
+    std::filesystem::create_symlink(dir_ / "loop.txt", dir_ / "loop.txt");
+    c.Output = dir_ / "loop.txt";
+    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, "")}; c.OutputBytes = {};
+    return c;
+  });
+  Run("null output", [&] {
+    Case c = Good("text");
+    c.Output = {};
+    c.Status = 13; c.Messages = {OutputNotCreated("", kNotFound)}; c.OutputBytes = {};
+    return c;
+  });
+  Run("both fail, messages in order", [&] {
+    Case c = Good("");
+    c.Document = dir_ / "missing.sgm";
+    c.Output = dir_ / "nodir/out.txt";
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, kNotFound), OutputNotCreated(*c.Output, kBadPath)};
+    c.OutputBytes = {};
+    return c;
+  });
+  Run("document read fails halfway", [&] {
+    Case c = Good(std::string(5000, 'r'));
+    platform::SetReadFault(c.Document->c_str(), 3000, EIO);
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, "")};
+    c.OutputBytes = std::string(2048, 'r');  // the last full buffer went out, the rest did not
+    return c;
+  });
+}
+
+TEST_F(ExportTable, DocumentsWithoutInstance) {
+  Run("empty document", [&] {
+    Case c = Good("");
+    c.Status = 36; c.Messages = {Exclamation("SGML Input Error", "SGML Document is Empty!")}; c.OutputBytes = "";
+    return c;
+  });
+  Run("prolog only", [&] {
+    Case c = Good("<!DOCTYPE d []>");
+    Stubs.PrologOffset = 15;
+    c.Status = 36;
+    c.Messages = {Exclamation("SGML Input Error",
+                              "SGML Document is Empty!\n\nTo open a file containing only a Document\n"
+                              "Type Definition (DTD), use Import Text.")};
+    c.OutputBytes = "";
+    return c;
+  });
+}
+
+TEST_F(ExportTable, BytesThroughTheByteLayer) {
+  Run("escapes and markup", [&] {
+    Case c = Good("abc\xE9<>");
+    c.OutputBytes = "abc<@233><>";
+    return c;
+  });
+  std::string large(5000, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i % 127 + 1);
+  Run("5,000 bytes", [&] { return Good(large); });
+  Run("instance after the prolog", [&] {
+    Case c = Good("<!DOCTYPE d>" + large);
+    Stubs.PrologOffset = 12;
+    c.OutputBytes = large;
+    return c;
+  });
+  Run("output to a full device", [&] {
+    Case c = Good("text");
+    c.Output = "/dev/full";
+    c.Status = 14; c.OutputBytes = {};
+    return c;
+  });
+  Run("paths with format characters and bytes of no encoding", [&] {
+    Case c = Good("text");
+    c.Document = dir_.Write("%s%n\xE9.sgm", "text");
+    c.Output = dir_ / "%s%n\xE9.txt";
+    return c;
+  });
+  Run("4,000-character paths", [&] {
+    std::filesystem::path deep = dir_.Path();
+    while (deep.string().size() < 3800) deep /= std::string(200, 'd');
+    std::filesystem::create_directories(deep);
+    Case c = Good("text");
+    const std::string stem = (deep / std::string(4000 - deep.string().size() - 5, 'f')).string();
+    c.Document = stem + ".sgm";
+    std::ofstream(*c.Document) << "long";
+    c.Output = stem + ".out";
+    c.OutputBytes = "long";
+    EXPECT_EQ(c.Document->size(), 4000u);
+    return c;
+  });
+  Run("missing document with a 4,000-character path", [&] {
+    Case c = Good("");
+    c.Document = dir_ / std::string(4000 - dir_.Path().string().size() - 1, 'm');
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
+    c.OutputBytes = "";
+    return c;
+  });
+}
+
+TEST_F(ExportTable, StatusesFromTheStages) {
+  for (std::uint32_t stop : {0xFFFFFFFFu, 43u, 39u}) {
+    Run("instance stops with " + std::to_string(stop), [&] {
+      Case c = Good(std::string(100, 'x'));
+      Stubs.StopStatus = stop; Stubs.StopAfter = 10;
+      c.Status = static_cast<int>(stop); c.OutputBytes = "";  // nothing flushed
+      return c;
+    });
+  }
+  Run("closing the output elements fails", [&] {
+    Case c = Good("text");
+    Stubs.CloseStatus = 41;
+    c.Status = 41;  // and the output is still flushed
+    return c;
+  });
+}
+
+}  // namespace
+}  // namespace sg2prs::testing

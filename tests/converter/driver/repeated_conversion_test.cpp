@@ -1,0 +1,56 @@
+// Conversions in one process do not see each other: every process-wide
+// record starts afresh, and edits of the character classes stay in their run.
+#include <algorithm>
+#include <iterator>
+
+#include "converter/driver/export.h"
+#include "converter/io/char_classes.h"
+#include "tests/converter/driver/driver_stubs.h"
+
+namespace sg2prs::testing {
+namespace {
+
+using testing_support::ReadWhole;
+
+std::vector<std::uint16_t> ExpectedPrologClasses() {
+  std::vector<std::uint16_t> classes(BuiltinCharClasses.begin(), BuiltinCharClasses.end());
+  for (int byte = 0; byte < 32; ++byte)
+    if (byte != 9 && byte != 10 && byte != 12 && byte != 13) classes[byte] = 0;
+  for (int byte = 128; byte < 256; ++byte) classes[byte] |= 0x0001;
+  return classes;
+}
+
+TEST_F(DriverTest, GoodFailedGoodGiveTheSameResults) {
+  InstallStubs();
+  const std::array<std::uint16_t, 256> builtin = BuiltinCharClasses;
+  const std::string document = Document("a\x01\tb\xFF"), lgc = LgcFile(), mapping = MappingFile();
+  struct Run {
+    int Status;
+    std::string Output;
+    std::vector<std::uint16_t> Classes;
+  };
+  auto convert = [&](const std::string& lgcPath, const std::string& output) {
+    Stubs.ClassesSeenByProlog.clear();
+    const int status = SGMLToPressling(document.c_str(), lgcPath.c_str(), mapping.c_str(), output.c_str());
+    return Run{status, ReadWhole(output), Stubs.ClassesSeenByProlog};
+  };
+  const Run first = convert(lgc, dir_ / "a1.txt");
+  EXPECT_EQ(Stubs.ScratchCloses, 1);  // the teardown closes the table scratch file
+  const Run failed = convert(dir_ / "missing.lgc", dir_ / "b.txt");
+  EXPECT_EQ(Stubs.ScratchCloses, 1);  // no table state was made
+  const Run again = convert(lgc, dir_ / "a2.txt");
+  EXPECT_EQ(Stubs.JournalCreates, 3);
+  EXPECT_EQ(Stubs.JournalDestroys, 3);
+
+  EXPECT_EQ(first.Status, 0);
+  EXPECT_EQ(first.Output, "a\x01\tb<@255>");
+  EXPECT_EQ(failed.Status, 36);
+  EXPECT_EQ(again.Status, first.Status);
+  EXPECT_EQ(again.Output, first.Output);
+  EXPECT_EQ(first.Classes, ExpectedPrologClasses());
+  EXPECT_EQ(again.Classes, ExpectedPrologClasses());  // the first run's edit is gone
+  EXPECT_EQ(BuiltinCharClasses, builtin);
+}
+
+}  // namespace
+}  // namespace sg2prs::testing

@@ -1,0 +1,81 @@
+// The host command over the shipped library, with the stages the library
+// has today: what it prints and how it exits.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using testing_support::ScratchDirectory;
+
+struct Result {
+  int Exit;
+  std::string Printed;  // standard error, then standard output
+};
+
+// Runs `command` through the shell with both streams captured.
+Result RunCommand(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string printed;
+  char buffer[512];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, got);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+Result Convert(const std::string& document, const std::string& lgc, const std::string& mapping,
+               const std::string& output, const std::string& program = SG2PRS_PATH) {
+  return RunCommand(Quoted(program) + " " + Quoted(document) + " " + Quoted(lgc) + " " + Quoted(mapping) + " " +
+                    Quoted(output));
+}
+
+const std::string kStatus36 = "status 36: LGC or mapping file not loaded, or no document instance\n";
+
+TEST(Sg2prs, RefusalsOfTheLgcFile) {
+  ScratchDirectory dir;
+  const std::string document = dir.Write("doc.sgm", "<doc>text</doc>");
+  const std::string mapping = dir.Write("rules.map", "");
+  const std::string output = dir / "out.txt";
+  const struct {
+    std::string Lgc;
+    std::string Printed;
+  } rows[] = {
+      {"", kStatus36},
+      {dir / "missing.lgc", "Error Loading LGC file: Cannot open LGC file\n\n" + (dir / "missing.lgc") + "\n" + kStatus36},
+      {dir.Path().string(), "Error Loading LGC file: Cannot open LGC file\n\n" + dir.Path().string() + "\n" + kStatus36},
+      {dir.Write("present.lgc", "not loadable yet"), kStatus36},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Lgc);
+    const Result result = Convert(document, row.Lgc, mapping, output);
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_EQ(result.Printed, row.Printed);
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+TEST(Sg2prs, BadUsageAndMissingLibraryExitWith2) {
+  Result result = RunCommand(Quoted(SG2PRS_PATH) + " one two three");
+  EXPECT_EQ(result.Exit, 2);
+  EXPECT_EQ(result.Printed, "usage: sg2prs DOC LGC MAP OUT\n");
+
+  // A copy of the command with no library beside it.
+  ScratchDirectory dir;
+  std::filesystem::create_directory(dir.Path() / "bin");
+  const std::string copy = dir / "bin/sg2prs";
+  std::filesystem::copy_file(SG2PRS_PATH, copy);
+  result = Convert("doc", "lgc", "map", "out", copy);
+  EXPECT_EQ(result.Exit, 2);
+  EXPECT_NE(result.Printed.find("sg2prs: "), std::string::npos);
+  EXPECT_NE(result.Printed.find("libsg2prs7.so"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// sg2prs DOC LGC MAP OUT: converts one SGML document through libsg2prs7.so
+// and prints the status. Exit 0 when converted, 1 for any other status, 2
+// for bad usage or a library that does not load.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "FilterLibrary.h"
+
+namespace {
+
+using ConvertFunction = int(const char*, const char*, const char*, const char*);
+
+struct StatusText {
+  int Status;
+  const char* Text;
+};
+
+constexpr StatusText kStatusTexts[] = {
+    {0, "converted"},
+    {2, "out of memory"},
+    {13, "cannot open the document or create the output"},
+    {14, "short write to the output"},
+    {36, "LGC or mapping file not loaded, or no document instance"},
+    {43, "elements nested too deeply"},
+    {-1, "table scratch file failed"},
+};
+
+const char* TextOf(int status) {
+  for (const StatusText& entry : kStatusTexts)
+    if (entry.Status == status) return entry.Text;
+  return "conversion stopped";
+}
+
+// The library's path, from this executable's own directory.
+std::filesystem::path LibraryPath() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::path(".") : self.parent_path()) / SG2PRS_LIBRARY;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: sg2prs DOC LGC MAP OUT\n");
+    return 2;
+  }
+  vx::FilterLibrary library;
+  if (!library.Open(LibraryPath().lexically_normal().string())) {
+    std::fprintf(stderr, "sg2prs: %s\n", library.Error().c_str());
+    return 2;
+  }
+  auto* convert = library.Symbol<ConvertFunction>("SGMLToPressling");
+  if (!convert) {
+    std::fprintf(stderr, "sg2prs: %s\n", library.Error().c_str());
+    return 2;
+  }
+  const int status = convert(argv[1], argv[2], argv[3], argv[4]);
+  std::fflush(stderr);
+  std::printf("status %d: %s\n", status, TextOf(status));
+  return status == 0 ? 0 : 1;
+}
