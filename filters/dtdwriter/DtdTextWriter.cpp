@@ -42,11 +42,11 @@ Keyword TokenKeyword(ContentKind kind) {
   }
 }
 
-// The tokens joined by single blanks into `joined`; false past the cap.
+// The tokens joined by single blanks, appended to `joined`; false past the cap.
 bool JoinWithBlanks(const StringList& tokens, OwnedString& joined) {
   const OwnedString blank(nullptr, kKeywords[kSpace].data(),
                           static_cast<std::uint16_t>(kKeywords[kSpace].size()));
-  std::uint32_t expected = 0;
+  std::uint32_t expected = joined.Length();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (i != 0) {
       joined.Append(blank);
