@@ -9,6 +9,7 @@
 #include "converter/io/char_classes.h"
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
+#include "converter/lgc/lgc_loader.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
 #include "converter/tables/table_state.h"
@@ -43,7 +44,7 @@ int OpenSession(const char* lgcPath) {
     CloseSession();
     return 0;
   }
-  if (Seams.LoadLgcFile(lgcPath, Lgc) != 0) return 0;
+  if (LoadLgcFile(lgcPath, Lgc) != 0) return 0;
   // A document level that cannot be opened (its first pool refused) leaves
   // no engine to convert with.
   if (ResetSession() != 0) return 0;
@@ -51,7 +52,7 @@ int OpenSession(const char* lgcPath) {
 }
 
 void UnloadLgc() {
-  if (Lgc) Seams.FreeLgcDescriptor(Lgc);
+  FreeLgcDescriptor(Lgc);
   Lgc = nullptr;
   LgcSections = nullptr;
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Generates the parser's tables from sgml.y and scan_modes.txt.
 
-    python3 filters/sgmlparser/grammar/make_tables.py          rewrite the outputs
-    python3 .../make_tables.py --check DIR                     write into DIR and
-                                                                compare with the
-                                                                committed outputs
+    python3 filters/sgmlparser/grammar/make_tables.py
+        rewrites the committed outputs;
+    python3 filters/sgmlparser/grammar/make_tables.py --check DIR
+        writes them into DIR and fails unless they equal the committed ones.
 
 Bison builds the LALR(1) automaton (--xml, consistent default reductions only);
 everything below works from its XML report: nothing bison computes is typed in
@@ -50,8 +50,9 @@ NAME, MDO, DSC, TAGC, VI = 259, 294, 283, 309, 310
 TEXT, IGNORED_CHARS, DATA = 262, 264, 267
 RESERVED_FIRST, RESERVED_LAST = 325, 424
 MDO_FIRST, MDO_LAST = 312, 322
-# Tokens that the scanner never looks for: forced by actions, the end of a
-# source (always recognised), and the two the grammar names but nothing makes.
+# Tokens that no scanner mode looks for: the end of input, those the actions
+# force, the end of a source (recognised in every mode), and the two that the
+# grammar names but nothing makes.
 NOT_SCANNED = set(range(270, 278)) | {269, 266, 268, 0}
 
 
@@ -222,7 +223,9 @@ def read_automaton(root, tokens, rules):
                  % (number, lhs, ' '.join(rhs), bison_rules.get(number)))
     if len(bison_rules) != len(rules) + 1:
         fail('rules', 'bison has %d rules, sgml.y %d' % (len(bison_rules), len(rules) + 1))
-    conflicts = sum(1 for _ in root.iter('conflict'))
+    # A conflict shows as a reduction bison disabled (the shift or the other
+    # reduction won).
+    conflicts = 0
     states = {}
     for node in root.find('automaton').iter('state'):
         state = State()
@@ -448,10 +451,6 @@ def c_array(values, indent='    ', per_line=16):
     return '\n'.join(lines)
 
 
-def token_identifier(name):
-    return name
-
-
 def write_outputs(directory_header, directory_rules, tables, tokens, rules, nonterminals,
                   modes, small_sets, state_modes, state_sets):
     by_code = {code: name for name, code in tokens.items()}
@@ -506,7 +505,7 @@ extern const GrammarDescriptor kGrammar;
 namespace token {
 enum : int16_t {''' % (REGENERATE, n_rules, n_states, n_nt, n_slots, max_token))
     for code in sorted(by_code):
-        header.append('    %s = %d,' % (token_identifier(by_code[code]), code))
+        header.append('    %s = %d,' % (by_code[code], code))
     header.append('''};
 }  // namespace token
 
@@ -655,13 +654,13 @@ def expect(figure, found, wanted):
         fail(figure, 'found %s, expected %s' % (found, wanted))
 
 
-def generate(header_dir, rules_dir):
-    tokens, rules, nonterminals = read_grammar(GRAMMAR)
+def generate(header_dir, rules_dir, grammar=GRAMMAR):
+    tokens, rules, nonterminals = read_grammar(grammar)
     modes, small_sets = read_modes(MODES, tokens)
     expect('rules', len(rules) + 1, EXPECT_RULES)
     expect('rules with action codes', sum(1 for r in rules if r[2]), EXPECT_CODED_RULES)
     expect('nonterminals', len(nonterminals), EXPECT_NONTERMINALS)
-    root = run_bison(GRAMMAR)
+    root = run_bison(grammar)
     states, conflicts = read_automaton(root, tokens, rules)
     expect('conflicts', conflicts, 0)
     expect('states (bison, with its accept state)', len(states), EXPECT_STATES + 1)
@@ -712,10 +711,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--check', metavar='DIR',
                         help='generate into DIR and compare with the committed outputs')
+    parser.add_argument('--grammar', metavar='FILE', default=GRAMMAR,
+                        help='read another grammar (with --check: to see the checks fail)')
     args = parser.parse_args()
     try:
         if args.check:
-            written = generate(args.check, args.check)
+            written = generate(args.check, args.check, args.grammar)
             committed = [OUT_HEADER, OUT_SOURCE, OUT_RULES]
             stale = []
             for new, old in zip(written, committed):
@@ -726,7 +727,7 @@ def main():
                       % (', '.join(stale), REGENERATE), file=sys.stderr)
                 return 1
             return 0
-        generate(HERE, os.path.dirname(OUT_RULES))
+        generate(HERE, os.path.dirname(OUT_RULES), args.grammar)
         return 0
     except GenerationError as error:
         print('make_tables.py: %s' % error, file=sys.stderr)
