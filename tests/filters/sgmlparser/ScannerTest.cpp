@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Allocation.h"
 #include "DefaultSyntax.h"
 #include "InputSource.h"
 #include "Scanner.h"
@@ -237,6 +238,75 @@ TEST(Scanner, WithoutASyntaxItRecognisesNothing)
     source.buffer = text.data();
     source.capacity = source.count = 1;
     EXPECT_EQ(scanner.Scan(17, 0, source), 0);
+}
+
+}  // namespace
+}  // namespace vx::sgml
+
+namespace vx::sgml {
+namespace {
+
+// A copy of the default syntax with one delimiter replaced.
+struct EditedSyntax {
+    explicit EditedSyntax(int token, std::u16string text) : delimiter(std::move(text))
+    {
+        syntax = *DefaultSyntax();
+        for (int i = 0; i < kGeneralDelimiterCount; ++i)
+            delimiters[i] = syntax.Delimiters[i];
+        delimiters[token - token::AND] = delimiter.c_str();
+        syntax.Delimiters = delimiters;
+    }
+    std::u16string delimiter;
+    const char16_t* delimiters[kGeneralDelimiterCount];
+    ConcreteSyntax syntax;
+};
+
+TEST(Scanner, BuildFailsWhenATableWouldNotFit)
+{
+    ASSERT_NE(DefaultSyntax(), nullptr);
+    Scanner scanner;
+    // A state per unit, each of four units: past the table's 65,535 units.
+    EditedSyntax wide(token::COM, std::u16string(20000, u'-'));
+    EXPECT_FALSE(scanner.Build(&wide.syntax));
+    // Past the node numbers.
+    EditedSyntax many(token::COM, std::u16string(70000, u'-'));
+    EXPECT_FALSE(scanner.Build(&many.syntax));
+    std::u16string text = u"--";
+    InputSource source;
+    source.buffer = text.data();
+    source.capacity = source.count = 2;
+    EXPECT_EQ(scanner.Scan(17, 0, source), 0);
+    // A long delimiter that fits is recognised whole.
+    EditedSyntax longer(token::COM, std::u16string(200, u'-'));
+    ASSERT_TRUE(scanner.Build(&longer.syntax));
+    text = std::u16string(201, u'-');
+    source = InputSource{};
+    source.buffer = text.data();
+    source.capacity = source.count = 201;
+    EXPECT_EQ(ScanTrace(scanner, 17, 0, source), "COM 200, MINUS 1, EndOfSource 0");
+}
+
+TEST(Scanner, BuildFailsCleanlyWithoutMemory)
+{
+    ASSERT_NE(DefaultSyntax(), nullptr);
+    Scanner scanner;
+    // Fail one allocation after another, at growing distances, until the
+    // build gets through; the sanitizer build checks that nothing leaks.
+    int failures = 0;
+    for (uint32_t n = 1;; n += 1 + n / 8) {
+        FailNthAllocation(n);
+        const bool built = scanner.Build(DefaultSyntax());
+        FailNthAllocation(0);
+        if (built)
+            break;
+        ++failures;
+    }
+    EXPECT_GT(failures, 0);
+    std::u16string text = u"<!ELEMENT";
+    InputSource source;
+    source.buffer = text.data();
+    source.capacity = source.count = 9;
+    EXPECT_EQ(scanner.Scan(19, 0, source), token::MdoElement);
 }
 
 }  // namespace
