@@ -58,16 +58,7 @@ int EntityDeclarationLines(const std::string& bytes)
     return lines;
 }
 
-class ScanParseText : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const ConcreteSyntax* syntax = DefaultSyntax();
-        ASSERT_NE(syntax, nullptr);
-        ASSERT_TRUE(scanner_.Build(syntax));
-    }
-    Scanner scanner_;
-};
+using ScanParseText = DefaultScannerTest;
 
 TEST_F(ScanParseText, EntitySetsOfSgmlData)
 {

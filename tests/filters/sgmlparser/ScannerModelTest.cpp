@@ -262,12 +262,11 @@ private:
     std::vector<Entry> strings_[kScanModeCount];
 };
 
-TEST(ScannerModel, AutomataAgreeWithALongestMatchModel)
+using ScannerModel = DefaultScannerTest;
+
+TEST_F(ScannerModel, AutomataAgreeWithALongestMatchModel)
 {
     const ConcreteSyntax* syntax = DefaultSyntax();
-    ASSERT_NE(syntax, nullptr);
-    Scanner scanner;
-    ASSERT_TRUE(scanner.Build(syntax));
     Model model(*syntax);
     const uint64_t seed = TestSeed();
     std::cout << "seed " << seed << " (set VX_TEST_SEED to repeat another)\n";
@@ -301,7 +300,7 @@ TEST(ScannerModel, AutomataAgreeWithALongestMatchModel)
         source.ignoreDepth = static_cast<uint32_t>(random() % 3);
         for (int step = 0; step < 400; ++step) {
             const Result expected = model.Scan(mode, set, source);
-            const int token = scanner.Scan(mode, set, source);
+            const int token = scanner_.Scan(mode, set, source);
             const Result got{token, static_cast<uint32_t>(source.tokenLength), source.tokenMark};
             ++scans;
             ASSERT_EQ(Show(got), Show(expected))
@@ -359,18 +358,14 @@ void CheckLayout(const ScanTable& table, const std::string& what)
         EXPECT_TRUE(states.count(next)) << next;
 }
 
-TEST(ScannerModel, EveryTableHasItsLayout)
+TEST_F(ScannerModel, EveryTableHasItsLayout)
 {
-    const ConcreteSyntax* syntax = DefaultSyntax();
-    ASSERT_NE(syntax, nullptr);
-    Scanner scanner;
-    ASSERT_TRUE(scanner.Build(syntax));
     for (int mode = 0; mode < kScanModeCount; ++mode)
-        CheckLayout(scanner.ModeTable(mode), "mode " + std::to_string(mode));
-    CheckLayout(scanner.NamesTable(), "names");
+        CheckLayout(scanner_.ModeTable(mode), "mode " + std::to_string(mode));
+    CheckLayout(scanner_.NamesTable(), "names");
     for (int set = 1; set <= Scanner::kSmallSetCount; ++set)
-        CheckLayout(scanner.SmallSetTable(set), "set " + std::to_string(set));
-    CheckLayout(scanner.DeclarationNamesTable(), "declaration names");
+        CheckLayout(scanner_.SmallSetTable(set), "set " + std::to_string(set));
+    CheckLayout(scanner_.DeclarationNamesTable(), "declaration names");
 }
 
 }  // namespace

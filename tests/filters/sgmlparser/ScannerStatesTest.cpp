@@ -55,12 +55,11 @@ std::u16string Follower(const ConcreteSyntax& syntax, int token, int mode)
     }
 }
 
-TEST(ScannerStates, EveryStateScansTheTokensItReads)
+using ScannerStates = DefaultScannerTest;
+
+TEST_F(ScannerStates, EveryStateScansTheTokensItReads)
 {
     const ConcreteSyntax* syntax = DefaultSyntax();
-    ASSERT_NE(syntax, nullptr);
-    Scanner scanner;
-    ASSERT_TRUE(scanner.Build(syntax));
     int checked = 0;
     for (int state = 0; state < kStateCount; ++state) {
         if (kGrammar.defaultReduction[state] != 0)
@@ -80,7 +79,7 @@ TEST(ScannerStates, EveryStateScansTheTokensItReads)
             source.capacity = source.count = static_cast<uint32_t>(buffer.size());
             source.endSeen = 1;
             source.nesting = token == token::DSC ? 1 : token == token::MSC ? 2 : 0;
-            const int scanned = scanner.NextToken(state, source);
+            const int scanned = scanner_.NextToken(state, source);
             EXPECT_EQ(TokenName(scanned) + " " + std::to_string(source.tokenLength),
                       TokenName(token) + " " + std::to_string(text.size()))
                 << "state " << state << ", mode " << mode << ", reserved set "

@@ -142,16 +142,7 @@ const std::vector<Case>& Cases()
     return cases;
 }
 
-class ScannerCases : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const ConcreteSyntax* syntax = DefaultSyntax();
-        ASSERT_NE(syntax, nullptr);
-        ASSERT_TRUE(scanner_.Build(syntax));
-    }
-    Scanner scanner_;
-};
+using ScannerCases = DefaultScannerTest;
 
 TEST_F(ScannerCases, TokensAndLengths)
 {

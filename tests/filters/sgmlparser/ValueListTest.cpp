@@ -111,22 +111,22 @@ TEST(ValueList, TextsAreCopiedAndTakenOver)
 
 TEST(ValueList, ClearAndDestroyADeepChainWithoutRecursion)
 {
-    constexpr int kDepth = 1000000;
-    for (bool clear : {true, false}) {
-        auto root = std::make_unique<ValueList>();
+    auto root = std::make_unique<ValueList>();
+    auto chain = [&](int depth) {
         ValueList* node = root.get();
-        for (int i = 0; i < kDepth; ++i) {
+        for (int i = 0; i < depth; ++i) {
             const char16_t unit = u'a';
             node = node->AddChild(&unit, 1, 0);
             ASSERT_NE(node, nullptr);
         }
-        if (clear) {
-            root->Clear();
-            EXPECT_EQ(root->Count(), 0u);
-            EXPECT_EQ(root->First(), nullptr);
-        }
-        root.reset();
-    }
+    };
+    chain(1000000);
+    root->Clear();
+    EXPECT_EQ(root->Count(), 0u);
+    EXPECT_EQ(root->First(), nullptr);
+    // Destroying a node clears it the same way.
+    chain(1000000);
+    root.reset();
 }
 
 }  // namespace
