@@ -37,11 +37,6 @@ std::uint8_t OpenElementDefault(std::uint16_t element) {
   return 0;
 }
 
-std::uint32_t RunPrologPassDefault(const char*, InstanceStartRecord* start) {
-  start->Offset = 0;
-  return 1;
-}
-
 std::uint32_t OpenMappingSessionDefault(const char*, std::uint16_t* handle) {
   *handle = 0;
   return kFileNotOpened;
@@ -60,7 +55,7 @@ void CloseTableScratchFileDefault() {}
 
 constexpr DriverSeams kDefaultSeams = {
     LoadLgcFileDefault,         FreeLgcDescriptorDefault,  CreateSessionJournalDefault,
-    DestroySessionJournalDefault, OpenElementDefault,      RunPrologPassDefault,
+    DestroySessionJournalDefault, OpenElementDefault,
     OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
     CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
     CloseTableScratchFileDefault,

@@ -34,7 +34,6 @@ struct LgcDescription {
 
 struct StubState {
   LgcDescription Lgc;
-  std::uint32_t PrologOffset = 0;
   std::map<std::uint16_t, char> ElementClasses;  // element id -> letter
   // ConvertInstance copies the input until 42, or stops with StopStatus
   // after StopAfter bytes when StopStatus is not 0.
@@ -45,7 +44,7 @@ struct StubState {
   // What the stubs saw.
   std::vector<std::uint8_t> NameList;
   std::string KindLetters;
-  std::vector<std::uint16_t> ClassesSeenByProlog;
+  std::vector<std::uint16_t> ClassesSeenByInstance;
   int MappingOpens = 0, MappingCloses = 0;
   int JournalCreates = 0, JournalDestroys = 0;
   int ScratchCloses = 0;
@@ -53,8 +52,8 @@ struct StubState {
 
 extern StubState Stubs;
 
-// Installs every stub: the LGC, journal, prolog, mapping, instance, output
-// and table seams.
+// Installs every stub: the LGC, journal, mapping, instance, output and table
+// seams.
 void InstallStubs();
 
 // A scratch directory, captured messages, the seams put back afterwards, and
