@@ -41,41 +41,21 @@ PrologStatus CopyLiteral(char*& target) {
   return target ? kPrologOk : kPrologFailed;
 }
 
-}  // namespace
-
-PrologStatus ParseLiteral(std::uint32_t& quote) {
-  if (const PrologStatus status = OpenLiteral(quote); status != kPrologOk) return status;
+// The characters of a literal up to its closing quote into Prolog->Literal.
+// With `references`, character and parameter entity references are replaced;
+// a parameter entity's text goes in whole and is not scanned again.
+PrologStatus ReadLiteral(std::uint32_t& quote, bool references, std::size_t& length) {
+  PROLOG_TRY(OpenLiteral(quote));
   const std::uint8_t closing = QuoteCharacter(quote);
-  std::size_t length = 0;
+  length = 0;
   for (;;) {
     std::uint8_t ch;
-    if (const PrologStatus status = PeekEntityChar(ch); status != kPrologOk) return status;
+    PROLOG_TRY(PeekEntityChar(ch));
     if (ch == closing) {
       bool closed;
-      if (const PrologStatus status = CloseLiteral(quote, closed); status != kPrologOk) return status;
+      PROLOG_TRY(CloseLiteral(quote, closed));
       if (closed) break;
-    }
-    if (const PrologStatus status = GetEntityChar(ch); status != kPrologOk) return status;
-    Append(length, ch);
-  }
-  Prolog->Literal[length] = '\0';
-  return kPrologOk;
-}
-
-PrologStatus ParseParameterLiteral(PrologEntity& entity) {
-  const std::uint8_t depth = Prolog->Entities->Depth;
-  std::uint32_t quote;
-  if (const PrologStatus status = OpenLiteral(quote); status != kPrologOk) return status;
-  const std::uint8_t closing = QuoteCharacter(quote);
-  std::size_t length = 0;
-  for (;;) {
-    std::uint8_t ch;
-    if (const PrologStatus status = PeekEntityChar(ch); status != kPrologOk) return status;
-    if (ch == closing) {
-      bool closed;
-      if (const PrologStatus status = CloseLiteral(quote, closed); status != kPrologOk) return status;
-      if (closed) break;
-    } else if (ch == '&') {
+    } else if (references && ch == '&') {
       int character;
       const PrologStatus status = ReadCharReference(character);
       if (status == kPrologOk) {
@@ -83,14 +63,13 @@ PrologStatus ParseParameterLiteral(PrologEntity& entity) {
         continue;
       }
       if (status != kAbsent) return status;
-    } else if (ch == '%') {
-      PrologStatus status = ExpectDelimiter(kPero);
+    } else if (references && ch == '%') {
+      const PrologStatus status = ExpectDelimiter(kPero);
       if (status == kPrologOk) {
         const PrologEntity* referenced;
-        if ((status = ReadReferenceTarget(referenced)) != kPrologOk) return status;
+        PROLOG_TRY(ReadReferenceTarget(referenced));
         if (!referenced) return kAbsent;
-        // The text goes in whole and is not scanned again; an entity without
-        // text in memory adds nothing.
+        // An entity without text in memory adds nothing.
         if (referenced->Kind == kMemoryEntity && referenced->Text) {
           if (length + referenced->Length > kLiteralLimit) return kPrologFailed;
           std::memcpy(Prolog->Literal + length, referenced->Text, referenced->Length);
@@ -100,12 +79,28 @@ PrologStatus ParseParameterLiteral(PrologEntity& entity) {
       }
       if (status != kAbsent) return status;
     }
-    if (const PrologStatus status = GetEntityChar(ch); status != kPrologOk) return status;
+    PROLOG_TRY(GetEntityChar(ch));
     Append(length, ch);
   }
   Prolog->Literal[length] = '\0';
-  if (const PrologStatus status = CopyLiteral(entity.Text); status != kPrologOk) return status;
+  return kPrologOk;
+}
+
+}  // namespace
+
+PrologStatus ParseLiteral(std::uint32_t& quote) {
+  std::size_t length;
+  return ReadLiteral(quote, false, length);
+}
+
+PrologStatus ParseParameterLiteral(PrologEntity& entity) {
+  const std::uint8_t depth = Prolog->Entities->Depth;
+  std::uint32_t quote;
+  std::size_t length;
+  PROLOG_TRY(ReadLiteral(quote, true, length));
+  PROLOG_TRY(CopyLiteral(entity.Text));
   entity.Length = static_cast<std::uint16_t>(length);
+  // A literal must end in the entity in which it began.
   return Prolog->Entities->Depth == depth ? kPrologOk : kPrologFailed;
 }
 

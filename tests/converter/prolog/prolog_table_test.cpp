@@ -176,6 +176,7 @@ TEST_F(PrologTable, BadInput) {
       {"an element declaration first", "<!ELEMENT a - - ANY>", 2, 0},
       {"LINKTYPE", Subset("<!LINKTYPE l d #IMPLIED>"), 2, 0},
       {"LINK", Subset("<!LINK s a b>"), 2, 0},
+      {"USELINK", Subset("<!USELINK s l>"), 2, 0},
       {"an unknown keyword", Subset("<!FOO a>"), 2, 0},
       {"CDATA for a parameter entity", Subset("<!ENTITY % e CDATA 'x'>"), 2, 0},
       {"MSDC in the subset", Subset("]]>"), 2, 0},
