@@ -40,14 +40,18 @@ struct GuardedBuffer {
 };
 
 // Encodes and decodes back the way a string does, each conversion in a
-// buffer of the size the format reported.
-std::u16string RoundTrip(const std::u16string& text, std::string* encoded) {
+// buffer of the size the format reported. With `inPlace` no scratch memory
+// can be had, so both conversions work inside the buffer.
+std::u16string RoundTrip(const std::u16string& text, std::string* encoded,
+                         bool inPlace = false) {
   const auto length = static_cast<uint16_t>(text.size());
   uint16_t encodeBytes = 0;
   const uint16_t encodedLength = EncodedSizeCharRefs(nullptr, &encodeBytes, text.data(), length);
   GuardedBuffer encodeBuffer(encodeBytes);
   std::memcpy(encodeBuffer.data(), text.data(), 2 * text.size());
+  if (inPlace) FailNthAllocation(1);
   const uint16_t written = EncodeCharRefs(nullptr, encodeBuffer.data(), length, encodeBytes);
+  FailNthAllocation(0);
   EXPECT_EQ(written, encodedLength);
   EXPECT_TRUE(encodeBuffer.GuardIntact());
   const auto* bytes = static_cast<const char*>(encodeBuffer.data());
@@ -60,7 +64,9 @@ std::u16string RoundTrip(const std::u16string& text, std::string* encoded) {
   EXPECT_EQ(decodeBytes, 2 * written + 2);
   GuardedBuffer decodeBuffer(decodeBytes);
   std::memcpy(decodeBuffer.data(), bytes, written + 1);
+  if (inPlace) FailNthAllocation(1);
   const uint16_t units = DecodeCharRefs(nullptr, decodeBuffer.data(), written, decodeBytes);
+  FailNthAllocation(0);
   EXPECT_EQ(units, decodedLength);
   EXPECT_TRUE(decodeBuffer.GuardIntact());
   const auto* result = static_cast<const char16_t*>(decodeBuffer.data());
@@ -68,7 +74,7 @@ std::u16string RoundTrip(const std::u16string& text, std::string* encoded) {
   return std::u16string(result, units);
 }
 
-TEST(NumericReferenceFormat, RandomTextsRoundTripAtTheReportedSizes) {
+TEST(NumericReferenceFormat, RandomTextsRoundTripAtTheReportedSizesWithOrWithoutScratch) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -82,7 +88,7 @@ TEST(NumericReferenceFormat, RandomTextsRoundTripAtTheReportedSizes) {
                                : alphabet[random() % std::size(alphabet)];
     }
     std::string encoded;
-    ASSERT_EQ(RoundTrip(text, &encoded), text) << "round " << round;
+    ASSERT_EQ(RoundTrip(text, &encoded, round % 4 == 3), text) << "round " << round;
   }
 }
 
@@ -114,29 +120,6 @@ TEST(NumericReferenceFormat, ASmallerCapacityCutsAtAWholeReference) {
   EXPECT_EQ(DecodeCharRefs(nullptr, buffer.data(), 7, 7), 2);
   EXPECT_EQ(std::u16string(static_cast<const char16_t*>(buffer.data())), u"aB");
   EXPECT_TRUE(buffer.GuardIntact());
-}
-
-TEST(NumericReferenceFormat, WithoutScratchMemoryTheReportedSizeStillSuffices) {
-  const std::u16string text = u"\u263Aabc\u0001&#12";
-  uint16_t bytes = 0;
-  const uint16_t encodedLength = EncodedSizeCharRefs(nullptr, &bytes, text.data(), Size(text));
-  GuardedBuffer buffer(bytes);
-  std::memcpy(buffer.data(), text.data(), 2 * text.size());
-  FailNthAllocation(1);
-  EXPECT_EQ(EncodeCharRefs(nullptr, buffer.data(), Size(text), bytes), encodedLength);
-  EXPECT_TRUE(buffer.GuardIntact());
-  const std::string encoded(static_cast<const char*>(buffer.data()), encodedLength);
-  EXPECT_EQ(encoded, "&#9786;abc&#1;&#38;#12");
-
-  uint16_t decodeBytes = 0;
-  DecodedSizeCharRefs(nullptr, &decodeBytes, encoded.data(), encodedLength);
-  GuardedBuffer back(decodeBytes);
-  std::memcpy(back.data(), encoded.data(), encoded.size() + 1);
-  FailNthAllocation(1);
-  const uint16_t units = DecodeCharRefs(nullptr, back.data(), encodedLength, decodeBytes);
-  EXPECT_TRUE(back.GuardIntact());
-  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(back.data()), units), text);
-  FailNthAllocation(0);
 }
 
 TEST(NumericReferenceFormat, SizesSaturateInsteadOfWrapping) {

@@ -1,0 +1,357 @@
+#include "converter/mapping/mapping_file_reader.h"
+
+#include <cstring>
+
+namespace sg2prs {
+namespace {
+
+constexpr std::uint8_t kMagic[4] = {0xFF, 'Q', 'T', 'B'};
+constexpr std::uint8_t kProduct = 0x21;
+constexpr std::uint8_t kHighestMajorVersion = 2;
+constexpr std::size_t kKind10Least = 4;
+constexpr std::size_t kClassRecordSize = 4;
+
+// A group a rule or the packet directory names.
+struct GroupRef {
+  std::uint32_t Offset;
+  std::uint16_t Size;
+};
+
+// First + count lies inside a table of `records` records; a range of count 0
+// names nothing and is never followed.
+bool RangeFits(std::uint32_t first, std::uint32_t count, std::size_t records) {
+  return count == 0 || first + count <= records;
+}
+
+}  // namespace
+
+MappingFileReader::MappingFileReader(const char* path) {
+  status_ = Open(path);
+  if (status_ != kMappingOk) Close();
+}
+
+MappingFileReader::~MappingFileReader() { Close(); }
+
+MappingStatus MappingFileReader::Open(const char* path) {
+  heap_.reset(platform::Heap::Create());
+  if (!heap_) return kMappingNoMemory;
+  if (!path || !*path) return kMappingBadFile;
+  // The file is the session's private copy: no share modes are needed.
+  platform::ErrorCode error = platform::kNoError;
+  file_ = platform::OpenFile(path, error);
+  if (!file_.IsValid()) return kMappingBadFile;
+  std::int64_t length = platform::FileSize(file_);
+  if (length < 0) return kMappingBadFile;
+  fileLength_ = static_cast<std::uint64_t>(length);
+
+  std::uint8_t prefix[kPrefixSize];
+  if (fileLength_ < kPrefixSize || !ReadAt(0, prefix, kPrefixSize)) return kMappingBadFile;
+  if (DecodeRecords(kPrefixLayout, prefix, 1, &prefix_, sizeof prefix_) != kMappingOk)
+    return kMappingBadFile;
+  // Foreign files are told apart before the version, so that a file of some
+  // other kind with a high version byte is still "not a mapping file".
+  if (std::memcmp(prefix_.Magic, kMagic, sizeof kMagic) != 0 || prefix_.Product != kProduct ||
+      (prefix_.FileType != 13 && prefix_.FileType != 15))
+    return kMappingNotMappingFile;
+  if (prefix_.MajorVersion > kHighestMajorVersion) return kMappingTooNew;
+
+  // A seek past the end succeeds on Linux, so the directory is checked
+  // against the length rather than by a short read.
+  std::uint8_t directory[kDirectorySize];
+  if (prefix_.DataOffset + std::uint64_t{kDirectorySize} > fileLength_ ||
+      !ReadAt(prefix_.DataOffset, directory, kDirectorySize))
+    return kMappingBadFile;
+  if (DecodeRecords(kDirectoryLayout, directory, 1, &directory_, sizeof directory_) != kMappingOk)
+    return kMappingBadFile;
+
+  // Kind 10 is always present, a u32 and its tail; nothing reads it.
+  if (directory_.Kind10.Size < kKind10Least || !Fits(directory_.Kind10)) return kMappingBadFile;
+  return LoadBytes(kind10_, directory_.Kind10);
+}
+
+bool MappingFileReader::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (!file_.IsValid() || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+  platform::FilePosition position =
+      platform::SeekFile(file_, static_cast<std::int64_t>(offset), platform::SeekFrom::Start);
+  if (position.Offset < 0) return false;
+  platform::Transfer read = platform::ReadFile(file_, buffer, count);
+  return read.Error == platform::kNoError && read.Count == count;
+}
+
+bool MappingFileReader::Fits(const TableLocation& table) const {
+  return std::uint64_t{prefix_.DataOffset} + table.Offset + table.Size <= fileLength_;
+}
+
+MappingStatus MappingFileReader::LoadTables() {
+  if (status_ != kMappingOk) return status_;
+  if (tablesLoaded_) return kMappingOk;
+  if (!file_.IsValid()) return kMappingBadFile;
+  MappingStatus status = CheckLocations();
+  if (status == kMappingOk) status = LoadAll();
+  if (status == kMappingOk) status = CheckReferences();
+  if (status == kMappingOk) status = CheckGroups();
+  if (status != kMappingOk) Close();
+  tablesLoaded_ = status == kMappingOk;
+  return status;
+}
+
+// Every table inside the file, every record count inside its table.
+MappingStatus MappingFileReader::CheckLocations() const {
+  const MappingDirectory& d = directory_;
+  const struct {
+    const TableLocation& Location;
+    std::size_t RawSize;  // 0: not a record table
+  } tables[] = {
+      {d.RuleIndex, kRuleIndexLayout.RawSize},
+      {d.ElementNames, 0},
+      {d.FirstRules, kRuleLayout.RawSize},
+      {d.ContextSteps, kStepLayout.RawSize},
+      {d.SecondRules, kRuleLayout.RawSize},
+      {d.AttributeConditions, kConditionLayout.RawSize},
+      {d.AttributeNames, 0},
+      {d.ValueNames, 0},
+      {d.ConditionValues, kValueLayout.RawSize},
+      {d.ThirdRules, kRuleLayout.RawSize},
+      {d.PacketDirectory, kPacketEntryLayout.RawSize},
+      {d.Kind13, kKind13Layout.RawSize},
+      {d.Kind11, 0},
+      {d.ElementClasses, 0},
+  };
+  for (const auto& table : tables) {
+    if (table.Location.Size == 0) continue;
+    if (!Fits(table.Location)) return kMappingBadFile;
+    if (table.RawSize && std::size_t{table.Location.Count} * table.RawSize > table.Location.Size)
+      return kMappingBadFile;
+  }
+  if (d.ElementClasses.Size != 0 && d.ElementClasses.Size < kClassRecordSize) return kMappingBadFile;
+  if (d.AttributeConditions.Size != 0 && d.ConditionValues.Size == 0) return kMappingBadFile;
+  if (std::uint64_t{prefix_.DataOffset} + d.PacketArea > fileLength_) return kMappingBadFile;
+  return kMappingOk;
+}
+
+template <class T>
+MappingStatus MappingFileReader::LoadRecords(Table<T>& table, const TableLocation& location,
+                                             std::size_t count, const RecordLayout& layout) {
+  if (location.Size == 0 || count == 0) return kMappingOk;
+  auto* scratch = static_cast<std::uint8_t*>(heap_->Allocate(location.Size));
+  if (!scratch) return kMappingNoMemory;
+  MappingStatus status = kMappingOk;
+  if (!ReadAt(std::uint64_t{prefix_.DataOffset} + location.Offset, scratch, location.Size)) {
+    status = kMappingBadFile;
+  } else if (T* records = heap_->New<T>(count); !records) {
+    status = kMappingNoMemory;
+  } else {
+    status = DecodeRecords(layout, std::span<const std::uint8_t>(scratch, location.Size),
+                           std::span<T>(records, count));
+    if (status == kMappingOk) table = {records, count};
+    else heap_->Free(records);
+  }
+  heap_->Free(scratch);
+  return status;
+}
+
+MappingStatus MappingFileReader::LoadBytes(Table<std::uint8_t>& table, const TableLocation& location) {
+  if (location.Size == 0) return kMappingOk;
+  auto* bytes = static_cast<std::uint8_t*>(heap_->Allocate(location.Size));
+  if (!bytes) return kMappingNoMemory;
+  if (!ReadAt(std::uint64_t{prefix_.DataOffset} + location.Offset, bytes, location.Size)) {
+    heap_->Free(bytes);
+    return kMappingBadFile;
+  }
+  table = {bytes, location.Size};
+  return kMappingOk;
+}
+
+// A name list must hold every entry it states.
+MappingStatus MappingFileReader::LoadNames(Table<std::uint8_t>& table, const TableLocation& location) {
+  MappingStatus status = LoadBytes(table, location);
+  if (status == kMappingOk && location.Size != 0 && !Names(table).WellFormed()) status = kMappingBadFile;
+  return status;
+}
+
+MappingStatus MappingFileReader::LoadAll() {
+  const MappingDirectory& d = directory_;
+  MappingStatus status = LoadRecords(kind13_, d.Kind13, d.Kind13.Count, kKind13Layout);
+  if (status == kMappingOk)
+    status = LoadRecords(elementClasses_, d.ElementClasses, d.ElementClasses.Size / kClassRecordSize,
+                         kClassLayout);
+  if (status == kMappingOk && elementClasses_.Count != 0 &&
+      elementClasses_.Data[0].Element > elementClasses_.Count - 1)
+    status = kMappingBadFile;
+  if (status == kMappingOk) status = LoadRecords(ruleIndex_, d.RuleIndex, d.RuleIndex.Count, kRuleIndexLayout);
+  if (status == kMappingOk) status = LoadRecords(firstRules_, d.FirstRules, d.FirstRules.Count, kRuleLayout);
+  if (status == kMappingOk) status = LoadRecords(thirdRules_, d.ThirdRules, d.ThirdRules.Count, kRuleLayout);
+  if (status == kMappingOk)
+    status = LoadRecords(contextSteps_, d.ContextSteps, d.ContextSteps.Count, kStepLayout);
+  if (status == kMappingOk) status = LoadRecords(secondRules_, d.SecondRules, d.SecondRules.Count, kRuleLayout);
+  if (status == kMappingOk)
+    status = LoadRecords(conditions_, d.AttributeConditions, d.AttributeConditions.Count, kConditionLayout);
+  if (status == kMappingOk && d.AttributeConditions.Size != 0)
+    status = LoadRecords(conditionValues_, d.ConditionValues, d.ConditionValues.Count, kValueLayout);
+  if (status == kMappingOk)
+    status = LoadRecords(packetDirectory_, d.PacketDirectory, d.PacketDirectory.Count, kPacketEntryLayout);
+  if (status == kMappingOk) status = LoadNames(elementNames_, d.ElementNames);
+  if (status == kMappingOk) status = LoadNames(attributeNames_, d.AttributeNames);
+  if (status == kMappingOk) status = LoadNames(valueNames_, d.ValueNames);
+  if (status == kMappingOk) status = LoadBytes(kind11_, d.Kind11);
+  return status;
+}
+
+// The references the rule matcher follows: index ranges into the rule
+// tables, rule paths into the steps, step conditions into the conditions,
+// conditions into the condition values.
+MappingStatus MappingFileReader::CheckReferences() const {
+  for (const RuleIndexEntry& entry : ruleIndex_.View())
+    if (!RangeFits(entry.First1, entry.Count1, firstRules_.Count) ||
+        !RangeFits(entry.First2, entry.Count2, secondRules_.Count) ||
+        !RangeFits(entry.First3, entry.Count3, thirdRules_.Count))
+      return kMappingBadFile;
+  for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_})
+    for (const MappingRule& rule : rules->View())
+      if (!RangeFits(rule.FirstStep, rule.StepCount, contextSteps_.Count)) return kMappingBadFile;
+  for (const ContextStep& step : contextSteps_.View())
+    if (!RangeFits(step.FirstCondition, step.ConditionCount, conditions_.Count)) return kMappingBadFile;
+  for (const AttributeCondition& condition : conditions_.View())
+    if (condition.ValueRef >= conditionValues_.Count) return kMappingBadFile;
+  return kMappingOk;
+}
+
+// Every group a rule names, and the root group, must lie inside the file and
+// pass the sizing pass, so that loading it later can only fail for memory.
+MappingStatus MappingFileReader::CheckGroups() {
+  for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_})
+    for (const MappingRule& rule : rules->View())
+      for (GroupRef group : {GroupRef{rule.StartGroupOffset, rule.StartGroupSize},
+                             GroupRef{rule.EndGroupOffset, rule.EndGroupSize}})
+        if (group.Size != 0)
+          if (MappingStatus status = CheckGroup(group.Offset, group.Size); status != kMappingOk)
+            return status;
+  if (packetDirectory_.Count != 0) {
+    const PacketGroupEntry& root = packetDirectory_.Data[0];
+    if (root.Present != 0 && root.Size != 0) return CheckGroup(root.Offset, root.Size);
+  }
+  return kMappingOk;
+}
+
+MappingStatus MappingFileReader::CheckGroup(std::uint32_t offset, std::uint16_t size) {
+  std::uint64_t at = PacketBase() + offset;
+  if (at + size > fileLength_) return kMappingBadFile;
+  auto* raw = static_cast<std::uint8_t*>(heap_->Allocate(size));
+  if (!raw) return kMappingNoMemory;
+  MappingStatus status = kMappingBadFile;
+  std::uint16_t count = 0;
+  std::uint32_t total = 0;
+  if (ReadAt(at, raw, size)) status = SizePacketGroup(std::span<const std::uint8_t>(raw, size), count, total);
+  heap_->Free(raw);
+  return status;
+}
+
+void MappingFileReader::FreeTables() {
+  auto release = [this](auto& table) {
+    Free(table.Data);
+    table.Count = 0;
+  };
+  release(ruleIndex_);
+  release(firstRules_);
+  release(secondRules_);
+  release(thirdRules_);
+  release(contextSteps_);
+  release(conditions_);
+  release(conditionValues_);
+  release(packetDirectory_);
+  release(elementClasses_);
+  release(kind13_);
+  release(kind10_);
+  release(kind11_);
+  release(elementNames_);
+  release(attributeNames_);
+  release(valueNames_);
+  release(nameMap_);
+}
+
+void MappingFileReader::Close() {
+  FreeTables();
+  tablesLoaded_ = false;
+  platform::CloseFile(file_);
+}
+
+std::span<const ElementClassEntry> MappingFileReader::ElementClasses() const {
+  if (elementClasses_.Count == 0) return {};
+  return {elementClasses_.Data + 1, elementClasses_.Data[0].Element};
+}
+
+std::uint64_t MappingFileReader::PacketBase() const {
+  return std::uint64_t{prefix_.DataOffset} + directory_.PacketArea;
+}
+
+MappingStatus MappingFileReader::PacketDirEntry(std::uint16_t index, PacketGroupEntry& entry) const {
+  if (index >= packetDirectory_.Count) {
+    entry = {};
+    return kMappingBadFile;
+  }
+  entry = packetDirectory_.Data[index];
+  return kMappingOk;
+}
+
+MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint64_t offset,
+                                                 std::uint16_t& size, PacketGroup*& group) {
+  group = nullptr;
+  if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset)
+    return kMappingBadFile;
+  auto* raw = static_cast<std::uint8_t*>(heap_->Allocate(size));
+  if (!raw) return kMappingNoMemory;
+  std::span<const std::uint8_t> rawGroup(raw, size);
+  std::uint16_t count = 0;
+  std::uint32_t total = 0;
+  MappingStatus status = ReadAt(offset, raw, size) ? SizePacketGroup(rawGroup, count, total) : kMappingBadFile;
+  if (status == kMappingOk) {
+    auto* block = static_cast<std::uint8_t*>(heap.AllocateZeroed(total));
+    if (!block) {
+      status = kMappingNoMemory;
+    } else {
+      std::uint16_t length = 0;
+      status = DecodePacketGroup(rawGroup, std::span<std::uint8_t>(block, total), length);
+      if (status == kMappingOk) {
+        group = block;
+        size = length;
+      } else {
+        heap.Free(block);
+      }
+    }
+  }
+  heap_->Free(raw);
+  return status;
+}
+
+MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
+  if (!elementNames_.Data) return kMappingNoMemory;
+  NameListView names = ElementNames();
+  Free(nameMap_.Data);
+  nameMap_.Count = 0;
+  NameMapping* pairs = heap_->New<NameMapping>(names.Count());
+  if (!pairs) return kMappingNoMemory;
+  std::size_t count = 0;
+  for (const NameEntry& entry : names) {
+    std::uint16_t lgcId = 0xFFFF;
+    FindNameIdNoCase(lgcElements, entry.Name, lgcId);
+    pairs[count++] = {entry.Id, lgcId};
+  }
+  nameMap_ = {pairs, count};
+  return kMappingOk;
+}
+
+MappingStatus MappingFileReader::MapNameId(std::uint16_t lgcId, std::uint16_t& mappingId) const {
+  if (!nameMap_.Data) {
+    mappingId = lgcId;
+    return kMappingOk;
+  }
+  mappingId = 0xFFFF;
+  for (const NameMapping& pair : nameMap_.View())
+    if (pair.LgcId == lgcId) {
+      mappingId = pair.MappingId;
+      return kMappingOk;
+    }
+  return kMappingNotFound;
+}
+
+}  // namespace sg2prs

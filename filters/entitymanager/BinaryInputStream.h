@@ -1,0 +1,66 @@
+#pragma once
+// Reads a binary event file back record by record. The stream reads ahead
+// into a buffer of words and hands out pointers into it, so a delivered
+// record stays valid until the next Read. The buffer grows, only when one
+// record does not fit, up to the longest record a file can hold.
+//
+// Every record is checked before it is delivered. A file that does not begin
+// with a storable code, a record that is no record or is cut off, and an odd
+// byte at the end are answered with one message record, "Error - Unknown
+// File Format", after the records before it; every later read gets EndOfData,
+// as it does after a stored EndOfData. A read error, or no memory for a long
+// record, ends the reading the same way, and the read that met it answers 0.
+
+#include <cstdint>
+
+#include "OwnedString.h"
+#include "Streams.h"
+#include "platform/buffered_file.h"
+
+namespace vx {
+
+// The buffer of every binary input stream the library makes, in words.
+inline constexpr uint32_t kBinaryInputWords = 4096;
+
+class BinaryInputStream final : public InputStream {
+ public:
+  explicit BinaryInputStream(uint32_t capacityWords = kBinaryInputWords);
+  ~BinaryInputStream() override;
+
+  // Opens `path` and reads its first words: 1, or 0 when the file cannot be
+  // opened or read, or when the stream has no buffer. A foreign file opens
+  // and reads as the message record.
+  int32_t Open(const char* path);
+  void Close();
+
+  // Serves ReadRecord; the rest gets the common replies.
+  int32_t Read(EventRecord* record) override;
+  int16_t GetProgress(int16_t scale) override;
+  int32_t Describe(TextString* target) override;
+
+ private:
+  // Moves the unread words to the buffer's start and reads on until it is
+  // full or the file ends (the file is then closed). False after a read
+  // error.
+  bool Fill();
+  // Doubles the buffer, up to the longest record; false when it cannot.
+  bool Grow();
+  int32_t ReadRecord(EventRecord* record);
+  void Deliver(EventRecord* record, uintptr_t tag, uint32_t words);
+  void ReplyEnd(EventRecord* record, uintptr_t tag);
+  // Ends the reading with the message record, written into the buffer.
+  void ReplyUnknownFormat(EventRecord* record, uintptr_t tag);
+
+  char16_t* buffer_ = nullptr;
+  uint32_t capacity_ = 0;
+  uint32_t next_ = 0;       // index of the next unread word
+  uint32_t available_ = 0;  // unread words from next_ on
+  bool oddByte_ = false;    // the file ended inside a word
+  bool foreign_ = false;    // the first read gets the message record
+  bool ended_ = false;      // every read gets EndOfData
+  bool readError_ = false;
+  platform::BufferedFile file_;
+  OwnedString description_;
+};
+
+}  // namespace vx

@@ -1,0 +1,13 @@
+# Runs mapbuild build and dump and checks the file and the dump.
+execute_process(COMMAND ${MAPBUILD} build ${DESCRIPTION} ${OUTPUT} RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+  message(FATAL_ERROR "mapbuild build failed: ${built}")
+endif()
+file(SIZE ${OUTPUT} size)
+if(NOT size EQUAL 219)
+  message(FATAL_ERROR "golden file is ${size} bytes, not 219")
+endif()
+execute_process(COMMAND ${MAPBUILD} dump ${OUTPUT} RESULT_VARIABLE dumped OUTPUT_VARIABLE dump)
+if(NOT dumped EQUAL 0 OR NOT dump MATCHES "name \"para\"" OR NOT dump MATCHES "StartGroupSize = 22")
+  message(FATAL_ERROR "mapbuild dump failed:\n${dump}")
+endif()

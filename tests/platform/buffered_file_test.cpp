@@ -1,0 +1,96 @@
+#include "platform/buffered_file.h"
+#include "tests/support/scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BufferedFileTest : public ::testing::Test {
+ protected:
+  testing_support::ScratchDirectory dir_;
+};
+
+TEST_F(BufferedFileTest, RefusesWhatIsNoFileToRead) {
+  platform::BufferedFile file;
+  EXPECT_FALSE(file.OpenForReading(dir_.Path().c_str()));
+  EXPECT_FALSE(file.OpenForReading((dir_ / "missing").c_str()));
+  EXPECT_FALSE(file.OpenForReading((dir_ / "no/such").c_str()));
+  EXPECT_FALSE(file.OpenForReading(nullptr));
+  EXPECT_FALSE(file.CreateForWriting(dir_.Path().c_str()));
+  EXPECT_FALSE(file.CreateForWriting((dir_ / "no/such").c_str()));
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(BufferedFileTest, ReadsEveryByteAcrossRefillsAndCountsPosition) {
+  std::vector<unsigned char> bytes(40000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+  std::string path = dir_.Write("a", std::string(bytes.begin(), bytes.end()));
+  platform::BufferedFile file;
+  ASSERT_TRUE(file.OpenForReading(path.c_str()));
+  EXPECT_EQ(file.Size(), 40000);
+  EXPECT_EQ(file.Position(), 0);
+  std::vector<unsigned char> got(16383);
+  ASSERT_EQ(file.Read(got.data(), got.size()), got.size());
+  EXPECT_EQ(file.Position(), 16383);
+  for (size_t i = 16383; i < bytes.size(); ++i) {
+    int b = file.ReadByte();
+    got.push_back(static_cast<unsigned char>(b));
+    ASSERT_GE(b, 0) << i;
+  }
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(file.Position(), 40000);
+  EXPECT_EQ(file.ReadByte(), -1);
+  EXPECT_EQ(file.Read(got.data(), 4), 0u);
+  EXPECT_FALSE(file.HasError());
+  EXPECT_TRUE(file.Close());
+}
+
+TEST_F(BufferedFileTest, FifoHasNoSize) {
+  std::string path = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  // Held open read-write, so that the reader's open does not wait for a writer.
+  int keep = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(keep, 0);
+  ASSERT_EQ(::write(keep, "xy", 2), 2);
+  platform::BufferedFile file;
+  ASSERT_TRUE(file.OpenForReading(path.c_str()));
+  EXPECT_EQ(file.Size(), -1);
+  EXPECT_EQ(file.ReadByte(), 'x');
+  EXPECT_EQ(file.ReadByte(), 'y');
+  ::close(keep);
+}
+
+TEST_F(BufferedFileTest, WritesThroughAndReportsAFullDevice) {
+  std::string path = dir_ / "out";
+  platform::BufferedFile file;
+  ASSERT_TRUE(file.CreateForWriting(path.c_str()));
+  for (int i = 0; i < 20000; ++i) ASSERT_TRUE(file.WriteByte(static_cast<unsigned char>(i)));
+  EXPECT_EQ(file.Position(), 20000);
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(std::filesystem::file_size(path), 20000u);
+
+  ASSERT_TRUE(file.CreateForWriting("/dev/full"));
+  bool ok = true;
+  int written = 0;
+  while (ok && written < 100000) ok = file.WriteByte('a'), ++written;
+  EXPECT_FALSE(ok);
+  EXPECT_LT(written, 100000);
+  EXPECT_FALSE(file.WriteByte('a'));
+  EXPECT_TRUE(file.HasError());
+  EXPECT_FALSE(file.Close());
+
+  ASSERT_TRUE(file.CreateForWriting("/dev/full"));
+  EXPECT_TRUE(file.WriteByte('a'));
+  EXPECT_FALSE(file.Flush());
+  EXPECT_FALSE(file.Close());
+}
+
+}  // namespace
