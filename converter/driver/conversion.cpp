@@ -8,6 +8,7 @@
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
+#include "converter/prolog/prolog_pass.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
 #include "converter/session/status.h"
@@ -25,7 +26,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
   ResetControlCharClasses();
   // A prolog that cannot be parsed still leaves the offset where the pass got.
-  Seams.RunPrologPass(document, &InstanceStart);
+  RunPrologPass(document, &InstanceStart);
 
   if (InitIoBuffers() != kOk) return kOutOfMemory;
   if (!(Tables = ConversionHeap->New<TableState>())) return kOutOfMemory;

@@ -6,11 +6,6 @@ namespace sg2prs {
 
 namespace {
 
-std::uint32_t RunPrologPassDefault(const char*, InstanceStartRecord* start) {
-  start->Offset = 0;
-  return 1;
-}
-
 std::uint32_t OpenMappingSessionDefault(const char*, std::uint16_t* handle) {
   *handle = 0;
   return kFileNotOpened;
@@ -28,9 +23,9 @@ std::uint32_t CloseAllOutputElementsDefault() { return kOk; }
 void CloseTableScratchFileDefault() {}
 
 constexpr DriverSeams kDefaultSeams = {
-    RunPrologPassDefault,          OpenMappingSessionDefault, BindSessionNamesDefault,
-    GetElementClassDefault,        CloseMappingSessionDefault, ConvertInstanceDefault,
-    CloseAllOutputElementsDefault, CloseTableScratchFileDefault,
+    OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
+    CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
+    CloseTableScratchFileDefault,
 };
 
 }  // namespace

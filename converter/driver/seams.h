@@ -13,10 +13,6 @@
 namespace sg2prs {
 
 struct DriverSeams {
-  // Prolog pass over the document: sets the instance offset when it could
-  // open the document; its result is not looked at.
-  std::uint32_t (*RunPrologPass)(const char* documentPath, InstanceStartRecord* start);
-
   // Mapping sessions. The name list is the driver's ElementNameList.
   std::uint32_t (*OpenMappingSession)(const char* path, std::uint16_t* handle);
   std::uint32_t (*BindSessionNames)(std::uint16_t handle, const std::uint8_t* names, std::size_t length);

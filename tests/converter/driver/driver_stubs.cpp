@@ -13,14 +13,6 @@ StubState Stubs;
 
 namespace {
 
-std::uint32_t PrologStub(const char*, InstanceStartRecord* start) {
-  Stubs.ClassesSeenByProlog.assign(Lgc->CharClasses, Lgc->CharClasses + 256);
-  // An edit of this conversion's copy, which the next conversion must not see.
-  Lgc->CharClasses['x'] |= 0x0080;
-  start->Offset = Stubs.PrologOffset;
-  return 0;
-}
-
 std::uint32_t OpenMappingStub(const char* path, std::uint16_t* handle) {
   platform::ErrorCode error;
   platform::FileHandle file = platform::OpenFile(path, error);
@@ -52,6 +44,9 @@ std::uint32_t CloseMappingStub(std::uint16_t) {
 }
 
 std::uint32_t ConvertInstanceStub() {
+  Stubs.ClassesSeenByInstance.assign(Lgc->CharClasses, Lgc->CharClasses + 256);
+  // An edit of this conversion's copy, which the next conversion must not see.
+  Lgc->CharClasses['x'] |= 0x0080;
   Stubs.KindLetters.assign(reinterpret_cast<const char*>(Props->KindLetters), RealElementCount());
   std::uint8_t byte;
   for (std::size_t copied = 0;; ++copied) {
@@ -69,7 +64,6 @@ void CloseScratchStub() { ++Stubs.ScratchCloses; }
 }  // namespace
 
 void InstallStubs() {
-  Seams.RunPrologPass = PrologStub;
   Seams.OpenMappingSession = OpenMappingStub;
   Seams.BindSessionNames = BindNamesStub;
   Seams.GetElementClass = ElementClassStub;

@@ -30,7 +30,6 @@ inline constexpr const char* kDefaultLgc =
 
 struct StubState {
   std::string Lgc = kDefaultLgc;
-  std::uint32_t PrologOffset = 0;
   std::map<std::uint16_t, char> ElementClasses;  // element id -> letter
   // ConvertInstance copies the input until 42, or stops with StopStatus
   // after StopAfter bytes when StopStatus is not 0.
@@ -41,15 +40,15 @@ struct StubState {
   // What the stubs saw.
   std::vector<std::uint8_t> NameList;
   std::string KindLetters;
-  std::vector<std::uint16_t> ClassesSeenByProlog;
+  std::vector<std::uint16_t> ClassesSeenByInstance;
   int MappingOpens = 0, MappingCloses = 0;
   int ScratchCloses = 0;
 };
 
 extern StubState Stubs;
 
-// Installs every stub: the journal, prolog, mapping, instance, output and
-// table seams.
+// Installs every stub: the journal, mapping, instance, output and table
+// seams.
 void InstallStubs();
 
 // A scratch directory, captured messages, the seams put back afterwards, and

@@ -233,12 +233,31 @@ TEST_F(ExportTable, DocumentsWithoutInstance) {
   });
   Run("prolog only", [&] {
     Case c = Good("<!DOCTYPE d []>");
-    Stubs.PrologOffset = 15;
     c.Status = 36;
     c.Messages = {Exclamation("SGML Input Error",
                               "SGML Document is Empty!\n\nTo open a file containing only a Document\n"
                               "Type Definition (DTD), use Import Text.")};
     c.OutputBytes = "";
+    return c;
+  });
+}
+
+TEST_F(ExportTable, PrologOfTheWholeFile) {
+  const Message kOnlyProlog = Exclamation("SGML Input Error",
+                                          "SGML Document is Empty!\n\nTo open a file containing only a Document\n"
+                                          "Type Definition (DTD), use Import Text.");
+  Run("exactly a document type declaration", [&] {
+    Case c = Good("<!DOCTYPE d SYSTEM>");
+    c.Status = 36; c.Messages = {kOnlyProlog}; c.OutputBytes = "";
+    return c;
+  });
+  Run("a document type declaration and a line feed", [&] {
+    Case c = Good("<!DOCTYPE d SYSTEM>\n");
+    c.OutputBytes = "\n";
+    return c;
+  });
+  Run("a prolog that fails is converted as text", [&] {
+    Case c = Good("<!DOCTYPE d [ <!LINKTYPE l d #IMPLIED> ]>x");
     return c;
   });
 }
@@ -254,7 +273,6 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
   Run("5,000 bytes", [&] { return Good(large); });
   Run("instance after the prolog", [&] {
     Case c = Good("<!DOCTYPE d>" + large);
-    Stubs.PrologOffset = 12;
     c.OutputBytes = large;
     return c;
   });

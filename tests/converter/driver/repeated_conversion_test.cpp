@@ -13,7 +13,10 @@ namespace {
 
 using testing_support::ReadWhole;
 
-std::vector<std::uint16_t> ExpectedPrologClasses() {
+// The classes the instance sees: the LGC file's, the control characters
+// cleared, 128 to 255 data, and "-" and "." name characters from the prolog
+// pass, which found no SGML declaration.
+std::vector<std::uint16_t> ExpectedInstanceClasses() {
   std::vector<std::uint16_t> classes(BuiltinCharClasses.begin(), BuiltinCharClasses.end());
   // The LGC file's class entries make '-' and '.' name characters.
   classes['-'] |= 0x1020;
@@ -21,6 +24,8 @@ std::vector<std::uint16_t> ExpectedPrologClasses() {
   for (int byte = 0; byte < 32; ++byte)
     if (byte != 9 && byte != 10 && byte != 12 && byte != 13) classes[byte] = 0;
   for (int byte = 128; byte < 256; ++byte) classes[byte] |= 0x0001;
+  classes['-'] |= 0x1020;
+  classes['.'] |= 0x1020;
   return classes;
 }
 
@@ -34,9 +39,9 @@ TEST_F(DriverTest, GoodFailedGoodGiveTheSameResults) {
     std::vector<std::uint16_t> Classes;
   };
   auto convert = [&](const std::string& lgcPath, const std::string& output) {
-    Stubs.ClassesSeenByProlog.clear();
+    Stubs.ClassesSeenByInstance.clear();
     const int status = SGMLToPressling(document.c_str(), lgcPath.c_str(), mapping.c_str(), output.c_str());
-    return Run{status, ReadWhole(output), Stubs.ClassesSeenByProlog};
+    return Run{status, ReadWhole(output), Stubs.ClassesSeenByInstance};
   };
   const Run first = convert(lgc, dir_ / "a1.txt");
   EXPECT_EQ(Stubs.ScratchCloses, 1);  // the teardown closes the table scratch file
@@ -50,8 +55,8 @@ TEST_F(DriverTest, GoodFailedGoodGiveTheSameResults) {
   EXPECT_EQ(failed.Status, 36);
   EXPECT_EQ(again.Status, first.Status);
   EXPECT_EQ(again.Output, first.Output);
-  EXPECT_EQ(first.Classes, ExpectedPrologClasses());
-  EXPECT_EQ(again.Classes, ExpectedPrologClasses());  // the first run's edit is gone
+  EXPECT_EQ(first.Classes, ExpectedInstanceClasses());
+  EXPECT_EQ(again.Classes, ExpectedInstanceClasses());  // the first run's edit is gone
   EXPECT_EQ(BuiltinCharClasses, builtin);
 }
 

@@ -1,0 +1,156 @@
+#include "converter/prolog/entity_stack.h"
+
+#include <cassert>
+
+#include "converter/session/conversion_heap.h"
+
+namespace sg2prs {
+
+namespace {
+
+EntityStack& Stack() { return *Prolog->Entities; }
+EntityStackEntry& Top() { return Stack().Entries[Stack().Depth]; }
+
+PrologStatus ReadFileBlock(FileBlock& file) {
+  if (platform::SeekFile(file.Handle, file.Offset, platform::SeekFrom::Start).Offset != file.Offset)
+    return kPrologFailed;
+  const platform::Transfer read = platform::ReadFile(file.Handle, file.Buffer, file.Size);
+  if (read.Error != platform::kNoError) return kPrologFailed;
+  file.Count = static_cast<std::uint16_t>(read.Count);
+  file.Offset += read.Count;
+  return kPrologOk;
+}
+
+}  // namespace
+
+PrologStatus CreateEntityStack() {
+  auto* stack = ConversionHeap->New<EntityStack>();
+  if (!stack) return kPrologFailed;
+  stack->Entries = ConversionHeap->New<EntityStackEntry>(kEntityCapacity + 1);
+  stack->Block = ConversionHeap->New<std::uint8_t>(kBlockSize);
+  stack->Capacity = kEntityCapacity;
+  Prolog->Entities = stack;  // released whole by CloseEntityFiles, also when half made
+  return stack->Entries && stack->Block ? kPrologOk : kPrologFailed;
+}
+
+PrologStatus ReloadBlock() {
+  EntityStack& stack = Stack();
+  EntityStackEntry& entry = Top();
+  FileBlock& file = *entry.File;
+  file.Buffer = stack.Block;
+  if (const PrologStatus status = ReadFileBlock(file); status != kPrologOk) return status;
+  if (file.Count < kBlockSize) stack.Block[file.Count] = 0;
+  entry.Next = stack.Block;
+  entry.Consumed = 0;
+  if (stack.Reentry > 0) --stack.Reentry;
+  return kPrologOk;
+}
+
+PrologStatus PushEntity(const PrologEntity* entity) {
+  EntityStack& stack = Stack();
+  if (stack.Depth == stack.Capacity) return kPrologFailed;
+  EntityStackEntry& entry = stack.Entries[stack.Depth + 1];
+  if (!entity) {
+    // Back onto the popped entity's terminating NUL; the caller steps back
+    // over its last character.
+    ++stack.Depth;
+    --entry.Next;
+    return kPrologOk;
+  }
+  entry.Kind = entity->Kind;
+  entry.Consumed = 0;
+  if (entity->Kind == kMemoryEntity) {
+    entry.Next = reinterpret_cast<const std::uint8_t*>(entity->Text);
+    ++stack.Depth;
+    return kPrologOk;
+  }
+  // The document: its file stays open for the whole pass, since every later
+  // entity is read from memory.
+  if (!entry.File && !(entry.File = ConversionHeap->New<FileBlock>())) return kPrologFailed;
+  FileBlock& file = *entry.File;
+  file.Name = entity->FileName;
+  platform::ErrorCode error;
+  file.Handle = platform::OpenFile(file.Name, error);
+  if (!file.Handle.IsValid()) return kPrologFailed;
+  file.Offset = 0;
+  file.Size = kBlockSize;
+  ++stack.Depth;
+  return ReloadBlock();
+}
+
+PrologStatus PopEntity() {
+  EntityStack& stack = Stack();
+  if (stack.Depth == 0) return kPrologFailed;
+  --stack.Depth;
+  stack.Reentry = 2;
+  EntityStackEntry& entry = Top();
+  if (stack.Depth == 0 || entry.Kind == kMemoryEntity) return kPrologOk;
+  // Resume the file at its next unread character.
+  FileBlock& file = *entry.File;
+  file.Offset = file.Offset - file.Count + entry.Consumed;
+  return ReloadBlock();
+}
+
+PrologStatus GetEntityChar(std::uint8_t& ch) {
+  EntityStack& stack = Stack();
+  for (;;) {
+    if (stack.Depth == 0) return kPrologFailed;
+    EntityStackEntry& entry = Top();
+    if (entry.Kind != kMemoryEntity && entry.Consumed == kBlockSize) {
+      if (const PrologStatus status = ReloadBlock(); status != kPrologOk) return status;
+    }
+    const std::uint8_t byte = *entry.Next;
+    if (byte != 0) {
+      ++entry.Next;
+      ++entry.Consumed;
+      ch = byte;
+      return kPrologOk;
+    }
+    // The end of the document stays where it is, so that the characters
+    // before it can still be stepped back over.
+    if (stack.Depth == 1) return kEndOfDocument;
+    ++entry.Next;  // past the NUL, where a re-entry expects it
+    if (const PrologStatus status = PopEntity(); status != kPrologOk) return status;
+  }
+}
+
+PrologStatus UngetEntityChar() {
+  EntityStack& stack = Stack();
+  if (stack.Depth == 0) return kPrologFailed;
+  EntityStackEntry* entry = &Top();
+  if (entry->Consumed == 0) {
+    EntityStackEntry* above = stack.Depth < stack.Capacity ? &stack.Entries[stack.Depth + 1] : nullptr;
+    if (stack.Reentry > 0 && above && above->Kind == kMemoryEntity && above->Consumed > 0) {
+      if (const PrologStatus status = PushEntity(nullptr); status != kPrologOk) return status;
+      entry = above;
+    } else if (entry->Kind != kMemoryEntity) {
+      // Load the block that begins one character earlier.
+      FileBlock& file = *entry->File;
+      const std::int64_t blockStart = file.Offset - file.Count;
+      assert(blockStart > 0 && "stepped back before the start of the document");
+      if (blockStart <= 0) return kPrologFailed;
+      file.Offset = blockStart - 1;
+      if (const PrologStatus status = ReloadBlock(); status != kPrologOk) return status;
+      ++entry->Next;
+      entry->Consumed = 1;
+    } else {
+      assert(!"stepped back before the start of an entity");
+      return kPrologFailed;
+    }
+  }
+  --entry->Next;
+  --entry->Consumed;
+  return kPrologOk;
+}
+
+PrologStatus PeekEntityChar(std::uint8_t& ch) {
+  if (const PrologStatus status = GetEntityChar(ch); status != kPrologOk) return status;
+  return UngetEntityChar();
+}
+
+std::int64_t DocumentPosition() {
+  const EntityStackEntry& document = Stack().Entries[1];
+  return document.File->Offset - document.File->Count + document.Consumed;
+}
+
+}  // namespace sg2prs

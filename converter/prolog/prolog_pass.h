@@ -1,0 +1,47 @@
+// The prolog pass of a conversion: reads the document's SGML declaration and
+// prolog once to find the offset at which its instance begins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "converter/prolog/prolog_status.h"
+#include "converter/session/session.h"
+
+namespace sg2prs {
+
+// 0 when the prolog was parsed, the parser's status otherwise, 1 when the
+// pass could not be opened. The offset in `start` is written only when the
+// pass was opened: just after the ">" that closes the document type
+// declaration, or 0.
+std::uint32_t RunPrologPass(const char* documentPath, InstanceStartRecord* start);
+
+// The document, the context, the entity stack, the literal buffer, the SGML
+// declaration and the parameter entity table.
+PrologStatus OpenPrologPass(const char* documentPath);
+void CloseEntityFiles();
+void ClosePrologPass();
+// 0 a readable file, 1 missing, 2 a directory, 3 not readable.
+std::uint8_t CheckDocumentFile(const char* path);
+
+// What a pass over a document leaves, for tests: the same pass as
+// RunPrologPass, over the conversion heap and class table in place.
+struct PrologPassReport {
+  struct Parameter {
+    std::string Name;
+    std::uint32_t Kind;
+    std::uint8_t TextKind;
+    std::string Text;
+    std::string PublicId, SystemId;  // "" when not given
+    bool HasText, HasPublicId, HasSystemId;
+  };
+  std::uint32_t Status;
+  std::uint32_t PrologEnd;
+  std::vector<Parameter> Parameters;  // in name order
+  int ModeDepth;                      // 0 when the pass was not opened
+  int EntityDepth;
+};
+PrologPassReport InspectPrologPass(const char* documentPath);
+
+}  // namespace sg2prs

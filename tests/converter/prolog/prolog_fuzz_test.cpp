@@ -1,0 +1,101 @@
+// Mutated real and hand-written prologs for a fixed time (PROLOG_FUZZ_SECONDS,
+// 10 by default): every pass ends with a status of the prolog parser, leaves
+// nothing allocated, and on success ends inside the document after a ">"
+// (or after a reference, when parameter entities could have supplied it).
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "tests/converter/prolog/prolog_fixture.h"
+
+namespace sg2prs::testing {
+namespace {
+
+using testing_support::ReadWhole;
+
+std::vector<std::string> Corpus() {
+  std::vector<std::string> corpus = {
+      "<!DOCTYPE d [ <!ENTITY % e 'x'> <!ELEMENT (a|b) - O (#PCDATA|%e;)* -(c) +(d)> ]>x",
+      "<!SGML \"ISO 8879:1986\" CHARSET -- c -- BASESET \"x\" DESCSET 0 9 UNUSED>\n<!DOCTYPE d>",
+      "<?pi x?><!-- a -- -- b --><!DOCTYPE d SYSTEM \"d\" [ <![ %e; [ <![ IGNORE [ ]]> ]]> "
+      "<!ATTLIST a b (x|y) #FIXED 'x' c NOTATION (n) #IMPLIED> <!ENTITY g SYSTEM 'g' NDATA n [a=1 b]> "
+      "<!SHORTREF m \"&#RS;\" e> <!USEMAP m a> <!NOTATION n PUBLIC 'n'> ]>",
+      "<!DOCTYPE d [ <!ENTITY % p \"&#37;q;\"> <!ENTITY % q \"%p;\"> <!ENTITY % r MD 'ELEMENT a - - ANY'> %r; ]>",
+  };
+  for (const char* path : {"/usr/share/doc/man-db/examples/manpage.example.sgml",
+                           "/usr/share/doc/sgml-data/examples/html-4.01.html",
+                           "/usr/share/doc/docbook/examples/docbk45.sgml"})
+    if (std::filesystem::exists(path)) corpus.push_back(ReadWhole(path));
+  if (std::filesystem::exists("/usr/share/sgml/html/dtd/4.01/strict.dtd"))
+    corpus.push_back("<!DOCTYPE HTML [\n" + ReadWhole("/usr/share/sgml/html/dtd/4.01/strict.dtd") + "\n]>");
+  return corpus;
+}
+
+const std::string kLongName(300, 'n');
+const std::string kPieces[] = {"<!",  "<![", "]]>", "--", "%", "%e;", "&#",      "&#37;",   ";",
+                               "\"",  "'",   "(",   ")",  ">", "[",   "]",       "#",       " ",
+                               "\r",  "\n",  "<?",  "IGNORE", "INCLUDE", "<!ENTITY % e '", kLongName,
+                               "\xFF", std::string(1, '\0')};
+
+std::string Mutate(std::string text, std::mt19937& random) {
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(random); };
+  const int edits = static_cast<int>(pick(7)) + 1;
+  for (int i = 0; i < edits; ++i) {
+    const std::size_t at = pick(text.size());
+    switch (pick(4)) {
+      case 0:
+        if (!text.empty()) text[std::min(at, text.size() - 1)] = static_cast<char>(pick(255));
+        break;
+      case 1: {
+        text.insert(at, kPieces[pick(std::size(kPieces) - 1)]);
+        break;
+      }
+      case 2:
+        text.erase(at, pick(40));
+        break;
+      case 3:
+        text.insert(at, text.substr(pick(text.size()), pick(200)));
+        break;
+      default:
+        text.resize(at);
+        break;
+    }
+  }
+  return text;
+}
+
+TEST_F(PrologTest, MutatedProloguesEndCleanly) {
+  const char* configured = std::getenv("PROLOG_FUZZ_SECONDS");
+  const auto budget = std::chrono::seconds(configured ? std::atoi(configured) : 10);
+  const std::vector<std::string> corpus = Corpus();
+  std::mt19937 random(2026);
+  const auto start = std::chrono::steady_clock::now();
+  int runs = 0;
+  while (std::chrono::steady_clock::now() - start < budget && !HasFailure()) {
+    const std::string document = Mutate(corpus[runs % corpus.size()], random);
+    const PrologPassReport report = Pass(document);
+    SCOPED_TRACE("run " + std::to_string(runs));
+    EXPECT_TRUE(report.Status == 0 || report.Status == 1 || report.Status == 2 || report.Status == 4 ||
+                report.Status == 6)
+        << report.Status;
+    if (report.Status == 0) {
+      EXPECT_LE(report.PrologEnd, document.size());
+      EXPECT_GT(report.PrologEnd, 0u);
+      if (report.Parameters.empty() && report.PrologEnd > 0) {
+        EXPECT_EQ(document[report.PrologEnd - 1], '>');
+      }
+    } else {
+      EXPECT_EQ(report.PrologEnd, 0u);
+    }
+    EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u);
+    if (HasFailure()) Write(document, "failing.sgm");
+    ++runs;
+  }
+  RecordProperty("runs", runs);
+  EXPECT_GT(runs, 0);
+}
+
+}  // namespace
+}  // namespace sg2prs::testing
