@@ -234,7 +234,13 @@ class HostRun {
 
   void Read(vxInputStream* stream) {
     lastRead_ = stream;
-    if (read_(stream, record_) == 0) Fail("cannot read " + InputName(stream));
+    const std::uint16_t request = record_->Code;
+    if (read_(stream, record_) == 0) {
+      Fail("cannot read " + InputName(stream));
+      // A handle that is no live input leaves the request unanswered: the
+      // parser must not see its own request again.
+      if (record_->Code == request) record_->Code = EventCode::NoEvent;
+    }
     if (IsMessage(record_->Code)) {
       Report(record_->Code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])));
     }

@@ -20,7 +20,8 @@
 //    - ReadText and ReadRecord with vxRead on the stream in Args[0], the
 //      instance itself as the record; a message record in the reply (the
 //      binary reader's answer to a foreign file) is reported before the
-//      parser sees it;
+//      parser sees it; a 0 result is reported, and a request left unanswered
+//      (no such input) becomes NoEvent;
 //    - a code whose Tag is not 0 with vxWrite on the output the Tag names; a
 //      0 result is reported;
 //    - CloseInput with vxCloseInput; CloseOutput first with EndOfData written
