@@ -1,0 +1,146 @@
+// The host loop end to end over the environment, the entity manager and the
+// two line filters: text lines to a binary event file and back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EventCodes.h"
+#include "FilterHost.h"
+#include "tests/support/scratch_directory.h"
+
+namespace vx::test {
+namespace {
+
+using testing_support::ReadWhole;
+
+class FilterHostTest : public ::testing::Test {
+ protected:
+  FilterHostSettings Settings(const char* parser) const {
+    FilterHostSettings settings;
+    settings.environmentLibrary = VX_ENVIRONMENT_LIBRARY;
+    settings.entityManagerLibrary = VX_ENTITY_MANAGER_LIBRARY;
+    settings.parserLibrary = parser;
+    return settings;
+  }
+
+  // Lines to events: text in, binary out, entities through `catalog`.
+  FilterHostResult ToEvents(const std::string& input, const std::string& output,
+                            const std::string& catalog) const {
+    FilterHostSettings settings = Settings(VX_LINES_TO_EVENTS_LIBRARY);
+    settings.inputPath = input;
+    settings.outputPath = output;
+    settings.outputOptions = "-b";
+    settings.entityOptions = "-I " + catalog;
+    return RunFilterHost(settings);
+  }
+
+  FilterHostResult ToLines(const std::string& input, const std::string& output) const {
+    FilterHostSettings settings = Settings(VX_EVENTS_TO_LINES_LIBRARY);
+    settings.inputPath = input;
+    settings.inputOptions = "-b";
+    settings.outputPath = output;
+    return RunFilterHost(settings);
+  }
+
+  testing_support::ScratchDirectory dir_;
+};
+
+TEST_F(FilterHostTest, LinesGoToEventsAndBack) {
+  const std::string main = dir_.Write("main.txt", "first line\n%-//TEST//ENTITIES Part//EN\nlast line\n");
+  dir_.Write("part.txt", "part one\r\npart two");
+  const std::string catalog =
+      dir_.Write("test.cat", "PUBLIC \"-//TEST//ENTITIES Part//EN\" part.txt\n");
+  const std::string events = dir_ / "main.evt";
+  const FilterHostResult there = ToEvents(main, events, catalog);
+  EXPECT_TRUE(there.completed);
+  EXPECT_TRUE(there.messages.empty()) << there.messages.front().text;
+  const std::string stored = ReadWhole(events);
+  ASSERT_GE(stored.size(), 2u);
+  EXPECT_EQ(stored.substr(stored.size() - 2), std::string("\x1A\x00", 2));
+  EXPECT_EQ(there.codes.front(), EventCode::OpenMainInput);
+  EXPECT_EQ(there.codes.back(), EventCode::ParseDone);
+
+  const std::string text = dir_ / "main.out";
+  const FilterHostResult back = ToLines(events, text);
+  EXPECT_TRUE(back.completed);
+  EXPECT_TRUE(back.messages.empty()) << back.messages.front().text;
+  EXPECT_EQ(ReadWhole(text), "first line\r\npart one\r\npart two\r\nlast line\r\n");
+}
+
+TEST_F(FilterHostTest, ARelativeSystemIdentifierIsFoundBesideItsReader) {
+  // Not in the catalog and not in the current directory: found beside the
+  // input that asked for it. A catalog entry keyed by the identifier as
+  // given still wins.
+  const std::string main = dir_.Write("main.txt", "%|part.txt\n%|mapped.txt\n");
+  dir_.Write("part.txt", "beside");
+  dir_.Write("other.txt", "mapped");
+  const std::string catalog = dir_.Write("test.cat", "SYSTEM mapped.txt other.txt\n");
+  const std::string events = dir_ / "main.evt";
+  const FilterHostResult run = ToEvents(main, events, catalog);
+  EXPECT_TRUE(run.completed);
+  EXPECT_TRUE(run.failures.empty()) << run.failures.front();
+  ToLines(events, dir_ / "main.out");
+  EXPECT_EQ(ReadWhole(dir_ / "main.out"), "beside\r\nmapped\r\n");
+}
+
+TEST_F(FilterHostTest, AMissingEntityIsReportedAndTheRunCompletes) {
+  const std::string main = dir_.Write("main.txt", "before\n%-//TEST//ENTITIES Nowhere//EN\nafter\n");
+  std::vector<HostMessage> sunk;
+  FilterHostSettings settings = Settings(VX_LINES_TO_EVENTS_LIBRARY);
+  settings.inputPath = main;
+  settings.outputPath = dir_ / "main.evt";
+  settings.outputOptions = "-b";
+  settings.sink = [&sunk](const HostMessage& message) { sunk.push_back(message); };
+  const FilterHostResult run = RunFilterHost(settings);
+  EXPECT_TRUE(run.completed);
+  ASSERT_EQ(sunk.size(), 1u);
+  EXPECT_EQ(sunk[0].code, 0);
+  EXPECT_NE(sunk[0].text.find("Nowhere"), std::string::npos);
+
+  const FilterHostResult back = ToLines(dir_ / "main.evt", dir_ / "main.out");
+  EXPECT_EQ(ReadWhole(dir_ / "main.out"), "before\r\nafter\r\n");
+}
+
+TEST_F(FilterHostTest, AWriteFailureIsReported) {
+  const std::string main = dir_.Write("main.txt", "a line\n");
+  const std::string events = dir_ / "main.evt";
+  ASSERT_TRUE(ToEvents(main, events, "").completed);
+  // A binary output and a text output: each fails when the host ends it.
+  const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""),
+                                   ToLines(events, "/dev/full")};
+  for (const FilterHostResult& run : runs) {
+    EXPECT_TRUE(run.completed);
+    ASSERT_EQ(run.failures.size(), 1u);
+    EXPECT_EQ(run.failures[0], "cannot write /dev/full");
+  }
+}
+
+TEST_F(FilterHostTest, AForeignEventFileIsReportedAtTheSink) {
+  const std::string corrupt = dir_.Write("corrupt.evt", "not an event file");
+  const FilterHostResult run = ToLines(corrupt, dir_ / "out.txt");
+  EXPECT_TRUE(run.completed);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_EQ(run.messages[0].code, EventCode::FatalErrorMessage);
+  EXPECT_EQ(run.messages[0].text, "Error - Unknown File Format");
+  EXPECT_EQ(ReadWhole(dir_ / "out.txt"), "");
+}
+
+TEST_F(FilterHostTest, AMissingMainInputAndAParserThatNeverEnds) {
+  FilterHostSettings settings = Settings(VX_EVENTS_TO_LINES_LIBRARY);
+  settings.inputPath = dir_ / "absent.evt";
+  settings.inputOptions = "-b";
+  settings.outputPath = dir_ / "out.txt";
+  FilterHostResult run = RunFilterHost(settings);
+  EXPECT_TRUE(run.completed);
+  ASSERT_EQ(run.failures.size(), 1u);
+  EXPECT_EQ(run.failures[0], "cannot open " + (dir_ / "absent.evt"));
+
+  settings.stepLimit = 2;
+  run = RunFilterHost(settings);
+  EXPECT_FALSE(run.completed);
+  EXPECT_EQ(run.codes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vx::test

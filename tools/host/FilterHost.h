@@ -1,0 +1,79 @@
+#pragma once
+// The host loop of the filter libraries: one run of a parser library (the
+// DTD parser, the DTD writer, or a test's own) over the environment and the
+// entity manager, all three loaded through FilterLibrary.
+//
+// A run, in order:
+// 1. the environment's global context goes to vxSetEManEnv before any stream
+//    exists, and to the parser's vxOpen;
+// 2. StartParse is written into the record at the head of the instance, and
+//    vxParse is called until it returns ParseDone or the step limit is spent;
+// 3. each code is answered:
+//    - OpenMainInput and OpenMainOutput with vxCreateStdIn and vxCreateStdOut
+//      on the settings' paths and options; OpenEntity with vxCreateInput on
+//      its public and system identifiers and the entity options. A relative
+//      system identifier that gives no stream as it is asked for is tried
+//      again relative to the directory of the input being read when the
+//      request came. An open answers StreamOpened (kind, handle, and for an
+//      input its name, kept until that stream closes); a stream that cannot
+//      be made is reported ("cannot open ...") and answered with NoEvent;
+//    - ReadText and ReadRecord with vxRead on the stream in Args[0], the
+//      instance itself as the record; a message record in the reply (the
+//      binary reader's answer to a foreign file) is reported before the
+//      parser sees it; a 0 result is reported, and a request left unanswered
+//      (no such input) becomes NoEvent;
+//    - a code whose Tag is not 0 with vxWrite on the output the Tag names; a
+//      0 result is reported;
+//    - CloseInput with vxCloseInput; CloseOutput first with EndOfData written
+//      to that output through a record of the host's own (which stores the
+//      binary file's last record and flushes a text file; a 0 result is
+//      reported), then vxCloseOutput;
+//    - a message with its code and text reported;
+//    after a close or a message the record's Code is set to NoEvent;
+// 4. at the end every stream still open is closed, the instance goes to
+//    vxClose, the environment is detached and the context released.
+//
+// Reports go to the result (and to the sink, when one is given) as they
+// happen; nothing is printed.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct HostMessage {
+  // The message code (FatalErrorMessage, ErrorMessage, WarningMessage), or 0
+  // for the host's own report of something it could not do.
+  std::uint16_t code = 0;
+  std::string text;  // narrowed to its low bytes
+};
+
+struct FilterHostSettings {
+  std::string environmentLibrary;  // libvxtsenv.so
+  std::string entityManagerLibrary;  // libvxeman.so
+  std::string parserLibrary;  // exports vxOpen, vxParse, vxClose
+
+  std::string inputPath;  // answers OpenMainInput
+  std::string inputOptions;
+  std::string outputPath;  // answers OpenMainOutput
+  std::string outputOptions;
+  std::string entityOptions;  // for OpenEntity: "-I catalog" and the stream kind
+
+  std::uint64_t stepLimit = 10'000'000;  // vxParse calls before a run is given up
+  std::function<void(const HostMessage&)> sink;  // optional
+};
+
+struct FilterHostResult {
+  bool loaded = false;     // the three libraries and the instance were had
+  bool completed = false;  // the parser reported ParseDone
+  std::vector<std::uint16_t> codes;  // each code vxParse returned, in order
+  std::vector<HostMessage> messages;  // every report, in order
+  // The host's own reports alone (code 0 in messages).
+  std::vector<std::string> failures;
+};
+
+FilterHostResult RunFilterHost(const FilterHostSettings& settings);
+
+}  // namespace vx
