@@ -45,7 +45,6 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
     return kNotLoadable;
   }
   if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
-  Tables->StepInput = InstanceStart.Offset;
   SeekInput(InstanceStart.Offset);
 
   const std::uint32_t scanned = Seams.ConvertInstance();

@@ -42,6 +42,10 @@ struct IoBlock {
   // The error of a failed read of the document. The input then ends; the
   // driver reports the failure instead of a finished conversion.
   platform::ErrorCode ReadError;
+  // Bytes handed out by the reads, and bytes of entity text pushed: the
+  // measure by which a scan is seen to read each byte a bounded number of times.
+  std::uint64_t BytesRead;
+  std::uint64_t BytesPushed;
 };
 
 extern IoBlock Io;

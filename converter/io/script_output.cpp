@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "converter/io/io_block.h"
+#include "platform/file.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
@@ -52,6 +53,21 @@ std::uint32_t FlushOutput() {
     return kShortWrite;
   }
   Io.OutPending = 0;
+  return kOk;
+}
+
+std::uint32_t DiscardOutputFrom(std::int64_t mark) {
+  const platform::FilePosition written = platform::TellFile(Io.OutputHandle);
+  if (written.Error != platform::kNoError) return kShortWrite;
+  if (mark >= written.Offset + Io.OutPending) return kOk;  // nothing written since
+  if (mark >= written.Offset) {
+    Io.OutPending = static_cast<std::uint32_t>(mark - written.Offset);
+    return kOk;
+  }
+  Io.OutPending = 0;
+  if (platform::SeekFile(Io.OutputHandle, mark, platform::SeekFrom::Start).Error != platform::kNoError ||
+      platform::TruncateFile(Io.OutputHandle, mark) != platform::kNoError)
+    return kShortWrite;
   return kOk;
 }
 
