@@ -31,6 +31,7 @@ void BufferedFile::Reset() {
   position_ = 0;
   next_ = 0;
   end_ = 0;
+  pending_ = 0;
 }
 
 bool BufferedFile::OpenForReading(const char* path) {
@@ -103,19 +104,19 @@ size_t BufferedFile::Read(unsigned char* out, size_t count) {
 
 bool BufferedFile::Spill() {
   size_t done = 0;
-  while (done < end_) {
-    ssize_t put = ::write(fd_, buffer_ + done, end_ - done);
+  while (done < pending_) {
+    ssize_t put = ::write(fd_, buffer_ + done, pending_ - done);
     if (put > 0) {
       done += static_cast<size_t>(put);
     } else if (put < 0 && errno == EINTR) {
       continue;
     } else {
       failed_ = true;
-      end_ = 0;
+      pending_ = 0;
       return false;
     }
   }
-  end_ = 0;
+  pending_ = 0;
   return true;
 }
 

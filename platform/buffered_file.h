@@ -45,9 +45,9 @@ class BufferedFile {
   // Buffers one byte; when the buffer is full it is written out first. False
   // when that write failed, and for every byte after a failed write.
   bool WriteByte(unsigned char byte) {
-    if (failed_ || fd_ < 0) return false;
-    if (end_ == kBufferSize && !Spill()) return false;
-    buffer_[end_++] = byte;
+    if (failed_ || fd_ < 0 || reading_) return false;
+    if (pending_ == kBufferSize && !Spill()) return false;
+    buffer_[pending_++] = byte;
     ++position_;
     return true;
   }
@@ -80,8 +80,11 @@ class BufferedFile {
   int64_t size_ = -1;
   // Reading: bytes taken from the file. Writing: bytes taken from the caller.
   int64_t position_ = 0;
+  // Reading: the buffered bytes not yet handed out are next_ to end_.
   size_t next_ = 0;
   size_t end_ = 0;
+  // Writing: the bytes buffered but not yet written.
+  size_t pending_ = 0;
   unsigned char buffer_[kBufferSize];
 };
 

@@ -1,6 +1,6 @@
 #include "converter/driver/current_attributes.h"
 
-#include "converter/driver/lgc_text.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
 #include "converter/tables/table_state.h"
@@ -20,7 +20,7 @@ std::uint32_t BuildCurrentAttributeList() {
   std::uint16_t filled = 0;
   for (std::uint16_t i = 0; i < section.Count; ++i) {
     if (attributes[i].DefaultKind != kKeepsLastValue) continue;
-    const std::string_view name = LgcSectionText(kLgcAttributeNames, attributes[i].NameOffset);
+    const std::string_view name = AttributeName(i);
     CurrentAttributeEntry& entry = list[filled++];
     entry.Attribute = i;
     entry.Name = name.data() ? name.data() : "";

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "converter/driver/lgc_text.h"
+#include "converter/driver/real_elements.h"
 #include "converter/driver/seams.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
@@ -17,10 +17,6 @@ void PutWord(std::uint8_t*& at, std::uint16_t value) {
   *at++ = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::string_view ElementName(std::uint32_t element) {
-  return LgcSectionText(kLgcElementNames, LgcElements()[element].NameOffset);
-}
-
 }  // namespace
 
 int BuildElementNameList(std::uint8_t*& list, std::size_t& length) {
@@ -28,13 +24,13 @@ int BuildElementNameList(std::uint8_t*& list, std::size_t& length) {
   const std::uint32_t count = RealElementCount();
   length = 2 + 1;
   for (std::uint32_t element = first; element < first + count; ++element)
-    length += 2 + ElementName(element).size() + 1;
+    length += 2 + ElementName(static_cast<std::uint16_t>(element)).size() + 1;
   list = static_cast<std::uint8_t*>(ConversionHeap->Allocate(length));
   if (!list) return -1;
   std::uint8_t* at = list;
   PutWord(at, static_cast<std::uint16_t>(count));
   for (std::uint32_t element = first; element < first + count; ++element) {
-    const std::string_view name = ElementName(element);
+    const std::string_view name = ElementName(static_cast<std::uint16_t>(element));
     PutWord(at, static_cast<std::uint16_t>(element));
     std::memcpy(at, name.data(), name.size());
     at += name.size();

@@ -1,29 +1,10 @@
 #include "converter/driver/seams.h"
 
 #include "converter/session/status.h"
-#include "platform/file.h"
-#include "platform/message_sink.h"
-#include "platform/string_resources.h"
 
 namespace sg2prs {
 
 namespace {
-
-// Until the loader exists, a file that cannot even be opened gets the
-// loader's message; any other file is refused quietly.
-std::uint16_t LoadLgcFileDefault(const char* path, LgcDescriptor*) {
-  platform::ErrorCode error;
-  platform::FileHandle file = platform::OpenFile(path, error);
-  if (!file.IsValid()) {
-    platform::ShowMessage(platform::LoadText(300), platform::FormatText(platform::LoadText(301), {path}),
-                          platform::MessageIcon::Stop);
-    return 301;
-  }
-  platform::CloseFile(file);
-  return 302;
-}
-
-void FreeLgcDescriptorDefault(LgcDescriptor*) {}
 
 bool CreateSessionJournalDefault() { return true; }
 void DestroySessionJournalDefault() {}
@@ -59,8 +40,8 @@ std::uint32_t CloseAllOutputElementsDefault() { return kOk; }
 void CloseTableScratchFileDefault() {}
 
 constexpr DriverSeams kDefaultSeams = {
-    LoadLgcFileDefault,         FreeLgcDescriptorDefault,  CreateSessionJournalDefault,
-    DestroySessionJournalDefault, OpenElementDefault,      RunPrologPassDefault,
+    CreateSessionJournalDefault, DestroySessionJournalDefault, OpenElementDefault,
+    RunPrologPassDefault,
     OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
     CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
     CloseTableScratchFileDefault,

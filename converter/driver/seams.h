@@ -1,24 +1,18 @@
 // The calls by which the conversion run reaches the stages that come after
 // it. Each goes through this table, so that a stage can be put in place when
 // it exists and a test can put a stub in for the scope of a test. The
-// defaults never let a conversion succeed: a real run stops at the LGC file
-// or the mapping file until those stages fill their entries.
+// defaults never let a conversion succeed: a real run stops at the mapping
+// file until that stage fills its entries.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/lgc/lgc_descriptor.h"
 #include "converter/session/session.h"
 
 namespace sg2prs {
 
 struct DriverSeams {
-  // LGC loader: 0 or the code of the message it has shown; the free releases
-  // what the load attached to the descriptor.
-  std::uint16_t (*LoadLgcFile)(const char* path, LgcDescriptor* descriptor);
-  void (*FreeLgcDescriptor)(LgcDescriptor* descriptor);
-
   // Element engine: the session's journal (made into Session->Journal and
   // selected; false when memory runs out), its release (called when
   // Session->Journal is set), and the opening of an element.

@@ -6,6 +6,7 @@
 #include "converter/io/char_classes.h"
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
+#include "converter/lgc/lgc_loader.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
 #include "converter/tables/table_state.h"
@@ -39,13 +40,13 @@ int OpenSession(const char* lgcPath) {
     CloseSession();
     return 0;
   }
-  if (Seams.LoadLgcFile(lgcPath, Lgc) != 0) return 0;
+  if (LoadLgcFile(lgcPath, Lgc) != 0) return 0;
   ResetSession();
   return 1;
 }
 
 void UnloadLgc() {
-  if (Lgc) Seams.FreeLgcDescriptor(Lgc);
+  FreeLgcDescriptor(Lgc);
   Lgc = nullptr;
   LgcSections = nullptr;
 }

@@ -68,6 +68,12 @@ struct ContentToken {
   std::uint16_t Element;
 };
 
+// The element engine's 32-bit form of a content token: the element id in the
+// high 16 bits, the token flags in the low byte.
+constexpr std::uint32_t ContentTokenWord(ContentToken token) {
+  return std::uint32_t(token.TokenFlags) | std::uint32_t(token.Element) << 16;
+}
+
 inline constexpr std::uint16_t kFeatureShortTag = 0x08;
 
 struct LgcDescriptor {

@@ -1,72 +1,17 @@
 #include "tests/converter/driver/driver_stubs.h"
 
-#include <cctype>
-#include <cstring>
-
-#include "converter/driver/lgc_text.h"
-#include "converter/io/char_classes.h"
+#include "converter/driver/real_elements.h"
 #include "converter/io/document_input.h"
 #include "converter/io/script_output.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
+#include "lgc_builder.h"
 
 namespace sg2prs::testing {
 
 StubState Stubs;
 
 namespace {
-
-template <class T>
-T* SectionBlock(LgcSection& section, std::size_t count) {
-  section.Count = static_cast<std::uint16_t>(count);
-  section.Data = ConversionHeap->New<T>(count);
-  return static_cast<T*>(section.Data);
-}
-
-// Fills the descriptor from Stubs.Lgc once the path opens, as the shipped
-// default checks it; 304 when the heap refuses a block.
-std::uint16_t LoadLgcStub(const char* path, LgcDescriptor* lgc) {
-  if (DefaultSeams().LoadLgcFile(path, lgc) == 301) return 301;
-  const LgcDescription& description = Stubs.Lgc;
-  std::memcpy(lgc->CharClasses, BuiltinCharClasses.data(), sizeof lgc->CharClasses);
-  lgc->Features = description.Features;
-
-  std::string names;
-  auto* elements = SectionBlock<LgcElementRecord>(lgc->Sections[kLgcElements], description.Elements.size());
-  if (!elements && !description.Elements.empty()) return 304;
-  for (std::size_t i = 0; i < description.Elements.size(); ++i) {
-    elements[i].NameOffset = static_cast<std::uint16_t>(names.size());
-    names += description.Elements[i] + '\0';
-  }
-  char* nameBytes = SectionBlock<char>(lgc->Sections[kLgcElementNames], names.size());
-  if (!nameBytes && !names.empty()) return 304;
-  std::memcpy(nameBytes, names.data(), names.size());
-
-  names.clear();
-  auto* attributes = SectionBlock<LgcAttributeRecord>(lgc->Sections[kLgcAttributes], description.Attributes.size());
-  if (!attributes && !description.Attributes.empty()) return 304;
-  for (std::size_t i = 0; i < description.Attributes.size(); ++i) {
-    attributes[i].NameOffset = static_cast<std::uint16_t>(names.size());
-    attributes[i].DefaultKind = description.Attributes[i].DefaultKind;
-    names += description.Attributes[i].Name + '\0';
-  }
-  nameBytes = SectionBlock<char>(lgc->Sections[kLgcAttributeNames], names.size());
-  if (!nameBytes && !names.empty()) return 304;
-  std::memcpy(nameBytes, names.data(), names.size());
-
-  std::uint16_t first = 2;
-  while (first < description.Elements.size() && std::isdigit(static_cast<unsigned char>(description.Elements[first][0])))
-    ++first;
-  lgc->FirstRealElement = description.FirstRealElement >= 0 ? description.FirstRealElement : first;
-  return 0;
-}
-
-void FreeLgcStub(LgcDescriptor* lgc) {
-  for (LgcSection& section : lgc->Sections) {
-    ConversionHeap->Free(section.Data);
-    section = LgcSection{};
-  }
-}
 
 std::uint32_t PrologStub(const char*, InstanceStartRecord* start) {
   Stubs.ClassesSeenByProlog.assign(Lgc->CharClasses, Lgc->CharClasses + 256);
@@ -135,8 +80,6 @@ void CloseScratchStub() { ++Stubs.ScratchCloses; }
 }  // namespace
 
 void InstallStubs() {
-  Seams.LoadLgcFile = LoadLgcStub;
-  Seams.FreeLgcDescriptor = FreeLgcStub;
   Seams.RunPrologPass = PrologStub;
   Seams.OpenMappingSession = OpenMappingStub;
   Seams.BindSessionNames = BindNamesStub;
@@ -147,6 +90,11 @@ void InstallStubs() {
   Seams.CreateSessionJournal = CreateJournalStub;
   Seams.DestroySessionJournal = DestroyJournalStub;
   Seams.CloseTableScratchFile = CloseScratchStub;
+}
+
+std::string DriverTest::LgcFile(const std::string& name) {
+  const std::vector<std::uint8_t> bytes = lgcbuild::Build(lgcbuild::ParseDescription(Stubs.Lgc)).bytes;
+  return dir_.Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
 void DriverTest::SetUp() {

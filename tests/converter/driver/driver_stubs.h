@@ -18,22 +18,18 @@
 
 namespace sg2prs::testing {
 
-// What the LGC stub puts into the descriptor. Element ids are the positions
-// in Elements; names beginning with a digit are internal groups.
-struct LgcDescription {
-  std::vector<std::string> Elements = {"#DOC", "#ANY", "doc", "p"};
-  struct Attribute {
-    std::string Name;
-    std::uint8_t DefaultKind;
-  };
-  std::vector<Attribute> Attributes = {{"id", 0}, {"lang", 2}, {"type", 2}};
-  std::uint16_t Features = 2;
-  // Overrides the first real element the stub would derive from the names.
-  int FirstRealElement = -1;
-};
+// The LGC file of a conversion, in the test LGC builder's description
+// language: elements 2 "doc" and 3 "p", attributes "id" (a default value),
+// "lang" and "type" (#CURRENT).
+inline constexpr const char* kDefaultLgc =
+    "element doc - - (p*)\n"
+    "element p - O (#PCDATA)\n"
+    "attlist doc id CDATA \"1\"\n"
+    "attlist doc lang CDATA #CURRENT\n"
+    "attlist p type CDATA #CURRENT\n";
 
 struct StubState {
-  LgcDescription Lgc;
+  std::string Lgc = kDefaultLgc;
   std::uint32_t PrologOffset = 0;
   std::map<std::uint16_t, char> ElementClasses;  // element id -> letter
   // ConvertInstance copies the input until 42, or stops with StopStatus
@@ -53,8 +49,8 @@ struct StubState {
 
 extern StubState Stubs;
 
-// Installs every stub: the LGC, journal, prolog, mapping, instance, output
-// and table seams.
+// Installs every stub: the journal, prolog, mapping, instance, output and
+// table seams.
 void InstallStubs();
 
 // A scratch directory, captured messages, the seams put back afterwards, and
@@ -64,10 +60,10 @@ class DriverTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Files for a conversion in the scratch directory; the LGC and mapping
-  // files are empty (the stubs only open them).
+  // Files for a conversion in the scratch directory: the LGC file built from
+  // Stubs.Lgc, an empty mapping file (the stub only opens it).
   std::string Document(const std::string& bytes) { return dir_.Write("doc.sgm", bytes); }
-  std::string LgcFile() { return dir_.Write("dtd.lgc", ""); }
+  std::string LgcFile(const std::string& name = "dtd.lgc");
   std::string MappingFile() { return dir_.Write("rules.map", ""); }
   std::string OutputPath() { return dir_ / "out.txt"; }
 

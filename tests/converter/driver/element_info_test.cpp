@@ -19,7 +19,8 @@ class ElementInfoTest : public DriverTest {
 };
 
 TEST_F(ElementInfoTest, ListHoldsTheRealElementsOnly) {
-  Stubs.Lgc.Elements = {"#DOC", "#ANY", "1grp", "doc", "p"};
+  // Ids: 0, 1, the group "1" as 2, then doc 3 and p 4.
+  Stubs.Lgc = "element doc - - ((p)+)\nelement p - O EMPTY\n";
   ASSERT_EQ(Convert(), 0);
   const std::vector<std::uint8_t> expected = {2, 0, 3, 0, 'd', 'o', 'c', 0, 4, 0, 'p', 0, 0};
   EXPECT_EQ(Stubs.NameList, expected);
@@ -27,30 +28,33 @@ TEST_F(ElementInfoTest, ListHoldsTheRealElementsOnly) {
 }
 
 TEST_F(ElementInfoTest, NoRealElements) {
-  for (int first : {2, 5}) {  // equal to the record count, and beyond it
-    Stubs.Lgc.Elements = {"#DOC", "#ANY"};
-    Stubs.Lgc.FirstRealElement = first;
-    ASSERT_EQ(Convert(), 0) << first;
-    EXPECT_EQ(Stubs.NameList, (std::vector<std::uint8_t>{0, 0, 0})) << first;
-    EXPECT_EQ(Stubs.KindLetters, "") << first;
-  }
+  // Only the records 0 and 1, both without tokens.
+  std::string record1 = "05000104";
+  for (int i = 0; i < 19; ++i) record1 += "00";
+  Stubs.Lgc = "element doc - O EMPTY\nraw body 4\nraw body 2 " + record1 + " " + record1 + "\n";
+  ASSERT_EQ(Convert(), 0);
+  EXPECT_EQ(Stubs.NameList, (std::vector<std::uint8_t>{0, 0, 0}));
+  EXPECT_EQ(Stubs.KindLetters, "");
 }
 
 TEST_F(ElementInfoTest, ListBeyond65535Bytes) {
-  Stubs.Lgc.Elements = {"#DOC", "#ANY"};
   // Names fill most of their 16-bit section; the ids push the list past 16 bits.
+  std::vector<std::string> names;
+  std::string group;
   for (int i = 0; i < 4000; ++i) {
     const std::string number = std::to_string(i);
-    Stubs.Lgc.Elements.push_back("e" + number + std::string(13 - number.size(), 'n'));
+    names.push_back("e" + number + std::string(13 - number.size(), 'n'));
+    group += (i ? "|" : "") + names.back();
   }
+  Stubs.Lgc = "element (" + group + ") - O EMPTY\n";
   ASSERT_EQ(Convert(), 0);
   std::size_t expected = 3;
-  for (int i = 0; i < 4000; ++i) expected += 2 + Stubs.Lgc.Elements[i + 2].size() + 1;
+  for (const std::string& name : names) expected += 2 + name.size() + 1;
   ASSERT_GT(expected, 65535u);
   ASSERT_EQ(Stubs.NameList.size(), expected);
   EXPECT_EQ(Stubs.NameList[0] | Stubs.NameList[1] << 8, 4000);
   // The last entry: id 4001, its name, then the list's closing NUL.
-  const std::string& last = Stubs.Lgc.Elements.back();
+  const std::string& last = names.back();
   const std::size_t at = expected - 1 - (last.size() + 1) - 2;
   EXPECT_EQ(Stubs.NameList[at] | Stubs.NameList[at + 1] << 8, 4001);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Stubs.NameList[at + 2])), last);
@@ -58,14 +62,14 @@ TEST_F(ElementInfoTest, ListBeyond65535Bytes) {
 }
 
 TEST_F(ElementInfoTest, KindLettersFromTheClassTable) {
-  Stubs.Lgc.Elements = {"#DOC", "#ANY", "doc", "p", "em"};
+  Stubs.Lgc = "element doc - - (p, em)\nelement (p|em) - O EMPTY\n";
   Stubs.ElementClasses = {{2, 'p'}, {4, 'c'}};
   ASSERT_EQ(Convert(), 0);
   EXPECT_EQ(Stubs.KindLetters, "pdc");
 }
 
 TEST_F(ElementInfoTest, AllDefaultWhenTheFirstRealElementHasNoClass) {
-  Stubs.Lgc.Elements = {"#DOC", "#ANY", "doc", "p", "em"};
+  Stubs.Lgc = "element doc - - (p, em)\nelement (p|em) - O EMPTY\n";
   Stubs.ElementClasses = {{3, 'p'}, {4, 'c'}};
   ASSERT_EQ(Convert(), 0);
   EXPECT_EQ(Stubs.KindLetters, "ddd");

@@ -103,7 +103,28 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
   });
   Run("lower-case LGC path opened as given", [&] {
     Case c = Good("text");
-    c.Lgc = dir_.Write("lower.lgc", "");
+    c.Lgc = LgcFile("lower.lgc");
+    return c;
+  });
+  Run("LGC file refused by the loader", [&] {
+    Case c = Good("text");
+    c.Lgc = dir_.Write("short.lgc", "\xFFQTB");
+    c.Status = 36;
+    c.Messages = {{"Error Loading LGC file", *c.Lgc + "\n\nis not an LGC file, or may be corrupted",
+                   MessageIcon::Stop}};
+    c.OutputBytes = {};
+    return c;
+  });
+  Run("LGC file of the other word processor", [&] {
+    Case c = Good("text");
+    Stubs.Lgc += "raw type 10\n";
+    c.Lgc = LgcFile("foreign.lgc");
+    c.Status = 36;
+    c.Messages = {{"Error Loading LGC file",
+                   *c.Lgc + "\n\nis an LGC file created for Orvane Scribwell.\n"
+                            "Use Quillmark to create an LGC file with the correct format.",
+                   MessageIcon::Stop}};
+    c.OutputBytes = {};
     return c;
   });
   Run("missing mapping file", [&] {

@@ -14,6 +14,9 @@ using testing_support::ReadWhole;
 
 std::vector<std::uint16_t> ExpectedPrologClasses() {
   std::vector<std::uint16_t> classes(BuiltinCharClasses.begin(), BuiltinCharClasses.end());
+  // The LGC file's class entries make '-' and '.' name characters.
+  classes['-'] |= 0x1020;
+  classes['.'] |= 0x1020;
   for (int byte = 0; byte < 32; ++byte)
     if (byte != 9 && byte != 10 && byte != 12 && byte != 13) classes[byte] = 0;
   for (int byte = 128; byte < 256; ++byte) classes[byte] |= 0x0001;

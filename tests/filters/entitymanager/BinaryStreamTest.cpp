@@ -293,8 +293,8 @@ TEST_F(BinaryStreamTest, MutatedFilesEndCleanly) {
   EventFileBuilder base;
   base.String(EventCode::DoctypeName, u"DOC").Record(EventCode::ElementDeclStart);
   base.Counted(EventCode::CommentText, Units(300)).Value(EventCode::Minimization, 3);
-  base.Repeat(EventCode::CommentStart, 3700);
-  base.String(EventCode::TitleText, Units(900)).Counted(EventCode::EntityText, u"");
+  base.Repeat(EventCode::CommentStart, 100);
+  base.String(EventCode::TitleText, Units(5000)).Counted(EventCode::EntityText, u"");
   base.Value(EventCode::SeqGroup, 2).Record(EventCode::EndOfData);
   const std::vector<uint8_t> original = base.bytes();
 
@@ -303,7 +303,7 @@ TEST_F(BinaryStreamTest, MutatedFilesEndCleanly) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   const std::string path = dir_ / "mutant.evt";
-  for (int mutant = 0; mutant < 2000; ++mutant) {
+  for (int mutant = 0; mutant < 3000; ++mutant) {
     std::vector<uint8_t> bytes = original;
     switch (random() % 3) {
       case 0:

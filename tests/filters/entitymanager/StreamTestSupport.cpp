@@ -1,5 +1,6 @@
 #include "StreamTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace vx::test {
@@ -10,6 +11,10 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  // Removed first: truncating a file just written makes some file systems
+  // write it out at once, which slows a test of thousands of files to seconds.
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "lgc_builder.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -51,7 +52,9 @@ TEST(Sg2prs, RefusalsOfTheLgcFile) {
       {"", kStatus36},
       {dir / "missing.lgc", "Error Loading LGC file: Cannot open LGC file\n\n" + (dir / "missing.lgc") + "\n" + kStatus36},
       {dir.Path().string(), "Error Loading LGC file: Cannot open LGC file\n\n" + dir.Path().string() + "\n" + kStatus36},
-      {dir.Write("present.lgc", "not loadable yet"), kStatus36},
+      {dir.Write("present.lgc", "no LGC file"),
+       "Error Loading LGC file: " + (dir / "present.lgc") + "\n\nis not an LGC file, or may be corrupted\n" +
+           kStatus36},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Lgc);
@@ -60,6 +63,18 @@ TEST(Sg2prs, RefusalsOfTheLgcFile) {
     EXPECT_EQ(result.Printed, row.Printed);
     EXPECT_FALSE(std::filesystem::exists(output));
   }
+}
+
+// A loadable LGC file gets the conversion past the session: it stops at the
+// missing mapping file, without a message.
+TEST(Sg2prs, LoadableLgcFileOpensTheSession) {
+  ScratchDirectory dir;
+  const std::string document = dir.Write("doc.sgm", "<doc>text</doc>");
+  const std::string lgc = dir / "dtd.lgc";
+  lgcbuild::Build(lgcbuild::ParseDescription("element doc - O (#PCDATA)\n")).WriteFile(lgc);
+  const Result result = Convert(document, lgc, dir / "missing.map", dir / "out.txt");
+  EXPECT_EQ(result.Exit, 1);
+  EXPECT_EQ(result.Printed, kStatus36);
 }
 
 TEST(Sg2prs, BadUsageAndMissingLibraryExitWith2) {

@@ -1,0 +1,115 @@
+#include "converter/lgc/lgc_views.h"
+
+#include <cstring>
+
+#include "converter/lgc/lgc_format.h"
+
+namespace sg2prs {
+namespace {
+
+using namespace lgc;
+
+const LgcSection* SectionOf(int number) { return Lgc ? &Lgc->Sections[number] : nullptr; }
+
+std::uint16_t CountOf(int number) {
+  const LgcSection* s = SectionOf(number);
+  return s && s->Data ? s->Count : 0;
+}
+
+template <class T>
+std::span<const T> Range(int number, std::uint32_t first, std::uint32_t count) {
+  if (count == 0 || first + count > CountOf(number)) return {};
+  return std::span<const T>(static_cast<const T*>(SectionOf(number)->Data) + first, count);
+}
+
+// The NUL-terminated text at `offset` of a text section, never past its end.
+std::string_view TextAt(int number, std::uint32_t offset) {
+  const std::uint32_t size = CountOf(number);
+  if (offset >= size) return {};
+  const char* text = static_cast<const char*>(SectionOf(number)->Data) + offset;
+  const void* nul = std::memchr(text, 0, size - offset);
+  return std::string_view(text, nul ? static_cast<const char*>(nul) - text : size - offset);
+}
+
+template <class T>
+const T* Record(int number, std::uint16_t index) {
+  if (index >= CountOf(number)) return nullptr;
+  return static_cast<const T*>(SectionOf(number)->Data) + index;
+}
+
+}  // namespace
+
+std::uint16_t LgcElementCount() { return CountOf(kLgcElements); }
+std::uint16_t LgcAttributeCount() { return CountOf(kLgcAttributes); }
+std::uint16_t LgcEntityCount() { return CountOf(kLgcEntities); }
+
+const LgcElementRecord* LgcElement(std::uint16_t element) {
+  return Record<LgcElementRecord>(kLgcElements, element);
+}
+
+std::span<const ContentToken> ElementTokens(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? Range<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount) : std::span<const ContentToken>();
+}
+
+std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? Range<std::uint16_t>(kLgcInclusions, r->FirstInclusion, r->InclusionCount)
+           : std::span<const std::uint16_t>();
+}
+
+std::span<const std::uint16_t> ElementExclusions(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? Range<std::uint16_t>(kLgcExclusions, r->FirstExclusion, r->ExclusionCount)
+           : std::span<const std::uint16_t>();
+}
+
+std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? Range<LgcAttributeRecord>(kLgcAttributes, r->FirstAttribute, r->AttributeCount)
+           : std::span<const LgcAttributeRecord>();
+}
+
+std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? Range<std::uint16_t>(kLgcOccurrences, r->FirstOccurrence, r->OccurrenceCount)
+           : std::span<const std::uint16_t>();
+}
+
+std::string_view ElementName(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? TextAt(kLgcElementNames, r->NameOffset) : std::string_view();
+}
+
+std::string_view AttributeName(std::uint16_t attribute) {
+  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
+  return a ? TextAt(kLgcAttributeNames, a->NameOffset) : std::string_view();
+}
+
+std::string_view AttributeValues(std::uint16_t attribute) {
+  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
+  return a && a->DeclaredKind == 0 ? TextAt(kLgcAttributeTexts, a->ValuesOffset) : std::string_view();
+}
+
+std::string_view AttributeDefault(std::uint16_t attribute) {
+  const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
+  return a && a->DefaultKind == 0 ? TextAt(kLgcAttributeTexts, a->DefaultOffset) : std::string_view();
+}
+
+std::string_view EntityName(std::uint16_t entity) {
+  const LgcEntityRecord* e = Record<LgcEntityRecord>(kLgcEntities, entity);
+  return e ? TextAt(kLgcEntityNames, e->NameOffset) : std::string_view();
+}
+
+std::string_view EntityText(std::uint16_t entity) {
+  const LgcEntityRecord* e = Record<LgcEntityRecord>(kLgcEntities, entity);
+  if (!e) return {};
+  const std::uint32_t size = CountOf(kLgcEntityTexts);
+  std::uint32_t end = size;
+  if (entity + 1u < CountOf(kLgcEntities)) end = Record<LgcEntityRecord>(kLgcEntities, std::uint16_t(entity + 1))->TextOffset;
+  if (e->TextOffset >= end || end > size) return {};
+  return std::string_view(static_cast<const char*>(SectionOf(kLgcEntityTexts)->Data) + e->TextOffset,
+                          end - e->TextOffset);
+}
+
+}  // namespace sg2prs
