@@ -10,6 +10,10 @@
 
 namespace sg2prs {
 
+// What the output stack's queries answer when no entry qualifies.
+inline constexpr std::uint16_t kNoOutputElement = 65535;
+inline constexpr std::uint16_t kNoMarkedElement = 32760;
+
 enum class ElementEvent : std::uint8_t { Start = 0, End = 1, Data = 2 };
 
 class InstanceSink {
@@ -30,6 +34,8 @@ class InstanceSink {
   // The innermost entry opened by a start tag closed with "/"; 32760 when none.
   virtual std::uint16_t TopMarkedOutputElement() = 0;
   virtual bool IsOutputElementOpen(std::uint16_t element) = 0;
+  // The index of the innermost entry; -1 when the stack is empty.
+  virtual std::int32_t OutputTop() = 0;
   // The span flags of the innermost entry; 0 when the stack is empty.
   virtual std::uint16_t TopOutputFlags() = 0;
 
