@@ -39,6 +39,9 @@ struct IoBlock {
   std::uint8_t* OutBuffer;
   std::uint32_t OutPending;
   platform::FileHandle OutputHandle;
+  // Where the output's file pointer stands. Only this layer moves it, so
+  // telling the output's position (once per scanner step) costs no system call.
+  std::int64_t OutputOffset;
   // The error of a failed read of the document. The input then ends; the
   // driver reports the failure instead of a finished conversion.
   platform::ErrorCode ReadError;

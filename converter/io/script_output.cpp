@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "converter/io/io_block.h"
-#include "platform/file.h"
 #include "converter/session/status.h"
+#include "platform/file.h"
 
 namespace sg2prs {
 
@@ -46,6 +46,7 @@ std::uint32_t PutOutputString(const char* text) {
 std::uint32_t FlushOutput() {
   if (Io.OutPending == 0) return kOk;
   const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
+  Io.OutputOffset += static_cast<std::int64_t>(put.Count);
   if (put.Count < Io.OutPending) {
     const auto written = static_cast<std::uint32_t>(put.Count);
     std::memmove(Io.OutBuffer, Io.OutBuffer + written, Io.OutPending - written);
@@ -57,18 +58,16 @@ std::uint32_t FlushOutput() {
 }
 
 std::uint32_t DiscardOutputFrom(std::int64_t mark) {
-  const platform::FilePosition written = platform::TellFile(Io.OutputHandle);
-  if (written.Error != platform::kNoError) return kShortWrite;
-  if (mark >= written.Offset + Io.OutPending) return kOk;  // nothing written since
-  if (mark >= written.Offset) {
-    Io.OutPending = static_cast<std::uint32_t>(mark - written.Offset);
+  if (mark >= Io.OutputOffset + Io.OutPending) return kOk;  // nothing written since
+  if (mark >= Io.OutputOffset) {
+    Io.OutPending = static_cast<std::uint32_t>(mark - Io.OutputOffset);
     return kOk;
   }
   Io.OutPending = 0;
-  if (platform::SeekFile(Io.OutputHandle, mark, platform::SeekFrom::Start).Error != platform::kNoError ||
-      platform::TruncateFile(Io.OutputHandle, mark) != platform::kNoError)
-    return kShortWrite;
-  return kOk;
+  const platform::FilePosition moved = platform::SeekFile(Io.OutputHandle, mark, platform::SeekFrom::Start);
+  if (moved.Error != platform::kNoError) return kShortWrite;
+  Io.OutputOffset = moved.Offset;
+  return platform::TruncateFile(Io.OutputHandle, mark) == platform::kNoError ? kOk : kShortWrite;
 }
 
 }  // namespace sg2prs
