@@ -17,6 +17,7 @@ namespace sg2prs {
 
 InstanceState Instance = {};
 InstanceSink* Sink = nullptr;
+InstanceSink* InstanceOutput = nullptr;
 bool StepSentEvent = false;
 
 namespace {
@@ -52,8 +53,9 @@ Status RunStep(std::uint8_t c) {
 // an overflow ends the scan instead: retrying a write would duplicate bytes.
 Status Recover(Status failed, std::uint8_t c) {
   if (failed == kNestingOverflow || failed == kShortWrite) return failed;
-  // Element events are sent last in a step, and then only these fail it.
-  assert(!StepSentEvent || failed == kTableEventRefused);
+  // Element events are sent last in a step, and after one only the table
+  // engine's statuses fail it.
+  assert(!StepSentEvent || failed == kTableEventRefused || failed == kScratchFileFailed);
   SeekInputMark(Tables->StepInput);
   if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
   Sink->MarkupRecovered(failed, Tables->StepInput.Offset - 1);

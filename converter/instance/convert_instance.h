@@ -9,6 +9,10 @@
 
 namespace sg2prs {
 
+// The output stage that receives the scan's events: the output element
+// stack puts itself here. Without one a conversion cannot scan (36).
+extern InstanceSink* InstanceOutput;
+
 // 42 at the end of the input; 2 when the attribute buffer cannot be made, 43
 // for nesting too deep, 14 for a failed output write or seek. Never 0.
 Status ConvertInstance(InstanceSink& sink);
