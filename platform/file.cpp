@@ -169,6 +169,12 @@ FilePosition SeekFile(FileHandle file, std::int64_t offset, SeekFrom from) {
 
 FilePosition TellFile(FileHandle file) { return SeekFile(file, 0, SeekFrom::Current); }
 
+ErrorCode TruncateFile(FileHandle file, std::int64_t size) {
+  if (!file.IsValid()) return MapErrno(EBADF);
+  if (::ftruncate(file.Descriptor(), static_cast<off_t>(size)) != 0) return MapErrno(errno);
+  return kNoError;
+}
+
 std::int64_t FileSize(FileHandle file) {
   struct stat status;
   if (!file.IsValid() || ::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;

@@ -68,6 +68,9 @@ struct FilePosition {
 FilePosition SeekFile(FileHandle file, std::int64_t offset, SeekFrom from);
 FilePosition TellFile(FileHandle file);
 
+// Cuts the file to `size` bytes; the file pointer stays where it was.
+ErrorCode TruncateFile(FileHandle file, std::int64_t size);
+
 // The size of a regular file; -1 when the file has no known size.
 std::int64_t FileSize(FileHandle file);
 

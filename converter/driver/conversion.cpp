@@ -5,6 +5,7 @@
 #include "converter/driver/element_info.h"
 #include "converter/driver/seams.h"
 #include "converter/driver/session_lifecycle.h"
+#include "converter/instance/convert_instance.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
@@ -46,10 +47,11 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
     return kNotLoadable;
   }
   if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
-  Tables->StepInput = InstanceStart.Offset;
   SeekInput(InstanceStart.Offset);
 
-  const std::uint32_t scanned = Seams.ConvertInstance();
+  if (!InstanceOutput) return kNotLoadable;
+  Session->DataSeen = 0;
+  const std::uint32_t scanned = ConvertInstance(*InstanceOutput);
   if (Io.ReadError != platform::kNoError) {
     // The document could not be read to its end: not a finished conversion.
     ShowFileError(document, Io.ReadError, 400, 401);

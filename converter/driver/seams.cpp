@@ -18,13 +18,12 @@ std::uint32_t GetElementClassDefault(std::uint16_t, std::uint16_t, std::uint8_t*
 }
 std::uint32_t CloseMappingSessionDefault(std::uint16_t) { return kOk; }
 
-std::uint32_t ConvertInstanceDefault() { return kNotLoadable; }
 std::uint32_t CloseAllOutputElementsDefault() { return kOk; }
 void CloseTableScratchFileDefault() {}
 
 constexpr DriverSeams kDefaultSeams = {
-    OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
-    CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
+    OpenMappingSessionDefault,  BindSessionNamesDefault,       GetElementClassDefault,
+    CloseMappingSessionDefault, CloseAllOutputElementsDefault,
     CloseTableScratchFileDefault,
 };
 

@@ -20,10 +20,6 @@ struct DriverSeams {
                                    std::uint8_t* flags);
   std::uint32_t (*CloseMappingSession)(std::uint16_t handle);
 
-  // Instance scanner: clears the engine's DataSeen, sorts the character
-  // entity table and runs the main loop; 42 at the end of the input.
-  std::uint32_t (*ConvertInstance)();
-
   // Output element stack: closes what is still open at the end.
   std::uint32_t (*CloseAllOutputElements)();
 

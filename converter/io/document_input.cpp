@@ -36,32 +36,33 @@ DocumentSource* PushSource() {
   return source;
 }
 
-// Fills the input buffer from the current source, leaving exhausted memory
-// sources on the way.
-std::uint32_t Refill() {
-  for (;;) {
-    Io.InIndex = 0;
-    Io.InCount = 0;
-    DocumentSource* source = Current();
-    if (!source) return kEndOfInput;
-    if (source->Kind == kFileSource) {
-      // After a failed read the input stays at its end.
-      if (Io.ReadError != platform::kNoError) return kEndOfInput;
-      const platform::Transfer got = platform::ReadFile(source->Handle, Io.InBuffer, Io.BlockSize);
-      Io.InCount = static_cast<std::uint32_t>(got.Count);
-      if (got.Error != platform::kNoError) Io.ReadError = got.Error;
-      return got.Count == 0 ? kEndOfInput : kOk;
-    }
-    const std::int32_t left = source->Size - source->Position;
-    if (left > 0) {
-      const std::int32_t take = left < Io.BlockSize ? left : Io.BlockSize;
-      std::memcpy(Io.InBuffer, source->Text + source->Position, static_cast<std::size_t>(take));
-      source->Position += take;
-      Io.InCount = static_cast<std::uint32_t>(take);
-      return kOk;
-    }
-    PopInput();
+// Fills the input buffer from the current source alone: kEndOfSource when a
+// memory source has nothing left, 42 at the end of the document.
+std::uint32_t RefillCurrent() {
+  Io.InIndex = 0;
+  Io.InCount = 0;
+  DocumentSource* source = Current();
+  if (!source) return kEndOfInput;
+  if (source->Kind == kFileSource) {
+    // After a failed read the input stays at its end.
+    if (Io.ReadError != platform::kNoError) return kEndOfInput;
+    const platform::Transfer got = platform::ReadFile(source->Handle, Io.InBuffer, Io.BlockSize);
+    Io.InCount = static_cast<std::uint32_t>(got.Count);
+    if (got.Error != platform::kNoError) Io.ReadError = got.Error;
+    return got.Count == 0 ? kEndOfInput : kOk;
   }
+  const std::int32_t left = source->Size - source->Position;
+  if (left <= 0) return kEndOfSource;
+  const std::int32_t take = left < Io.BlockSize ? left : Io.BlockSize;
+  std::memcpy(Io.InBuffer, source->Text + source->Position, static_cast<std::size_t>(take));
+  source->Position += take;
+  Io.InCount = static_cast<std::uint32_t>(take);
+  return kOk;
+}
+
+std::uint8_t HandOut() {
+  ++Io.BytesRead;
+  return Io.InBuffer[Io.InIndex++];
 }
 
 }  // namespace
@@ -88,6 +89,7 @@ std::uint32_t PushMemoryInput(const std::uint8_t* text, std::uint32_t count) {
   source->Kind = kMemorySource;
   source->Text = copy;
   source->Size = static_cast<std::int32_t>(count);
+  Io.BytesPushed += count;
   return kOk;
 }
 
@@ -101,36 +103,52 @@ void PopInput() {
 }
 
 std::uint32_t ReadInputByte(std::uint8_t& byte) {
-  if (Io.InIndex >= Io.InCount) {
-    const std::uint32_t status = Refill();
+  while (Io.InIndex >= Io.InCount) {
+    const std::uint32_t status = RefillCurrent();
+    if (status == kEndOfSource) {
+      PopInput();
+      continue;
+    }
     if (status != kOk) return status;
   }
-  byte = Io.InBuffer[Io.InIndex++];
+  byte = HandOut();
   return kOk;
 }
 
-std::uint32_t UnreadInputByte() {
-  for (;;) {
-    if (Io.InIndex > 0) {
-      --Io.InIndex;
-      return kOk;
-    }
-    DocumentSource* source = Current();
-    if (!source) return kOk;
-    if (source->Kind == kFileSource) {
-      std::int64_t position = 0;
-      TellFile(source->Handle, position);
-      return SeekFile(source->Handle, position - 1);
-    }
-    // A memory source steps back inside its own text; only at its very
-    // start is it left, and the step taken in the source below.
-    const std::int64_t position = TellInput();
-    if (position > 0) {
-      SeekInput(position - 1);
-      return kOk;
-    }
-    PopInput();
+std::uint32_t ReadSourceByte(std::uint8_t& byte) {
+  if (Io.InIndex >= Io.InCount) {
+    const std::uint32_t status = RefillCurrent();
+    if (status != kOk) return status;
   }
+  byte = HandOut();
+  return kOk;
+}
+
+void UnreadInputByte() {
+  if (Io.InIndex > 0) {
+    --Io.InIndex;
+    return;
+  }
+  DocumentSource* source = Current();
+  if (!source) return;
+  if (source->Kind == kFileSource) {
+    std::int64_t position = 0;
+    TellFile(source->Handle, position);
+    SeekFile(source->Handle, position - 1);
+    return;
+  }
+  // At the start of the buffer the step back is taken inside the text: the
+  // byte came from this source, since nothing leaves the stack between a
+  // read and its unread.
+  const std::int64_t position = TellInput();
+  if (position > 0) SeekInput(position - 1);
+}
+
+InputMark MarkInput() { return {Io.SourceTop, TellInput()}; }
+
+void SeekInputMark(const InputMark& mark) {
+  while (Io.SourceTop > mark.Source) PopInput();
+  SeekInput(mark.Offset);
 }
 
 std::int64_t TellInput() {

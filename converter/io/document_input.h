@@ -1,6 +1,7 @@
 // Buffered reading of the document instance from the source stack: the
 // document file at the bottom, entity replacement texts pushed above it.
-// Statuses: 0, 1 (source stack full), 2 (out of memory), 42 (end of input).
+// Statuses: 0, 1 (source stack full), 2 (out of memory), 42 (end of input),
+// kEndOfSource (the current entity text has no byte left).
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,30 @@ std::uint32_t PushMemoryInput(const std::uint8_t* text, std::uint32_t count);
 // Removes the current source and empties the input buffer.
 void PopInput();
 
+// The end of an entity text seen by a read that may not leave it. It never
+// leaves the instance scanner, which reads it as "no next byte".
+inline constexpr std::uint32_t kEndOfSource = 0x10000;
+
+// The next byte of the input: entity texts read to their end are left on the
+// way; 42 at the end of the document.
 std::uint32_t ReadInputByte(std::uint8_t& byte);
-// Steps back one byte; at the very start of an entity text the entity is
-// left and the step is taken in the source below.
-std::uint32_t UnreadInputByte();
+// The next byte of the current source only: kEndOfSource at the end of an
+// entity text, which stays current.
+std::uint32_t ReadSourceByte(std::uint8_t& byte);
+// Steps back one byte inside the current source.
+void UnreadInputByte();
 
 // The logical position in the current source.
 std::int64_t TellInput();
 void SeekInput(std::int64_t position);
+
+// A position together with the source it lies in.
+struct InputMark {
+  std::uint16_t Source;  // index on the source stack
+  std::int64_t Offset;
+};
+InputMark MarkInput();
+// Leaves every source above the mark's, then seeks inside it.
+void SeekInputMark(const InputMark& mark);
 
 }  // namespace sg2prs

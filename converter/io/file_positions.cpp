@@ -14,9 +14,13 @@ std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
     position = TellInput();
     return kOk;
   }
+  if (file == Io.OutputHandle) {
+    position = Io.OutputOffset + Io.OutPending;
+    return kOk;
+  }
   const platform::FilePosition at = platform::TellFile(file);
   if (at.Error != platform::kNoError) return kShortWrite;
-  position = at.Offset + (file == Io.OutputHandle ? Io.OutPending : 0);
+  position = at.Offset;
   return kOk;
 }
 
@@ -30,6 +34,7 @@ std::uint32_t SeekFile(platform::FileHandle file, std::int64_t position) {
   if (position < 0) position = 0;
   if (platform::SeekFile(file, position, platform::SeekFrom::Start).Error != platform::kNoError)
     return kShortWrite;
+  if (file == Io.OutputHandle) Io.OutputOffset = position;
   if (file == Io.InputHandle) Io.InCount = Io.InIndex = 0;
   return kOk;
 }

@@ -39,9 +39,16 @@ struct IoBlock {
   std::uint8_t* OutBuffer;
   std::uint32_t OutPending;
   platform::FileHandle OutputHandle;
+  // Where the output's file pointer stands. Only this layer moves it, so
+  // telling the output's position (once per scanner step) costs no system call.
+  std::int64_t OutputOffset;
   // The error of a failed read of the document. The input then ends; the
   // driver reports the failure instead of a finished conversion.
   platform::ErrorCode ReadError;
+  // Bytes handed out by the reads, and bytes of entity text pushed: the
+  // measure by which a scan is seen to read each byte a bounded number of times.
+  std::uint64_t BytesRead;
+  std::uint64_t BytesPushed;
 };
 
 extern IoBlock Io;

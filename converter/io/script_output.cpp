@@ -4,6 +4,7 @@
 
 #include "converter/io/io_block.h"
 #include "converter/session/status.h"
+#include "platform/file.h"
 
 namespace sg2prs {
 
@@ -45,6 +46,7 @@ std::uint32_t PutOutputString(const char* text) {
 std::uint32_t FlushOutput() {
   if (Io.OutPending == 0) return kOk;
   const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
+  Io.OutputOffset += static_cast<std::int64_t>(put.Count);
   if (put.Count < Io.OutPending) {
     const auto written = static_cast<std::uint32_t>(put.Count);
     std::memmove(Io.OutBuffer, Io.OutBuffer + written, Io.OutPending - written);
@@ -53,6 +55,19 @@ std::uint32_t FlushOutput() {
   }
   Io.OutPending = 0;
   return kOk;
+}
+
+std::uint32_t DiscardOutputFrom(std::int64_t mark) {
+  if (mark >= Io.OutputOffset + Io.OutPending) return kOk;  // nothing written since
+  if (mark >= Io.OutputOffset) {
+    Io.OutPending = static_cast<std::uint32_t>(mark - Io.OutputOffset);
+    return kOk;
+  }
+  Io.OutPending = 0;
+  const platform::FilePosition moved = platform::SeekFile(Io.OutputHandle, mark, platform::SeekFrom::Start);
+  if (moved.Error != platform::kNoError) return kShortWrite;
+  Io.OutputOffset = moved.Offset;
+  return platform::TruncateFile(Io.OutputHandle, mark) == platform::kNoError ? kOk : kShortWrite;
 }
 
 }  // namespace sg2prs

@@ -17,4 +17,10 @@ std::uint32_t PutRawByte(std::uint8_t byte);
 // stays pending, so no byte goes out twice.
 std::uint32_t FlushOutput();
 
+// Takes back every byte written since the output's logical position was
+// `mark`: from the pending buffer when all of them are still there, else by
+// cutting the file back to `mark` and dropping what is pending. 0, or 14 when
+// the file cannot be moved or cut.
+std::uint32_t DiscardOutputFrom(std::int64_t mark);
+
 }  // namespace sg2prs

@@ -60,7 +60,7 @@ struct ConversionSession {
 };
 
 struct ElementProperties {
-  std::uint32_t OutputMark;
+  std::int64_t OutputMark;  // the output's logical position when the current step began
   std::uint8_t NetPending;
   std::uint8_t* KindLetters;  // one class letter per real element
 };

@@ -15,7 +15,7 @@ using testing_support::ReadWhole;
 TEST_F(DriverTest, EveryRefusedAllocationEndsCleanly) {
   InstallStubs();
   std::string bytes;
-  for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>(i % 200 + 30));
+  for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>(i % 3 ? 'a' + i % 26 : 0xE9));
   const std::string document = Document(bytes), lgc = LgcFile(), mapping = MappingFile(), output = OutputPath();
   std::string expected;
   for (unsigned char byte : bytes)

@@ -1,8 +1,8 @@
 #include "tests/converter/driver/driver_stubs.h"
 
 #include "converter/driver/real_elements.h"
-#include "converter/io/document_input.h"
-#include "converter/io/script_output.h"
+#include "converter/instance/convert_instance.h"
+#include "converter/instance/instance_state.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
 #include "lgc_builder.h"
@@ -43,19 +43,34 @@ std::uint32_t CloseMappingStub(std::uint16_t) {
   return 0;
 }
 
-std::uint32_t ConvertInstanceStub() {
-  Stubs.ClassesSeenByInstance.assign(Lgc->CharClasses, Lgc->CharClasses + 256);
-  // An edit of this conversion's copy, which the next conversion must not see.
-  Lgc->CharClasses['x'] |= 0x0080;
-  Stubs.KindLetters.assign(reinterpret_cast<const char*>(Props->KindLetters), RealElementCount());
-  std::uint8_t byte;
-  for (std::size_t copied = 0;; ++copied) {
-    if (Stubs.StopStatus != 0 && copied == Stubs.StopAfter) return Stubs.StopStatus;
-    const std::uint32_t status = ReadInputByte(byte);
-    if (status != kOk) return status;
-    if (const std::uint32_t put = PutOutputChar(byte); put != kOk) return put;
+// The output stage: it writes nothing, opens nothing, and answers every
+// element event with StopStatus. It records the classes the instance is read
+// with, and edits this conversion's copy, which the next conversion must not see.
+class OutputStub : public InstanceSink {
+ public:
+  void ResetOutputStacks() override {
+    Stubs.ClassesSeenByInstance.assign(Lgc->CharClasses, Lgc->CharClasses + 256);
+    Lgc->CharClasses['x'] |= 0x0080;
+    Stubs.KindLetters.assign(reinterpret_cast<const char*>(Props->KindLetters), RealElementCount());
   }
-}
+  Status DispatchElementEvent(std::uint16_t, ElementEvent event) override {
+    Instance.TextContext = event == ElementEvent::Data ? kPcdataContext : kNoTextContext;
+    return Stubs.StopStatus;
+  }
+  Status OpenOutputElement(std::uint16_t, bool, std::uint16_t) override { return kOk; }
+  Status CloseOutputElement() override { return kOk; }
+  std::uint16_t TopOutputElement() override { return kNoOutputElement; }
+  std::uint16_t TopMarkedOutputElement() override { return kNoMarkedElement; }
+  bool IsOutputElementOpen(std::uint16_t) override { return false; }
+  std::int32_t OutputTop() override { return -1; }
+  std::uint16_t TopOutputFlags() override { return 0; }
+  bool InElementContent() override { return false; }
+  bool InDeclaredCharacterContent() override { return false; }
+  std::uint64_t GetJournalPosition() override { return 0; }
+  void MarkupRecovered(Status, std::int64_t) override {}
+};
+
+OutputStub Output;
 
 std::uint32_t CloseAllStub() { return Stubs.CloseStatus; }
 
@@ -68,7 +83,7 @@ void InstallStubs() {
   Seams.BindSessionNames = BindNamesStub;
   Seams.GetElementClass = ElementClassStub;
   Seams.CloseMappingSession = CloseMappingStub;
-  Seams.ConvertInstance = ConvertInstanceStub;
+  InstanceOutput = &Output;
   Seams.CloseAllOutputElements = CloseAllStub;
   Seams.CloseTableScratchFile = CloseScratchStub;
 }
@@ -85,6 +100,7 @@ void DriverTest::SetUp() {
 }
 
 void DriverTest::TearDown() {
+  InstanceOutput = nullptr;
   platform::FailAllocations(0);
   platform::SetWriteBudget(-1);
   platform::SetReadFault(nullptr, 0, 0);

@@ -31,10 +31,8 @@ inline constexpr const char* kDefaultLgc =
 struct StubState {
   std::string Lgc = kDefaultLgc;
   std::map<std::uint16_t, char> ElementClasses;  // element id -> letter
-  // ConvertInstance copies the input until 42, or stops with StopStatus
-  // after StopAfter bytes when StopStatus is not 0.
+  // What the output stage answers every element event with.
   std::uint32_t StopStatus = 0;
-  std::size_t StopAfter = 0;
   std::uint32_t CloseStatus = 0;  // CloseAllOutputElements
 
   // What the stubs saw.

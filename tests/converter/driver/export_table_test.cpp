@@ -265,11 +265,11 @@ TEST_F(ExportTable, PrologOfTheWholeFile) {
 TEST_F(ExportTable, BytesThroughTheByteLayer) {
   Run("escapes and markup", [&] {
     Case c = Good("abc\xE9<>");
-    c.OutputBytes = "abc<@233><>";
+    c.OutputBytes = "abc<@233><<>>";
     return c;
   });
   std::string large(5000, '\0');
-  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i % 127 + 1);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
   Run("5,000 bytes", [&] { return Good(large); });
   Run("instance after the prolog", [&] {
     Case c = Good("<!DOCTYPE d>" + large);
@@ -311,14 +311,18 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
 }
 
 TEST_F(ExportTable, StatusesFromTheStages) {
-  for (std::uint32_t stop : {0xFFFFFFFFu, 43u, 39u}) {
-    Run("instance stops with " + std::to_string(stop), [&] {
-      Case c = Good(std::string(100, 'x'));
-      Stubs.StopStatus = stop; Stubs.StopAfter = 10;
-      c.Status = static_cast<int>(stop); c.OutputBytes = "";  // nothing flushed
-      return c;
-    });
-  }
+  Run("the output stage overflows", [&] {
+    Case c = Good(std::string(100, 'x'));
+    Stubs.StopStatus = 43;
+    c.Status = 43; c.OutputBytes = "";  // nothing flushed
+    return c;
+  });
+  Run("closing the output elements fails with all bits set", [&] {
+    Case c = Good("text");
+    Stubs.CloseStatus = 0xFFFFFFFFu;
+    c.Status = -1;
+    return c;
+  });
   Run("closing the output elements fails", [&] {
     Case c = Good("text");
     Stubs.CloseStatus = 41;

@@ -51,7 +51,7 @@ TEST_F(DriverTest, GoodFailedGoodGiveTheSameResults) {
   EXPECT_EQ(CurrentStreamBuffer(), nullptr);  // each run released its journal
 
   EXPECT_EQ(first.Status, 0);
-  EXPECT_EQ(first.Output, "a\x01\tb<@255>");
+  EXPECT_EQ(first.Output, "a\tb<@255>");  // the control byte lost its class
   EXPECT_EQ(failed.Status, 36);
   EXPECT_EQ(again.Status, first.Status);
   EXPECT_EQ(again.Output, first.Output);

@@ -58,25 +58,18 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
   EXPECT_EQ(NextStatus(), kEndOfInput);
 }
 
-TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndOutOfAFreshEntity) {
+TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   const std::string document = Pattern(5000);
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
   ReadBytes(2049);  // the second block was just read
-  EXPECT_EQ(UnreadInputByte(), kOk);
-  EXPECT_EQ(UnreadInputByte(), kOk);  // back into the first block
-  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2047]));
-
-  // An entity text that was not read yet is left, and the byte before the
-  // reference comes again.
-  const std::string entity = Pattern(3000, 9);
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), 3000);
-  EXPECT_EQ(UnreadInputByte(), kOk);
-  EXPECT_EQ(Io.SourceTop, 1);
+  UnreadInputByte();
+  UnreadInputByte();  // back into the first block
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2047]));
 
   // Inside a long entity text, an unread right after its refill stays in the
   // text: the entity is not lost.
+  const std::string entity = Pattern(3000, 9);
   PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), 3000);
   ReadBytes(2049);
   UnreadInputByte();
@@ -84,6 +77,32 @@ TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndOutOfAFreshEntity) {
   EXPECT_EQ(Io.SourceTop, 2);
   EXPECT_EQ(ReadBytes(953), entity.substr(2047));
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2048]));
+}
+
+TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
+  OpenDocument("doc");
+  PushFileInput(Io.InputHandle);
+  const std::uint8_t text[] = {'e', 'n'};
+  PushMemoryInput(text, 2);
+  const InputMark start = MarkInput();
+  std::uint8_t byte = 0;
+  EXPECT_EQ(ReadSourceByte(byte), kOk);
+  EXPECT_EQ(ReadSourceByte(byte), kOk);
+  EXPECT_EQ(ReadSourceByte(byte), kEndOfSource);
+  EXPECT_EQ(ReadSourceByte(byte), kEndOfSource);
+  EXPECT_EQ(Io.SourceTop, 2);
+  UnreadInputByte();
+  EXPECT_EQ(ReadSourceByte(byte), kOk);
+  EXPECT_EQ(byte, 'n');
+  SeekInputMark(start);
+  EXPECT_EQ(ReadBytes(5), "endoc");  // the main reads leave the text at its end
+  EXPECT_EQ(Io.BytesRead, 8u);
+  EXPECT_EQ(Io.BytesPushed, 2u);
+
+  // A mark in the document leaves the entity above it.
+  PushMemoryInput(text, 2);
+  SeekInputMark({1, 1});
+  EXPECT_EQ(ReadBytes(2), "oc");
 }
 
 TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {

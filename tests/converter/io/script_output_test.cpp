@@ -88,5 +88,23 @@ TEST_F(IoTest, FullDeviceGivesShortWrite) {
   EXPECT_EQ(Io.OutPending, 4u);
 }
 
+TEST_F(IoTest, DiscardTakesBackPendingBytesOrCutsTheFile) {
+  CreateOutput();
+  PutOutputString("keep");
+  PutOutputString("drop");
+  EXPECT_EQ(DiscardOutputFrom(4), kOk);  // all still pending
+  EXPECT_EQ(Io.OutPending, 4u);
+  EXPECT_EQ(DiscardOutputFrom(9), kOk);  // nothing written since
+  EXPECT_EQ(FlushOutput(), kOk);
+  PutOutputString("gone");
+  EXPECT_EQ(FlushOutput(), kOk);
+  PutOutputString("too");
+  EXPECT_EQ(DiscardOutputFrom(4), kOk);  // partly in the file
+  EXPECT_EQ(Io.OutPending, 0u);
+  PutOutputString("!");
+  EXPECT_EQ(FlushOutput(), kOk);
+  EXPECT_EQ(Output(), "keep!");
+}
+
 }  // namespace
 }  // namespace sg2prs

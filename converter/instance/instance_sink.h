@@ -1,0 +1,54 @@
+// What the instance scanner asks of the stages behind it: the element engine
+// (through the output element stack, which runs it on every element event)
+// and the output element stack itself. The conversion's output stage
+// implements it; tests put a recorder in its place.
+#pragma once
+
+#include <cstdint>
+
+#include "converter/session/status.h"
+
+namespace sg2prs {
+
+// What the output stack's queries answer when no entry qualifies.
+inline constexpr std::uint16_t kNoOutputElement = 65535;
+inline constexpr std::uint16_t kNoMarkedElement = 32760;
+
+enum class ElementEvent : std::uint8_t { Start = 0, End = 1, Data = 2 };
+
+class InstanceSink {
+ public:
+  virtual ~InstanceSink() = default;
+
+  // Empties the output stacks when a scan begins.
+  virtual void ResetOutputStacks() = 0;
+  // Runs the element engine on the event and brings the output stack into
+  // line; sets TextContext afterwards. 0, 43, or a table model's status.
+  virtual Status DispatchElementEvent(std::uint16_t element, ElementEvent event) = 0;
+  // The extra entry of an EMPTY element, opened and closed directly.
+  virtual Status OpenOutputElement(std::uint16_t element, bool implied, std::uint16_t tagNumber) = 0;
+  virtual Status CloseOutputElement() = 0;
+
+  // The innermost entry whose element is an LGC element; 65535 when none.
+  virtual std::uint16_t TopOutputElement() = 0;
+  // The innermost entry opened by a start tag closed with "/"; 32760 when none.
+  virtual std::uint16_t TopMarkedOutputElement() = 0;
+  virtual bool IsOutputElementOpen(std::uint16_t element) = 0;
+  // The index of the innermost entry; -1 when the stack is empty.
+  virtual std::int32_t OutputTop() = 0;
+  // The span flags of the innermost entry; 0 when the stack is empty.
+  virtual std::uint16_t TopOutputFlags() = 0;
+
+  // The element engine: white space here is element-content white space.
+  virtual bool InElementContent() = 0;
+  // The current element's content is CDATA or RCDATA, whether or not data
+  // has opened its pseudo element yet.
+  virtual bool InDeclaredCharacterContent() = 0;
+  virtual std::uint64_t GetJournalPosition() = 0;
+
+  // A piece of markup at `offset` (of its first byte, in its source) failed
+  // with `status` and goes out as text. Nothing is expected of the sink.
+  virtual void MarkupRecovered(Status status, std::int64_t offset) = 0;
+};
+
+}  // namespace sg2prs

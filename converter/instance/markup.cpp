@@ -1,0 +1,88 @@
+// Markup after "<": declarations, processing instructions, end tags, the
+// SHORTTAG empty tags and start tags.
+#include "converter/instance/instance_state.h"
+#include "converter/instance/scanner.h"
+#include "converter/instance/scanner_input.h"
+#include "converter/io/document_input.h"
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+namespace {
+
+// Inside CDATA or RCDATA content, also before data has opened the pseudo
+// element, only an end tag is markup.
+bool InCharacterContent() {
+  return Instance.TextContext == kCdataContext || Instance.TextContext == kRcdataContext ||
+         Sink->InDeclaredCharacterContent();
+}
+
+bool IsRealElement(std::uint16_t element) {
+  return element >= Lgc->FirstRealElement && element < LgcElementCount();
+}
+
+// "</" then a name, or "</>" with SHORTTAG.
+Status HandleEndTagMarkup() {
+  std::uint8_t byte;
+  if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
+  if (byte == '>' && ShortTag) {
+    const std::uint16_t element = Sink->TopOutputElement();
+    if (element == kNoOutputElement) return kNotMarkup;
+    Instance.StartOfContent = false;
+    return SendElementEvent(element, ElementEvent::End);
+  }
+  UnreadInputByte();
+  char name[kMaxNameLength + 1];
+  if (const Status status = ReadName(name); status != kOk) return status;
+  std::uint16_t element = Tables->TagId;
+  if (!FindElementIndex(element, name)) return kNotMarkup;
+  // In character content only the end tag of the element itself ends it.
+  if (InCharacterContent() && element != Sink->TopOutputElement()) return kNotMarkup;
+  return HandleEndTag(element);
+}
+
+// "<>" with SHORTTAG: the innermost element again, or the default element.
+Status HandleEmptyStartTag() {
+  std::uint16_t element = Sink->TopOutputElement();
+  if (element == kNoOutputElement) {
+    element = Lgc->DefaultElement;
+    if (!IsRealElement(element)) return kNotMarkup;
+  }
+  Tables->TagId = element;
+  SetElementName(element);
+  EmptyAttributeList();
+  Instance.StartOfContent = false;
+  return SendElementEvent(element, ElementEvent::Start);
+}
+
+}  // namespace
+
+Status HandleMarkup() {
+  std::uint8_t byte;
+  if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
+  if (InCharacterContent() && byte != '/') return kNotMarkup;
+  switch (byte) {
+    case '!':
+      return HandleMarkupDeclaration();
+    case '/':
+      return HandleEndTagMarkup();
+    case '>':
+      return ShortTag ? HandleEmptyStartTag() : kNotMarkup;
+    case '?':
+      return CopyProcessingInstruction();
+    default:
+      break;
+  }
+  UnreadInputByte();
+  if (const Status status = ReadName(Tables->ElementName); status != kOk) return status;
+  std::uint16_t element = Tables->TagId;
+  if (!FindElementIndex(element, Tables->ElementName)) return kNotMarkup;
+  Tables->TagId = element;
+  return HandleStartTag();
+}
+
+}  // namespace sg2prs

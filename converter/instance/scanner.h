@@ -1,0 +1,49 @@
+// The pieces of the instance scanner and what they share. Each handler reads
+// the rest of one piece of markup after its first byte and returns a status:
+// 0 done; 1 not markup after all and 39 malformed (the first byte then goes
+// out as text); 2 out of memory; 14 a failed write; 42 the input ended inside
+// the piece; 43 nesting too deep; a table model's status.
+#pragma once
+
+#include <cstdint>
+
+#include "converter/instance/instance_sink.h"
+#include "converter/session/status.h"
+
+namespace sg2prs {
+
+// The sink of the running scan.
+extern InstanceSink* Sink;
+// Set when the current step has sent an element event: such a step is never
+// taken back by the recovery.
+extern bool StepSentEvent;
+
+// Element events, counted for the step.
+Status SendElementEvent(std::uint16_t element, ElementEvent event);
+
+// One content character. `referenced` marks one that a character reference
+// gave: a referenced CR or LF never pairs with the byte after it.
+Status WriteTextChar(std::uint8_t byte, bool referenced = false);
+// A byte of copied markup (comments, processing instructions): written with
+// the escape rule only, and not at all in a table's measuring pass.
+Status PutMarkupChar(std::uint8_t byte);
+bool InMeasuringPass();
+
+// After "<", "&" and "<!".
+Status HandleMarkup();
+Status HandleReference();
+Status HandleMarkupDeclaration();
+// After "<?".
+Status CopyProcessingInstruction();
+
+// After "<" and the element's name in ElementName, its id in TagId.
+Status HandleStartTag();
+// After "</" and the name; `element` is the element it names.
+Status HandleEndTag(std::uint16_t element);
+Status ReadAttributes();
+// The list of a tag without attributes.
+void EmptyAttributeList();
+// ElementName becomes the element's name.
+void SetElementName(std::uint16_t element);
+
+}  // namespace sg2prs

@@ -1,0 +1,88 @@
+// The rest of a start tag or an end tag after its name.
+#include "converter/instance/instance_state.h"
+#include "converter/instance/scanner.h"
+#include "converter/instance/scanner_input.h"
+#include "converter/io/document_input.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+
+#include <cstring>
+
+namespace sg2prs {
+
+namespace {
+
+// The byte that closes a tag: ">", or with SHORTTAG "<" (an unclosed tag,
+// left for the next step) and, for a start tag, "/" (the null end tag may
+// end its element). 0, or 39.
+Status CloseTag(bool startTag) {
+  std::uint8_t byte;
+  if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
+  if (byte == '>') return kOk;
+  if (ShortTag && byte == '<') {
+    UnreadInputByte();
+    return kOk;
+  }
+  if (ShortTag && startTag && byte == '/') {
+    Props->NetPending = 1;
+    return kOk;
+  }
+  return kMarkupSyntax;
+}
+
+Status FinishStartTag() {
+  if (const Status status = ReadAttributes(); status != kOk) return status;
+  if (const Status status = CloseTag(true); status != kOk) return status;
+  Instance.StartOfContent = false;
+  Instance.TextContext = kNoTextContext;
+  // Where a table read again returns to.
+  if (Tables->Pass == kNoTablePass) {
+    Tables->TableJournalMark = Sink->GetJournalPosition();
+    Tables->TableOutputDepth = Sink->OutputTop();
+  }
+  const std::uint16_t element = Tables->TagId;
+  if (const Status status = SendElementEvent(element, ElementEvent::Start); status != kOk) return status;
+  if (IsEmptyElement(element)) {
+    // The engine has closed the EMPTY element again, so the output stack
+    // never sees it: this extra entry gives it its start and end rules. The
+    // event may have changed ElementName; the rules read it.
+    SetElementName(element);
+    Sink->OpenOutputElement(element, false, static_cast<std::uint16_t>(Session->TagCount));
+    Sink->CloseOutputElement();
+    StepSentEvent = true;
+    return kOk;
+  }
+  if (Instance.ConrefSeen) return SendElementEvent(element, ElementEvent::End);
+  return kOk;
+}
+
+}  // namespace
+
+void SetElementName(std::uint16_t element) {
+  const std::string_view name = ElementName(element);
+  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
+  std::memcpy(Tables->ElementName, name.data(), length);
+  Tables->ElementName[length] = '\0';
+}
+
+Status HandleStartTag() {
+  // Both flags belong to this tag alone, whatever becomes of it.
+  Instance.ConrefSeen = false;
+  SkipWhiteSpace();
+  const Status status = FinishStartTag();
+  Instance.ConrefSeen = false;
+  Props->NetPending = 0;
+  return status;
+}
+
+Status HandleEndTag(std::uint16_t element) {
+  SkipWhiteSpace();
+  if (const Status status = CloseTag(false); status != kOk) return status;
+  Instance.StartOfContent = false;
+  if (!Sink->IsOutputElementOpen(element)) return kOk;
+  return SendElementEvent(element, ElementEvent::End);
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,68 @@
+// Content characters on their way to the output: the drop rules, record
+// ends, the character-data event, and the doubling of "<" and ">".
+#include "converter/instance/instance_state.h"
+#include "converter/instance/scanner.h"
+#include "converter/instance/scanner_input.h"
+#include "converter/io/char_classes.h"
+#include "converter/io/document_input.h"
+#include "converter/io/script_output.h"
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+namespace {
+
+// Span flags of an output entry: inside any span a record end is a space.
+constexpr std::uint16_t kSpanFlags = 2 | 4 | 8 | 16;
+
+bool IsRecordEnd(std::uint8_t byte) { return byte == '\r' || byte == '\n'; }
+
+// Takes the other half of a CR LF or LF CR pair when it comes next in the
+// same source.
+void TakePairedRecordEnd(std::uint8_t first) {
+  std::uint8_t next;
+  if (ReadSourceByte(next) != kOk) return;
+  if (!IsRecordEnd(next) || next == first) UnreadInputByte();
+}
+
+}  // namespace
+
+bool InMeasuringPass() { return Tables->Pass == kMeasuringPass; }
+
+Status PutMarkupChar(std::uint8_t byte) { return InMeasuringPass() ? kOk : PutOutputChar(byte); }
+
+Status WriteTextChar(std::uint8_t byte, bool referenced) {
+  if (InMeasuringPass()) return kOk;
+  if (Tables->Pass == kWritingPass && IsRecordEnd(byte) && !(Tables->Flags & kInCellText)) return kOk;
+  // Control characters have no class (the driver clears them).
+  if (!IsRecordEnd(byte) && byte != ' ' && !(Lgc->CharClasses[byte] & kAnyClassMask)) return kOk;
+
+  const bool white = IsWhiteSpace(byte);
+  if (Instance.StartOfContent) {
+    if (white) return kOk;
+    Instance.StartOfContent = false;
+  }
+  if (white && Sink->InElementContent()) return PutOutputChar(byte);
+
+  if (IsRecordEnd(byte)) {
+    if (!referenced) TakePairedRecordEnd(byte);
+    if (Sink->TopOutputFlags() & kSpanFlags) {
+      byte = ' ';
+    } else {
+      // The record end straddles the event: CR, what the event writes, LF.
+      if (const Status status = PutOutputChar('\r'); status != kOk) return status;
+      byte = '\n';
+    }
+  }
+  if (Instance.TextContext == kNoTextContext) {
+    if (const Status status = SendElementEvent(kPcdataContext, ElementEvent::Data); status != kOk)
+      return status;
+  }
+  if (byte == '<' || byte == '>') {
+    if (const Status status = PutOutputChar(byte); status != kOk) return status;
+  }
+  return PutOutputChar(byte);
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,85 @@
+#include "tests/converter/instance/instance_fixture.h"
+
+#include "converter/driver/document_files.h"
+#include "converter/driver/session_lifecycle.h"
+#include "converter/instance/convert_instance.h"
+#include "converter/io/document_input.h"
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+#include "lgc_builder.h"
+#include "platform/file.h"
+#include "platform/heap.h"
+
+namespace sg2prs::testing_instance {
+
+const char* const kScannerLgc = R"(
+element doc - O (p|ul|code|xref)*
+element p - O (#PCDATA|b|br|xref)*
+element b - - (#PCDATA)
+element br - O EMPTY
+element ul - - (li)+
+element li - O (#PCDATA)
+element code - - CDATA
+element xref - O (#PCDATA)
+attlist p align (left|center|right) left
+attlist xref target CDATA #CONREF
+entity eacute "e"
+entity lt "l"
+entity gt "g"
+entity amp "a"
+entity quot "q"
+entity tag "<b"
+entity bold "<b>bold</b>"
+entity self "&self;"
+entity empty ""
+entity ext kind 1 "x"
+)";
+
+ScanResult InstanceTest::Scan(const std::string& document, bool shortTag) {
+  return ScanWith(std::string(kScannerLgc) + (shortTag ? "features shorttag\n" : ""), document);
+}
+
+ScanResult InstanceTest::ScanWith(const std::string& description, const std::string& document) {
+  if (recorder_.Spans.empty()) recorder_.Spans = {"b"};
+  const platform::HeapStats heaps = platform::GetHeapStats();
+  const platform::FileStats files = platform::GetFileStats();
+  const std::string lgcPath = dir_ / "scan.lgc";
+  lgcbuild::Build(lgcbuild::ParseDescription(description)).WriteFile(lgcPath);
+  const std::string documentPath = dir_.Write("doc.sgm", document);
+  const std::string outputPath = dir_ / "out.txt";
+
+  ScanResult result;
+  ClearConversionState();
+  EXPECT_EQ(OpenSession(lgcPath.c_str()), 1);
+  if (Session && Lgc) {
+    ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
+    ResetControlCharClasses();
+    EXPECT_EQ(InitIoBuffers(), kOk);
+    Tables = ConversionHeap->New<TableState>();
+    Props = ConversionHeap->New<ElementProperties>();
+    platform::ErrorCode error;
+    Io.InputHandle = platform::OpenFile(documentPath.c_str(), error);
+    Io.OutputHandle = platform::CreateFile(outputPath.c_str(), error);
+    EXPECT_EQ(PushFileInput(Io.InputHandle), kOk);
+    BeforeScan();
+    result.Result = ConvertInstance(recorder_);
+    if (Io.OutPending) FlushOutput();
+    bytesRead_ = Io.BytesRead;
+    bytesPushed_ = Io.BytesPushed;
+    ConversionHeap->Free(Props);
+    Props = nullptr;
+  }
+  CloseConversion();
+  CloseSession();
+  result.Output = testing_support::ReadWhole(outputPath);
+  EXPECT_EQ(platform::GetHeapStats().LiveHeaps, heaps.LiveHeaps);
+  const platform::FileStats now = platform::GetFileStats();
+  EXPECT_EQ(now.Opens - files.Opens, now.Closes - files.Closes);
+  return result;
+}
+
+}  // namespace sg2prs::testing_instance

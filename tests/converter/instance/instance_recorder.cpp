@@ -1,0 +1,138 @@
+#include "tests/converter/instance/instance_recorder.h"
+
+#include "converter/instance/instance_state.h"
+#include "converter/io/script_output.h"
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs::testing_instance {
+
+namespace {
+
+constexpr std::uint16_t kSpanFlag = 2;
+constexpr std::uint16_t kElementContentFlag = 0x8000;
+
+bool IsPseudo(std::uint16_t element) { return element >= 32764 && element <= 32767; }
+bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
+
+// 32765 or 32766 for a CDATA or RCDATA element, else 0.
+std::uint16_t CharacterContentOf(std::uint16_t element) {
+  const auto tokens = ElementTokens(element);
+  if (tokens.size() == 1 && (tokens[0].Element == kCdataContext || tokens[0].Element == kRcdataContext))
+    return tokens[0].Element;
+  return 0;
+}
+
+// "name=value" pairs of the tag attribute list, each after a blank.
+std::string AttributeText() {
+  std::string text;
+  const auto* at = reinterpret_cast<const char*>(Tables->AttributeBuffer);
+  for (std::uint16_t i = 0; i < Tables->AttributeCount; ++i) {
+    const std::string name = at;
+    at += name.size() + 1;
+    const std::string value = at;
+    at += value.size() + 1;
+    text += " " + name + "=" + value;
+  }
+  return text;
+}
+
+}  // namespace
+
+void InstanceRecorder::Push(std::uint16_t element, bool marked) {
+  std::uint16_t flags = stack_.empty() ? 0 : stack_.back().Flags;
+  if (IsLgcElement(element) && Spans.count(GetElementName(element))) flags |= kSpanFlag;
+  stack_.push_back({element, marked, flags});
+}
+
+void InstanceRecorder::PopPseudoEntries() {
+  while (!stack_.empty() && IsPseudo(stack_.back().Element)) stack_.pop_back();
+}
+
+Status InstanceRecorder::Write(const std::string& marker) {
+  Log.push_back(marker);
+  // In a table's measuring pass the table engine takes every element and
+  // writes nothing.
+  return Tables->Pass == kMeasuringPass ? kOk : PutOutputString(marker.c_str());
+}
+
+void InstanceRecorder::SetTextContext() {
+  Instance.TextContext = !stack_.empty() && IsPseudo(stack_.back().Element) ? stack_.back().Element : kNoTextContext;
+}
+
+Status InstanceRecorder::DispatchElementEvent(std::uint16_t element, ElementEvent event) {
+  Status status = kOk;
+  switch (event) {
+    case ElementEvent::Start:
+      PopPseudoEntries();
+      Push(element, Props->NetPending != 0);
+      Props->NetPending = 0;
+      status = Write("{+" + std::string(GetElementName(element)) + AttributeText() + "}");
+      break;
+    case ElementEvent::End:
+      PopPseudoEntries();
+      for (std::size_t i = stack_.size(); i-- > 0;) {
+        if (stack_[i].Element == element) {
+          stack_.resize(i);
+          break;
+        }
+      }
+      status = Write("{-" + std::string(GetElementName(element)) + "}");
+      break;
+    case ElementEvent::Data:
+      if (stack_.empty() || !IsPseudo(stack_.back().Element)) {
+        const std::uint16_t content = stack_.empty() ? 0 : CharacterContentOf(stack_.back().Element);
+        Push(content ? content : kPcdataContext, false);
+      }
+      status = Write("{#}");
+      break;
+  }
+  SetTextContext();
+  return status;
+}
+
+Status InstanceRecorder::OpenOutputElement(std::uint16_t element, bool, std::uint16_t) {
+  Push(element, false);
+  return Write("{o " + std::string(GetElementName(element)) + "}");
+}
+
+Status InstanceRecorder::CloseOutputElement() {
+  if (stack_.empty()) return kOk;
+  const std::uint16_t element = stack_.back().Element;
+  stack_.pop_back();
+  return Write("{c " + std::string(GetElementName(element)) + "}");
+}
+
+std::uint16_t InstanceRecorder::TopOutputElement() {
+  for (std::size_t i = stack_.size(); i-- > 0;)
+    if (IsLgcElement(stack_[i].Element)) return stack_[i].Element;
+  return kNoOutputElement;
+}
+
+std::uint16_t InstanceRecorder::TopMarkedOutputElement() {
+  for (std::size_t i = stack_.size(); i-- > 0;)
+    if (stack_[i].Marked) return stack_[i].Element;
+  return kNoMarkedElement;
+}
+
+bool InstanceRecorder::IsOutputElementOpen(std::uint16_t element) {
+  for (const Entry& entry : stack_)
+    if (entry.Element == element) return true;
+  return false;
+}
+
+bool InstanceRecorder::InElementContent() {
+  if (stack_.empty() || !IsLgcElement(stack_.back().Element)) return false;
+  return (LgcElement(stack_.back().Element)->Flags & kElementContentFlag) != 0;
+}
+
+bool InstanceRecorder::InDeclaredCharacterContent() {
+  if (stack_.empty()) return false;
+  const std::uint16_t top = stack_.back().Element;
+  return top == kCdataContext || top == kRcdataContext || (IsLgcElement(top) && CharacterContentOf(top) != 0);
+}
+
+}  // namespace sg2prs::testing_instance

@@ -1,0 +1,55 @@
+// A sink that stands in for the output stage: it logs every call, writes a
+// marker for it through the byte layer ({+p align=center}, {-p}, {#} for
+// data, {o br}/{c br} for an EMPTY element's extra entry), and answers the
+// scanner's queries from a trivial stack of its own. Markers land in the
+// output where rule output would, so a rewind of the output hits them too.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/instance/instance_sink.h"
+
+namespace sg2prs::testing_instance {
+
+class InstanceRecorder : public InstanceSink {
+ public:
+  // Elements (by name) whose entries carry a span flag.
+  std::set<std::string> Spans;
+
+  // Every marker written, in order, and every recovery (status, offset).
+  std::vector<std::string> Log;
+  std::vector<std::pair<Status, std::int64_t>> Recoveries;
+
+  void ResetOutputStacks() override { stack_.clear(); }
+  Status DispatchElementEvent(std::uint16_t element, ElementEvent event) override;
+  Status OpenOutputElement(std::uint16_t element, bool implied, std::uint16_t tagNumber) override;
+  Status CloseOutputElement() override;
+  std::uint16_t TopOutputElement() override;
+  std::uint16_t TopMarkedOutputElement() override;
+  bool IsOutputElementOpen(std::uint16_t element) override;
+  std::int32_t OutputTop() override { return static_cast<std::int32_t>(stack_.size()) - 1; }
+  std::uint16_t TopOutputFlags() override { return stack_.empty() ? 0 : stack_.back().Flags; }
+  bool InElementContent() override;
+  bool InDeclaredCharacterContent() override;
+  std::uint64_t GetJournalPosition() override { return 0; }
+  void MarkupRecovered(Status status, std::int64_t offset) override { Recoveries.emplace_back(status, offset); }
+
+ private:
+  struct Entry {
+    std::uint16_t Element;
+    bool Marked;
+    std::uint16_t Flags;
+  };
+  void Push(std::uint16_t element, bool marked);
+  void PopPseudoEntries();
+  Status Write(const std::string& marker);
+  void SetTextContext();
+
+  std::vector<Entry> stack_;
+};
+
+}  // namespace sg2prs::testing_instance

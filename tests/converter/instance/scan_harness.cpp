@@ -1,0 +1,69 @@
+#include "tests/converter/instance/scan_harness.h"
+
+#include <cstdlib>
+
+#include "converter/driver/document_files.h"
+#include "converter/driver/session_lifecycle.h"
+#include "converter/instance/convert_instance.h"
+#include "converter/io/document_input.h"
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+#include "lgc_builder.h"
+#include "platform/file.h"
+
+namespace sg2prs::testing_instance {
+
+ScanHarness::ScanHarness(const std::string& description) {
+  const std::string lgcPath = dir_ / "scan.lgc";
+  lgcbuild::Build(lgcbuild::ParseDescription(description)).WriteFile(lgcPath);
+  documentPath_ = dir_.Write("doc.sgm", "");
+  outputPath_ = dir_ / "out.txt";
+  ClearConversionState();
+  if (OpenSession(lgcPath.c_str()) != 1 || InitIoBuffers() != kOk) std::abort();
+  ResetControlCharClasses();
+  Tables = ConversionHeap->New<TableState>();
+  Props = ConversionHeap->New<ElementProperties>();
+  platform::ErrorCode error;
+  Io.InputHandle = platform::OpenFile(documentPath_.c_str(), error);
+  Io.OutputHandle = platform::CreateFile(outputPath_.c_str(), error);
+  PushFileInput(Io.InputHandle);
+  recorder_.Spans = {"b"};
+}
+
+ScanHarness::~ScanHarness() {
+  ConversionHeap->Free(Props);
+  Props = nullptr;
+  CloseConversion();
+  CloseSession();
+}
+
+HarnessScan ScanHarness::Scan(const std::string& document, bool shortTag) {
+  // The document is an entity text over an empty file, so that no scan
+  // touches the file system but for its output.
+  while (Io.SourceTop > 1) PopInput();
+  SeekInput(0);
+  Io.BytesRead = Io.BytesPushed = 0;
+  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(document.data()), static_cast<std::uint32_t>(document.size()));
+  ShortTag = shortTag ? 1 : 0;
+  recorder_.Log.clear();
+  recorder_.Recoveries.clear();
+  // Each scan's output follows the one before: cutting the file back would
+  // make the file system write every scan out.
+  const std::int64_t start = Io.OutputOffset;
+
+  HarnessScan scan{};
+  scan.Result = ConvertInstance(recorder_);
+  FlushOutput();
+  const std::int64_t end = Io.OutputOffset;
+  scan.Output.resize(static_cast<std::size_t>(end - start));
+  platform::SeekFile(Io.OutputHandle, start, platform::SeekFrom::Start);
+  platform::ReadFile(Io.OutputHandle, scan.Output.data(), scan.Output.size());  // back at the end
+  scan.BytesRead = Io.BytesRead;
+  scan.BytesPushed = Io.BytesPushed;
+  return scan;
+}
+
+}  // namespace sg2prs::testing_instance
