@@ -253,11 +253,13 @@ TEST_F(ExportTable, PrologOfTheWholeFile) {
   });
   Run("a document type declaration and a line feed", [&] {
     Case c = Good("<!DOCTYPE d SYSTEM>\n");
-    c.OutputBytes = "\n";
+    // The record end that ends the prolog's line is no data of the instance.
+    c.OutputBytes = "";
     return c;
   });
   Run("a prolog that fails is converted as text", [&] {
     Case c = Good("<!DOCTYPE d [ <!LINKTYPE l d #IMPLIED> ]>x");
+    c.OutputBytes = "<<!DOCTYPE d [ <<!LINKTYPE l d #IMPLIED>> ]>>x";
     return c;
   });
 }
