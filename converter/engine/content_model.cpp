@@ -17,6 +17,9 @@ namespace {
 // without a token used, would otherwise turn for ever.
 constexpr int kModelStepLimit = 1024;
 
+std::uint32_t Restarts = 0;
+int LastRestartDepth = -1;
+
 ConversionSession& E() { return *Session; }
 OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
 
@@ -108,6 +111,9 @@ void SetLevelState(std::uint8_t state) {
   JournalStateChange(current, state);
   current = state;
 }
+
+std::uint32_t ElementRestarts() { return Restarts; }
+bool ElementRestartedSince(std::uint32_t count, int depth) { return Restarts != count && LastRestartDepth == depth; }
 
 void JournalNoOpStart() {
   ConversionSession& e = E();
@@ -332,6 +338,8 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     if (!internal) {
       if (top.Element != kAnyElement && e.Depth != 0 && !(top.Flags & kEntryOpenedInAny)) MarkTokenBelow();
       if (mayRestart == 1 && (flags & kModelRepeats)) {
+        ++Restarts;
+        LastRestartDepth = e.Depth;
         ClearTopTokenSet();
         SetLevelState(kStateFresh);
         SetTopTokenIndex(0);

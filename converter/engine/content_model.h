@@ -88,6 +88,12 @@ void SetLevelState(std::uint8_t state);
 // after a rewind) fills none, and the document level has no parent.
 bool ParentTokenUsed();
 
+// How often a complete repeating element has started its model again, and
+// whether the last restart since `count` was that of the entry at `depth`:
+// a start decision that sees it knows the element was complete.
+std::uint32_t ElementRestarts();
+bool ElementRestartedSince(std::uint32_t count, int depth);
+
 // The no-op records of ignored events: a start record of the top, or a pop
 // record of the slot above it, that a rewind passes without a change.
 void JournalNoOpStart();

@@ -17,6 +17,8 @@ namespace {
 constexpr int kWalkStepLimit = 1024;
 
 std::uint32_t Rounds = 0;
+// The restart count when the tag began.
+std::uint32_t TagRestarts = 0;
 
 ConversionSession& E() { return *Session; }
 OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
@@ -68,6 +70,7 @@ void StartTag(std::uint16_t id) {
   }
   e.StateBits &= ~(kStateWrapped | kStateNoOp | kStateCloseEmpty | kStateKeepEmpty | kStateImplied);
   e.StateBits |= kStateDecideAgain;
+  TagRestarts = ElementRestarts();
   while (e.StateBits & kStateDecideAgain) {
     ++Rounds;
     if ((e.StateBits & kStateImplied) && (e.StateBits & kStateCloseEmpty)) {
@@ -154,7 +157,12 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
         return kDecideExcluded;
       }
       if (included) return kDecideInclusion;
-      if (e.Depth != 0 && ParentTokenUsed() && AllTokenBitsClear(TopEntry().TokenSet)) {
+      // An element that was complete and started its model again fills its
+      // parent's token, or fills none (inside the any element, an ANY
+      // element or outside its parent's model), where its restart in this
+      // tag shows it instead: it ends rather than be implied into anew.
+      if (e.Depth != 0 && (ParentTokenUsed() || ElementRestartedSince(TagRestarts, e.Level)) &&
+          AllTokenBitsClear(TopEntry().TokenSet)) {
         state = kStateComplete;
         return kDecideClose;
       }

@@ -1,6 +1,5 @@
 #include "tests/converter/engine/element_trace.h"
 
-#include <algorithm>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -74,12 +73,15 @@ std::size_t RecordLength(const std::vector<std::uint8_t>& j, std::size_t at) {
 std::vector<std::uint8_t> JournalBytesFrom(std::uint64_t from) {
   StreamBuffer& journal = *Session->Journal;
   std::vector<std::uint8_t> bytes;
-  for (std::uint32_t i = 0; i < journal.LowSpill.Count; ++i) {
-    const std::uint8_t* block = SegmentedArrayAt(journal.LowSpill, i);
-    bytes.insert(bytes.end(), block, block + journal.BlockSize);
+  const std::uint64_t block = journal.BlockSize;
+  for (std::uint32_t i = std::uint32_t(from / block); i < journal.LowSpill.Count; ++i) {
+    const std::uint8_t* data = SegmentedArrayAt(journal.LowSpill, i);
+    const std::uint64_t skip = i * block < from ? from - i * block : 0;
+    bytes.insert(bytes.end(), data + skip, data + block);
   }
-  bytes.insert(bytes.end(), journal.Data(), journal.Data() + journal.LowTop);
-  bytes.erase(bytes.begin(), bytes.begin() + std::min<std::uint64_t>(from, bytes.size()));
+  const std::uint64_t spilled = journal.LowSpill.Count * block;
+  const std::uint64_t skip = from > spilled ? from - spilled : 0;
+  if (skip < journal.LowTop) bytes.insert(bytes.end(), journal.Data() + skip, journal.Data() + journal.LowTop);
   return bytes;
 }
 
