@@ -28,10 +28,9 @@ std::uint32_t CloseAllOutputElementsDefault() { return kOk; }
 void CloseTableScratchFileDefault() {}
 
 constexpr DriverSeams kDefaultSeams = {
-    RunPrologPassDefault,
-    OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
-    CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
-    CloseTableScratchFileDefault,
+    RunPrologPassDefault,          OpenMappingSessionDefault, BindSessionNamesDefault,
+    GetElementClassDefault,        CloseMappingSessionDefault, ConvertInstanceDefault,
+    CloseAllOutputElementsDefault, CloseTableScratchFileDefault,
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace sg2prs {
 
 struct DriverSeams {
-
   // Prolog pass over the document: sets the instance offset when it could
   // open the document; its result is not looked at.
   std::uint32_t (*RunPrologPass)(const char* documentPath, InstanceStartRecord* start);

@@ -5,7 +5,8 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
-#include "converter/engine/engine_lgc.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
 
 namespace sg2prs {
@@ -27,13 +28,12 @@ OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
 std::span<const ContentToken> TokensOf(int i) {
   std::uint16_t element = E().Stack[i].Element;
   if (IsSpecialElementId(element)) return {};
-  const LgcElementRecord* record = engine::Record(element);
-  return record ? engine::Tokens(*record) : std::span<const ContentToken>{};
+  return ElementTokens(element);
 }
 
 std::uint16_t FlagsOf(int i) {
   std::uint16_t element = E().Stack[i].Element;
-  const LgcElementRecord* record = IsSpecialElementId(element) ? nullptr : engine::Record(element);
+  const LgcElementRecord* record = IsSpecialElementId(element) ? nullptr : LgcElement(element);
   return record ? record->Flags : 0;
 }
 
@@ -131,7 +131,7 @@ void JournalNoOpEnd() {
 
 void MarkMappedTop() {
   std::uint16_t element = TopEntry().Element;
-  if (element > kAnyElement && element < engine::ElementCount()) E().JournalMark = GetJournalPosition();
+  if (element > kAnyElement && element < LgcElementCount()) E().JournalMark = GetJournalPosition();
 }
 
 void MarkRealTop() {
@@ -146,14 +146,14 @@ std::int16_t FindOpenElementLevels(std::uint16_t id) {
     if (e.Depth <= 0) return -1;
     int levels = 0;
     for (int i = 1; i <= e.Depth; ++i)
-      if (!IsInternalGroupId(e.Stack[i].Element)) ++levels;
+      if (!IsInternalElement(e.Stack[i].Element)) ++levels;
     return std::int16_t(levels - 1);
   }
   for (int i = e.Depth; i >= 1; --i) {
     if (e.Stack[i].Element != id) continue;
     int internal = 0;
     for (int j = i + 1; j <= e.Depth; ++j)
-      if (IsInternalGroupId(e.Stack[j].Element)) ++internal;
+      if (IsInternalElement(e.Stack[j].Element)) ++internal;
     return std::int16_t(e.Depth - i - internal);
   }
   return -1;
@@ -214,7 +214,7 @@ void CloseTopElement(std::uint16_t id) {
     return;
   }
 
-  while (IsInternalGroupId(TopEntry().Element)) {
+  while (IsInternalElement(TopEntry().Element)) {
     PopOpenElement();
     if (AnyTokenBitSet(e.Stack[e.Depth + 1].TokenSet)) MarkCurrentTokenSeen();
     JournalElementPop();
@@ -313,7 +313,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     OpenElementEntry& top = TopEntry();
     const std::uint16_t flags = e.TopRecord.Flags;
     const int last = int(e.TopRecord.TokenCount) - 1;
-    const bool internal = IsInternalGroupId(top.Element);
+    const bool internal = IsInternalElement(top.Element);
     if (AllTokenBitsClear(top.TokenSet)) {
       const bool mayPass = top.TokenIndex != last &&
                            (!(flags & kModelSequence) || (e.CurrentToken.TokenFlags & kTokenOptional));
@@ -365,7 +365,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
 bool RunModelToEnd(std::uint8_t& state) {
   ConversionSession& e = E();
   SaveTopTokenIndex();
-  if (!IsInternalGroupId(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
+  if (!IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
     if (ParentTokenUsed()) return false;
     return !(e.TopRecord.Flags & kModelMayBeEmpty);
   }
@@ -376,7 +376,7 @@ bool RunModelToEnd(std::uint8_t& state) {
     state = FinishGroup(0, 0);
     JournalStateSnapshot();
     if (state == kStateComplete) return false;
-    if (IsInternalGroupId(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
+    if (IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
       if (CurrentTokenUsed(e.Depth - 1)) return false;
       return !(CurrentTokenOf(e.Depth - 1).TokenFlags & kTokenOptional);
     }
@@ -403,7 +403,7 @@ bool TokenContextuallyRequired(int i) {
 
 bool GroupContextuallyRequired(int i) {
   if (i <= 0) return true;
-  if (IsInternalGroupId(E().Stack[i].Element)) return TokenContextuallyRequired(i - 1);
+  if (IsInternalElement(E().Stack[i].Element)) return TokenContextuallyRequired(i - 1);
   return !CurrentTokenUsed(i) && !(FlagsOf(i) & kModelMayBeEmpty);
 }
 

@@ -2,7 +2,7 @@
 
 #include "converter/engine/content_model.h"
 #include "converter/engine/element_ids.h"
-#include "converter/engine/engine_lgc.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
 
@@ -75,9 +75,7 @@ bool IsExcludedByOpenElement(std::uint16_t id) {
   for (int i = e->Depth; i >= 1; --i) {
     const std::uint16_t element = e->Stack[i].Element;
     if (IsSpecialElementId(element)) continue;
-    const LgcElementRecord* record = engine::Record(element);
-    if (!record) continue;
-    for (std::uint16_t excluded : engine::Exclusions(*record))
+    for (std::uint16_t excluded : ElementExclusions(element))
       if (excluded == id) return true;
   }
   return false;

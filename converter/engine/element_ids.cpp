@@ -1,13 +1,13 @@
 #include "converter/engine/element_ids.h"
 
-#include "converter/engine/engine_lgc.h"
 #include "converter/engine/engine_state.h"
+#include "converter/lgc/lgc_views.h"
 
 namespace sg2prs {
 
 bool IsSpecialElementId(std::uint16_t id) {
   if (id == kDocumentElement || id == kAnyElement || id == kUndeclaredElement) return false;
-  return id >= engine::ElementCount();
+  return id >= LgcElementCount();
 }
 
 bool IsUnmappedElementId(std::uint16_t id) {
@@ -16,10 +16,8 @@ bool IsUnmappedElementId(std::uint16_t id) {
 }
 
 bool IsRealElementId(std::uint16_t id) {
-  return id >= engine::FirstRealElement() && id >= 2 && id < engine::ElementCount();
+  return Lgc && id >= Lgc->FirstRealElement && id >= 2 && id < LgcElementCount();
 }
-
-bool IsInternalGroupId(std::uint16_t id) { return id >= 2 && id < engine::FirstRealElement(); }
 
 bool IsPseudoElementId(std::uint16_t id) { return id >= kPcdataAlias && id <= kPcdataElement; }
 

@@ -14,8 +14,6 @@ bool IsSpecialElementId(std::uint16_t id);
 bool IsUnmappedElementId(std::uint16_t id);
 // A declared element of the DTD.
 bool IsRealElementId(std::uint16_t id);
-// A nested model group: ids from 2 up to the first real element.
-bool IsInternalGroupId(std::uint16_t id);
 // One of the pseudo elements 32764 to 32767.
 bool IsPseudoElementId(std::uint16_t id);
 

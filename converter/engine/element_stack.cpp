@@ -2,8 +2,9 @@
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
-#include "converter/engine/engine_lgc.h"
 #include "converter/engine/journal.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
 
 namespace sg2prs {
 
@@ -30,11 +31,11 @@ void LoadTopElementRecord() {
   while (i > 0 && IsSpecialElementId(e->Stack[i].Element)) --i;
   const OpenElementEntry& entry = e->Stack[i];
   const LgcElementRecord* record =
-      IsSpecialElementId(entry.Element) ? nullptr : engine::Record(entry.Element);
+      IsSpecialElementId(entry.Element) ? nullptr : LgcElement(entry.Element);
   e->TopRecord = record ? *record : LgcElementRecord{};
   e->CurrentToken = ContentToken{};
   if (record && entry.TokenIndex < record->TokenCount) {
-    auto tokens = engine::Tokens(*record);
+    auto tokens = ElementTokens(entry.Element);
     if (entry.TokenIndex < tokens.size()) e->CurrentToken = tokens[entry.TokenIndex];
   }
 }
@@ -80,7 +81,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
     // Pseudo elements have no record and no sets.
     entry.TokenSet = BitSetHandle{};
   } else {
-    const LgcElementRecord* record = engine::Record(id);
+    const LgcElementRecord* record = LgcElement(id);
     bool placed = record && AllocTokenBitset(BytesFor(record->TokenCount)) == 0;
     if (placed && id != kDocumentElement) JournalTokenSetContents(entry.TokenSet);
     if (placed && record->OccurrenceCount != 0) {
@@ -129,7 +130,7 @@ void SyncLevelAfterPop() {
   JournalStateSnapshot();
   int old = e->Level;
   int level = e->Depth;
-  while (level > 0 && IsInternalGroupId(e->Stack[level].Element)) --level;
+  while (level > 0 && IsInternalElement(e->Stack[level].Element)) --level;
   e->Level = std::int16_t(level);
   for (; old < level; ++old) JournalLevelUp();
   for (; old > level; --old) JournalLevelDown();
@@ -147,11 +148,9 @@ std::int16_t FindInclusionLevel(std::uint16_t id) {
   for (int i = e->Depth; i >= 1; --i) {
     std::uint16_t element = e->Stack[i].Element;
     if (IsSpecialElementId(element)) continue;
-    const LgcElementRecord* record = engine::Record(element);
-    if (!record) continue;
-    for (std::uint16_t included : engine::Inclusions(*record))
+    for (std::uint16_t included : ElementInclusions(element))
       if (included == id) return std::int16_t(i);
-    for (std::uint16_t excluded : engine::Exclusions(*record))
+    for (std::uint16_t excluded : ElementExclusions(element))
       if (excluded == id) found = -1;
   }
   return found;
@@ -170,9 +169,7 @@ void MarkOccurrence(std::uint16_t id) {
   ConversionSession* e = Session;
   if (!e) return;
   OpenElementEntry& enclosing = e->Stack[InnermostRealEntry(e->Level)];
-  const LgcElementRecord* record = engine::Record(enclosing.Element);
-  if (!record) return;
-  auto list = engine::Occurrences(*record);
+  auto list = ElementOccurrences(enclosing.Element);
   // The list is ascending: scan from its end while the entries are not
   // below the id.
   for (std::size_t p = list.size(); p > 0 && id <= list[p - 1]; --p) {

@@ -5,7 +5,8 @@
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
-#include "converter/engine/engine_lgc.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
 
 namespace sg2prs {
@@ -24,7 +25,7 @@ ConversionSession& E() { return *Session; }
 OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
 
 bool IsDeclaredEmpty(std::uint16_t id) {
-  const LgcElementRecord* record = IsSpecialElementId(id) ? nullptr : engine::Record(id);
+  const LgcElementRecord* record = IsSpecialElementId(id) ? nullptr : LgcElement(id);
   return record && (record->Flags & kModelEmpty);
 }
 
@@ -52,7 +53,7 @@ void UndoRound() {
 // the engine's own entries; the scanner sends none of these.
 bool IsIgnoredStartTag(std::uint16_t id) {
   if (id == kPcdataElement) return false;
-  return id == kDocumentElement || id == kAnyElement || IsInternalGroupId(id) || id >= engine::ElementCount();
+  return id == kDocumentElement || id == kAnyElement || IsInternalElement(id) || id >= LgcElementCount();
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
   SaveTopTokenIndex();
   JournalStateSnapshot();
   for (int step = 0; step < kWalkStepLimit && state != kStateBlocked && state != kStateComplete; ++step) {
-    while (IsInternalGroupId(e.CurrentToken.Element)) {
+    while (IsInternalElement(e.CurrentToken.Element)) {
       if (OpenElement(e.CurrentToken.Element) != 0) return kDecideFailed;
       SaveTopTokenIndex();
     }
@@ -186,7 +187,7 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
 std::uint8_t StepStateForToken(int i) {
   ConversionSession& e = E();
   const OpenElementEntry& entry = e.Stack[i];
-  const LgcElementRecord* record = engine::Record(entry.Element);
+  const LgcElementRecord* record = LgcElement(entry.Element);
   const std::uint16_t flags = record ? record->Flags : 0;
   if (!TokenContextuallyRequired(i) || !(flags & kModelSequence) ||
       (AllTokenBitsClear(entry.TokenSet) && RequiredTokenState(i) != kStateRequired))
@@ -197,9 +198,8 @@ std::uint8_t StepStateForToken(int i) {
 std::uint8_t RequiredTokenState(int i) {
   ConversionSession& e = E();
   const OpenElementEntry& entry = e.Stack[i];
-  if (IsInternalGroupId(entry.Element)) return StepStateForToken(i - 1);
-  const LgcElementRecord* record = engine::Record(entry.Element);
-  auto tokens = record ? engine::Tokens(*record) : std::span<const ContentToken>{};
+  if (IsInternalElement(entry.Element)) return StepStateForToken(i - 1);
+  auto tokens = ElementTokens(entry.Element);
   if (entry.TokenIndex >= tokens.size()) return kStateAdvancing;
   return (tokens[entry.TokenIndex].TokenFlags & kTokenOptional) ? kStateAdvancing : kStateRequired;
 }

@@ -11,7 +11,7 @@
 
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
-#include "converter/engine/engine_lgc.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
 #include "converter/session/session.h"
 #include "tests/converter/engine/element_trace.h"
@@ -178,7 +178,7 @@ std::uint32_t Seed(std::uint32_t fixed) {
 
 std::vector<std::uint16_t> RealIds() {
   std::vector<std::uint16_t> ids;
-  for (std::uint32_t id = engine::FirstRealElement(); id < engine::ElementCount(); ++id) ids.push_back(std::uint16_t(id));
+  for (std::uint32_t id = Lgc->FirstRealElement; id < LgcElementCount(); ++id) ids.push_back(std::uint16_t(id));
   return ids;
 }
 
@@ -228,7 +228,7 @@ void CheckInvariants(const std::string& where) {
   for (int i = 0; i <= e.Depth; ++i) {
     const std::uint16_t element = e.Stack[i].Element;
     if (IsSpecialElementId(element)) continue;
-    const LgcElementRecord* record = engine::Record(element);
+    const LgcElementRecord* record = LgcElement(element);
     ASSERT_NE(record, nullptr) << where;
     ASSERT_LT(e.Stack[i].TokenIndex, std::max<int>(record->TokenCount, 1)) << where << " entry " << i;
   }
@@ -243,7 +243,7 @@ TEST(Fuzz, RandomIdsAndEventKindsKeepTheStackSound) {
     ASSERT_TRUE(run.Opened());
     std::vector<std::uint16_t> ids = RealIds();
     const std::uint16_t odd[] = {0,  1, 2, kUndeclaredElement, kPcdataElement, kCharacterContentA,
-                                 std::uint16_t(engine::ElementCount()), 40000, 65535};
+                                 std::uint16_t(LgcElementCount()), 40000, 65535};
     ids.insert(ids.end(), std::begin(odd), std::end(odd));
     std::vector<JournalPosition> marks;
     for (int i = 0; i < 3000; ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "converter/engine/bit_sets.h"
@@ -20,23 +21,18 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint16_t kSequence = 0x0020, kMayBeEmpty = 0x0001, kElementContent = 0x8000,
-                        kMixed = 0x4000, kAnyContent = 0x0400;
-
-// 0 the document (holding x), 1 the any element, then a, b, c and x = (a, b, a).
-TestDtd SmallDtd() {
-  TestDtd d;
-  d.Add(kElementContent | kSequence, {{0, 5}});
-  d.Add(kAnyContent | kMayBeEmpty, {});
-  for (int i = 0; i < 3; ++i) d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  d.Add(kElementContent | kSequence, {{0, 2}, {0, 3}, {0, 2}}, {}, {}, {2, 3});
-  return d;
-}
+// Element 5 has three tokens and two occurrence entries; the document level
+// lists nothing.
+constexpr const char* kSmallDtd =
+    "doctype x\n"
+    "element (a|b|c) - O (#PCDATA)\n"
+    "element x - - (a, b, a)\n";
 
 using OpenElementTest = EngineTest;
 
 TEST_F(OpenElementTest, GoldenStartAndPopRecords) {
-  Open(SmallDtd());
+  Open(kSmallDtd);
+  ASSERT_EQ(Id("x"), 5);
   EXPECT_EQ(GetJournalPosition(), 0u);  // the document level writes nothing
   ASSERT_EQ(OpenElement(5), 0);
   EXPECT_EQ(JournalBytes(), (Bytes{0xB2, 0xBA, 0x00, 0x00, 0xBA, 0xA7, 0x01, 0x00, 0x01, 0xA7,
@@ -95,7 +91,7 @@ TEST_F(OpenElementTest, PlacementTable) {
        {4, 0, 10}},
       {"no live set", B, {{5, {0, 4, 40}}, {3, {0, 6, 6}}}, 4, true, {4, 0, 0}},
   };
-  Open(SmallDtd());
+  Open(kSmallDtd);
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.what);
     int depth = 1;
@@ -127,16 +123,20 @@ TEST_F(OpenElementTest, PlacementTable) {
 }
 
 TEST_F(OpenElementTest, FailedPlacementLeavesNothing) {
-  TestDtd d = SmallDtd();
   // A list of 16,001 entries needs 2,001 bytes: no pool holds that.
-  std::uint16_t huge =
-      d.Add(kElementContent | kSequence, {{0, 2}}, {}, {}, std::vector<std::uint16_t>(16001, 2));
-  Open(d);
+  std::string list = "raw body 22";
+  for (int i = 0; i < 16001; ++i) list += " 0200";
+  lgcbuild::LgcImage image = lgcbuild::Build(
+      lgcbuild::ParseDescription(std::string(kSmallDtd) + "element huge - - (a)\n" + list));
+  const std::size_t huge = image.layout.ElementRecord(image.layout.Id("huge"));
+  image.PutU16(huge + lgcbuild::element_field::kOccurrenceCount, 16001);
+  image.PutU16(huge + lgcbuild::element_field::kFirstOccurrence, 0);
+  ASSERT_TRUE(OpenOn(image));
   ASSERT_EQ(OpenElement(5), 0);
   EngineSnapshot before = EngineSnapshot::Take();
   Bytes journal = JournalBytes();
   E().StateBits = kStateTagInProgress | kStateWrapped;
-  EXPECT_EQ(OpenElement(huge), 1);
+  EXPECT_EQ(OpenElement(Id("huge")), 1);
   EXPECT_EQ(E().StateBits, kStateWrapped);
   EXPECT_EQ(JournalBytes(), journal);
   EngineSnapshot after = EngineSnapshot::Take();
@@ -146,7 +146,7 @@ TEST_F(OpenElementTest, FailedPlacementLeavesNothing) {
 }
 
 TEST_F(OpenElementTest, RefusedPoolFailsTheEngine) {
-  Open(SmallDtd());
+  Open(kSmallDtd);
   // Opening 5 needs the first occurrence pool.
   Bytes journal = JournalBytes();
   platform::FailAllocations(1);
@@ -158,18 +158,15 @@ TEST_F(OpenElementTest, RefusedPoolFailsTheEngine) {
 }
 
 TEST_F(OpenElementTest, UndeclaredElementOpensNothing) {
-  Open(SmallDtd());
+  Open(kSmallDtd);
   EXPECT_EQ(OpenElement(kUndeclaredElement), 1);
   EXPECT_EQ(E().Depth, 0);
   EXPECT_EQ(GetJournalPosition(), 0u);
 }
 
 TEST_F(OpenElementTest, DepthLimit) {
-  TestDtd d;
-  d.Add(kElementContent | kSequence, {{0, 2}});
-  d.Add(kAnyContent | kMayBeEmpty, {});
-  d.Add(kElementContent | kSequence | kMayBeEmpty, {{1, 2}});  // a = (a?)
-  Open(d);
+  Open("element a - O (a?)\n");
+  ASSERT_EQ(Id("a"), 2);
   for (int i = 1; i <= kMaxDepth; ++i) ASSERT_EQ(OpenElement(2), 0) << i;
   EXPECT_EQ(E().Depth, kMaxDepth);
   E().TagCount = 1234;
@@ -204,16 +201,13 @@ TEST_F(OpenElementTest, DepthLimit) {
 }
 
 TEST_F(OpenElementTest, FindInclusionLevel) {
-  TestDtd d;
-  d.Add(kElementContent | kSequence, {{0, 2}});
-  d.Add(kAnyContent | kMayBeEmpty, {});
-  // 2 outer +(x) -(y), 3 inner -(x) +(y) -(y), 4 x, 5 y, 6 z -(z)
-  d.Add(kElementContent | kSequence, {{0, 3}}, {4}, {5});
-  d.Add(kElementContent | kSequence, {{0, 4}}, {5}, {4, 5});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}}, {}, {6});
-  Open(d);
+  Open(
+      "element outer - - (inner) +(x) -(y)\n"
+      "element inner - - (x) +(y) -(x|y)\n"
+      "element (x|y) - - (#PCDATA)\n"
+      "element z - - (#PCDATA) -(z)\n");
+  ASSERT_EQ(Id("x"), 4);
+  ASSERT_EQ(Id("z"), 6);
   EXPECT_EQ(FindInclusionLevel(4), 0);  // nothing open lists it
   ASSERT_EQ(OpenElement(2), 0);
   ASSERT_EQ(OpenElement(3), 0);
@@ -227,28 +221,26 @@ TEST_F(OpenElementTest, FindInclusionLevel) {
   EXPECT_EQ(FindInclusionLevel(4), 1);
 }
 
-// 600 real elements (ids 3 to 602); element 2 lists them all.
-TestDtd ListingDtd() {
-  TestDtd d;
-  std::vector<TestDtd::Token> model;
-  std::vector<std::uint16_t> listed;
-  for (std::uint16_t id = 3; id < 603; ++id) listed.push_back(id);
-  for (std::uint16_t id = 3; id < 203; ++id) model.push_back({3, id});
-  d.Add(kElementContent | kSequence, {{0, 2}});
-  d.Add(kAnyContent | kMayBeEmpty, {});
-  d.Add(kElementContent | kSequence, model, {}, {}, listed);
-  for (std::uint16_t id = 3; id < 603; ++id)
-    d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  return d;
+// 600 real elements in three nested groups of 200; big lists them all.
+std::string ListingDtd() {
+  std::string groups, names;
+  for (int g = 0; g < 3; ++g) {
+    groups += g ? ", (" : "(";
+    for (int i = 1; i <= 200; ++i) groups += (i > 1 ? "|e" : "e") + std::to_string(g * 200 + i);
+    groups += ")*";
+  }
+  for (int i = 1; i <= 600; ++i) names += (i > 1 ? "|e" : "e") + std::to_string(i);
+  return "element big - - (" + groups + ")\nelement (" + names + ") - O (#PCDATA)\n";
 }
 
 TEST_F(OpenElementTest, OccurrenceMarks) {
   Open(ListingDtd());
-  ASSERT_EQ(OpenElement(2), 0);
+  const std::uint16_t big = Id("big"), first = Id("e1");  // e1 is at list position 0
+  ASSERT_EQ(OpenElement(big), 0);
   const BitSetHandle list = E().Stack[1].OccurrenceSet;
   EXPECT_EQ(list.Size, 75);
-  auto child = [&](std::uint16_t id) {
-    EXPECT_EQ(OpenElement(id), 0);
+  auto child = [&](int position) {
+    EXPECT_EQ(OpenElement(std::uint16_t(first + position)), 0);
     std::uint8_t flags = E().Stack[E().Depth].Flags;
     JournalDriver::Pop();
     return (flags & kEntryFirstOccurrence) != 0;
@@ -257,13 +249,13 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
   EXPECT_FALSE(child(10));  // the same child twice: marked the first time only
   EXPECT_TRUE(child(11));
   JournalDriver::Pop();
-  ASSERT_EQ(OpenElement(2), 0);  // a new parent marks again
+  ASSERT_EQ(OpenElement(big), 0);  // a new parent marks again
   EXPECT_TRUE(child(10));
 
   // Inside the any element a child marks its grandparent.
   ASSERT_EQ(OpenElement(kAnyElement), 0);
   EXPECT_TRUE(child(12));
-  EXPECT_TRUE(IsOccurrenceBitSet(E().Stack[1].OccurrenceSet, 12 - 3));
+  EXPECT_TRUE(IsOccurrenceBitSet(E().Stack[1].OccurrenceSet, 12));
   EXPECT_FALSE(child(12));
   JournalDriver::Pop();
 
@@ -275,7 +267,7 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
     Bytes before(BitSetBytes(BitSetFamily::Occurrence, set),
                  BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
     std::uint64_t mark = GetJournalPosition();
-    ASSERT_EQ(OpenElement(std::uint16_t(3 + p)), 0);
+    ASSERT_EQ(OpenElement(std::uint16_t(first + p)), 0);
     EXPECT_TRUE(IsOccurrenceBitSet(set, p));
     EXPECT_EQ(RewindJournal(mark), 0);
     DiscardJournalRedo();
@@ -287,7 +279,7 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
 }
 
 TEST_F(OpenElementTest, BitOperationsStayInsideTheSet) {
-  Open(SmallDtd());
+  Open(kSmallDtd);
   ASSERT_EQ(OpenElement(kAnyElement), 0);  // no tokens: a one-byte set
   const BitSetHandle h = E().Stack[1].TokenSet;
   ASSERT_EQ(h.Size, 1);

@@ -8,7 +8,7 @@
 #include "converter/driver/session_lifecycle.h"
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
-#include "converter/engine/engine_lgc.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/journal_codes.h"
 #include "converter/engine/segmented_array.h"

@@ -4,6 +4,7 @@
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
 #include "converter/engine/journal.h"
+#include "converter/lgc/lgc_queries.h"
 
 namespace sg2prs {
 
@@ -13,7 +14,7 @@ JournalDriver::JournalDriver(std::uint32_t seed, std::vector<std::uint16_t> open
 void JournalDriver::Pop() {
   ConversionSession& e = *Session;
   if (e.Depth <= 0) return;
-  bool internal = IsInternalGroupId(e.Stack[e.Depth].Element);
+  bool internal = IsInternalElement(e.Stack[e.Depth].Element);
   PopOpenElement();
   if (!internal) SyncLevelAfterPop();
   JournalElementPop();

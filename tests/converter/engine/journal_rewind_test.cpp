@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "converter/engine/bit_sets.h"
@@ -17,9 +18,6 @@ namespace sg2prs {
 
 namespace {
 
-constexpr std::uint16_t kSequence = 0x0020, kChoice = 0x0040, kMayBeEmpty = 0x0001,
-                        kElementContent = 0x8000, kMixed = 0x4000, kAnyContent = 0x0400;
-
 std::vector<std::uint32_t> Seeds() {
   if (const char* text = std::getenv("VX_SEED"))
     return {std::uint32_t(std::strtoul(text, nullptr, 0))};
@@ -27,50 +25,36 @@ std::vector<std::uint32_t> Seeds() {
 }
 
 // Internal groups, declared character content, mixed content, ANY, element
-// content with occurrence lists, and one element whose lists fill 32-byte
-// token sets and 40-byte occurrence sets, so that sets cross pools.
-//   2 group (b | c)    3 group (d, 2)    4 x = (a, 3*, d?)    5 a (#PCDATA)
-//   6 b CDATA   7 c RCDATA   8 d ANY   9 w = 255 tokens over 10..329   10..329 leaves
-TestDtd RewindDtd() {
-  TestDtd d;
-  d.firstReal = 4;
-  d.Add(kElementContent | kSequence, {{0, 4}});
-  d.Add(kAnyContent | kMayBeEmpty, {});
-  d.Add(kElementContent | kChoice, {{0, 6}, {0, 7}});
-  d.Add(kElementContent | kSequence, {{0, 8}, {3, 2}});
-  d.Add(kElementContent | kSequence, {{0, 5}, {3, 3}, {1, 8}}, {9}, {}, {5, 6, 7, 8});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kCharacterContentA}});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kCharacterContentB}});
-  d.Add(kAnyContent | kMayBeEmpty, {}, {}, {7});
-  std::vector<TestDtd::Token> wide;
-  std::vector<std::uint16_t> leaves;
-  for (std::uint16_t id = 10; id < 330; ++id) {
-    if (wide.size() < 255) wide.push_back({3, id});
-    leaves.push_back(id);
+// content with occurrence lists and inclusions, and w, whose 255 tokens and
+// list make 32-byte sets, so that sets cross pools.
+std::string RewindDtd() {
+  std::string leaves, names;
+  for (int i = 1; i <= 320; ++i) {
+    if (i <= 255) leaves += (i > 1 ? "|l" : "l") + std::to_string(i);
+    names += (i > 1 ? "|l" : "l") + std::to_string(i);
   }
-  d.Add(kElementContent | kChoice | kMayBeEmpty, wide, {}, {}, leaves);
-  for (std::uint16_t id = 10; id < 330; ++id)
-    d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  return d;
+  return "doctype x\n"
+         "element x - - (a, (d, (b|c))*, d?) +(w)\n"
+         "element a - O (#PCDATA)\n"
+         "element b - O CDATA\n"
+         "element c - O RCDATA\n"
+         "element d - O ANY -(c)\n"
+         "element w - - (" +
+         leaves +
+         ")\n"
+         "element (" +
+         names + ") - O (#PCDATA)\n";
 }
 
-std::vector<std::uint16_t> Openable() {
-  std::vector<std::uint16_t> ids = {2,
-                                    3,
-                                    4,
-                                    5,
-                                    6,
-                                    7,
-                                    8,
-                                    9,
-                                    9,
-                                    9,
-                                    kAnyElement,
-                                    kPcdataElement,
-                                    kCharacterContentA,
+// Groups, real elements (w thrice as often), the any element, the three
+// pseudo elements and every seventh leaf.
+std::vector<std::uint16_t> Openable(std::uint16_t first, std::uint16_t leaves) {
+  std::vector<std::uint16_t> ids = {kAnyElement, kPcdataElement, kCharacterContentA,
                                     kCharacterContentB};
-  for (std::uint16_t id = 10; id < 330; id += 7) ids.push_back(id);
+  for (std::uint16_t id = 2; id < first; ++id) ids.push_back(id);
+  for (std::uint16_t id = first; id < leaves; ++id) ids.push_back(id);
+  ids.insert(ids.end(), 2, std::uint16_t(leaves - 1));
+  for (std::uint16_t id = leaves; id < leaves + 320; id += 7) ids.push_back(id);
   return ids;
 }
 
@@ -86,7 +70,8 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
     const std::uint32_t seed = GetParam();
     SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
     Open(RewindDtd());
-    JournalDriver driver(seed, Openable());
+    ASSERT_EQ(Id("2"), 3);  // the nested groups come first
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
     struct Mark {
       JournalPosition position;
       EngineSnapshot state;
@@ -138,8 +123,8 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
 
 TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
   Open(RewindDtd());
-  ASSERT_EQ(OpenElement(4), 0);
-  ASSERT_EQ(OpenElement(5), 0);
+  ASSERT_EQ(OpenElement(Id("x")), 0);
+  ASSERT_EQ(OpenElement(Id("a")), 0);
   EngineSnapshot before = EngineSnapshot::Take();
   JournalPosition position = GetJournalPosition();
   EXPECT_EQ(RewindJournal(position + 1), 1);  // a mark above the position
@@ -149,7 +134,7 @@ TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
   // A mark inside a record: the record is undone whole and the rewind ends
   // below the mark.
   EXPECT_EQ(RewindJournal(position - 2), 1);
-  EXPECT_EQ(GetJournalPosition(), position - 5);  // the 161 record of element 5
+  EXPECT_EQ(GetJournalPosition(), position - 5);  // the start record of a
   DiscardJournalRedo();
 
   // A byte that is no record code stops the rewind there.
@@ -161,9 +146,9 @@ TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
 
 TEST_F(JournalRewindTest, FailedJournalRefusesToRewind) {
   Open(RewindDtd());
-  ASSERT_EQ(OpenElement(4), 0);
+  ASSERT_EQ(OpenElement(Id("x")), 0);
   JournalPosition mark = GetJournalPosition();
-  ASSERT_EQ(OpenElement(5), 0);
+  ASSERT_EQ(OpenElement(Id("a")), 0);
   CurrentStreamBuffer()->Failed = true;
   EngineSnapshot before = EngineSnapshot::Take();
   EXPECT_EQ(RewindJournal(mark), 1);

@@ -8,6 +8,7 @@
 #include "converter/engine/element_stack.h"
 #include "converter/engine/journal.h"
 #include "platform/heap.h"
+#include "platform/message_sink.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/journal_driver.h"
 
@@ -15,23 +16,15 @@ namespace sg2prs {
 
 namespace {
 
-constexpr std::uint16_t kSequence = 0x0020, kMayBeEmpty = 0x0001, kElementContent = 0x8000,
-                        kMixed = 0x4000, kAnyContent = 0x0400;
-
-// 0 the document (holding 2), 1 the any element, 2 doc = (p*) listing p, 3 p (#PCDATA).
-TestDtd FlatDtd() {
-  TestDtd d;
-  d.Add(kElementContent | kSequence, {{0, 2}});
-  d.Add(kAnyContent | kMayBeEmpty, {});
-  d.Add(kElementContent | kSequence | kMayBeEmpty, {{3, 3}}, {}, {}, {3});
-  d.Add(kMixed | kSequence | kMayBeEmpty, {{3, kPcdataElement}});
-  return d;
-}
+constexpr const char* kFlatDtd =
+    "element doc - - (p*)\n"
+    "element p - O (#PCDATA)\n";
 
 using SessionJournalTest = EngineTest;
 
 TEST_F(SessionJournalTest, OpenSessionMakesTheJournalAndTheDocumentLevel) {
-  Open(FlatDtd());
+  Open(kFlatDtd);
+  ASSERT_EQ(Id("p"), 3);
   StreamBuffer* journal = E().Journal;
   ASSERT_NE(journal, nullptr);
   EXPECT_EQ(CurrentStreamBuffer(), journal);
@@ -48,29 +41,32 @@ TEST_F(SessionJournalTest, OpenSessionMakesTheJournalAndTheDocumentLevel) {
   EXPECT_EQ(E().StateBits, 0u);
 }
 
-// Every refused allocation of the open fails it, the document level's pool
-// included, and leaves nothing behind once the session closes.
+// Every refused allocation of the open fails it and leaves nothing behind
+// once the session closes. The last one to fail is the document level's
+// pool: the LGC file has loaded (no message), and the reset fails the open.
 TEST_F(SessionJournalTest, RefusedMemoryFailsTheOpen) {
+  platform::MessageCapture messages;
+  bool lastFailureQuiet = false;
   for (std::uint64_t nth = 1;; ++nth) {
     SCOPED_TRACE(nth);
     std::size_t heaps = platform::GetHeapStats().LiveHeaps;
+    messages.Clear();
     platform::FailAllocations(nth);
-    bool opened = OpenOn(FlatDtd());
+    bool opened = OpenOn(kFlatDtd);
     platform::FailAllocations(0);
-    if (opened) {
-      EXPECT_GT(nth, 4u);  // heap, session, descriptor, journal, pool
-      break;
-    }
+    if (opened) break;
+    lastFailureQuiet = messages.Messages().empty();
     CloseSession();
     EXPECT_EQ(platform::GetHeapStats().LiveHeaps, heaps);
-    ASSERT_LT(nth, 50u);
+    ASSERT_LT(nth, 100u);
   }
+  EXPECT_TRUE(lastFailureQuiet);
 }
 
 TEST_F(SessionJournalTest, TwoSessionsWriteTheSameJournal) {
   std::vector<std::uint8_t> first;
   for (int run = 0; run < 2; ++run) {
-    Open(FlatDtd());
+    Open(kFlatDtd);
     JournalDriver driver(99, {2, 3, kAnyElement, kPcdataElement});
     for (int step = 0; step < 20000; ++step) driver.Step();
     ASSERT_FALSE(E().EngineFailed);
@@ -88,7 +84,7 @@ TEST_F(SessionJournalTest, TwoSessionsWriteTheSameJournal) {
 // each element its tag event, start, data event, #PCDATA start, end tag
 // event, and the pops of both as the end-tag logic writes them.
 TEST_F(SessionJournalTest, GrowthPerThousandElements) {
-  Open(FlatDtd());
+  Open(kFlatDtd);
   ASSERT_EQ(OpenElement(2), 0);
   JournalPosition start = GetJournalPosition();
   for (int i = 0; i < 1000; ++i) {

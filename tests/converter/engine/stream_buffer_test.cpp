@@ -1,6 +1,5 @@
 // The journal's byte stack against a model of two plain vectors.
 
-#include "converter/engine/journal.h"
 #include "converter/engine/stream_buffer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "converter/engine/journal.h"
 #include "tests/converter/engine/engine_heap_test.h"
 
 namespace sg2prs {
