@@ -1,0 +1,425 @@
+#include "converter/engine/content_model.h"
+
+#include <span>
+
+#include "converter/engine/bit_sets.h"
+#include "converter/engine/element_ids.h"
+#include "converter/engine/element_stack.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/engine/journal.h"
+
+namespace sg2prs {
+
+namespace {
+
+// Runs through a model that a loop revisits no more often than this: a
+// repeating all-of group of optional tokens, restarted again and again
+// without a token used, would otherwise turn for ever.
+constexpr int kModelStepLimit = 1024;
+
+std::uint32_t Restarts = 0;
+int LastRestartDepth = -1;
+
+ConversionSession& E() { return *Session; }
+OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
+
+// The tokens of Stack[i]'s element; empty for an entry without a record.
+std::span<const ContentToken> TokensOf(int i) {
+  std::uint16_t element = E().Stack[i].Element;
+  if (IsSpecialElementId(element)) return {};
+  return ElementTokens(element);
+}
+
+std::uint16_t FlagsOf(int i) {
+  std::uint16_t element = E().Stack[i].Element;
+  const LgcElementRecord* record = IsSpecialElementId(element) ? nullptr : LgcElement(element);
+  return record ? record->Flags : 0;
+}
+
+bool TokenUsed(int i, std::uint32_t k) { return IsTokenBitSet(E().Stack[i].TokenSet, k); }
+
+// The current token of Stack[i], or {0, 0} past its tokens.
+ContentToken CurrentTokenOf(int i) {
+  auto tokens = TokensOf(i);
+  std::uint8_t index = E().Stack[i].TokenIndex;
+  return index < tokens.size() ? tokens[index] : ContentToken{};
+}
+
+bool CurrentTokenUsed(int i) { return TokenUsed(i, E().Stack[i].TokenIndex); }
+
+// Moves the top's token index as a model advances: to the next token, or in
+// an all-of group to the next unused one, wrapping round to the first. False
+// when a group that is no all-of group has no token left to move to.
+bool MoveTokenIndex(std::uint16_t next) {
+  ConversionSession& e = E();
+  OpenElementEntry& top = TopEntry();
+  const std::uint16_t count = e.TopRecord.TokenCount;
+  if (e.TopRecord.Flags & kModelAllOf) {
+    std::uint16_t position = next != 0 ? next : NextUnusedToken(top.TokenSet, 0, count);
+    SetTopTokenIndex(std::uint8_t(position != 0 ? position - 1 : 0));
+    return true;
+  }
+  if (top.TokenIndex + 1 >= count) return false;
+  SetTopTokenIndex(std::uint8_t(top.TokenIndex + 1));
+  return true;
+}
+
+std::uint16_t NextUnusedAfterTop() {
+  ConversionSession& e = E();
+  if (!(e.TopRecord.Flags & kModelAllOf)) return 0;
+  return NextUnusedToken(TopEntry().TokenSet, std::uint16_t(TopEntry().TokenIndex + 1), e.TopRecord.TokenCount);
+}
+
+bool TopHasTokens() { return !IsSpecialElementId(TopEntry().Element) && E().TopRecord.TokenCount != 0; }
+
+// Marks the top element's token in the entry below used, from above it.
+void MarkTokenBelow() {
+  ConversionSession& e = E();
+  --e.Depth;
+  JournalDepthDown();
+  MarkCurrentTokenSeen();
+  ++e.Depth;
+  JournalDepthUp();
+}
+
+}  // namespace
+
+bool ParentTokenUsed() {
+  ConversionSession& e = E();
+  if (e.Depth <= 0 || (TopEntry().Flags & kEntryOpenedInAny)) return false;
+  return CurrentTokenUsed(e.Depth - 1);
+}
+
+void SetTopTokenIndex(std::uint8_t index) {
+  OpenElementEntry& top = TopEntry();
+  std::uint8_t old = top.TokenIndex;
+  top.TokenIndex = index;
+  LoadTopElementRecord();
+  JournalTokenIndexChange(old, index);
+}
+
+void SaveTopTokenIndex() {
+  OpenElementEntry& top = TopEntry();
+  JournalSavedIndexChange(top.SavedIndex, top.TokenIndex);
+  top.SavedIndex = top.TokenIndex;
+}
+
+void SetLevelState(std::uint8_t state) {
+  ConversionSession& e = E();
+  std::uint8_t& current = e.Stack[e.Level].State;
+  JournalStateChange(current, state);
+  current = state;
+}
+
+std::uint32_t ElementRestarts() { return Restarts; }
+bool ElementRestartedSince(std::uint32_t count, int depth) { return Restarts != count && LastRestartDepth == depth; }
+
+void JournalNoOpStart() {
+  ConversionSession& e = E();
+  e.StateBits |= kStateNoOp;
+  JournalElementStart();
+  e.StateBits &= ~kStateNoOp;
+}
+
+void JournalNoOpEnd() {
+  ConversionSession& e = E();
+  e.StateBits |= kStateNoOp;
+  JournalElementPop();
+  e.StateBits &= ~kStateNoOp;
+}
+
+void MarkMappedTop() {
+  std::uint16_t element = TopEntry().Element;
+  if (element > kAnyElement && element < LgcElementCount()) E().JournalMark = GetJournalPosition();
+}
+
+void MarkRealTop() {
+  if (IsRealElementId(TopEntry().Element)) E().JournalMark = GetJournalPosition();
+}
+
+std::int16_t FindOpenElementLevels(std::uint16_t id) {
+  ConversionSession& e = E();
+  if (id == kDocumentElement) {
+    // Every element above the document level, each closed with the groups
+    // above it.
+    if (e.Depth <= 0) return -1;
+    int levels = 0;
+    for (int i = 1; i <= e.Depth; ++i)
+      if (!IsInternalElement(e.Stack[i].Element)) ++levels;
+    return std::int16_t(levels - 1);
+  }
+  for (int i = e.Depth; i >= 1; --i) {
+    if (e.Stack[i].Element != id) continue;
+    int internal = 0;
+    for (int j = i + 1; j <= e.Depth; ++j)
+      if (IsInternalElement(e.Stack[j].Element)) ++internal;
+    return std::int16_t(e.Depth - i - internal);
+  }
+  return -1;
+}
+
+void CloseElementByEndTag(std::uint16_t id) {
+  ConversionSession& e = E();
+  e.StateBits &= kStateOverflow;
+  if (IsUnmappedElementId(id) && id < 32761) {
+    JournalNoOpEnd();
+    return;
+  }
+  std::int16_t n = FindOpenElementLevels(id);
+  if (n < 0) {
+    JournalNoOpEnd();
+    return;
+  }
+  e.ImpliedCount = std::int16_t(n - 1);
+  for (int i = 0; i <= n; ++i) {
+    CloseTopElement(id);
+    --e.ImpliedCount;
+  }
+  MarkMappedTop();
+}
+
+void CloseTopElement(std::uint16_t id) {
+  (void)id;  // the tag being handled; closing does not depend on it
+  ConversionSession& e = E();
+  if (e.Depth <= 0) return;
+  const std::uint8_t lowBits = std::uint8_t(e.StateBits);
+  TopEntry().Flags |= lowBits;
+
+  const std::uint16_t element = TopEntry().Element;
+  if (IsSpecialElementId(element) || element == kAnyElement) {
+    PopOpenElement();
+    if (TopEntry().Element == kAnyElement || IsPseudoElementId(element)) MarkCurrentTokenSeen();
+    SyncLevelAfterPop();
+    JournalElementPop();
+    return;
+  }
+
+  bool unfinished = false;
+  if (e.TopRecord.Flags & (kModelMixed | kModelElementContent)) unfinished = RunModelToEnd(e.Stack[e.Level].State);
+
+  if (!unfinished && (e.StateBits & kStateCloseEmpty)) {
+    // An element without a content model, opened by the tag being handled.
+    e.StateBits &= ~kStateCloseEmpty;
+    PopOpenElement();
+    SyncLevelAfterPop();
+    if (e.Stack[e.Depth + 1].Flags & kEntryOpenedInAny) {
+      JournalElementPop();
+      return;
+    }
+    if (e.Stack[e.Level].State != kStateMatched) JournalElementPop();
+    JournalStateSnapshot();
+    AdvanceContentModel(e.Stack[e.Level].State);
+    JournalStateSnapshot();
+    return;
+  }
+
+  while (IsInternalElement(TopEntry().Element)) {
+    PopOpenElement();
+    if (AnyTokenBitSet(e.Stack[e.Depth + 1].TokenSet)) MarkCurrentTokenSeen();
+    JournalElementPop();
+    TopEntry().Flags |= std::uint8_t(e.StateBits);
+    LoadTopElementRecord();
+  }
+  if (e.Depth <= 0) return;
+  PopOpenElement();
+  SyncLevelAfterPop();
+  SaveTopTokenIndex();
+
+  if (e.Stack[e.Depth + 1].Flags & kEntryOpenedInAny) {
+    // Opened outside the enclosing model: that model does not advance.
+    JournalElementPop();
+    return;
+  }
+  if (e.Stack[e.Level].State != kStateMatched) JournalElementPop();
+  JournalStateSnapshot();
+  AdvanceContentModel(e.Stack[e.Level].State);
+  JournalStateSnapshot();
+}
+
+void MarkCurrentTokenSeen() {
+  ConversionSession& e = E();
+  OpenElementEntry& entry = e.Stack[e.Depth];
+  if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
+  if (IsTokenBitClear(entry.TokenSet, entry.TokenIndex)) {
+    SetTokenBit(entry.TokenSet, entry.TokenIndex);
+    JournalTokenBitSet(entry.TokenIndex);
+  }
+}
+
+void UnmarkCurrentToken() {
+  ConversionSession& e = E();
+  OpenElementEntry& entry = e.Stack[e.Depth];
+  if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
+  if (IsTokenBitSet(entry.TokenSet, entry.TokenIndex)) {
+    ClearTokenBit(entry.TokenSet, entry.TokenIndex);
+    JournalTokenBitCleared(entry.TokenIndex);
+  }
+}
+
+void ClearTopTokenSet() {
+  JournalTokenSetCleared(TopEntry().TokenSet);
+  ClearTokenSet(TopEntry().TokenSet);
+}
+
+void AdvanceContentModel(std::uint8_t& state) {
+  ConversionSession& e = E();
+  const std::uint8_t entered = state;
+  if (entered == kStateMatched) {
+    MarkCurrentTokenSeen();
+    state = kStateAdvancing;
+    JournalElementPop();
+    if (e.CurrentToken.TokenFlags & kTokenRepeats) return;
+  }
+  // An element without tokens (ANY, EMPTY, the any element) has no model
+  // to move through.
+  if (!TopHasTokens()) return;
+  state = FinishGroup(1, 1);
+  if (state != kStateAdvancing) return;
+
+  for (int step = 0; step < kModelStepLimit; ++step) {
+    const std::uint16_t next = NextUnusedAfterTop();
+    OpenElementEntry& top = TopEntry();
+    if (!(e.CurrentToken.TokenFlags & kTokenOptional) && !CurrentTokenUsed(e.Depth) &&
+        (e.TopRecord.Flags & kModelSequence)) {
+      state = kStateBlocked;
+      return;
+    }
+    if (!MoveTokenIndex(next)) {
+      state = kStateBlocked;
+      return;
+    }
+    if (!(e.TopRecord.Flags & kModelAllOf) || top.SavedIndex != top.TokenIndex || entered == kStateMatched) {
+      if (TokenUsed(e.Depth, top.SavedIndex)) SaveTopTokenIndex();
+      return;
+    }
+    // An all-of group that came back round to where this walk began.
+    const int depth = e.Depth;
+    const std::uint8_t r = FinishGroup(0, 1);
+    if (e.Depth == depth) {
+      state = r == kStateComplete ? kStateComplete : r == kStateMatched ? kStateAdvancing : kStateBlocked;
+      return;
+    }
+    state = r;
+    if (state != kStateAdvancing) return;
+  }
+  state = kStateBlocked;
+}
+
+std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
+  ConversionSession& e = E();
+  std::uint8_t result = 0;
+  for (;;) {
+    OpenElementEntry& top = TopEntry();
+    const std::uint16_t flags = e.TopRecord.Flags;
+    const int last = int(e.TopRecord.TokenCount) - 1;
+    const bool internal = IsInternalElement(top.Element);
+    if (AllTokenBitsClear(top.TokenSet)) {
+      const bool mayPass = top.TokenIndex != last &&
+                           (!(flags & kModelSequence) || (e.CurrentToken.TokenFlags & kTokenOptional));
+      if (!mayPass) {
+        if (!internal) return (!(flags & kModelMayBeEmpty) && !ParentTokenUsed()) ? kStateBlocked : kStateComplete;
+        // An empty nested group: leave it and look at its parent.
+        PopOpenElement();
+        JournalElementPop();
+        continue;
+      }
+    }
+    bool complete = false;
+    if (flags & kModelChoice)
+      complete = CurrentTokenUsed(e.Depth);
+    else if (flags & kModelSequence)
+      complete = top.TokenIndex == last &&
+                 (CurrentTokenUsed(e.Depth) || (e.CurrentToken.TokenFlags & kTokenOptional));
+    else if (flags & kModelAllOf)
+      complete = !HasUnusedToken(e.Depth, 0, full);
+    if (!complete) return kStateAdvancing;
+
+    if (!internal) {
+      if (top.Element != kAnyElement && e.Depth != 0 && !(top.Flags & kEntryOpenedInAny)) MarkTokenBelow();
+      if (mayRestart == 1 && (flags & kModelRepeats)) {
+        ++Restarts;
+        LastRestartDepth = e.Depth;
+        ClearTopTokenSet();
+        SetLevelState(kStateFresh);
+        SetTopTokenIndex(0);
+        SaveTopTokenIndex();
+        LoadTopElementRecord();
+        return kStateMatched;
+      }
+      return kStateComplete;
+    }
+    // A complete nested group: leave it, its token in the parent used.
+    PopOpenElement();
+    MarkCurrentTokenSeen();
+    JournalElementPop();
+    if (mayRestart == 1) {
+      if (e.CurrentToken.TokenFlags & kTokenRepeats) result = kStateMatched;
+      full = 1;
+    }
+    if (e.TopRecord.Flags & kModelAllOf) SaveTopTokenIndex();
+    if (result == kStateMatched) return result;
+  }
+}
+
+bool RunModelToEnd(std::uint8_t& state) {
+  ConversionSession& e = E();
+  SaveTopTokenIndex();
+  if (!IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
+    if (ParentTokenUsed()) return false;
+    return !(e.TopRecord.Flags & kModelMayBeEmpty);
+  }
+  JournalStateSnapshot();
+  if (state == kStateBlocked) return true;
+  if (state == kStateComplete) return false;
+  for (int step = 0; step < kModelStepLimit; ++step) {
+    state = FinishGroup(0, 0);
+    JournalStateSnapshot();
+    if (state == kStateComplete) return false;
+    if (IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
+      if (CurrentTokenUsed(e.Depth - 1)) return false;
+      return !(CurrentTokenOf(e.Depth - 1).TokenFlags & kTokenOptional);
+    }
+    if (state == kStateBlocked) return true;
+    if (TokenContextuallyRequired(e.Depth)) return true;
+    const std::uint16_t next = NextUnusedAfterTop();
+    SetLevelState(kStateAdvancing);
+    if (!MoveTokenIndex(next)) {
+      SetLevelState(kStateBlocked);
+      return true;
+    }
+  }
+  SetLevelState(kStateBlocked);
+  return true;
+}
+
+bool TokenContextuallyRequired(int i) {
+  if (i < 0) return false;
+  if ((CurrentTokenOf(i).TokenFlags & kTokenOptional) || CurrentTokenUsed(i)) return false;
+  if (TokensOf(i).empty()) return false;
+  if (AnyTokenBitSet(E().Stack[i].TokenSet)) return true;
+  return GroupContextuallyRequired(i);
+}
+
+bool GroupContextuallyRequired(int i) {
+  if (i <= 0) return true;
+  if (IsInternalElement(E().Stack[i].Element)) return TokenContextuallyRequired(i - 1);
+  return !CurrentTokenUsed(i) && !(FlagsOf(i) & kModelMayBeEmpty);
+}
+
+bool HasUnusedToken(int entry, std::uint16_t skip, std::uint8_t any) {
+  auto tokens = TokensOf(entry);
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (k + 1 == skip || TokenUsed(entry, std::uint32_t(k))) continue;
+    if (any == 1 || !(tokens[k].TokenFlags & kTokenOptional)) return true;
+  }
+  return false;
+}
+
+std::uint16_t NextUnusedToken(const BitSetHandle& set, std::uint16_t from, std::uint16_t count) {
+  for (std::uint16_t k = from; k < count; ++k)
+    if (IsTokenBitClear(set, k)) return std::uint16_t(k + 1);
+  return 0;
+}
+
+}  // namespace sg2prs

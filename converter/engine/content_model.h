@@ -1,0 +1,102 @@
+#pragma once
+// Closing elements and moving content models forward. An end tag closes the
+// named element with every element opened inside it whose end tag was
+// omitted; the start-tag logic closes elements through the same operation.
+// When an element ends, its parent's model advances past the token it
+// matched, and the parent's state (Stack[Level].State) tells the next start
+// decision what is allowed. Every change is journaled.
+
+#include <cstdint>
+
+#include "converter/engine/engine_state.h"
+
+namespace sg2prs {
+
+// Content-model states of Stack[Level].
+enum ModelState : std::uint8_t {
+  kStateFresh = 0,      // nothing decided since the element opened or restarted
+  kStateAdvancing = 1,  // the current token does not fit and may be passed
+  kStateRequired = 2,   // the current token is required and is to be implied
+  kStateBlocked = 3,    // a required token is unused: advancing cannot place the tag
+  kStateMatched = 4,    // the current token matched the element just opened
+  kStateExcluded = 5,   // the tag's element is excluded here
+  kStateComplete = 6,   // the element or group is complete and may end
+};
+
+// Content-model flags of element and group records.
+inline constexpr std::uint16_t kModelMayBeEmpty = 0x0001;
+inline constexpr std::uint16_t kModelRepeats = 0x0002;
+inline constexpr std::uint16_t kModelSequence = 0x0020;
+inline constexpr std::uint16_t kModelChoice = 0x0040;
+inline constexpr std::uint16_t kModelAllOf = 0x0080;
+inline constexpr std::uint16_t kModelAny = 0x0400;
+inline constexpr std::uint16_t kModelEmpty = 0x0800;
+inline constexpr std::uint16_t kModelMixed = 0x4000;
+inline constexpr std::uint16_t kModelElementContent = 0x8000;
+// Token flags.
+inline constexpr std::uint8_t kTokenOptional = 0x01;
+inline constexpr std::uint8_t kTokenRepeats = 0x02;
+
+// An end tag: closes `id` and what is open inside it; an end tag of an
+// element that is not open, of an undeclared element or of an internal
+// group changes nothing but a no-op record.
+void CloseElementByEndTag(std::uint16_t id);
+// Closes the innermost element (with the groups above it), or the top
+// pseudo or any element, and advances the model of the new top. Never pops
+// the document level.
+void CloseTopElement(std::uint16_t id);
+// How many closes an end tag for `id` needs, minus one; -1 when `id` is not
+// open (for id 0: every element above the document level).
+std::int16_t FindOpenElementLevels(std::uint16_t id);
+
+// Marks Stack[Depth]'s current token used (journaled); nothing for an entry
+// without tokens.
+void MarkCurrentTokenSeen();
+// Clears the bit of the top's current token (journaled), so that the close
+// of the element that matches it sets it again.
+void UnmarkCurrentToken();
+// Advances the top's model; `state` is Stack[Level].State.
+void AdvanceContentModel(std::uint8_t& state);
+// What the completion of the top group means: 1, 3, 4 or 6.
+std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart);
+// Runs the top's model to its end at its close; true when a required token
+// was left unused.
+bool RunModelToEnd(std::uint8_t& state);
+bool TokenContextuallyRequired(int i);
+bool GroupContextuallyRequired(int i);
+// Some token at 1-based position other than `skip` is unused and required
+// (or, with `any`, unused at all).
+bool HasUnusedToken(int entry, std::uint16_t skip, std::uint8_t any);
+// The 1-based position of the first clear bit at 0-based positions `from`
+// to `count` - 1; 0 when none.
+std::uint16_t NextUnusedToken(const BitSetHandle& set, std::uint16_t from, std::uint16_t count);
+// Journals the top's token set (as a restart record) and clears it.
+void ClearTopTokenSet();
+// JournalMark = the position when the top is an internal or real element.
+void MarkMappedTop();
+// JournalMark = the position when the top is a real element.
+void MarkRealTop();
+
+// Small journaled steps of the top entry, shared with the start-tag logic.
+void SetTopTokenIndex(std::uint8_t index);
+// The top's SavedIndex becomes its TokenIndex.
+void SaveTopTokenIndex();
+// Stack[Level].State becomes `state`.
+void SetLevelState(std::uint8_t state);
+// Whether the token the top fills in its parent is used. An entry that
+// stands outside its parent's model (an inclusion, or an element wrapped
+// after a rewind) fills none, and the document level has no parent.
+bool ParentTokenUsed();
+
+// How often a complete repeating element has started its model again, and
+// whether the last restart since `count` was that of the entry at `depth`:
+// a start decision that sees it knows the element was complete.
+std::uint32_t ElementRestarts();
+bool ElementRestartedSince(std::uint32_t count, int depth);
+
+// The no-op records of ignored events: a start record of the top, or a pop
+// record of the slot above it, that a rewind passes without a change.
+void JournalNoOpStart();
+void JournalNoOpEnd();
+
+}  // namespace sg2prs

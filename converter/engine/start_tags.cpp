@@ -1,0 +1,292 @@
+#include "converter/engine/start_tags.h"
+
+#include "converter/engine/bit_sets.h"
+#include "converter/engine/content_model.h"
+#include "converter/engine/element_events.h"
+#include "converter/engine/element_ids.h"
+#include "converter/engine/element_stack.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/engine/journal.h"
+
+namespace sg2prs {
+
+namespace {
+
+// A model walk that a repeating group of optional tokens keeps restarting
+// without a token used would otherwise turn for ever.
+constexpr int kWalkStepLimit = 1024;
+
+std::uint32_t Rounds = 0;
+// The restart count when the tag began.
+std::uint32_t TagRestarts = 0;
+
+ConversionSession& E() { return *Session; }
+OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
+
+bool IsDeclaredEmpty(std::uint16_t id) {
+  const LgcElementRecord* record = IsSpecialElementId(id) ? nullptr : LgcElement(id);
+  return record && (record->Flags & kModelEmpty);
+}
+
+// Ends the tag being handled: the start-tag loop stops.
+void EndTag() { E().StateBits &= ~(kStateDecideAgain | kStateImplied); }
+
+// Opens `id` for the tag; a failed open ends the tag.
+bool OpenForTag(std::uint16_t id) {
+  if (OpenElement(id) != 0) {
+    EndTag();
+    return false;
+  }
+  MarkRealTop();
+  return true;
+}
+
+// Undoes what this round of the tag did, back to the mark taken when the
+// round began, and drops the undone records.
+void UndoRound() {
+  RewindJournal(E().JournalMark);
+  DiscardJournalRedo();
+}
+
+// An element that a start tag names is not accepted by a special id or by
+// the engine's own entries; the scanner sends none of these.
+bool IsIgnoredStartTag(std::uint16_t id) {
+  if (id == kPcdataElement) return false;
+  return id == kDocumentElement || id == kAnyElement || IsInternalElement(id) || id >= LgcElementCount();
+}
+
+}  // namespace
+
+void ResetStartTagRounds() { Rounds = 0; }
+std::uint32_t StartTagRoundsOfLastEvent() { return Rounds; }
+
+void StartTag(std::uint16_t id) {
+  ConversionSession& e = E();
+  e.JournalMark = GetJournalPosition();
+  if (IsIgnoredStartTag(id)) {
+    JournalNoOpStart();
+    e.StateBits &= ~kStateDecideAgain;
+    return;
+  }
+  e.StateBits &= ~(kStateWrapped | kStateNoOp | kStateCloseEmpty | kStateKeepEmpty | kStateImplied);
+  e.StateBits |= kStateDecideAgain;
+  TagRestarts = ElementRestarts();
+  while (e.StateBits & kStateDecideAgain) {
+    ++Rounds;
+    if ((e.StateBits & kStateImplied) && (e.StateBits & kStateCloseEmpty)) {
+      e.StateBits &= ~kStateImplied;
+      CloseTopElement(id);
+      e.StateBits &= ~kStateCloseEmpty;
+      MarkMappedTop();
+    } else if (e.ImpliedCount > 0) {
+      --e.ImpliedCount;
+      CloseTopElement(id);
+      MarkMappedTop();
+    } else {
+      if (e.StateBits & kStateKeepEmpty)
+        e.StateBits |= kStateCloseEmpty;
+      else
+        e.StateBits &= ~kStateCloseEmpty;
+      DecideStart(id);
+    }
+    if (e.StateBits & kStateCloseEmpty) {
+      // An EMPTY element closes right after it opens.
+      e.StateBits &= ~kStateImplied;
+      CloseTopElement(id);
+      MarkMappedTop();
+    }
+  }
+}
+
+void DecideStart(std::uint16_t id) {
+  ConversionSession& e = E();
+  e.StateBits &= ~kStateWrapped;
+  if (id != kPcdataElement && InDeclaredCharacterContent()) {
+    // Inside declared character content a start tag is not markup.
+    JournalNoOpStart();
+    e.StateBits &= ~kStateDecideAgain;
+    return;
+  }
+  // Pseudo elements and an any wrapper end before a new element is placed.
+  while (e.Depth > 0 && (IsSpecialElementId(TopEntry().Element) || TopEntry().Element == kAnyElement))
+    CloseTopElement(id);
+  MarkMappedTop();
+
+  std::int16_t inclusionLevel = IsSpecialElementId(id) ? 0 : FindInclusionLevel(id);
+  if (IsDeclaredEmpty(id)) e.StateBits |= kStateCloseEmpty;
+
+  std::uint8_t decision = (e.TopRecord.Flags & kModelAny)
+                              ? std::uint8_t(kDecideOpen)
+                              : DecideByContentModel(id, e.Stack[e.Level].State, inclusionLevel);
+  ApplyStartDecision(id, decision);
+}
+
+std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::int16_t inclusionLevel) {
+  ConversionSession& e = E();
+  // An outer inclusion wins over an inner exclusion in FindInclusionLevel;
+  // such an element is decided as an ordinary one.
+  const bool included = inclusionLevel >= 1 && !IsExcludedByOpenElement(id);
+  // An excluded element is one the model does not accept: what can end is
+  // closed for it, and it is wrapped only where nothing can close.
+  const bool excluded = inclusionLevel < 0;
+
+  SaveTopTokenIndex();
+  JournalStateSnapshot();
+  for (int step = 0; step < kWalkStepLimit && state != kStateBlocked && state != kStateComplete; ++step) {
+    while (IsInternalElement(e.CurrentToken.Element)) {
+      if (OpenElement(e.CurrentToken.Element) != 0) return kDecideFailed;
+      SaveTopTokenIndex();
+    }
+    if (e.CurrentToken.Element == id && !excluded) {
+      SetLevelState(kStateMatched);
+      return kDecideOpen;
+    }
+    SetLevelState(StepStateForToken(e.Depth));
+    if (e.CurrentToken.Element == kCharacterContentB && id == kPcdataElement) {
+      state = kStateMatched;
+      return kDecideContentB;
+    }
+    if (e.CurrentToken.Element == kCharacterContentA && id == kPcdataElement) {
+      SetLevelState(kStateMatched);
+      return kDecideContentA;
+    }
+    if (state == kStateRequired) {
+      if (excluded) {
+        SetLevelState(kStateExcluded);
+        SetTopTokenIndex(TopEntry().SavedIndex);
+        return kDecideExcluded;
+      }
+      if (included) return kDecideInclusion;
+      // An element that was complete and started its model again fills its
+      // parent's token, or fills none (inside the any element, an ANY
+      // element or outside its parent's model), where its restart in this
+      // tag shows it instead: it ends rather than be implied into anew.
+      if (e.Depth != 0 && (ParentTokenUsed() || ElementRestartedSince(TagRestarts, e.Level)) &&
+          AllTokenBitsClear(TopEntry().TokenSet)) {
+        state = kStateComplete;
+        return kDecideClose;
+      }
+      SetLevelState(kStateMatched);
+      e.PendingToken = e.CurrentToken.Element;
+      return kDecideImply;
+    }
+    AdvanceContentModel(state);
+  }
+  if (state != kStateBlocked && state != kStateComplete) SetLevelState(kStateBlocked);
+  if (included) return kDecideInclusion;
+  if (excluded && state == kStateBlocked) {
+    SetLevelState(kStateExcluded);
+    SetTopTokenIndex(TopEntry().SavedIndex);
+    return kDecideExcluded;
+  }
+  JournalStateSnapshot();
+  return state;
+}
+
+std::uint8_t StepStateForToken(int i) {
+  ConversionSession& e = E();
+  const OpenElementEntry& entry = e.Stack[i];
+  const LgcElementRecord* record = LgcElement(entry.Element);
+  const std::uint16_t flags = record ? record->Flags : 0;
+  if (!TokenContextuallyRequired(i) || !(flags & kModelSequence) ||
+      (AllTokenBitsClear(entry.TokenSet) && RequiredTokenState(i) != kStateRequired))
+    return kStateAdvancing;
+  return kStateRequired;
+}
+
+std::uint8_t RequiredTokenState(int i) {
+  ConversionSession& e = E();
+  const OpenElementEntry& entry = e.Stack[i];
+  if (IsInternalElement(entry.Element)) return StepStateForToken(i - 1);
+  auto tokens = ElementTokens(entry.Element);
+  if (entry.TokenIndex >= tokens.size()) return kStateAdvancing;
+  return (tokens[entry.TokenIndex].TokenFlags & kTokenOptional) ? kStateAdvancing : kStateRequired;
+}
+
+void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
+  ConversionSession& e = E();
+  // The document level is never closed.
+  if (decision == kDecideClose && e.Depth == 0) decision = kDecideWrap;
+  if (decision == kDecideExcluded) {
+    UndoRound();
+    e.StateBits |= kStateWrapped;
+    if (OpenElement(kAnyElement) != 0) {
+      EndTag();
+      return;
+    }
+    decision = kDecideOpen;
+  }
+
+  switch (decision) {
+    case kDecideImply: {
+      e.StateBits |= kStateDecideAgain | kStateImplied;
+      if (e.StateBits & kStateCloseEmpty)
+        e.StateBits |= kStateKeepEmpty;
+      else
+        e.StateBits &= ~kStateKeepEmpty;
+      if (IsDeclaredEmpty(e.PendingToken))
+        e.StateBits |= kStateCloseEmpty;
+      else
+        e.StateBits &= ~kStateCloseEmpty;
+      UnmarkCurrentToken();
+      OpenForTag(e.PendingToken);
+      return;
+    }
+    case kDecideWrap: {
+      EndTag();
+      if (!(e.TopRecord.Flags & kModelChoice)) {
+        SetTopTokenIndex(TopEntry().SavedIndex);
+        if (!(e.Level == 0 && e.Stack[0].State == kStateComplete)) SetLevelState(kStateFresh);
+      } else {
+        ClearTopTokenSet();
+        SetTopTokenIndex(0);
+        SetLevelState(kStateFresh);
+      }
+      if (OpenElement(kAnyElement) != 0) {
+        EndTag();
+        return;
+      }
+      OpenForTag(id);
+      return;
+    }
+    case kDecideOpen:
+    case kDecideContentB:
+    case kDecideContentA: {
+      std::uint16_t element = decision == kDecideContentB                              ? kCharacterContentB
+                              : decision == kDecideContentA && id == kPcdataElement ? kCharacterContentA
+                                                                                     : id;
+      EndTag();
+      UnmarkCurrentToken();
+      OpenForTag(element);
+      return;
+    }
+    case kDecideInclusion: {
+      // The round's walk is undone; the element stands outside the model
+      // of the element it opens in.
+      UndoRound();
+      e.StateBits |= kStateWrapped;
+      EndTag();
+      OpenForTag(id);
+      return;
+    }
+    case kDecideClose: {
+      e.StateBits |= kStateDecideAgain;
+      e.StateBits &= ~kStateImplied;
+      if (e.StateBits & kStateCloseEmpty) {
+        e.StateBits |= kStateKeepEmpty;
+        e.StateBits &= ~kStateCloseEmpty;
+      } else {
+        e.StateBits &= ~kStateKeepEmpty;
+      }
+      CloseTopElement(id);
+      MarkMappedTop();
+      return;
+    }
+    default:
+      EndTag();
+      return;
+  }
+}
+
+}  // namespace sg2prs
