@@ -13,13 +13,6 @@
 namespace sg2prs {
 
 struct DriverSeams {
-  // Element engine: the session's journal (made into Session->Journal and
-  // selected; false when memory runs out), its release (called when
-  // Session->Journal is set), and the opening of an element.
-  bool (*CreateSessionJournal)();
-  void (*DestroySessionJournal)();
-  std::uint8_t (*OpenElement)(std::uint16_t element);
-
   // Mapping sessions. The name list is the driver's ElementNameList.
   std::uint32_t (*OpenMappingSession)(const char* path, std::uint16_t* handle);
   std::uint32_t (*BindSessionNames)(std::uint16_t handle, const std::uint8_t* names, std::size_t length);

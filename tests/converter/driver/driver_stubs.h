@@ -42,7 +42,6 @@ struct StubState {
   std::string KindLetters;
   std::vector<std::uint16_t> ClassesSeenByInstance;
   int MappingOpens = 0, MappingCloses = 0;
-  int JournalCreates = 0, JournalDestroys = 0;
   int ScratchCloses = 0;
 };
 

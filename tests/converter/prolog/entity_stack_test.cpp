@@ -62,12 +62,17 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
 
 class EntityStackTest : public PrologTest {
  protected:
-  const PrologEntity* MemoryEntity(const std::string& text) {
+  // An entity over a heap copy of `text`; Release frees it.
+  PrologEntity* MemoryEntity(const std::string& text) {
     auto* entity = ConversionHeap->New<PrologEntity>();
     entity->Kind = kMemoryEntity;
     entity->Text = CopyText(text.data(), text.size());
     entity->Length = static_cast<std::uint16_t>(text.size());
     return entity;
+  }
+  static void Release(PrologEntity* entity) {
+    ReleaseEntity(*entity);
+    ConversionHeap->Free(entity);
   }
 
   int Get() {
@@ -110,7 +115,7 @@ TEST_F(EntityStackTest, RandomOperationsFollowTheModel) {
         }
       } else if (model.CanPush() && Prolog->Entities->Depth == 1) {
         const std::string text = RandomBytes(random, static_cast<std::size_t>(length(random)));
-        auto* entity = const_cast<PrologEntity*>(MemoryEntity(text));
+        PrologEntity* entity = MemoryEntity(text);
         entities.push_back(entity);
         ASSERT_EQ(PushEntity(entity), 0);
         model.Push(text);
@@ -118,10 +123,7 @@ TEST_F(EntityStackTest, RandomOperationsFollowTheModel) {
     }
     CloseEntityFiles();
     ClosePrologPass();
-    for (PrologEntity* entity : entities) {
-      ReleaseEntity(*entity);
-      ConversionHeap->Free(entity);
-    }
+    for (PrologEntity* entity : entities) Release(entity);
   }
 }
 
@@ -157,7 +159,7 @@ TEST_F(EntityStackTest, NameAcrossABlockBoundaryIsPushedBackWhole) {
 TEST_F(EntityStackTest, SteppingBackAfterAnEntityEndReentersIt) {
   Open("ABC");
   EXPECT_EQ(Get(), 'A');
-  const PrologEntity* entity = MemoryEntity("xyz");
+  PrologEntity* entity = MemoryEntity("xyz");
   ASSERT_EQ(PushEntity(entity), 0);
   EXPECT_EQ(Get(), 'x');
   EXPECT_EQ(Get(), 'y');
@@ -171,8 +173,7 @@ TEST_F(EntityStackTest, SteppingBackAfterAnEntityEndReentersIt) {
   EXPECT_EQ(Get(), 'B');
   EXPECT_EQ(Get(), 'C');
   EXPECT_EQ(Get(), -1);
-  ReleaseEntity(*const_cast<PrologEntity*>(entity));
-  ConversionHeap->Free(const_cast<PrologEntity*>(entity));
+  Release(entity);
 }
 
 TEST_F(EntityStackTest, TwoEntityEndsAtOnceReenterTheOuterEntity) {
@@ -181,8 +182,8 @@ TEST_F(EntityStackTest, TwoEntityEndsAtOnceReenterTheOuterEntity) {
   // the entity popped last.
   Open("AB");
   EXPECT_EQ(Get(), 'A');
-  const PrologEntity* outer = MemoryEntity("%i;");
-  const PrologEntity* inner = MemoryEntity("pq");
+  PrologEntity* outer = MemoryEntity("%i;");
+  PrologEntity* inner = MemoryEntity("pq");
   ASSERT_EQ(PushEntity(outer), 0);
   for (int i = 0; i < 3; ++i) Get();
   ASSERT_EQ(PushEntity(inner), 0);
@@ -192,20 +193,17 @@ TEST_F(EntityStackTest, TwoEntityEndsAtOnceReenterTheOuterEntity) {
   ASSERT_EQ(UngetEntityChar(), 0);
   ASSERT_EQ(UngetEntityChar(), 0);
   EXPECT_EQ(Get(), ';');
-  for (const PrologEntity* entity : {outer, inner}) {
-    ReleaseEntity(*const_cast<PrologEntity*>(entity));
-    ConversionHeap->Free(const_cast<PrologEntity*>(entity));
-  }
+  Release(outer);
+  Release(inner);
 }
 
 TEST_F(EntityStackTest, StackHoldsEighteenEntities) {
   Open("x");
-  const PrologEntity* entity = MemoryEntity("e");
+  PrologEntity* entity = MemoryEntity("e");
   for (int depth = 2; depth <= kEntityCapacity; ++depth) ASSERT_EQ(PushEntity(entity), 0) << depth;
   EXPECT_EQ(PushEntity(entity), kPrologFailed);
   EXPECT_EQ(Prolog->Entities->Depth, kEntityCapacity);
-  ReleaseEntity(*const_cast<PrologEntity*>(entity));
-  ConversionHeap->Free(const_cast<PrologEntity*>(entity));
+  Release(entity);
 }
 
 TEST_F(EntityStackTest, ReadFailureIsAFailure) {
