@@ -124,6 +124,7 @@ TEST_F(DeclarationBeforeDocument, EveryRefusedAllocation) {
   const PrologPassReport clean = InspectPrologPass(path.c_str(), start.data());
   const std::uint64_t attempts = platform::AttemptsSinceArmed();
   ASSERT_EQ(clean.Status, 0u);
+  ASSERT_GT(attempts, 20u);
   for (std::uint64_t nth = 1; nth <= attempts; ++nth) {
     SCOPED_TRACE(nth);
     platform::FailAllocations(nth);

@@ -9,6 +9,7 @@
 #include "converter/prolog/sgml_declaration_tables.h"
 #include "converter/prolog/sgml_sections.h"
 #include "tests/converter/prolog/class_words.h"
+#include "tests/converter/prolog/package_files.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 
 namespace sg2prs::testing {
@@ -183,8 +184,14 @@ TEST_F(SgmlDeclaration, Tables) {
   for (const char* name : {"", "A", "LINKID", "ZZZ", "YESS", "\xE9"}) EXPECT_EQ(FindReservedName(name), -1) << name;
 }
 
+// XML's declaration where sgml-data is installed, else one refused the same
+// way.
 TEST_F(SgmlDeclaration, RefusedDeclarationClosesTheDocument) {
-  const std::string path = Write("<!SGML \"x\" CHARSET BASESET \"b\" DESCSET 0 9 UNUSED CAPACITY NONE>" + kDoctype);
+  const std::string xml = PackageFile("sgml-data", "declaration/xml.dcl");
+  const std::string path =
+      Write((xml.empty() ? "<!SGML \"x\" CHARSET BASESET \"b\" DESCSET 0 9 UNUSED CAPACITY NONE>"
+                         : testing_support::ReadWhole(xml)) +
+            kDoctype);
   auto descriptors = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
   };
