@@ -1,7 +1,9 @@
 #include "converter/prolog/prolog_pass.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "converter/lgc/lgc_descriptor.h"
 #include "converter/prolog/entity_stack.h"
 #include "converter/prolog/prolog_context.h"
 #include "converter/prolog/prolog_parser.h"
@@ -28,7 +30,18 @@ void Snapshot(PrologPassReport& report) {
 }
 
 std::uint32_t RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassReport* report) {
-  if (OpenPrologPass(documentPath) != kPrologOk) {
+  // OpenPrologPass leaves this as it is when it fails before the declaration.
+  constexpr PrologStatus kNotRead = 0xFFFF;
+  PrologStatus declared = kNotRead;
+  const PrologStatus opened = OpenPrologPass(documentPath, &declared);
+  if (report) {
+    report->DeclarationStatus = declared == kNotRead ? -1 : declared;
+    if (opened == kPrologOk) {
+      report->DeclarationModeDepth = Prolog->ModeDepth;
+      report->DeclarationTopMode = Prolog->Modes[Prolog->ModeDepth];
+    }
+  }
+  if (opened != kPrologOk) {
     CloseEntityFiles();
     ClosePrologPass();
     return kAbsent;
@@ -53,7 +66,7 @@ std::uint8_t CheckDocumentFile(const char* path) {
   return 1;
 }
 
-PrologStatus OpenPrologPass(const char* documentPath) {
+PrologStatus OpenPrologPass(const char* documentPath, PrologStatus* declarationStatus) {
   if (!(Prolog = ConversionHeap->New<PrologContext>())) return kPrologFailed;
   PrologContext& p = *Prolog;
   if (CheckDocumentFile(documentPath) != 0) return kPrologFailed;
@@ -63,7 +76,9 @@ PrologStatus OpenPrologPass(const char* documentPath) {
   p.DocumentEntity.TextKind = kPlainText;
   PROLOG_TRY(PushEntity(&p.DocumentEntity));
   if (!(p.Literal = ConversionHeap->New<char>(kLiteralLimit + 1))) return kPrologFailed;
-  PROLOG_TRY(ParseSgmlDeclaration());
+  const PrologStatus declared = ParseSgmlDeclaration();
+  if (declarationStatus) *declarationStatus = declared;
+  PROLOG_TRY(declared);
   return SymbolTableCreate(&p.Parameters);
 }
 
@@ -100,11 +115,13 @@ std::uint32_t RunPrologPass(const char* documentPath, InstanceStartRecord* start
   return RunPass(documentPath ? documentPath : "", start, nullptr);
 }
 
-PrologPassReport InspectPrologPass(const char* documentPath) {
+PrologPassReport InspectPrologPass(const char* documentPath, const std::uint16_t* startClasses) {
+  if (startClasses) std::copy(startClasses, startClasses + 256, Lgc->CharClasses);
   PrologPassReport report{};
   InstanceStartRecord start{};
   report.Status = RunPass(documentPath, &start, &report);
   report.PrologEnd = start.Offset;
+  std::copy(std::begin(Lgc->CharClasses), std::end(Lgc->CharClasses), report.Classes.begin());
   return report;
 }
 

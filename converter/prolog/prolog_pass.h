@@ -2,6 +2,7 @@
 // prolog once to find the offset at which its instance begins.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,15 +19,17 @@ namespace sg2prs {
 std::uint32_t RunPrologPass(const char* documentPath, InstanceStartRecord* start);
 
 // The document, the context, the entity stack, the literal buffer, the SGML
-// declaration and the parameter entity table.
-PrologStatus OpenPrologPass(const char* documentPath);
+// declaration and the parameter entity table. The declaration's own status
+// goes to `declarationStatus` when it was read.
+PrologStatus OpenPrologPass(const char* documentPath, PrologStatus* declarationStatus = nullptr);
 void CloseEntityFiles();
 void ClosePrologPass();
 // 0 a readable file, 1 missing, 2 a directory, 3 not readable.
 std::uint8_t CheckDocumentFile(const char* path);
 
 // What a pass over a document leaves, for tests: the same pass as
-// RunPrologPass, over the conversion heap and class table in place.
+// RunPrologPass, over the conversion heap and the class table in place, or
+// over `startClasses` (256 words) copied into it first.
 struct PrologPassReport {
   struct Parameter {
     std::string Name;
@@ -41,7 +44,11 @@ struct PrologPassReport {
   std::vector<Parameter> Parameters;  // in name order
   int ModeDepth;                      // 0 when the pass was not opened
   int EntityDepth;
+  int DeclarationStatus;              // the SGML declaration's; -1 when the pass failed before it
+  int DeclarationModeDepth;           // the mode stack after a declaration that gave 0
+  std::uint32_t DeclarationTopMode;
+  std::array<std::uint16_t, 256> Classes;  // the class words after the pass
 };
-PrologPassReport InspectPrologPass(const char* documentPath);
+PrologPassReport InspectPrologPass(const char* documentPath, const std::uint16_t* startClasses = nullptr);
 
 }  // namespace sg2prs

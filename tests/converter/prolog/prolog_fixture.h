@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,7 @@ class PrologTest : public ::testing::Test {
     std::memcpy(descriptor_.CharClasses, BuiltinCharClasses.data(), sizeof descriptor_.CharClasses);
     Lgc = &descriptor_;
     ResetControlCharClasses();
+    std::copy(std::begin(descriptor_.CharClasses), std::end(descriptor_.CharClasses), start_.begin());
   }
   void TearDown() override {
     CloseEntityFiles();
@@ -43,6 +46,14 @@ class PrologTest : public ::testing::Test {
 
   // The whole pass over a document of these bytes.
   PrologPassReport Pass(const std::string& bytes) { return InspectPrologPass(Write(bytes).c_str()); }
+  // The same over these class words.
+  PrologPassReport Pass(const std::string& bytes, const std::array<std::uint16_t, 256>& classes) {
+    return InspectPrologPass(Write(bytes).c_str(), classes.data());
+  }
+
+  // The classes a conversion gives the pass: the built-in ones with the
+  // driver's edits.
+  const std::array<std::uint16_t, 256>& StartClasses() const { return start_; }
 
   // A context over the document without its SGML declaration read: the
   // document pushed, `mode` above content mode on the stack, and an empty
@@ -72,6 +83,7 @@ class PrologTest : public ::testing::Test {
 
   testing_support::ScratchDirectory dir_;
   LgcDescriptor descriptor_;
+  std::array<std::uint16_t, 256> start_;
 };
 
 }  // namespace sg2prs::testing

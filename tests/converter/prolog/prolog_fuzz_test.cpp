@@ -1,13 +1,19 @@
-// Mutated real and hand-written prologs for a fixed time (PROLOG_FUZZ_SECONDS,
-// 10 by default): every pass ends with a status of the prolog parser, leaves
-// nothing allocated, and on success ends inside the document after a ">"
-// (or after a reference, when parameter entities could have supplied it).
+// Mutated real and hand-written prologs and SGML declarations for a fixed
+// time (PROLOG_FUZZ_SECONDS, 10 by default): every pass ends with a status of
+// the prolog parser, leaves nothing allocated, and on success ends inside the
+// document after a ">" (or after a reference, when parameter entities could
+// have supplied it). The declaration edits only the bytes 128 to 255 and the
+// naming characters, and only in the ways it can; a refused one leaves the
+// classes of a document without a declaration.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <vector>
 
+#include "converter/prolog/sgml_declaration_tables.h"
+#include "tests/converter/prolog/class_words.h"
+#include "tests/converter/prolog/package_files.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 
 namespace sg2prs::testing {
@@ -18,7 +24,12 @@ using testing_support::ReadWhole;
 std::vector<std::string> Corpus() {
   std::vector<std::string> corpus = {
       "<!DOCTYPE d [ <!ENTITY % e 'x'> <!ELEMENT (a|b) - O (#PCDATA|%e;)* -(c) +(d)> ]>x",
-      "<!SGML \"ISO 8879:1986\" CHARSET -- c -- BASESET \"x\" DESCSET 0 9 UNUSED>\n<!DOCTYPE d>",
+      "<!SGML \"ISO 8879:1986\" CHARSET -- c -- BASESET \"b\" DESCSET 0 128 0 128 32 UNUSED 160 96 160\n"
+      "CAPACITY SGMLREF TOTALCAP 99 SCOPE DOCUMENT SYNTAX SHUNCHAR CONTROLS 0 1 127 BASESET \"b\" DESCSET 0 256 0\n"
+      "FUNCTION RE 13 RS 10 SPACE 32 TAB SEPCHAR 9 NAMING LCNMSTRT \"_\" UCNMSTRT \"_\" LCNMCHAR \"-.\"\n"
+      "UCNMCHAR \"-.\" NAMECASE GENERAL YES ENTITY NO DELIM GENERAL SGMLREF HCRO \"&#38;#x\" SHORTREF NONE\n"
+      "NAMES SGMLREF QUANTITY SGMLREF NAMELEN 64 FEATURES MINIMIZE DATATAG NO OMITTAG YES RANK NO SHORTTAG YES\n"
+      "LINK SIMPLE NO IMPLICIT NO EXPLICIT NO OTHER CONCUR NO SUBDOC YES 9 FORMAL NO APPINFO NONE>\n<!DOCTYPE d>",
       "<?pi x?><!-- a -- -- b --><!DOCTYPE d SYSTEM \"d\" [ <![ %e; [ <![ IGNORE [ ]]> ]]> "
       "<!ATTLIST a b (x|y) #FIXED 'x' c NOTATION (n) #IMPLIED> <!ENTITY g SYSTEM 'g' NDATA n [a=1 b]> "
       "<!SHORTREF m \"&#RS;\" e> <!USEMAP m a> <!NOTATION n PUBLIC 'n'> ]>",
@@ -30,6 +41,15 @@ std::vector<std::string> Corpus() {
     if (std::filesystem::exists(path)) corpus.push_back(ReadWhole(path));
   if (std::filesystem::exists("/usr/share/sgml/html/dtd/4.01/strict.dtd"))
     corpus.push_back("<!DOCTYPE HTML [\n" + ReadWhole("/usr/share/sgml/html/dtd/4.01/strict.dtd") + "\n]>");
+  for (const auto& [package, suffix] : std::vector<std::pair<std::string, std::string>>{
+           {"docbook", "dtd/4.1/docbook.dcl"},
+           {"sgml-data", "html/dtd/4.01/HTML4.decl"},
+           {"sgml-data", "declaration/japan.dcl"},
+           {"sgml-data", "declaration/big5sgml.decl"},
+           {"sgml-data", "declaration/xml.dcl"},
+           {"linuxdoc-tools", "linuxdoc-tools/sgml.dcl"}})
+    if (const std::string path = PackageFile(package, suffix); !path.empty())
+      corpus.push_back(ReadWhole(path) + "<!DOCTYPE d SYSTEM>");
   return corpus;
 }
 
@@ -37,7 +57,9 @@ const std::string kLongName(300, 'n');
 const std::string kPieces[] = {"<!",  "<![", "]]>", "--", "%", "%e;", "&#",      "&#37;",   ";",
                                "\"",  "'",   "(",   ")",  ">", "[",   "]",       "#",       " ",
                                "\r",  "\n",  "<?",  "IGNORE", "INCLUDE", "<!ENTITY % e '", kLongName,
-                               "\xFF", std::string(1, '\0')};
+                               "\xFF", std::string(1, '\0'),
+                               "123456789012345678901234567890", " UNUSED ", " 128 32 ", "\"-.\"", "\"_\"",
+                               "\"&#45;\"", " -- \x93 -- ", " SGMLREF ", " BASESET \"b\" DESCSET 0 256 0 "};
 
 std::string Mutate(std::string text, std::mt19937& random) {
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(random); };
@@ -66,6 +88,30 @@ std::string Mutate(std::string text, std::mt19937& random) {
   return text;
 }
 
+bool IsNamingCharacter(int byte) { return byte < 128 && kNamingCharacters.find(static_cast<char>(byte)) != std::string_view::npos; }
+
+void CheckDeclaration(const PrologPassReport& report, const ClassWords& start) {
+  ASSERT_GE(report.DeclarationStatus, 0);
+  const int status = report.DeclarationStatus;
+  EXPECT_TRUE(status == 0 || status == 1 || status == 2 || status == 4) << status;
+  if (status != 0) {
+    ExpectWords(report.Classes, WithReferenceNaming(start));
+    return;
+  }
+  EXPECT_EQ(report.DeclarationModeDepth, 1);
+  EXPECT_EQ(report.DeclarationTopMode, kContentMode);
+  constexpr std::uint16_t kNamingBits = kLowerNameStart | kUpperNameStart | kLowerNameChar | kUpperNameChar;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::uint16_t word = report.Classes[byte];
+    if (byte >= 128)
+      EXPECT_TRUE(word == start[byte] || word == 0 || word == 1) << byte << ": " << word;
+    else if (IsNamingCharacter(byte))
+      EXPECT_TRUE((word & ~kNamingBits) == (start[byte] & ~kNamingBits) && (word & start[byte]) == start[byte]) << byte << ": " << word;
+    else
+      EXPECT_EQ(word, start[byte]) << byte;
+  }
+}
+
 TEST_F(PrologTest, MutatedProloguesEndCleanly) {
   const char* configured = std::getenv("PROLOG_FUZZ_SECONDS");
   const auto budget = std::chrono::seconds(configured ? std::atoi(configured) : 10);
@@ -75,8 +121,9 @@ TEST_F(PrologTest, MutatedProloguesEndCleanly) {
   int runs = 0;
   while (std::chrono::steady_clock::now() - start < budget && !HasFailure()) {
     const std::string document = Mutate(corpus[runs % corpus.size()], random);
-    const PrologPassReport report = Pass(document);
+    const PrologPassReport report = Pass(document, StartClasses());
     SCOPED_TRACE("run " + std::to_string(runs));
+    CheckDeclaration(report, StartClasses());
     EXPECT_TRUE(report.Status == 0 || report.Status == 1 || report.Status == 2 || report.Status == 4 ||
                 report.Status == 6)
         << report.Status;

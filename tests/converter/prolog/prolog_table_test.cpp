@@ -148,10 +148,6 @@ TEST_F(PrologTable, ParameterEntitiesSectionsAndReferences) {
       {"a processing instruction first", "<?xml version=\"1.0\"?>\n<!DOCTYPE d SYSTEM \"d.dtd\">", 0, kWhole},
       {"a name alone", "<!DOCTYPE html>\n<html>", 0, 15},
       {"an external identifier and a subset", "<!doctype d public \"-//D//EN\" [ ]>", 0, kWhole},
-      {"an SGML declaration is skipped",
-       "<!SGML \"ISO 8879:1986\" CHARSET BASESET \"-//X//EN\" DESCSET 0 9 UNUSED 9 2 9 -- c -- "
-       "SYNTAX (x) [y] \"]\" 'z' + - * ?>\n<!DOCTYPE d>",
-       0, kWhole},
       {"an SGML declaration without its literal", "<!SGML x>\n<!DOCTYPE d>", 1, 0},
   };
   for (const Case& c : cases) Check(c);

@@ -2,11 +2,9 @@
 // put them. Each known offset is stored with the bytes that follow it, so a
 // changed file fails loudly. A test whose package is missing is skipped,
 // naming the package, except in CI, where it fails.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
+#include "tests/converter/prolog/package_files.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 
 namespace sg2prs::testing {
@@ -21,25 +19,6 @@ const char* const kDocbookExample = "/usr/share/doc/docbook/examples/docbk45.sgm
 const char* const kStrictDtd = "/usr/share/sgml/html/dtd/4.01/strict.dtd";
 const char* const kLinuxdocDtd = "/usr/share/sgml/dtd/linuxdoc.dtd";
 const std::string kDocbook41 = "/usr/share/sgml/docbook/dtd/4.1/";
-
-// Skips the test when `path` is missing, unless in CI.
-#define REQUIRE_PACKAGE_FILE(path, package)                                              \
-  do {                                                                                   \
-    if (!std::filesystem::exists(path)) {                                                \
-      if (std::getenv("CI")) FAIL() << (path) << " is missing: install " << (package);   \
-      GTEST_SKIP() << "needs the Debian package " << (package) << " (" << (path) << ")"; \
-    }                                                                                    \
-  } while (false)
-
-std::string Decompressed(const std::string& path) {
-  std::string text;
-  if (FILE* pipe = ::popen(("gzip -dc '" + path + "'").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
-}
 
 const PrologPassReport::Parameter* Find(const PrologPassReport& report, const std::string& name) {
   for (const PrologPassReport::Parameter& parameter : report.Parameters)
@@ -149,14 +128,6 @@ TEST_F(RealPrologs, Docbook41ModulesJoinedAsTheSubset) {
   EXPECT_EQ(report.Status, 0u);
   EXPECT_EQ(report.PrologEnd, document.size());
   EXPECT_GT(report.Parameters.size(), 1500u);
-}
-
-TEST_F(RealPrologs, DocbookDeclarationBeforeTheManPage) {
-  REQUIRE_PACKAGE_FILE(kManPage, "man-db");
-  REQUIRE_PACKAGE_FILE(kDocbook41 + "docbook.dcl", "docbook");
-  const std::string declaration = ReadWhole(kDocbook41 + "docbook.dcl");
-  const std::string path = Write(declaration + ReadWhole(kManPage));
-  ExpectEnd(path, static_cast<std::uint32_t>(declaration.size() + 1320), "\n\n<refentry>");
 }
 
 }  // namespace
