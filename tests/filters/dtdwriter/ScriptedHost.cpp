@@ -23,6 +23,15 @@ std::string HostLog::Output() const {
   return joined;
 }
 
+std::vector<std::string> HostLog::Transcript() const {
+  std::vector<std::string> transcript;
+  for (const HostStep& step : steps) {
+    if (step.code == EventCode::TextOut) transcript.push_back(step.text);
+    if (step.code == EventCode::FatalErrorMessage) transcript.push_back("! " + step.text);
+  }
+  return transcript;
+}
+
 ScriptedHost::ScriptedHost(const WriterExports& exports, MessageObject* environment,
                            std::vector<ScriptEvent> events, HostSettings settings)
     : exports_(exports), events_(std::move(events)), settings_(settings) {

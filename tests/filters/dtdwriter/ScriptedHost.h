@@ -66,6 +66,9 @@ struct HostLog {
   std::vector<std::uint16_t> Codes() const;
   // Every TextOut text, joined.
   std::string Output() const;
+  // The TextOut texts and the messages, in the order they came; a message
+  // is marked with "! " before its text.
+  std::vector<std::string> Transcript() const;
 };
 
 class ScriptedHost {
