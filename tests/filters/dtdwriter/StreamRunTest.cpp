@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "EventFileBuilder.h"
 #include "Exports.h"
 #include "RealEnvironment.h"
+#include "ScriptEventFile.h"
 #include "TextOutputStream.h"
+#include "WriterRun.h"
 #include "tests/support/scratch_directory.h"
 
 namespace vx::dtd::test {
@@ -128,6 +131,32 @@ TEST(StreamRunTest, AForeignFileIsReportedAndTheRunEnds) {
   EXPECT_EQ(run.messages, (std::vector<std::string>{"Error - Unknown File Format",
                                                     " Error - Invalid Structure default"}));
   EXPECT_EQ(run.output, "");
+}
+
+// A small complete DTD, stored as the parser stores it, comes back as the
+// golden text, and a real SGML parser accepts it with a small instance.
+TEST(StreamRunTest, ASmallDtdComesBackAsItsGoldenText) {
+  const std::string fixtures = VX_DTDWRITER_FIXTURES;
+  RealEnvironment environment;
+  testing_support::ScratchDirectory scratch;
+  ASSERT_TRUE(WriteEventFile(Script(testing_support::ReadWhole(fixtures + "/small-dtd.events")),
+                             scratch / "small.evt"));
+  const StreamRun run =
+      RunOverStreams(environment.Global(), scratch / "small.evt", scratch / "small.dtd");
+  EXPECT_TRUE(run.messages.empty());
+  const std::string golden = testing_support::ReadWhole(fixtures + "/small-dtd.golden");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(run.output, golden);
+
+  if (std::system("command -v onsgmls >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "onsgmls (package opensp) is not installed";
+  }
+  const std::string document = scratch.Write(
+      "small.sgm", run.output + testing_support::ReadWhole(fixtures + "/small-dtd.instance"));
+  const std::string printed = scratch / "onsgmls.out";
+  const int status = std::system(("onsgmls -s '" + document + "' >'" + printed + "' 2>&1").c_str());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(testing_support::ReadWhole(printed), "");
 }
 
 }  // namespace
