@@ -6,18 +6,6 @@ namespace sg2prs {
 
 namespace {
 
-bool CreateSessionJournalDefault() { return true; }
-void DestroySessionJournalDefault() {}
-
-// The document level alone: entry 0 holds element 0.
-std::uint8_t OpenElementDefault(std::uint16_t element) {
-  Session->Depth = static_cast<std::int16_t>(Session->Depth + 1);
-  Session->Stack[Session->Depth] = OpenElementEntry{};
-  Session->Stack[Session->Depth].Element = element;
-  Session->Top = Session->Depth;
-  return 0;
-}
-
 std::uint32_t RunPrologPassDefault(const char*, InstanceStartRecord* start) {
   start->Offset = 0;
   return 1;
@@ -40,11 +28,9 @@ std::uint32_t CloseAllOutputElementsDefault() { return kOk; }
 void CloseTableScratchFileDefault() {}
 
 constexpr DriverSeams kDefaultSeams = {
-    CreateSessionJournalDefault, DestroySessionJournalDefault, OpenElementDefault,
-    RunPrologPassDefault,
-    OpenMappingSessionDefault,  BindSessionNamesDefault,   GetElementClassDefault,
-    CloseMappingSessionDefault, ConvertInstanceDefault,    CloseAllOutputElementsDefault,
-    CloseTableScratchFileDefault,
+    RunPrologPassDefault,          OpenMappingSessionDefault, BindSessionNamesDefault,
+    GetElementClassDefault,        CloseMappingSessionDefault, ConvertInstanceDefault,
+    CloseAllOutputElementsDefault, CloseTableScratchFileDefault,
 };
 
 }  // namespace

@@ -13,13 +13,6 @@
 namespace sg2prs {
 
 struct DriverSeams {
-  // Element engine: the session's journal (made into Session->Journal and
-  // selected; false when memory runs out), its release (called when
-  // Session->Journal is set), and the opening of an element.
-  bool (*CreateSessionJournal)();
-  void (*DestroySessionJournal)();
-  std::uint8_t (*OpenElement)(std::uint16_t element);
-
   // Prolog pass over the document: sets the instance offset when it could
   // open the document; its result is not looked at.
   std::uint32_t (*RunPrologPass)(const char* documentPath, InstanceStartRecord* start);

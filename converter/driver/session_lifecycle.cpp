@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "converter/driver/seams.h"
+#include "converter/engine/element_stack.h"
+#include "converter/engine/engine_state.h"
+#include "converter/engine/stream_buffer.h"
 #include "converter/io/char_classes.h"
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
@@ -36,12 +39,15 @@ int OpenSession(const char* lgcPath) {
   }
   Session->Descriptor = Lgc;
   LgcSections = Lgc->Sections;
-  if (!Seams.CreateSessionJournal()) {
+  Session->Journal = SelectStreamBuffer(CreateStreamBuffer(kJournalBufferSize, kDefaultStreamBlock));
+  if (!Session->Journal) {
     CloseSession();
     return 0;
   }
   if (LoadLgcFile(lgcPath, Lgc) != 0) return 0;
-  ResetSession();
+  // A document level that cannot be opened (its first pool refused) leaves
+  // no engine to convert with.
+  if (ResetSession() != 0) return 0;
   return 1;
 }
 
@@ -55,13 +61,10 @@ void CloseSession() {
   if (!ConversionHeap) return;
   UnloadLgc();
   if (Session) {
-    if (Session->Journal) Seams.DestroySessionJournal();
+    SelectStreamBuffer(nullptr);
+    DestroyStreamBuffer(Session->Journal);
     Session->Journal = nullptr;
-    for (int pool = 0; pool < kPoolCount; ++pool) {
-      ConversionHeap->Free(Session->TokenPools[pool]);
-      ConversionHeap->Free(Session->OccurrencePools[pool]);
-      Session->TokenPools[pool] = Session->OccurrencePools[pool] = nullptr;
-    }
+    FreeEnginePools(*Session);
     ConversionHeap->Free(Session);
     Session = nullptr;
   }
@@ -72,7 +75,7 @@ void CloseSession() {
 int ResetSession() {
   Session->Depth = -1;
   Session->Level = 0;
-  if (Seams.OpenElement(0) != 0) return 1;
+  if (OpenElement(kDocumentElement) != 0) return 1;
   Session->Level = Session->Depth;
   Session->PendingToken = 0;
   Session->StateBits = 0;

@@ -74,7 +74,6 @@ inline constexpr uint16_t kEmptyElementFlag = 0x0800;
 inline constexpr uint8_t kCurrentAttributesFlag = 0x02;  // AuxFlags
 inline constexpr uint16_t kFeaturesDefault = 2;
 inline constexpr uint16_t kNameCharacterBits = 0x1020;  // '-' and '.' in files before 20
-inline constexpr size_t kMaxOccurrenceList = 512;
 inline constexpr size_t kMaxNameCompare = 100;
 
 }  // namespace sg2prs::lgc

@@ -47,9 +47,7 @@ bool ElementsValid(const LgcDescriptor& d) {
         !RangeFits(e.FirstAttribute, e.AttributeCount, d, kLgcAttributes) ||
         !RangeFits(e.FirstOccurrence, e.OccurrenceCount, d, kLgcOccurrences))
       return false;
-    // The engine marks a position in a list as one byte or 256 + one byte,
-    // and stops its backward scan at the first smaller id.
-    if (e.OccurrenceCount > kMaxOccurrenceList) return false;
+    // The engine stops its backward scan of a list at the first smaller id.
     for (uint32_t k = 1; k < e.OccurrenceCount; ++k)
       if (occurrences[e.FirstOccurrence + k] < occurrences[e.FirstOccurrence + k - 1]) return false;
   }

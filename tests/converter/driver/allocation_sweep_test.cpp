@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "converter/driver/export.h"
+#include "converter/engine/stream_buffer.h"
 #include "tests/converter/driver/driver_stubs.h"
 
 namespace sg2prs::testing {
@@ -46,7 +47,7 @@ TEST_F(DriverTest, EveryRefusedAllocationEndsCleanly) {
   // its shrink, can be refused without harm.
   EXPECT_GE(recovered, 3);
   EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
-  EXPECT_EQ(Stubs.JournalCreates, Stubs.JournalDestroys);
+  EXPECT_EQ(CurrentStreamBuffer(), nullptr);
 }
 
 }  // namespace

@@ -64,17 +64,6 @@ std::uint32_t ConvertInstanceStub() {
 
 std::uint32_t CloseAllStub() { return Stubs.CloseStatus; }
 
-// A stand-in journal block, so that the heap can refuse it.
-bool CreateJournalStub() {
-  Session->Journal = static_cast<StreamBuffer*>(ConversionHeap->Allocate(16));
-  if (!Session->Journal) return false;
-  ++Stubs.JournalCreates;
-  return true;
-}
-void DestroyJournalStub() {
-  ConversionHeap->Free(Session->Journal);
-  ++Stubs.JournalDestroys;
-}
 void CloseScratchStub() { ++Stubs.ScratchCloses; }
 
 }  // namespace
@@ -87,8 +76,6 @@ void InstallStubs() {
   Seams.CloseMappingSession = CloseMappingStub;
   Seams.ConvertInstance = ConvertInstanceStub;
   Seams.CloseAllOutputElements = CloseAllStub;
-  Seams.CreateSessionJournal = CreateJournalStub;
-  Seams.DestroySessionJournal = DestroyJournalStub;
   Seams.CloseTableScratchFile = CloseScratchStub;
 }
 

@@ -43,7 +43,6 @@ struct StubState {
   std::string KindLetters;
   std::vector<std::uint16_t> ClassesSeenByProlog;
   int MappingOpens = 0, MappingCloses = 0;
-  int JournalCreates = 0, JournalDestroys = 0;
   int ScratchCloses = 0;
 };
 

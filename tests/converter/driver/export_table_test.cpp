@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "converter/driver/export.h"
+#include "converter/engine/stream_buffer.h"
 #include "converter/session/status.h"
 #include "tests/converter/driver/driver_stubs.h"
 
@@ -81,7 +82,7 @@ class ExportTable : public DriverTest {
     const platform::FileStats after = platform::GetFileStats();
     EXPECT_EQ(after.Opens - files.Opens, after.Closes - files.Closes);
     EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
-    EXPECT_EQ(Stubs.JournalCreates, Stubs.JournalDestroys);
+    EXPECT_EQ(CurrentStreamBuffer(), nullptr);
     EXPECT_LE(Stubs.ScratchCloses, 1);
   }
 };

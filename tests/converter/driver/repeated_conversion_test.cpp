@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "converter/driver/export.h"
+#include "converter/engine/stream_buffer.h"
 #include "converter/io/char_classes.h"
 #include "tests/converter/driver/driver_stubs.h"
 
@@ -42,8 +43,7 @@ TEST_F(DriverTest, GoodFailedGoodGiveTheSameResults) {
   const Run failed = convert(dir_ / "missing.lgc", dir_ / "b.txt");
   EXPECT_EQ(Stubs.ScratchCloses, 1);  // no table state was made
   const Run again = convert(lgc, dir_ / "a2.txt");
-  EXPECT_EQ(Stubs.JournalCreates, 3);
-  EXPECT_EQ(Stubs.JournalDestroys, 3);
+  EXPECT_EQ(CurrentStreamBuffer(), nullptr);  // each run released its journal
 
   EXPECT_EQ(first.Status, 0);
   EXPECT_EQ(first.Output, "a\x01\tb<@255>");

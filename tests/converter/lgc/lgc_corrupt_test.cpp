@@ -94,15 +94,6 @@ std::vector<Row> Rows() {
        [] { auto i = Models(); i.PutU16(i.layout.sections[22].body, CountOf(i, 2)); return i; }, 0},
       {"occurrence list out of order",
        [] { auto i = Models(); i.PutU16(i.layout.sections[22].body + 2, 4); return i; }, 0},
-      {"occurrence list of 513",
-       [] {
-         std::string ids = "raw body 22";
-         for (int k = 0; k < 513; ++k) ids += " 0500";
-         auto i = Models(ids + "\n");
-         i.PutU16(Element(i, "x", ef::kOccurrenceCount), 513);
-         i.PutU16(Element(i, "y", ef::kOccurrenceCount), 0);
-         return i;
-       }, 0},
       {"entity text offsets decreasing",
        [] { auto i = Models(); i.PutU16(i.layout.EntityRecord(0) + nf::kTextOffset, 2); return i; }, 0},
       {"entity text offset past section 12",
@@ -154,10 +145,12 @@ TEST(LgcCorrupt, EachRuleRefusesTheFile) {
 
 // The limits themselves load, so the rows above refuse exactly one past.
 TEST(LgcCorrupt, LimitsLoad) {
+  // A list has no length limit of its own (the journal keeps a position as
+  // a word): past 512 it loads.
   std::string ids = "raw body 22";
-  for (int k = 0; k < 512; ++k) ids += " 0500";
+  for (int k = 0; k < 600; ++k) ids += " 0500";
   LgcImage longList = Models(ids + "\n");
-  longList.PutU16(Element(longList, "x", ef::kOccurrenceCount), 512);
+  longList.PutU16(Element(longList, "x", ef::kOccurrenceCount), 600);
   longList.PutU16(Element(longList, "y", ef::kOccurrenceCount), 0);
   LgcImage pseudo = Models();
   pseudo.PutU16(pseudo.layout.Token(3) + 1, 32764);

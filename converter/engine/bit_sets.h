@@ -1,0 +1,46 @@
+#pragma once
+// The engine's two families of bit-sets: token sets (family A, one bit per
+// content token of an element) and occurrence sets (family B, one bit per
+// entry of an element's occurrence list). Sets are carved from ten 2000-byte
+// pools per family, each set right behind its neighbour's, so closing an
+// element frees its space implicitly.
+//
+// Every operation checks its bounds: it acts only when the bit lies inside
+// the set and the set inside an existing pool. Out of range, set and clear do
+// nothing and a test answers "clear".
+
+#include <cstdint>
+
+#include "converter/engine/engine_state.h"
+
+namespace sg2prs {
+
+enum class BitSetFamily { Token, Occurrence };
+
+// The set's bytes, or null when the handle does not lie inside a live pool.
+std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h);
+
+void ClearTokenSet(const BitSetHandle& h);
+void SetTokenBit(const BitSetHandle& h, std::uint32_t k);
+void ClearTokenBit(const BitSetHandle& h, std::uint32_t k);
+bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k);
+bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k);
+bool AnyTokenBitSet(const BitSetHandle& h);
+bool AllTokenBitsClear(const BitSetHandle& h);
+
+// Sets bit k of an occurrence set; true when it was clear before.
+bool SetOccurrenceBit(const BitSetHandle& h, std::uint32_t k);
+void ClearOccurrenceBit(const BitSetHandle& h, std::uint32_t k);
+bool IsOccurrenceBitSet(const BitSetHandle& h, std::uint32_t k);
+
+// Place a cleared set of `size` bytes for Stack[Depth]: 0, or 1 when no pool
+// can hold it or the heap refuses a pool (which also sets EngineFailed). The
+// entry's handle is written only on success.
+std::uint8_t AllocTokenBitset(std::uint32_t size);
+std::uint8_t AllocOccurrenceBitset(std::uint32_t size);
+
+// Where a set of `size` bytes goes for the entry at `index`, without making
+// it: false when it fits in no pool.
+bool FindBitSetPlace(BitSetFamily family, int index, std::uint32_t size, BitSetHandle& place);
+
+}  // namespace sg2prs

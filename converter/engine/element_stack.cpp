@@ -1,0 +1,184 @@
+#include "converter/engine/element_stack.h"
+
+#include "converter/engine/bit_sets.h"
+#include "converter/engine/element_ids.h"
+#include "converter/engine/journal.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+
+namespace sg2prs {
+
+namespace {
+
+std::uint32_t BytesFor(std::uint32_t bits) { return (bits + 7) / 8; }
+
+// The failure path of OpenElement: nothing of the attempt stays.
+std::uint8_t RefuseOpen(ConversionSession& e) {
+  e.StateBits &= ~kStateTagInProgress;
+  return 1;
+}
+
+}  // namespace
+
+void LoadTopElementRecord() {
+  ConversionSession* e = Session;
+  if (!e) return;
+  int depth = e->Depth < 0 ? 0 : e->Depth >= kStackEntries ? kStackEntries - 1 : e->Depth;
+  e->Top = depth;
+  // A special top (a pseudo element) reads through to its parent's record,
+  // as it stood when the special entry was opened above it.
+  int i = depth;
+  while (i > 0 && IsSpecialElementId(e->Stack[i].Element)) --i;
+  const OpenElementEntry& entry = e->Stack[i];
+  const LgcElementRecord* record =
+      IsSpecialElementId(entry.Element) ? nullptr : LgcElement(entry.Element);
+  e->TopRecord = record ? *record : LgcElementRecord{};
+  e->CurrentToken = ContentToken{};
+  if (record && entry.TokenIndex < record->TokenCount) {
+    auto tokens = ElementTokens(entry.Element);
+    if (entry.TokenIndex < tokens.size()) e->CurrentToken = tokens[entry.TokenIndex];
+  }
+}
+
+std::uint8_t OpenElement(std::uint16_t id) {
+  ConversionSession* e = Session;
+  if (!e) return 1;
+  if (e->Depth >= kMaxDepth) {
+    if (!(e->StateBits & kStateOverflow)) e->OverflowTag = e->TagCount;
+    e->StateBits |= kStateOverflow;
+    return RefuseOpen(*e);
+  }
+  if (id == kUndeclaredElement) return RefuseOpen(*e);
+
+  const bool reset = e->Depth < 0;
+  const JournalPosition start = GetJournalPosition();
+  if (reset) {
+    e->Depth = 0;
+    OpenElementEntry& doc = e->Stack[0];
+    doc.Element = kDocumentElement;
+    doc.Flags = 0;
+    doc.SavedIndex = 0;
+    doc.OccurrenceSet = BitSetHandle{};
+    id = kDocumentElement;
+  } else {
+    ++e->Depth;
+    JournalDepthUp();
+    OpenElementEntry& entry = e->Stack[e->Depth];
+    entry.Element = id;
+    JournalSavedIndexChange(entry.SavedIndex, 0);
+    entry.SavedIndex = 0;
+    entry.OccurrenceSet = BitSetHandle{};
+    entry.Flags = std::uint8_t(e->StateBits);
+  }
+  OpenElementEntry& entry = e->Stack[e->Depth];
+  const int depth = e->Depth;
+  entry.TagNumber = e->TagCount;
+  entry.TokenIndex = 0;
+  entry.State = 0;
+  LoadTopElementRecord();
+
+  if (IsSpecialElementId(id)) {
+    // Pseudo elements have no record and no sets.
+    entry.TokenSet = BitSetHandle{};
+  } else {
+    const LgcElementRecord* record = LgcElement(id);
+    bool placed = record && AllocTokenBitset(BytesFor(record->TokenCount)) == 0;
+    if (placed && id != kDocumentElement) JournalTokenSetContents(entry.TokenSet);
+    if (placed && record->OccurrenceCount != 0) {
+      std::uint32_t size = BytesFor(record->OccurrenceCount);
+      placed = AllocOccurrenceBitset(size) == 0;
+      if (placed && id != kDocumentElement) JournalOccurrenceSetSize(std::uint16_t(size));
+    }
+    if (!placed) {
+      if (reset) {
+        e->Depth = -1;
+      } else {
+        // A failed journal cannot rewind; the conversion then ends
+        // for want of memory, and only the push needs undoing.
+        if (RewindJournal(start) != 0) e->Depth = std::int16_t(depth - 1);
+        DiscardJournalRedo();
+        LoadTopElementRecord();
+      }
+      return RefuseOpen(*e);
+    }
+  }
+
+  if (!IsUnmappedElementId(id)) {
+    if (id == kAnyElement)
+      entry.OccurrenceSet = e->Stack[e->Level].OccurrenceSet;
+    else if (id != kDocumentElement)
+      MarkOccurrence(id);
+    for (; e->Level > e->Depth; --e->Level) JournalLevelDown();
+    for (; e->Level < e->Depth; ++e->Level) JournalLevelUp();
+  }
+  LoadTopElementRecord();
+  if (id != kDocumentElement) JournalElementStart();
+  return 0;
+}
+
+void PopOpenElement() {
+  ConversionSession* e = Session;
+  if (!e || e->Depth <= 0) return;
+  --e->Depth;
+  JournalDepthDown();
+  LoadTopElementRecord();
+}
+
+void SyncLevelAfterPop() {
+  ConversionSession* e = Session;
+  if (!e) return;
+  JournalStateSnapshot();
+  int old = e->Level;
+  int level = e->Depth;
+  while (level > 0 && IsInternalElement(e->Stack[level].Element)) --level;
+  e->Level = std::int16_t(level);
+  for (; old < level; ++old) JournalLevelUp();
+  for (; old > level; --old) JournalLevelDown();
+}
+
+bool InElementContent() {
+  ConversionSession* e = Session;
+  return e && (e->TopRecord.Flags & 0x8000);
+}
+
+std::int16_t FindInclusionLevel(std::uint16_t id) {
+  ConversionSession* e = Session;
+  if (!e) return 0;
+  std::int16_t found = 0;
+  for (int i = e->Depth; i >= 1; --i) {
+    std::uint16_t element = e->Stack[i].Element;
+    if (IsSpecialElementId(element)) continue;
+    for (std::uint16_t included : ElementInclusions(element))
+      if (included == id) return std::int16_t(i);
+    for (std::uint16_t excluded : ElementExclusions(element))
+      if (excluded == id) found = -1;
+  }
+  return found;
+}
+
+int InnermostRealEntry(int from) {
+  ConversionSession* e = Session;
+  if (!e) return 0;
+  if (from >= kStackEntries) from = kStackEntries - 1;
+  for (int i = from; i > 0; --i)
+    if (IsRealElementId(e->Stack[i].Element)) return i;
+  return 0;
+}
+
+void MarkOccurrence(std::uint16_t id) {
+  ConversionSession* e = Session;
+  if (!e) return;
+  OpenElementEntry& enclosing = e->Stack[InnermostRealEntry(e->Level)];
+  auto list = ElementOccurrences(enclosing.Element);
+  // The list is ascending: scan from its end while the entries are not
+  // below the id.
+  for (std::size_t p = list.size(); p > 0 && id <= list[p - 1]; --p) {
+    if (list[p - 1] != id) continue;
+    if (SetOccurrenceBit(enclosing.OccurrenceSet, std::uint32_t(p - 1))) {
+      e->Stack[e->Depth].Flags |= kEntryFirstOccurrence;
+      JournalOccurrenceBit(std::uint32_t(p - 1));
+    }
+  }
+}
+
+}  // namespace sg2prs

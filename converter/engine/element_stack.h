@@ -1,0 +1,43 @@
+#pragma once
+// The stack of open elements: opening an element, loading the top's record,
+// the pop step, and the searches over the stack.
+
+#include <cstdint>
+
+#include "converter/engine/engine_state.h"
+
+namespace sg2prs {
+
+// Pushes an entry for `id` above Stack[Depth] (or, at Depth -1, makes the
+// document level): 0, or 1 when nothing was opened. At the depth limit the
+// engine enters the overflow state. When a bit-set cannot be placed, every
+// record of the attempt is rewound, so the stack and the journal position
+// are as before the call. Either failure clears the bits that keep the
+// start-tag loop going.
+std::uint8_t OpenElement(std::uint16_t id);
+
+// Top = Depth; TopRecord and CurrentToken from the top entry, or from the
+// nearest entry below with a record when the top is special. CurrentToken is
+// {0, 0} when the token index lies past the element's tokens.
+void LoadTopElementRecord();
+
+// The pop step: Depth falls by one (journaled) and the top is reloaded.
+void PopOpenElement();
+// Brings Level to the new top after a pop, past internal group entries.
+void SyncLevelAfterPop();
+
+// The top element has element content: white space in it is not data.
+bool InElementContent();
+
+// The stack index of the innermost entry whose inclusions list `id`; -1 when
+// none does but an exclusion met on the way does; 0 when neither.
+std::int16_t FindInclusionLevel(std::uint16_t id);
+
+// Marks `id`, just opened at Depth, in the occurrence set of its nearest
+// enclosing real element; the entry gets 0x20 when its bit was clear.
+void MarkOccurrence(std::uint16_t id);
+
+// The innermost entry at or below `from` whose element is real; 0 when none.
+int InnermostRealEntry(int from);
+
+}  // namespace sg2prs

@@ -1,0 +1,16 @@
+#include "converter/engine/engine_state.h"
+
+#include "converter/engine/engine_heap.h"
+
+namespace sg2prs {
+
+void FreeEnginePools(ConversionSession& session) {
+  for (int i = 0; i < kPoolCount; ++i) {
+    EngineFree(session.TokenPools[i]);
+    EngineFree(session.OccurrencePools[i]);
+    session.TokenPools[i] = nullptr;
+    session.OccurrencePools[i] = nullptr;
+  }
+}
+
+}  // namespace sg2prs

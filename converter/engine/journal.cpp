@@ -1,0 +1,195 @@
+#include "converter/engine/journal.h"
+
+#include "converter/engine/bit_sets.h"
+#include "converter/engine/element_ids.h"
+#include "converter/engine/journal_codes.h"
+#include "converter/engine/stream_buffer.h"
+
+namespace sg2prs {
+
+namespace {
+
+void Byte(std::uint8_t b) {
+  if (!PushLowByte(b)) {
+    if (ConversionSession* e = Session) e->EngineFailed = true;
+  }
+}
+
+void Word(std::uint16_t w) {
+  if (!PushLowWord(w)) {
+    if (ConversionSession* e = Session) e->EngineFailed = true;
+  }
+}
+
+void Wrapped(std::uint8_t code, std::uint8_t operand) {
+  Byte(code);
+  Byte(operand);
+  Byte(code);
+}
+
+void WrappedWord(std::uint8_t code, std::uint16_t operand) {
+  Byte(code);
+  Word(operand);
+  Byte(code);
+}
+
+std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& entry) {
+  return std::uint8_t(entry.Flags | ((e.StateBits & kStateNoOp) ? kEntryNoOpRecord : 0));
+}
+
+// A set's bytes between two copies of its size: 167 and 168 give the size as
+// a byte (a token set has at most 32 bytes), 131 as a word.
+void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, bool wordSize) {
+  const std::uint8_t* bytes = BitSetBytes(family, h);
+  Byte(code);
+  wordSize ? Word(h.Size) : Byte(std::uint8_t(h.Size));
+  for (std::uint32_t i = 0; i < h.Size; ++i) Byte(bytes ? bytes[i] : 0);
+  wordSize ? Word(h.Size) : Byte(std::uint8_t(h.Size));
+  Byte(code);
+}
+
+void ElementPopped(const ConversionSession& e, const OpenElementEntry& entry) {
+  Byte(kCodeElementPopped);
+  Word(entry.Element);
+  Byte(RecordFlags(e, entry));
+  Word(std::uint16_t(entry.TagNumber));
+  Word(std::uint16_t(entry.TagNumber >> 16));
+  Byte(kCodeElementPopped);
+}
+
+}  // namespace
+
+JournalPosition GetJournalPosition() {
+  StreamBuffer* b = CurrentStreamBuffer();
+  return b ? LowStackLength(*b) : 0;
+}
+
+void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+  Byte(kCodeSavedIndex);
+  Byte(oldIndex);
+  Byte(newIndex);
+  Byte(kCodeSavedIndex);
+}
+
+void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
+  Byte(std::uint8_t(kCodeStateBase | (oldState & 7) << 3 | (newState & 7)));
+}
+
+void JournalStateSnapshot() {
+  ConversionSession* e = Session;
+  if (!e || e->Level < 0 || e->Level >= kStackEntries) return;
+  std::uint8_t s = e->Stack[e->Level].State;
+  JournalStateChange(s, s);
+}
+
+void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+  if (newIndex == oldIndex) return;
+  if (newIndex == std::uint8_t(oldIndex + 1)) {
+    Byte(kCodeTokenIndexUp);
+  } else if (newIndex == std::uint8_t(oldIndex - 1)) {
+    Byte(kCodeTokenIndexDown);
+  } else {
+    Byte(kCodeTokenIndexJump);
+    Byte(oldIndex);
+    Byte(newIndex);
+    Byte(kCodeTokenIndexJump);
+  }
+}
+
+void JournalPoppedTokenIndex(std::uint8_t index) { Wrapped(kCodePoppedTokenIndex, index); }
+void JournalTokenBitSet(std::uint8_t k) { Wrapped(kCodeTokenBitSet, k); }
+void JournalTokenBitCleared(std::uint8_t k) { Wrapped(kCodeTokenBitCleared, k); }
+
+void JournalOccurrenceBit(std::uint32_t p) {
+  if (p < 256)
+    Wrapped(kCodeOccurrenceBit, std::uint8_t(p));
+  else
+    WrappedWord(kCodeOccurrenceBitHigh, std::uint16_t(p - 256));
+}
+
+void JournalTokenSetContents(const BitSetHandle& h) {
+  SetContents(kCodeTokenSet, BitSetFamily::Token, h, false);
+}
+void JournalTokenSetCleared(const BitSetHandle& h) {
+  SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false);
+}
+
+void JournalOccurrenceSetContents(const BitSetHandle& h) {
+  if (h.Size != 0) SetContents(kCodeOccurrenceSet, BitSetFamily::Occurrence, h, true);
+}
+
+void JournalOccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
+
+void JournalLevelUp() { Byte(kCodeLevelUp); }
+void JournalLevelDown() { Byte(kCodeLevelDown); }
+void JournalDepthUp() { Byte(kCodeDepthUp); }
+void JournalDepthDown() { Byte(kCodeDepthDown); }
+
+void JournalElementStart() {
+  ConversionSession* e = Session;
+  if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
+  const OpenElementEntry& top = e->Stack[e->Depth];
+  switch (top.Element) {
+    case kPcdataAlias:
+    case kPcdataElement:
+      Byte(kCodePcdataStart);
+      return;
+    case kCharacterContentA:
+      Byte(kCodeContentAStart);
+      return;
+    case kCharacterContentB:
+      Byte(kCodeContentBStart);
+      return;
+    default:
+      break;
+  }
+  Byte(kCodeElementStart);
+  Word(top.Element);
+  Byte(RecordFlags(*e, top));
+  Byte(kCodeElementStart);
+}
+
+void JournalElementPop() {
+  ConversionSession* e = Session;
+  if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
+  const OpenElementEntry& popped = e->Stack[e->Depth + 1];
+  JournalStateSnapshot();
+  if (IsPseudoElementId(popped.Element)) {
+    // The entry's flags and tag number come back with it, like any other
+    // entry's; the pseudo code, undone first, names the element.
+    ElementPopped(*e, popped);
+    Byte(popped.Element == kCharacterContentA   ? kCodeContentAPopped
+         : popped.Element == kCharacterContentB ? kCodeContentBPopped
+                                                : kCodePcdataPopped);
+    return;
+  }
+  // The 178 ... 179 bracket steps the rewind back onto the popped entry to
+  // restore its contents, and down again.
+  JournalDepthUp();
+  JournalPoppedTokenIndex(popped.TokenIndex);
+  JournalTokenSetContents(popped.TokenSet);
+  if (popped.Element != kAnyElement && !IsSpecialElementId(popped.Element))
+    JournalOccurrenceSetContents(popped.OccurrenceSet);
+  JournalSavedIndexChange(popped.SavedIndex, popped.SavedIndex);
+  JournalDepthDown();
+  ElementPopped(*e, popped);
+}
+
+void JournalTagBoundary() {
+  ConversionSession* e = Session;
+  if (e) Byte((e->DataSeen & 1) ? kCodeTagAfterData : kCodeTagAfterTag);
+}
+
+void JournalDataBoundary() {
+  ConversionSession* e = Session;
+  if (e) Byte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
+}
+
+void DiscardJournalRedo() {
+  StreamBuffer* b = CurrentStreamBuffer();
+  if (!b) return;
+  b->HighTop = b->DataSize;
+  FreeCurrentHighSpill();
+}
+
+}  // namespace sg2prs

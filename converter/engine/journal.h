@@ -1,0 +1,49 @@
+#pragma once
+// The element engine's journal: every change to the stack, the bit-sets, the
+// states and the counters is written as a short record on the low stack of
+// the current stream buffer, so that a rewind can undo it. Callers use these
+// writers only; none pushes raw bytes. A record the buffer refuses sets the
+// engine's EngineFailed flag.
+
+#include <cstdint>
+
+#include "converter/engine/engine_state.h"
+
+namespace sg2prs {
+
+JournalPosition GetJournalPosition();
+
+void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+void JournalStateChange(std::uint8_t oldState, std::uint8_t newState);
+// A record of Stack[Level].State as it stands, so a rewind brings it back.
+void JournalStateSnapshot();
+void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+void JournalPoppedTokenIndex(std::uint8_t index);
+void JournalTokenBitSet(std::uint8_t k);
+void JournalTokenBitCleared(std::uint8_t k);
+void JournalOccurrenceBit(std::uint32_t p);
+void JournalTokenSetContents(const BitSetHandle& h);
+void JournalTokenSetCleared(const BitSetHandle& h);
+void JournalOccurrenceSetContents(const BitSetHandle& h);
+void JournalOccurrenceSetSize(std::uint16_t n);
+void JournalLevelUp();
+void JournalLevelDown();
+void JournalDepthUp();
+void JournalDepthDown();
+// The start record of Top: 161 with its element and flags, or the start code
+// of its pseudo element.
+void JournalElementStart();
+// The pop record of Stack[Depth + 1], the entry just left.
+void JournalElementPop();
+// The boundary record that begins a tag event or a data event.
+void JournalTagBoundary();
+void JournalDataBoundary();
+
+// Undoes the records back to `mark`, newest first: 0, or 1 when the mark is
+// above the position, a byte is no record code, the rewind ends below the
+// mark or the journal has failed.
+std::uint8_t RewindJournal(JournalPosition mark);
+// Drops the bytes a rewind moved to the redo side.
+void DiscardJournalRedo();
+
+}  // namespace sg2prs

@@ -1,0 +1,163 @@
+// Rewinding the journal gives back the engine's state at the mark.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "converter/engine/bit_sets.h"
+#include "converter/engine/element_stack.h"
+#include "converter/engine/journal.h"
+#include "tests/converter/engine/engine_fixture.h"
+#include "tests/converter/engine/engine_snapshot.h"
+#include "tests/converter/engine/journal_driver.h"
+
+namespace sg2prs {
+
+namespace {
+
+std::vector<std::uint32_t> Seeds() {
+  if (const char* text = std::getenv("VX_SEED"))
+    return {std::uint32_t(std::strtoul(text, nullptr, 0))};
+  return {1, 42, 0xBEEF};
+}
+
+// Internal groups, declared character content, mixed content, ANY, element
+// content with occurrence lists and inclusions, and w, whose 255 tokens and
+// list make 32-byte sets, so that sets cross pools.
+std::string RewindDtd() {
+  std::string leaves, names;
+  for (int i = 1; i <= 320; ++i) {
+    if (i <= 255) leaves += (i > 1 ? "|l" : "l") + std::to_string(i);
+    names += (i > 1 ? "|l" : "l") + std::to_string(i);
+  }
+  return "doctype x\n"
+         "element x - - (a, (d, (b|c))*, d?) +(w)\n"
+         "element a - O (#PCDATA)\n"
+         "element b - O CDATA\n"
+         "element c - O RCDATA\n"
+         "element d - O ANY -(c)\n"
+         "element w - - (" +
+         leaves +
+         ")\n"
+         "element (" +
+         names + ") - O (#PCDATA)\n";
+}
+
+// Groups, real elements (w thrice as often), the any element, the three
+// pseudo elements and every seventh leaf.
+std::vector<std::uint16_t> Openable(std::uint16_t first, std::uint16_t leaves) {
+  std::vector<std::uint16_t> ids = {kAnyElement, kPcdataElement, kCharacterContentA,
+                                    kCharacterContentB};
+  for (std::uint16_t id = 2; id < first; ++id) ids.push_back(id);
+  for (std::uint16_t id = first; id < leaves; ++id) ids.push_back(id);
+  ids.insert(ids.end(), 2, std::uint16_t(leaves - 1));
+  for (std::uint16_t id = leaves; id < leaves + 320; id += 7) ids.push_back(id);
+  return ids;
+}
+
+using JournalRewindTest = EngineTest;
+
+class JournalRewindProperty : public EngineTest,
+                              public testing::WithParamInterface<std::uint32_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, JournalRewindProperty, testing::ValuesIn(Seeds()));
+
+TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
+  {
+    const std::uint32_t seed = GetParam();
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
+    Open(RewindDtd());
+    ASSERT_EQ(Id("2"), 3);  // the nested groups come first
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+    struct Mark {
+      JournalPosition position;
+      EngineSnapshot state;
+    };
+    std::vector<Mark> marks = {{GetJournalPosition(), EngineSnapshot::Take()}};
+    ASSERT_TRUE(marks[0].state.TopIsFresh);
+    std::uint64_t longestRewind = 0, longestJournal = 0, rewinds = 0;
+    auto rewindTo = [&](std::size_t i) {
+      std::uint64_t distance = GetJournalPosition() - marks[i].position;
+      ASSERT_EQ(RewindJournal(marks[i].position), 0);
+      std::uint64_t redo = HighStackLength(*CurrentStreamBuffer());
+      EXPECT_EQ(redo, distance);
+      DiscardJournalRedo();
+      EngineSnapshot now = EngineSnapshot::Take();
+      ASSERT_TRUE(now == marks[i].state) << DescribeDifferences(marks[i].state, now);
+      marks.resize(i + 1);
+      longestRewind = std::max(longestRewind, distance);
+      ++rewinds;
+    };
+    for (int step = 0; step < 200000 && !HasFailure(); ++step) {
+      longestJournal = std::max(longestJournal, GetJournalPosition());
+      std::uint32_t r = driver.Random()() % 1000;
+      if (r < 8) {
+        marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
+        ASSERT_TRUE(marks.back().state.TopIsFresh);
+      } else if (r < 12) {
+        // Mostly back to a recent mark, now and then far back; the first mark
+        // is kept for the end.
+        std::size_t back =
+            driver.Random()() % 100 < 3 ? driver.Random()() % marks.size() : driver.Random()() % 3;
+        if (marks.size() > 1) rewindTo(marks.size() - 1 - std::min(back, marks.size() - 2));
+      } else if (r < 13) {
+        // Rewinding to where the journal stands changes nothing.
+        EngineSnapshot before = EngineSnapshot::Take();
+        ASSERT_EQ(RewindJournal(GetJournalPosition()), 0);
+        ASSERT_TRUE(EngineSnapshot::Take() == before);
+      } else {
+        driver.Step();
+      }
+      ASSERT_FALSE(E().EngineFailed);
+    }
+    // The first mark lies far back: the last rewind crosses the whole journal.
+    if (!HasFailure()) rewindTo(0);
+    EXPECT_GT(longestJournal, 2u * 16384);
+    EXPECT_GT(longestRewind, 16384u);
+    EXPECT_GT(rewinds, 100u);
+  }
+}
+
+TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
+  Open(RewindDtd());
+  ASSERT_EQ(OpenElement(Id("x")), 0);
+  ASSERT_EQ(OpenElement(Id("a")), 0);
+  EngineSnapshot before = EngineSnapshot::Take();
+  JournalPosition position = GetJournalPosition();
+  EXPECT_EQ(RewindJournal(position + 1), 1);  // a mark above the position
+  EXPECT_EQ(GetJournalPosition(), position);
+  EXPECT_TRUE(EngineSnapshot::Take() == before);
+
+  // A mark inside a record: the record is undone whole and the rewind ends
+  // below the mark.
+  EXPECT_EQ(RewindJournal(position - 2), 1);
+  EXPECT_EQ(GetJournalPosition(), position - 5);  // the start record of a
+  DiscardJournalRedo();
+
+  // A byte that is no record code stops the rewind there.
+  ASSERT_TRUE(PushLowByte(0x10));
+  EXPECT_EQ(RewindJournal(0), 1);
+  EXPECT_EQ(GetJournalPosition(), position - 5);
+  DiscardJournalRedo();
+}
+
+TEST_F(JournalRewindTest, FailedJournalRefusesToRewind) {
+  Open(RewindDtd());
+  ASSERT_EQ(OpenElement(Id("x")), 0);
+  JournalPosition mark = GetJournalPosition();
+  ASSERT_EQ(OpenElement(Id("a")), 0);
+  CurrentStreamBuffer()->Failed = true;
+  EngineSnapshot before = EngineSnapshot::Take();
+  EXPECT_EQ(RewindJournal(mark), 1);
+  EXPECT_TRUE(EngineSnapshot::Take() == before);
+  // A write to a failed journal fails the engine.
+  JournalDataBoundary();
+  EXPECT_TRUE(E().EngineFailed);
+}
+
+}  // namespace
+
+}  // namespace sg2prs
