@@ -60,6 +60,10 @@ class ContentNode {
   // kMaxTreeDepth levels.
   bool Adopt(std::unique_ptr<ContentNode>& child);
 
+  // Levels from this node down to its deepest leaf; a leaf counts 1. An
+  // operator adopting this node as its child stands one level higher.
+  std::uint32_t Height() const { return height_; }
+
   // The name of a name node or a parameter entity reference.
   OwnedString name;
 
@@ -70,9 +74,6 @@ class ContentNode {
   DeclarationComments comments;
 
  private:
-  // Levels from this node down to its deepest leaf; a leaf counts 1.
-  std::uint32_t Height() const { return height_; }
-
   ContentKind kind_;
   ContentNode* parent_ = nullptr;
   std::vector<std::unique_ptr<ContentNode>> children_;
