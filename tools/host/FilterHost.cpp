@@ -235,14 +235,16 @@ class HostRun {
   void Read(vxInputStream* stream) {
     lastRead_ = stream;
     const std::uint16_t request = record_->Code;
-    if (read_(stream, record_) == 0) {
+    if (read_(stream, record_) != 0) {
+      ++recordsRead_;
+    } else {
       Fail("cannot read " + InputName(stream));
       // A handle that is no live input leaves the request unanswered: the
       // parser must not see its own request again.
       if (record_->Code == request) record_->Code = EventCode::NoEvent;
     }
     if (IsMessage(record_->Code)) {
-      Report(record_->Code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])));
+      Report(record_->Code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])), true);
     }
   }
 
@@ -291,8 +293,8 @@ class HostRun {
     return "an output that is not open";
   }
 
-  void Report(std::uint16_t code, std::string text) {
-    HostMessage message{code, std::move(text)};
+  void Report(std::uint16_t code, std::string text, bool fromInput = false) {
+    HostMessage message{code, std::move(text), fromInput, recordsRead_};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
     result_.messages.push_back(std::move(message));
@@ -328,6 +330,7 @@ class HostRun {
   std::list<OpenInput> inputs_;
   std::list<OpenOutput> outputs_;
   vxInputStream* lastRead_ = nullptr;
+  std::uint64_t recordsRead_ = 0;  // records vxRead delivered in this run
 };
 
 }  // namespace

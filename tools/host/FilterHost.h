@@ -48,6 +48,11 @@ struct HostMessage {
   // for the host's own report of something it could not do.
   std::uint16_t code = 0;
   std::string text;  // narrowed to its low bytes
+  // True for a message the input stream put in the record (read by vxRead,
+  // before the parser saw it); false for the parser's and the host's own.
+  bool fromInput = false;
+  // The records vxRead had delivered when the message came, from 1.
+  std::uint64_t recordsRead = 0;
 };
 
 struct FilterHostSettings {

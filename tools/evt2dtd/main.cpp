@@ -1,0 +1,68 @@
+// evt2dtd [-h] IN.evt OUT.dtd: writes the DTD events of a binary event file
+// back as DTD text. Exit 0 when the input was read to its end and the output
+// written, 1 when a file could not be opened, read or written or the input
+// stream reported an error, 2 for bad usage or a library that does not load.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "FilterHost.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+
+// The libraries' paths, from this executable's own directory.
+std::string LibraryPath(const char* relative) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
+      .lexically_normal()
+      .string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
+    std::printf("%s", kUsage);
+    return 0;
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
+  const std::string in = argv[1];
+
+  vx::FilterHostSettings settings;
+  settings.environmentLibrary = LibraryPath(EVT2DTD_ENVIRONMENT_LIBRARY);
+  settings.entityManagerLibrary = LibraryPath(EVT2DTD_ENTITY_MANAGER_LIBRARY);
+  settings.parserLibrary = LibraryPath(EVT2DTD_WRITER_LIBRARY);
+  settings.inputPath = in;
+  settings.inputOptions = "-B";
+  settings.outputPath = argv[2];
+
+  int exitStatus = 0;
+  settings.sink = [&](const vx::HostMessage& message) {
+    if (message.code == 0) {
+      std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
+      exitStatus = 1;
+    } else if (message.fromInput) {
+      std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
+      exitStatus = 1;
+    } else {
+      std::fprintf(stderr, "evt2dtd: %s: record %llu: warning: %s\n", in.c_str(),
+                   static_cast<unsigned long long>(message.recordsRead), message.text.c_str());
+    }
+  };
+
+  const vx::FilterHostResult result = vx::RunFilterHost(settings);
+  if (!result.loaded) return 2;
+  if (!result.completed) {
+    std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
+    return 1;
+  }
+  return exitStatus;
+}
