@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "converter/engine/element_events.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
@@ -42,8 +43,9 @@ class InstanceSink {
   // The element engine: white space here is element-content white space.
   virtual bool InElementContent() = 0;
   // The current element's content is CDATA or RCDATA, whether or not data
-  // has opened its pseudo element yet.
-  virtual bool InDeclaredCharacterContent() = 0;
+  // has opened its pseudo element yet. The engine knows this from its own
+  // stack, so an output stage that runs the engine need not answer it.
+  virtual bool InDeclaredCharacterContent() { return ::sg2prs::InDeclaredCharacterContent(); }
   virtual std::uint64_t GetJournalPosition() = 0;
 
   // A piece of markup at `offset` (of its first byte, in its source) failed

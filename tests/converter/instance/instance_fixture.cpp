@@ -44,7 +44,7 @@ ScanResult InstanceTest::Scan(const std::string& document, bool shortTag) {
 }
 
 ScanResult InstanceTest::ScanWith(const std::string& description, const std::string& document) {
-  if (recorder_.Spans.empty()) recorder_.Spans = {"b"};
+  if (sink_->Spans.empty()) sink_->Spans = {"b"};
   const platform::HeapStats heaps = platform::GetHeapStats();
   const platform::FileStats files = platform::GetFileStats();
   const std::string lgcPath = dir_ / "scan.lgc";
@@ -66,7 +66,7 @@ ScanResult InstanceTest::ScanWith(const std::string& description, const std::str
     Io.OutputHandle = platform::CreateFile(outputPath.c_str(), error);
     EXPECT_EQ(PushFileInput(Io.InputHandle), kOk);
     BeforeScan();
-    result.Result = ConvertInstance(recorder_);
+    result.Result = ConvertInstance(*sink_);
     if (Io.OutPending) FlushOutput();
     bytesRead_ = Io.BytesRead;
     bytesPushed_ = Io.BytesPushed;

@@ -37,6 +37,9 @@ class InstanceTest : public ::testing::Test {
 
   testing_support::ScratchDirectory dir_;
   InstanceRecorder recorder_;
+  // The sink the scan runs with: the plain recorder unless a test points
+  // it at another one.
+  InstanceRecorder* sink_ = &recorder_;
   std::uint64_t bytesRead_ = 0, bytesPushed_ = 0;
 };
 

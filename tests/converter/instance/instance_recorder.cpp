@@ -1,5 +1,8 @@
 #include "tests/converter/instance/instance_recorder.h"
 
+#include "converter/engine/element_events.h"
+#include "converter/engine/element_stack.h"
+#include "converter/engine/journal.h"
 #include "converter/instance/instance_state.h"
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_descriptor.h"
@@ -42,10 +45,10 @@ std::string AttributeText() {
 
 }  // namespace
 
-void InstanceRecorder::Push(std::uint16_t element, bool marked) {
+void InstanceRecorder::Push(std::uint16_t element, bool marked, std::uint16_t tagNumber) {
   std::uint16_t flags = stack_.empty() ? 0 : stack_.back().Flags;
   if (IsLgcElement(element) && Spans.count(GetElementName(element))) flags |= kSpanFlag;
-  stack_.push_back({element, marked, flags});
+  stack_.push_back({element, marked, flags, tagNumber});
 }
 
 void InstanceRecorder::PopPseudoEntries() {
@@ -94,8 +97,8 @@ Status InstanceRecorder::DispatchElementEvent(std::uint16_t element, ElementEven
   return status;
 }
 
-Status InstanceRecorder::OpenOutputElement(std::uint16_t element, bool, std::uint16_t) {
-  Push(element, false);
+Status InstanceRecorder::OpenOutputElement(std::uint16_t element, bool, std::uint16_t tagNumber) {
+  Push(element, false, tagNumber);
   return Write("{o " + std::string(GetElementName(element)) + "}");
 }
 
@@ -134,5 +137,55 @@ bool InstanceRecorder::InDeclaredCharacterContent() {
   const std::uint16_t top = stack_.back().Element;
   return top == kCdataContext || top == kRcdataContext || (IsLgcElement(top) && CharacterContentOf(top) != 0);
 }
+
+Status EngineRecorder::DispatchElementEvent(std::uint16_t element, ElementEvent event) {
+  if (event == ElementEvent::Data) {
+    HandleCharacterDataEvent();
+  } else {
+    HandleTagEvent(element, event == ElementEvent::End ? 1 : 0);
+    if (Session->Depth >= kMaxDepth) return kNestingOverflow;
+  }
+  const Status status = FollowEngine();
+  SetTextContext();
+  return status;
+}
+
+Status EngineRecorder::FollowEngine() {
+  struct Wanted {
+    std::uint16_t Element, TagNumber;
+  };
+  std::vector<Wanted> wanted;
+  for (int i = 1; i <= Session->Depth; ++i) {
+    const OpenElementEntry& entry = Session->Stack[i];
+    if (entry.Element >= Lgc->FirstRealElement)
+      wanted.push_back({entry.Element, static_cast<std::uint16_t>(entry.TagNumber)});
+  }
+  std::size_t same = 0;
+  while (same < wanted.size() && same < stack_.size() && stack_[same].Element == wanted[same].Element &&
+         stack_[same].TagNumber == wanted[same].TagNumber)
+    ++same;
+  while (stack_.size() > same) {
+    const std::uint16_t top = stack_.back().Element;
+    stack_.pop_back();
+    if (IsPseudo(top)) continue;
+    if (const Status status = Write("{-" + std::string(GetElementName(top)) + "}"); status != kOk) return status;
+  }
+  for (std::size_t i = same; i < wanted.size(); ++i) {
+    const bool own = i + 1 == wanted.size();
+    Push(wanted[i].Element, own && Props->NetPending != 0, wanted[i].TagNumber);
+    if (own) Props->NetPending = 0;
+    const std::uint16_t id = wanted[i].Element;
+    const std::string marker = IsPseudo(id) ? "{#}"
+                               : IsLgcElement(id)
+                                   ? "{+" + std::string(GetElementName(id)) + (own ? AttributeText() : "") + "}"
+                                   : "{+?}";
+    if (const Status status = Write(marker); status != kOk) return status;
+  }
+  return kOk;
+}
+
+bool EngineRecorder::InElementContent() { return ::sg2prs::InElementContent(); }
+
+std::uint64_t EngineRecorder::GetJournalPosition() { return ::sg2prs::GetJournalPosition(); }
 
 }  // namespace sg2prs::testing_instance

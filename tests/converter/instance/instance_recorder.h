@@ -38,18 +38,37 @@ class InstanceRecorder : public InstanceSink {
   std::uint64_t GetJournalPosition() override { return 0; }
   void MarkupRecovered(Status status, std::int64_t offset) override { Recoveries.emplace_back(status, offset); }
 
- private:
+ protected:
   struct Entry {
     std::uint16_t Element;
     bool Marked;
     std::uint16_t Flags;
+    std::uint16_t TagNumber = 0;
   };
-  void Push(std::uint16_t element, bool marked);
+  void Push(std::uint16_t element, bool marked, std::uint16_t tagNumber = 0);
   void PopPseudoEntries();
   Status Write(const std::string& marker);
   void SetTextContext();
 
   std::vector<Entry> stack_;
+};
+
+// The same markers and queries, but element events run the element engine,
+// and the stack follows the engine's open elements (the document level left
+// out) the way the output stack does: entries that no longer match are
+// closed top down ({-p}; a pseudo element closes silently), missing ones
+// opened bottom up ({+p}, or {#} for a pseudo element). Only the entry of
+// the tag itself takes its attributes. Element content, declared character
+// content and the journal position come from the engine.
+class EngineRecorder : public InstanceRecorder {
+ public:
+  Status DispatchElementEvent(std::uint16_t element, ElementEvent event) override;
+  bool InElementContent() override;
+  bool InDeclaredCharacterContent() override { return InstanceSink::InDeclaredCharacterContent(); }
+  std::uint64_t GetJournalPosition() override;
+
+ private:
+  Status FollowEngine();
 };
 
 }  // namespace sg2prs::testing_instance
