@@ -3,22 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "DeclarationBuilders.h"
 #include "GoldenRows.h"
 #include "WriterFixture.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
 namespace vx::dtd::test {
 namespace {
+
+using testing_support::RunCommand;
 
 constexpr const char* kInstance =
     "<doc>\r\n"
@@ -32,23 +31,10 @@ constexpr const char* kInstance =
     "</chapter>\r\n"
     "</doc>\r\n";
 
-// Exit status and everything printed, or nullopt when the command cannot run.
-std::optional<std::pair<int, std::string>> RunCommand(const std::string& command) {
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string printed;
-  std::array<char, 512> chunk;
-  for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-    printed.append(chunk.data(), n);
-  }
-  const int status = ::pclose(pipe);
-  if (status == -1 || !WIFEXITED(status)) return std::nullopt;
-  return std::make_pair(WEXITSTATUS(status), printed);
-}
 
 TEST_F(WriterTest, AnSgmlParserAcceptsTheWrittenDtd) {
   const auto found = RunCommand("command -v onsgmls");
-  if (!found || found->first != 0) GTEST_SKIP() << "onsgmls (package opensp) is not installed";
+  if (found.Exit != 0) GTEST_SKIP() << "onsgmls (package opensp) is not installed";
 
   OwnedString text;
   ASSERT_NE(writer->WriteDoctypeOpen(Text("doc"), &text), 0);
@@ -61,9 +47,8 @@ TEST_F(WriterTest, AnSgmlParserAcceptsTheWrittenDtd) {
   testing_support::ScratchDirectory scratch;
   const std::string file = scratch.Write("written.sgm", Ascii(text) + kInstance);
   const auto result = RunCommand("onsgmls -s '" + file + "'");
-  ASSERT_TRUE(result.has_value());
-  EXPECT_EQ(result->first, 0);
-  EXPECT_EQ(result->second, "");
+  EXPECT_EQ(result.Exit, 0);
+  EXPECT_EQ(result.Printed, "");
 }
 
 }  // namespace

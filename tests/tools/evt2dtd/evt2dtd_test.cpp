@@ -1,35 +1,24 @@
 // The host command on files: what it writes, what it prints and how it
 // exits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "EventScript.h"
 #include "ScriptEventFile.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
+using testing_support::Quoted;
+using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
-
-struct Result {
-  int exit;
-  std::string printed;  // standard error and standard output
-};
+using Result = testing_support::CommandResult;
 
 Result RunEvt2dtd(const std::string& arguments) {
-  FILE* pipe = ::popen(("'" EVT2DTD_PATH "' " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string printed;
-  char buffer[512];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+  return RunCommand(Quoted(EVT2DTD_PATH) + " " + arguments);
 }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // The small complete DTD, stored as the parser stores it, comes back as its
 // golden text with nothing printed.
@@ -45,8 +34,8 @@ TEST(Evt2dtdTest, ABinaryEventFileBecomesItsGoldenDtd) {
 
   const std::string out = scratch / "small.dtd";
   const Result result = RunEvt2dtd(Quoted(in) + " " + Quoted(out));
-  EXPECT_EQ(result.exit, 0);
-  EXPECT_EQ(result.printed, "");
+  EXPECT_EQ(result.Exit, 0);
+  EXPECT_EQ(result.Printed, "");
   const std::string golden = testing_support::ReadWhole(fixtures + "/small-dtd.golden");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(testing_support::ReadWhole(out), golden);
@@ -56,19 +45,19 @@ TEST(Evt2dtdTest, AForeignFileIsReportedWithExitOne) {
   ScratchDirectory scratch;
   const std::string in = scratch.Write("foreign.evt", "not an event file");
   const Result result = RunEvt2dtd(Quoted(in) + " " + Quoted(scratch / "out.dtd"));
-  EXPECT_EQ(result.exit, 1);
-  EXPECT_EQ(result.printed, "evt2dtd: " + in + ": Error - Unknown File Format\n" +
+  EXPECT_EQ(result.Exit, 1);
+  EXPECT_EQ(result.Printed, "evt2dtd: " + in + ": Error - Unknown File Format\n" +
                                 "evt2dtd: " + in +
                                 ": record 1: warning:  Error - Invalid Structure default\n");
 }
 
 TEST(Evt2dtdTest, UsageAndHelp) {
   const std::string usage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
-  EXPECT_EQ(RunEvt2dtd("-h").exit, 0);
-  EXPECT_EQ(RunEvt2dtd("-h").printed, usage);
+  EXPECT_EQ(RunEvt2dtd("-h").Exit, 0);
+  EXPECT_EQ(RunEvt2dtd("-h").Printed, usage);
   const Result bad = RunEvt2dtd("only-one-argument");
-  EXPECT_EQ(bad.exit, 2);
-  EXPECT_EQ(bad.printed, usage);
+  EXPECT_EQ(bad.Exit, 2);
+  EXPECT_EQ(bad.Printed, usage);
 }
 
 }  // namespace

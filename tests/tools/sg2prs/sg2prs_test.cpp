@@ -1,36 +1,21 @@
 // The host command over the shipped library, with the stages the library
 // has today: what it prints and how it exits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "lgc_builder.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
+using testing_support::Quoted;
+using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
-
-struct Result {
-  int Exit;
-  std::string Printed;  // standard error, then standard output
-};
-
-// Runs `command` through the shell with both streams captured.
-Result RunCommand(const std::string& command) {
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string printed;
-  char buffer[512];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+using Result = testing_support::CommandResult;
 
 Result Convert(const std::string& document, const std::string& lgc, const std::string& mapping,
                const std::string& output, const std::string& program = SG2PRS_PATH) {

@@ -1,0 +1,30 @@
+// Runs a command through the shell for tests of the host commands, with
+// standard error and standard output captured together.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace testing_support {
+
+struct CommandResult {
+  int Exit;             // -1 when the command could not be run or did not exit
+  std::string Printed;  // standard error and standard output, as they came
+};
+
+inline CommandResult RunCommand(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string printed;
+  char buffer[512];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, got);
+  const int status = ::pclose(pipe);
+  return {status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+}
+
+// A shell word that stands for `text` as it is (no quote inside).
+inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace testing_support
