@@ -10,6 +10,7 @@
 #include "converter/session/session.h"
 #include "lgc_builder.h"
 #include "mapping_builder.h"
+#include "platform/message_sink.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs::testing_output {
@@ -79,12 +80,21 @@ class CheckingSink : public InstanceSink {
 
 }  // namespace
 
+std::string BuildMapping(std::string_view mappingDescription) {
+  const mapping_builder::Bytes mapping = mapping_builder::Build(mappingDescription).Data;
+  return std::string(mapping.begin(), mapping.end());
+}
+
 Converted Convert(std::string_view lgcDescription, std::string_view mappingDescription, std::string_view document) {
+  return ConvertWithMappingBytes(lgcDescription, BuildMapping(mappingDescription), document);
+}
+
+Converted ConvertWithMappingBytes(std::string_view lgcDescription, std::string_view mappingFile,
+                                  std::string_view document) {
   testing_support::ScratchDirectory dir;
   const std::vector<std::uint8_t> lgc = lgcbuild::Build(lgcbuild::ParseDescription(std::string(lgcDescription))).bytes;
-  const mapping_builder::Bytes mapping = mapping_builder::Build(mappingDescription).Data;
   const std::string lgcPath = dir.Write("dtd.lgc", std::string(lgc.begin(), lgc.end()));
-  const std::string mappingPath = dir.Write("rules.map", std::string(mapping.begin(), mapping.end()));
+  const std::string mappingPath = dir.Write("rules.map", mappingFile);
   const std::string documentPath = dir.Write("doc.sgm", document);
   const std::string outputPath = dir / "out.txt";
 
@@ -95,6 +105,7 @@ Converted Convert(std::string_view lgcDescription, std::string_view mappingDescr
   ::setenv("TMPDIR", temporary.c_str(), 1);
 
   Converted result;
+  platform::MessageCapture messages;
   InstanceSink* real = InstanceOutput;
   CheckingSink checking(*real, result);
   InstanceOutput = &checking;
@@ -105,6 +116,8 @@ Converted Convert(std::string_view lgcDescription, std::string_view mappingDescr
   else
     ::unsetenv("TMPDIR");
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temporary)) ++result.TemporaryFilesLeft;
+  result.MessagesShown = messages.Messages().size();
+  result.OutputExists = std::filesystem::exists(outputPath);
   result.Bytes = testing_support::ReadWhole(outputPath);
   return result;
 }

@@ -21,10 +21,16 @@ struct Converted {
   int DeepestContext = 0;
   // Files left in the temporary directory, which is the conversion's own.
   int TemporaryFilesLeft = 0;
+  bool OutputExists = false;
+  std::size_t MessagesShown = 0;
 };
 
 // Runs one conversion in a scratch directory; the files are removed after.
 Converted Convert(std::string_view lgcDescription, std::string_view mappingDescription, std::string_view document);
+// The same over a mapping file's bytes as they are.
+Converted ConvertWithMappingBytes(std::string_view lgcDescription, std::string_view mappingFile,
+                                  std::string_view document);
+std::string BuildMapping(std::string_view mappingDescription);
 
 // CR and LF made visible, for failure messages.
 std::string Visible(std::string_view bytes);
