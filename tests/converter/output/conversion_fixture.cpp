@@ -5,6 +5,7 @@
 
 #include "converter/driver/export.h"
 #include "converter/instance/convert_instance.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
 #include "converter/session/session.h"
@@ -57,7 +58,28 @@ class CheckingSink : public InstanceSink {
  private:
   void Fail(const std::string& where, const std::string& what) { result_.Violations.push_back(where + ": " + what); }
 
+  // Lists are complete once the entry's open is done.
+  void RecordLists() {
+    for (int i = 0; i <= sg2prs::OutputTop; ++i) {
+      const OutputEntry& entry = OutputStack[i];
+      if (entry.Sequence <= recorded_ || entry.Element >= LgcElementCount()) continue;
+      recorded_ = entry.Sequence;
+      std::string line(ElementName(entry.Element));
+      line += ":";
+      std::size_t at = 0;
+      while (entry.Attributes && at + 1 < entry.AttributesLength) {
+        const std::string name(entry.Attributes + at);
+        at += name.size() + 1;
+        const std::string value(entry.Attributes + at);
+        at += value.size() + 1;
+        line += " " + name + "=" + value;
+      }
+      result_.Lists.push_back(line);
+    }
+  }
+
   void Check(const std::string& where, bool dispatched) {
+    RecordLists();
     int pushed = 0;
     for (int i = 0; i <= sg2prs::OutputTop; ++i) {
       pushed += OutputStack[i].PushedContext;
@@ -76,6 +98,7 @@ class CheckingSink : public InstanceSink {
 
   InstanceSink& real_;
   Converted& result_;
+  std::uint32_t recorded_ = 0;
 };
 
 }  // namespace

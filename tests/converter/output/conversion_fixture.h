@@ -17,6 +17,8 @@ struct Converted {
   std::string Bytes;
   // Broken invariants, one line each, with the event that broke them.
   std::vector<std::string> Violations;
+  // The attribute list of every element as it opened: "name: a=1 b=2".
+  std::vector<std::string> Lists;
   // The largest mapping context depth seen.
   int DeepestContext = 0;
   // Files left in the temporary directory, which is the conversion's own.

@@ -171,5 +171,24 @@ TEST(ConversionRows, Inheritance) {
   });
 }
 
+// Each element's list: the tag's attributes in their order, then the
+// remembered ones, then the declared defaults; implied elements get no tag
+// attributes.
+TEST(ConversionRows, AttributeListOrder) {
+  const Converted result =
+      Convert(kDtd, "rule sec\n start text \"s\"\n",
+              "<doc><sec id=\"\" lang=en><p align=right>a<sec id=b>c<p align=left>d<sec><p>e</doc>");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Lists, (std::vector<std::string>{
+                              "doc:",
+                              "sec: id= lang=en align=center",
+                              "p: align=right",
+                              "sec: id=b lang=en align=center",
+                              "p: align=left",
+                              "sec: lang=en align=center",
+                              "p: align=left",
+                          }));
+}
+
 }  // namespace
 }  // namespace sg2prs::testing_output
