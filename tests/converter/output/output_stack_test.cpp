@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "converter/lgc/lgc_views.h"
+#include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/tables/table_state.h"
+#include "mapping_builder.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/converter/engine/engine_fixture.h"
 
 namespace sg2prs {
@@ -140,6 +145,36 @@ TEST_F(OutputStackTest, FiveHundredNestedElementsStopTheConversion) {
   EXPECT_EQ(status, kNestingOverflow);
   EXPECT_EQ(tags, 500);
   EXPECT_LE(OutputTop, kOutputCapacity - 1);
+}
+
+// The table engine's rewind removes entries without output; their context
+// entries and attribute lists go with them.
+TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
+  OpenDtd(std::string(kChain) + "attlist b n CDATA \"1\"\n");
+  testing_support::ScratchDirectory dir;
+  const mapping_builder::Bytes bytes = mapping_builder::Build("element doc a b c\n").Data;
+  const std::string path = dir.Write("rules.map", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &Session->MappingHandle), 0u);
+  Tables = ConversionHeap->New<TableState>();
+  ASSERT_NE(Tables, nullptr);
+  ASSERT_EQ(Start("doc"), kOk);
+  ASSERT_EQ(Start("c"), kOk);
+  const std::size_t blocks = ConversionHeap->LiveBlocks();
+  const MappingSession& session = *FindSession(Session->MappingHandle);
+  EXPECT_EQ(session.Context->Depth, 5);  // the bottom entry, doc, a, b, c
+  EXPECT_NE(OutputStack[2].Attributes, nullptr);  // b's default
+  Tables->TableOutputDepth = 0;
+  PopOutputToTableDepth();
+  EXPECT_EQ(Open(), (Names{"doc"}));
+  EXPECT_EQ(session.Context->Depth, 2);
+  EXPECT_EQ(ConversionHeap->LiveBlocks(), blocks - 1);
+  ASSERT_EQ(CloseAllOutputElements(), kOk);
+  EXPECT_EQ(session.Context->Depth, 1);
+
+  CloseMappingSession(Session->MappingHandle);
+  Session->MappingHandle = 0;
+  ConversionHeap->Free(Tables);
+  Tables = nullptr;
 }
 
 }  // namespace
