@@ -1,7 +1,6 @@
 #include "converter/output/attribute_lists.h"
 
 #include <cstring>
-#include <string>
 
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
@@ -105,9 +104,9 @@ void BuildAttributeList(OutputEntry& entry, bool ownTag) {
       else if (kind == kDefaultValue)
         omissible[count++] = {index, kind, false, nullptr};
     }
+    // Each name in the list is followed by its NUL.
     ForEachPair(tag, tagLength, [&](std::string_view name, std::string_view value) {
-      const std::string nameText(name);
-      const std::int32_t index = FindAttributeIndex(nameText.c_str(), entry.Element);
+      const std::int32_t index = FindAttributeIndex(name.data(), entry.Element);
       for (std::uint32_t i = 0; i < count; ++i) {
         if (omissible[i].Attribute != index) continue;
         omissible[i].Specified = true;
