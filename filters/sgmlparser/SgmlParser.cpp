@@ -337,14 +337,15 @@ bool SgmlParser::RunToken(uint16_t& code)
     InputSource* head = sources_;
     if (head->token == token::EndOfSource) {
         if (!head->next) {
-            // The main input's end must complete the grammar; a declaration
-            // left open there is an error, not a silent end.
+            // The main input's end must complete the grammar and close every
+            // marked section; a declaration or section left open there is an
+            // error, not a silent end.
             const int reduced = engine_.DefaultReductions();
             if (reduced == LrEngine::kStackFull) {
                 code = InternalError();
                 return true;
             }
-            if (engine_.CurrentState() != kGrammar.finalState) {
+            if (engine_.CurrentState() != kGrammar.finalState || head->nesting != 0) {
                 code = Fatal(1);
                 return true;
             }
