@@ -88,7 +88,6 @@ void SgmlParser::ReleaseAttributeList()
     if (attributeList_ && attributeList_->references == 0)
         delete attributeList_;
     attributeList_ = nullptr;
-    notationAttributes_ = nullptr;
 }
 
 void SgmlParser::Reset()
@@ -100,8 +99,6 @@ void SgmlParser::Reset()
     actions_.Clear();
     openEntities_.Clear();
     values_.Clear();
-    currentEntity_ = nullptr;
-    currentNotation_ = nullptr;
     while (sources_)
         PopSource();
     itemsUsed_ = 0;
