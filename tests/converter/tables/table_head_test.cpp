@@ -75,7 +75,7 @@ TEST_F(TableHeadTest, EdgesWithoutRulesUnderSingleRulesGiveL0) {
   Tables->GridRulings = 9;
   EXPECT_EQ(Head(), std::string(kLine) +
                         "2), DIMENSION(IN), COLWIDTHS(3.25,3.25), HGUTTER(.03), VGUTTER(.05), HGRID(Single), "
-                        "VGRID(Single), L0(R0C1..R1C1), L0(R1C0..R1C1), L0(R1C1..R1C2), L0(R1C1..R3C1)");
+                        "VGRID(Single), L0(R0C1..R1C1), L0(R1C0..R1C1), L0(R1C1..R1C2), L0(R1C1..R2C1)") << "the row span ends at the table's bottom";
 }
 
 TEST_F(TableHeadTest, OuterEdgesJoinedCellsAndSpansGiveNoOverride) {

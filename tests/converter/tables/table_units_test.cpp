@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
 #include "converter/tables/table_writer.h"
 #include "tests/converter/tables/model_table_checks.h"
@@ -170,6 +172,48 @@ TEST_F(TableServicesTest, AttributesAndKeywords) {
 TEST(TestTableModelTables, AreSorted) {
   ExpectModelTablesSorted(TestTableModel);
   ExpectModelTablesSorted(TestHtmlRecordsModel);
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_tables
+
+namespace sg2prs::testing_tables {
+namespace {
+
+class SelectTableModelTest : public TablesTest {
+ protected:
+  void TearDown() override {
+    Lgc = saved_;
+    TablesTest::TearDown();
+  }
+  void Select(std::uint16_t flags) {
+    descriptor_.ModelFlags = flags;
+    Lgc = &descriptor_;
+    SelectTableModel();
+  }
+  LgcDescriptor descriptor_{};
+  LgcDescriptor* saved_ = Lgc;
+};
+
+TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
+  TestModelScope grid(TestTableModel, 0x20);
+  const struct {
+    std::uint16_t Flags;
+    const TableModel* Model;
+  } cases[] = {
+      {0x00, nullptr}, {0x20, &TestTableModel}, {0x22, &TestTableModel},
+      {0x02, nullptr},  // an empty slot: tables convert as content
+      {0x48, nullptr},
+  };
+  for (const auto& c : cases) {
+    Tables->Pass = kWritingPass;
+    Tables->Abandoned = 1;
+    Select(c.Flags);
+    EXPECT_EQ(Tables->Model, c.Model) << c.Flags;
+    EXPECT_EQ(Tables->TableEvent, c.Model ? 4 : kNoTableEvent) << c.Flags;
+    EXPECT_EQ(Tables->Pass, kNoTablePass);
+    EXPECT_EQ(Tables->Abandoned, 0);
+  }
 }
 
 }  // namespace

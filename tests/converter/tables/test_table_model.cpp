@@ -150,12 +150,12 @@ constexpr TableModelElement kElements[] = {
 
 const TableModel TestTableModel = {
     kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, false, nullptr,
+    NoTableHook, NoTableHook, ReleaseBlock, 4, false, nullptr, {}, nullptr,
 };
 
 const TableModel TestHtmlRecordsModel = {
     kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, true, nullptr,
+    NoTableHook, NoTableHook, ReleaseBlock, 4, true, nullptr, {}, nullptr,
 };
 
 TestModelScope::TestModelScope(const TableModel& model, std::uint16_t flag) : slot_(0), saved_(nullptr) {
