@@ -132,6 +132,15 @@ TEST(TablePasses, RefusalsInEachPass) {
   }
 }
 
+TEST(TablePasses, TheFrameStepRunsForFrameElementsOutsideTables) {
+  TestModelScope model;
+  const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t><p>y<p>z</doc>");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(TestTable.FrameCalls, 3);
+  EXPECT_EQ(TestTable.TableStarts[1], 1);
+  EXPECT_EQ(TestTable.TableStarts[2], 1);
+}
+
 TEST(TablePasses, ScratchFileFailures) {
   {
     SCOPED_TRACE("the scratch file cannot be made: content");
