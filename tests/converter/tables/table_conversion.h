@@ -25,7 +25,8 @@ inline constexpr const char* kTableDtd =
     "attlist c span CDATA #IMPLIED\n"
     "attlist c rows CDATA #IMPLIED\n"
     "attlist c rule CDATA #IMPLIED\n"
-    "entity cell \"<c>e\"\n";
+    "entity cell \"<c>e\"\n"
+    "entity tab \"<t cols=1><r><c>q</t>\"\n";
 
 struct TableConversion {
   int Status = -1;

@@ -73,7 +73,7 @@ TEST(TablePasses, WholeTables) {
            Row({Cell("b"), Cell("")}) + End()},
       {"a cell from an entity", "<doc><t cols=2><r><c>a&cell;</t></doc>",
        Head(2) + Row({Cell("a"), Cell("e")}) + End()},
-      {"record ends between cells are no content", "<doc><t cols=1>\n<r>\n<c>a\nb</t></doc>",
+      {"record ends and white space between cells are no content", "<doc><t cols=1>\n<r> \n <c>a\nb</t></doc>",
        Head(1) + Row({Cell("a\r\nb")}) + End()},
   });
 }
@@ -81,6 +81,7 @@ TEST(TablePasses, WholeTables) {
 TEST(TablePasses, RefusedTablesAreContent) {
   RunCases({
       {"no columns", "<doc><p>x<t><r><c>a</t><p>y</doc>", "@P = xa\r\n\r\n@P = y"},
+      {"a table from an entity text", "<doc><p>x&tab;</doc>", "@P = xq"},
       {"the input ends in the measuring pass", "<doc><p>x<t cols=1><r><c>a", "@P = xa"},
       {"a second table after an abandoned one", "<doc><t><r><c>a</t><t cols=1><r><c>b</t></doc>",
        "a" + Head(1) + Row({Cell("b")}) + End()},
