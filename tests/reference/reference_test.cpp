@@ -112,3 +112,40 @@ TEST(ReferenceImport, LinuxDocIsRefusedAtItsShortReferenceMaps) {
 
 }  // namespace
 }  // namespace reference
+
+namespace reference {
+namespace {
+
+// Documents that onsgmls rejects are not compared; converted anyway, each
+// must end with a status, whatever the markup did.
+TEST(ReferenceBadInput, RejectedDocumentsStillConvert) {
+  const ReferenceDtd& docbook = ReferenceDtds()[2];
+  std::string missing;
+  if (!Installed(docbook, missing)) GTEST_SKIP() << "not installed: " << missing;
+  const ImportedDtd imported = Import(docbook);
+  ASSERT_TRUE(imported.Ok) << imported.Message;
+  const std::string prolog = Prolog(docbook, "article") + "\n";
+  const char* const bodies[] = {
+      "<article><sect1><title>open<para>text <emphasis>never closed",
+      "<article><para>an <undeclared>element</undeclared> and <also>another</article>",
+      "<article><para>an end tag cut short</para",
+      "<article><para>a comment <!-- that never closes",
+      "<article><para <emphasis>a start tag with no end</article>",
+      "<article><sect1><para>no title</sect1></article>",
+      "<article><para>end tags of nothing open</sect2></itemizedlist></article></article>",
+      "<article><para>&undeclared; &#99999999; &amp</article>",
+  };
+  testing_support::ScratchDirectory dir;
+  const std::string lgc = WriteLgc(imported, "article", dir);
+  int index = 0;
+  for (const char* body : bodies) {
+    const std::string document = dir.Write("bad" + std::to_string(index++) + ".sgm", prolog + body);
+    EXPECT_FALSE(ParseWithOnsgmls(document, dir).Accepted) << body;
+    const Conversion conversion = ConvertForStructure(document, lgc, dir.Path().string());
+    EXPECT_EQ(conversion.Status, 0u) << body;
+    EXPECT_FALSE(conversion.Elements.empty()) << body;
+  }
+}
+
+}  // namespace
+}  // namespace reference
