@@ -1,72 +1,50 @@
 #include "tests/reference/converter_structure.h"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "converter/driver/conversion.h"
-#include "converter/driver/seams.h"
-#include "converter/instance/convert_instance.h"
-#include "platform/file.h"
-#include "tests/converter/instance/instance_recorder.h"
+#include "mapping_builder.h"
+#include "tests/support/run_command.h"
 
 namespace reference {
 
-namespace {
-
-// A mapping stage with no rules: every element keeps the default class.
-std::uint32_t OpenNoRules(const char*, std::uint16_t* handle) {
-  *handle = 1;
-  return 0;
-}
-std::uint32_t BindNames(std::uint16_t, const std::uint8_t*, std::size_t) { return 0; }
-std::uint32_t NoClass(std::uint16_t, std::uint16_t, std::uint8_t*, std::uint8_t*) { return 10; }
-std::uint32_t CloseNoRules(std::uint16_t) { return 0; }
-std::uint32_t NothingToClose() { return 0; }
-void NoScratchFile() {}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+std::string WriteMarksMapping(const std::string& description, const testing_support::ScratchDirectory& dir) {
+  const std::string descriptionFile = dir.Write("marks.desc", description);
+  const auto marks = testing_support::RunCommand(std::string(PYTHON) + " " +
+                                                 testing_support::Quoted(DTD_BUILDERS_DIR "/marks_mapping.py") +
+                                                 " " + testing_support::Quoted(descriptionFile));
+  if (marks.Exit != 0) throw std::runtime_error("marks_mapping.py: " + marks.Printed);
+  const mapping_builder::BuiltFile built = mapping_builder::Build(marks.Printed);
+  return dir.Write("marks.map", std::string(built.Data.begin(), built.Data.end()));
 }
 
-// The recorder's markers: "{+name attrs}" and "{o name}" open, "{-name}" and
-// "{c name}" close; "{#}" is data.
-Structure StructureOfLog(const std::vector<std::string>& log) {
+Structure StructureOfOutput(const std::string& output) {
   Structure events;
-  std::vector<std::string> open;
-  for (const std::string& marker : log) {
-    const bool opens = marker.rfind("{+", 0) == 0 || marker.rfind("{o ", 0) == 0;
-    const bool closes = marker.rfind("{-", 0) == 0 || marker.rfind("{c ", 0) == 0;
-    if (!opens && !closes) continue;
-    const std::size_t from = marker[1] == '+' || marker[1] == '-' ? 2 : 3;
-    const std::string name = Upper(marker.substr(from, marker.find_first_of(" }", from) - from));
-    events.push_back({opens, name});
-    if (opens) open.push_back(name);
-    else if (!open.empty()) open.pop_back();
-  }
-  while (!open.empty()) {
-    events.push_back({false, open.back()});
-    open.pop_back();
+  for (std::size_t at = 0; at + 1 < output.size(); ++at) {
+    if (output[at] != '<') continue;
+    const char next = output[at + 1];
+    if (next == '<') {
+      ++at;
+      continue;
+    }
+    if (next != '(' && next != ')') continue;
+    const std::size_t end = output.find('>', at);
+    if (end == std::string::npos) break;
+    std::string name = output.substr(at + 2, end - at - 2);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    events.push_back({next == '(', name});
+    at = end;
   }
   return events;
 }
 
-}  // namespace
-
-Conversion ConvertForStructure(const std::string& document, const std::string& lgc, const std::string& workDir) {
-  sg2prs::SeamScope seams;
-  sg2prs::Seams.OpenMappingSession = OpenNoRules;
-  sg2prs::Seams.BindSessionNames = BindNames;
-  sg2prs::Seams.GetElementClass = NoClass;
-  sg2prs::Seams.CloseMappingSession = CloseNoRules;
-  sg2prs::Seams.CloseAllOutputElements = NothingToClose;
-  sg2prs::Seams.CloseTableScratchFile = NoScratchFile;
-  sg2prs::testing_instance::EngineRecorder recorder;
-  sg2prs::InstanceOutput = &recorder;
+Conversion ConvertForStructure(const std::string& document, const std::string& lgc, const std::string& mapping,
+                               const testing_support::ScratchDirectory& dir) {
+  const std::string output = dir / "out.txt";
   Conversion conversion;
-  const std::string output = workDir + "/out.txt";
-  conversion.Status = sg2prs::RunConversion(document.c_str(), lgc.c_str(), "no-rules.map", output.c_str());
-  sg2prs::InstanceOutput = nullptr;
-  conversion.Elements = StructureOfLog(recorder.Log);
+  conversion.Status = sg2prs::RunConversion(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str());
+  conversion.Elements = StructureOfOutput(testing_support::ReadWhole(output));
   return conversion;
 }
 

@@ -47,9 +47,11 @@ class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
     EXPECT_TRUE(imported.Ok) << imported.Message;
     if (!imported.Ok) return true;
     const std::string lgc = WriteLgc(imported, element, dir_);
-    const Conversion conversion = ConvertForStructure(document, lgc, dir_.Path().string());
+    const std::string mapping = WriteMarksMapping(imported.Description, dir_);
+    const Conversion conversion = ConvertForStructure(document, lgc, mapping, dir_);
     EXPECT_EQ(conversion.Status, 0u) << document;
     const Structure expected = StructureOfEsis(parsed.Esis);
+    EXPECT_FALSE(expected.empty()) << document;
     const long index = FirstDifference(expected, conversion.Elements);
     if (index < 0) {
       ++same_;
@@ -137,11 +139,12 @@ TEST(ReferenceBadInput, RejectedDocumentsStillConvert) {
   };
   testing_support::ScratchDirectory dir;
   const std::string lgc = WriteLgc(imported, "article", dir);
+  const std::string mapping = WriteMarksMapping(imported.Description, dir);
   int index = 0;
   for (const char* body : bodies) {
     const std::string document = dir.Write("bad" + std::to_string(index++) + ".sgm", prolog + body);
     EXPECT_FALSE(ParseWithOnsgmls(document, dir).Accepted) << body;
-    const Conversion conversion = ConvertForStructure(document, lgc, dir.Path().string());
+    const Conversion conversion = ConvertForStructure(document, lgc, mapping, dir);
     EXPECT_EQ(conversion.Status, 0u) << body;
     EXPECT_FALSE(conversion.Elements.empty()) << body;
   }
