@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The converter against onsgmls on one large DocBook 4.1 document, and on one of half its size.
 
-    bench/conversion_bench.py [--build build] [--megabytes 50] [--runs 5] [--work DIR]
+    bench/conversion_bench.py [--build build] [--megabytes 50] [--runs 3] [--work DIR]
 
 DocBook 4.1 (Debian package docbook) is imported through dtdparse into an LGC
 file; the mapping marks every element's start and end. For each size the
@@ -79,7 +79,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build tree (default: build)")
     parser.add_argument("--megabytes", type=float, default=50, help="size of the large document (default 50)")
-    parser.add_argument("--runs", type=int, default=5, help="runs of each, alternated (default 5)")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each, alternated (default 3)")
     parser.add_argument("--work", help="where the files go (default: a temporary directory)")
     args = parser.parse_args()
 
