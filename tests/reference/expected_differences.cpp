@@ -6,17 +6,35 @@
 
 namespace reference {
 
-// One entry a line: DTD, element and reason separated by " | "; "#" starts a
-// comment line.
+namespace {
+
+// "(NAME" or ")NAME" against an event; "*" stands for any name, and an event
+// past the end of a structure matches nothing.
+bool Matches(const std::string& pattern, const Structure& events, long index) {
+  if (index >= static_cast<long>(events.size()) || pattern.size() < 2) return false;
+  const ElementEvent& event = events[index];
+  if ((pattern[0] == '(') != event.Start) return false;
+  return pattern.substr(1) == "*" || pattern.substr(1) == event.Name;
+}
+
+}  // namespace
+
+// One entry a line: DTD, onsgmls's event, the converter's event and the
+// reason, separated by " | "; "#" starts a comment line.
 const std::vector<ExpectedDifference>& ExpectedDifferences() {
   static const std::vector<ExpectedDifference> entries = [] {
     std::vector<ExpectedDifference> read;
     std::istringstream lines(testing_support::ReadWhole(REFERENCE_SOURCE_DIR "/expected_differences.txt"));
     for (std::string line; std::getline(lines, line);) {
       if (line.empty() || line[0] == '#') continue;
-      const std::size_t first = line.find(" | "), second = line.find(" | ", first + 3);
-      if (first == std::string::npos || second == std::string::npos) continue;
-      read.push_back({line.substr(0, first), line.substr(first + 3, second - first - 3), line.substr(second + 3)});
+      std::vector<std::string> fields;
+      for (std::size_t from = 0;;) {
+        const std::size_t bar = fields.size() < 3 ? line.find(" | ", from) : std::string::npos;
+        fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        if (bar == std::string::npos) break;
+        from = bar + 3;
+      }
+      if (fields.size() == 4) read.push_back({fields[0], fields[1], fields[2], fields[3]});
     }
     return read;
   }();
@@ -25,12 +43,9 @@ const std::vector<ExpectedDifference>& ExpectedDifferences() {
 
 const ExpectedDifference* CoveringEntry(const std::string& dtd, const Structure& expected, const Structure& actual,
                                         long index) {
-  std::vector<std::string> names;
-  if (index < static_cast<long>(expected.size())) names.push_back(expected[index].Name);
-  if (index < static_cast<long>(actual.size())) names.push_back(actual[index].Name);
   for (const ExpectedDifference& entry : ExpectedDifferences())
-    for (const std::string& name : names)
-      if ((entry.Dtd == "*" || entry.Dtd == dtd) && entry.Element == name) return &entry;
+    if (entry.Dtd == dtd && Matches(entry.Reference, expected, index) && Matches(entry.Converter, actual, index))
+      return &entry;
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The places where the converter's element structure differs from the
 // reference parser's by design, read from expected_differences.txt: each
-// entry names the DTD, the element at which the two part, and the reason.
+// entry names the DTD, the two events at which the structures part, and the
+// reason.
 #pragma once
 
 #include <string>
@@ -11,8 +12,9 @@
 namespace reference {
 
 struct ExpectedDifference {
-  std::string Dtd;      // a row of the DTD table, or "*"
-  std::string Element;  // upper case: the element of the first diverging event on either side
+  std::string Dtd;        // a row of the DTD table
+  std::string Reference;  // onsgmls's event there: "(NAME", ")NAME", or "(*" / ")*" for any name
+  std::string Converter;  // the converter's event there, in the same form
   std::string Reason;
 };
 

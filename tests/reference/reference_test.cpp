@@ -23,7 +23,8 @@ const std::map<std::string, std::vector<RealDocument>>& RealDocuments() {
       {"html401_loose", {{"/usr/share/doc/sgml-data/examples/html-4.01-transitional.html", "HTML"}}},
       {"docbook41",
        {{"/usr/share/doc/man-db/examples/manpage.example.sgml", "refentry"},
-        {REFERENCE_SOURCE_DIR "/documents/docbook-article.sgm", "article"}}},
+        {REFERENCE_SOURCE_DIR "/documents/docbook-article.sgm", "article"},
+        {REFERENCE_SOURCE_DIR "/documents/docbook-exclusion.sgm", "article"}}},
   };
   return documents;
 }
@@ -59,8 +60,8 @@ class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
     }
     if (const ExpectedDifference* entry = CoveringEntry(GetParam().Name, expected, conversion.Elements, index)) {
       ++expected_;
-      std::printf("%s: expected difference at %s: %s\n", document.c_str(), entry->Element.c_str(),
-                  entry->Reason.c_str());
+      std::printf("%s: expected difference at event %ld, %s against %s\n", document.c_str(), index,
+                  entry->Reference.c_str(), entry->Converter.c_str());
       return true;
     }
     ADD_FAILURE() << document << ": " << DescribeDifference(expected, conversion.Elements, index);
@@ -77,6 +78,10 @@ TEST_P(ReferenceTier, RealDocuments) {
   ASSERT_NE(found, RealDocuments().end());
   for (const RealDocument& document : found->second)
     EXPECT_TRUE(Compare(document.Path, document.Element)) << document.Path << ": onsgmls rejects it";
+  // docbook-exclusion.sgm shows the one difference that the list holds.
+  if (GetParam().Name == "docbook41") {
+    EXPECT_EQ(expected_, 1);
+  }
 }
 
 TEST_P(ReferenceTier, GeneratedDocuments) {
