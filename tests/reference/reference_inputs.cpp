@@ -36,6 +36,10 @@ std::string CacheKey(const ReferenceDtd& dtd, const std::string& internalSubset)
 
 }  // namespace
 
+// LinuxDoc (linuxdoc-tools) is not in this list: it maps short references
+// (a blank line begins a paragraph, and more), an LGC file has no place for
+// short reference maps, and the import refuses it at its first SHORTREF
+// declaration; the package's example document goes with it.
 const std::vector<ReferenceDtd>& ReferenceDtds() {
   static const std::vector<ReferenceDtd> dtds = {
       {"html401_strict", "sgml-data", "/usr/share/sgml/html/dtd/4.01/strict.dtd",
