@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "CommandPaths.h"
 #include "FilterHost.h"
 
 namespace {
@@ -35,6 +37,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string in = argv[1];
+  const std::string out = argv[2];
+  // A file that cannot be used stops the command before the run, in one line.
+  for (const auto& [path, problem] : {std::pair{in, vx::InputFileProblem(in)},
+                                      std::pair{out, vx::OutputFileProblem(out)}}) {
+    if (problem.empty()) continue;
+    std::fprintf(stderr, "evt2dtd: %s: %s\n", path.c_str(), problem.c_str());
+    return 1;
+  }
 
   vx::FilterHostSettings settings;
   settings.environmentLibrary = LibraryPath(EVT2DTD_ENVIRONMENT_LIBRARY);
@@ -42,7 +52,7 @@ int main(int argc, char** argv) {
   settings.parserLibrary = LibraryPath(EVT2DTD_WRITER_LIBRARY);
   settings.inputPath = in;
   settings.inputOptions = "-B";
-  settings.outputPath = argv[2];
+  settings.outputPath = out;
 
   int exitStatus = 0;
   settings.sink = [&](const vx::HostMessage& message) {

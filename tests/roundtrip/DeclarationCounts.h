@@ -1,0 +1,34 @@
+#pragma once
+// Declarations counted per kind, once from a binary event file (through the
+// entity manager's binary input stream) and once from DTD text as ospam
+// prints it with every parameter entity reference expanded.
+
+#include <string>
+#include <string_view>
+
+namespace roundtrip {
+
+struct DeclarationCounts {
+  long elements = 0;
+  long attributeLists = 0;
+  long entities = 0;  // general, parameter and default
+  long notations = 0;
+
+  bool operator==(const DeclarationCounts&) const = default;
+};
+
+// "elements 55, attribute lists 52, entities 300, notations 0"
+std::string Describe(const DeclarationCounts& counts);
+
+// The declarations whose start events the file holds; `error` gets the
+// reader's message, or a note on a file that cannot be opened, when the
+// file is not read to its end.
+DeclarationCounts CountEventFile(const std::string& path, std::string* error);
+
+// The declarations of `text` outside comments, literals and ignored marked
+// sections. A marked section's status keywords may be parameter entity
+// references, resolved through the literals of the parameter entities
+// declared before it (the first declaration of a name wins).
+DeclarationCounts CountDeclarationText(std::string_view text);
+
+}  // namespace roundtrip

@@ -1,0 +1,134 @@
+// Real DTDs from text to events to text: each goes through dtd2evt and
+// evt2dtd as a user runs them, and the DTD written is checked by onsgmls
+// and ospam against the original read through the packages' catalogs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DeclarationCounts.h"
+#include "DoctypeSplice.h"
+#include "ExpectedDifferences.h"
+#include "OpenSp.h"
+#include "RoundTripDtds.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_directory.h"
+
+namespace roundtrip {
+namespace {
+
+using testing_support::Quoted;
+using testing_support::ReadWhole;
+using testing_support::RunCommand;
+using testing_support::ScratchDirectory;
+
+bool HaveProgram(const std::string& name) {
+  return RunCommand("command -v " + Quoted(name) + " >/dev/null").Exit == 0;
+}
+
+// A document's text: installed ones in place (".gz" through gzip), the
+// tier's own from its fixtures.
+std::string DocumentText(const std::string& document) {
+  const std::string path =
+      document.starts_with("/") ? document : std::string(ROUNDTRIP_FIXTURES) + "/" + document;
+  if (!path.ends_with(".gz")) return ReadWhole(path);
+  return RunCommand("gzip -dc " + Quoted(path) + " 2>/dev/null").Printed;
+}
+
+long LineCount(const std::string& text) {
+  long lines = 0;
+  for (const char c : text) lines += c == '\n';
+  return lines;
+}
+
+class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
+ protected:
+  void SetUp() override {
+    const RoundTripDtd& dtd = GetParam();
+    if (!std::filesystem::exists(dtd.path))
+      GTEST_SKIP() << dtd.path << " is not here: install package " << dtd.package;
+    for (const char* program : {"onsgmls", "ospam"}) {
+      if (!HaveProgram(program)) GTEST_SKIP() << program << " is not here: install package opensp";
+    }
+  }
+
+  // Text to events to text; false (with failures recorded) when either
+  // command does not succeed in silence.
+  bool WriteBack() {
+    const RoundTripDtd& dtd = GetParam();
+    wrapper_ = scratch_.Write("wrapper.sgm", DoctypeWrapper(dtd));
+    events_ = scratch_ / "dtd.evt";
+    const auto parsed = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(wrapper_) + " " + Quoted(events_));
+    EXPECT_EQ(parsed.Exit, 0) << parsed.Printed;
+    EXPECT_EQ(parsed.Printed, "");
+    if (parsed.Exit != 0) return false;
+    const std::string written = scratch_ / "written.dtd";
+    const auto rewritten = RunCommand(Quoted(EVT2DTD_PATH) + " " + Quoted(events_) + " " + Quoted(written));
+    EXPECT_EQ(rewritten.Exit, 0) << rewritten.Printed;
+    EXPECT_EQ(rewritten.Printed, "");
+    written_ = ReadWhole(written);
+    EXPECT_FALSE(written_.empty());
+    return rewritten.Exit == 0 && !written_.empty();
+  }
+
+  ScratchDirectory scratch_;
+  std::string wrapper_;
+  std::string events_;
+  std::string written_;
+};
+
+TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
+  const RoundTripDtd& dtd = GetParam();
+  ASSERT_TRUE(WriteBack());
+
+  // Check 1: the written DTD, behind the original's SGML declaration and
+  // before a small instance, has no error in the prolog.
+  {
+    SCOPED_TRACE("check 1: onsgmls -s on the written DTD");
+    const std::string document = scratch_.Write("check1.sgm", written_ + dtd.instance);
+    const OpenSpRun run = RunOpenSp("onsgmls -s", "", dtd.declaration, document, scratch_.Path());
+    const auto errors = ErrorsBefore(run.messages, document, LineCount(written_) + 1);
+    EXPECT_TRUE(errors.empty()) << run.messages;
+  }
+
+  // Check 2: each document gives the same ESIS against the original DTD and
+  // against the written one.
+  for (const std::string& name : dtd.documents) {
+    SCOPED_TRACE("check 2: ESIS of " + name);
+    const std::string text = DocumentText(name);
+    ASSERT_FALSE(text.empty()) << name << " cannot be read";
+    const auto parts = SplitDoctype(text);
+    ASSERT_TRUE(parts.has_value()) << name << " has no document type declaration";
+    const std::string original = scratch_.Write("original.sgm", text);
+    const OpenSpRun expected = RunOpenSp("onsgmls", kSystemCatalog, dtd.declaration, original, scratch_.Path());
+    ASSERT_EQ(expected.exit, 0) << "not valid under the original DTD:\n" << expected.messages;
+    const std::string rewritten = scratch_.Write("rewritten.sgm", WithWrittenDtd(*parts, written_));
+    const OpenSpRun got = RunOpenSp("onsgmls", kSystemCatalog, dtd.declaration, rewritten, scratch_.Path());
+    EXPECT_EQ(got.messages, expected.messages);
+    EXPECT_EQ(got.exit, expected.exit);
+    EXPECT_TRUE(got.output == expected.output)
+        << "ESIS differs; against the original:\n" << expected.output.substr(0, 2000)
+        << "\nagainst the written DTD:\n" << got.output.substr(0, 2000);
+  }
+
+  // Check 3: the declarations per kind in the event file are those that
+  // ospam finds in the original, but for the listed differences.
+  {
+    SCOPED_TRACE("check 3: declaration counts against ospam -p -p");
+    std::string error;
+    const DeclarationCounts events = CountEventFile(events_, &error);
+    EXPECT_EQ(error, "");
+    const std::string document = scratch_.Write("check3.sgm", DoctypeWrapper(dtd) + dtd.instance);
+    const OpenSpRun run = RunOpenSp("ospam -p -p", kSystemCatalog, dtd.declaration, document, scratch_.Path());
+    ASSERT_EQ(run.exit, 0) << run.messages;
+    const DeclarationCounts reference = WithExpectedDifferences(dtd.name, CountDeclarationText(run.output));
+    EXPECT_EQ(Describe(events), Describe(reference));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDtds, RoundTripTest, testing::ValuesIn(RoundTripDtds()),
+                         [](const testing::TestParamInfo<RoundTripDtd>& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace roundtrip
