@@ -32,6 +32,12 @@ std::optional<DoctypeParts> SplitDoctype(std::string_view document) {
   DoctypeParts parts;
   parts.before = document.substr(0, start);
   std::size_t at = start + 9;
+  while (at < document.size() && std::isspace(static_cast<unsigned char>(document[at]))) ++at;
+  const std::size_t nameStart = at;
+  while (at < document.size() && !std::isspace(static_cast<unsigned char>(document[at])) &&
+         document[at] != '[' && document[at] != '>')
+    ++at;
+  parts.name = document.substr(nameStart, at - nameStart);
   // The name and the external identifier, up to "[" or ">".
   while (at < document.size() && document[at] != '[' && document[at] != '>') {
     const char c = document[at];
@@ -82,9 +88,14 @@ std::optional<DoctypeParts> SplitDoctype(std::string_view document) {
 }
 
 std::string WithWrittenDtd(const DoctypeParts& document, std::string_view writtenDtd) {
-  const std::size_t open = writtenDtd.find('[');
   std::string dtd(writtenDtd);
-  if (open != std::string_view::npos) dtd.insert(open + 1, document.internalSubset);
+  const std::size_t open = dtd.find('[');
+  if (open != std::string::npos) dtd.insert(open + 1, document.internalSubset);
+  // "<!DOCTYPE " and the written name, up to the blank before "[".
+  const std::size_t nameStart = dtd.find_first_not_of(' ', 9);
+  const std::size_t nameEnd = dtd.find_first_of(" [", nameStart);
+  if (nameStart != std::string::npos && nameEnd != std::string::npos)
+    dtd.replace(nameStart, nameEnd - nameStart, document.name);
   // The written DTD ends its last line; the document's own text after its
   // declaration starts where that declaration's ">" stood.
   while (!dtd.empty() && (dtd.back() == '\n' || dtd.back() == '\r')) dtd.pop_back();

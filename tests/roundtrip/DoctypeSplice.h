@@ -12,6 +12,7 @@ namespace roundtrip {
 
 struct DoctypeParts {
   std::string before;          // what precedes "<!DOCTYPE"
+  std::string name;            // the document type name
   std::string internalSubset;  // between "[" and "]", empty when none
   std::string after;           // what follows the declaration's ">"
 };
@@ -21,7 +22,8 @@ struct DoctypeParts {
 std::optional<DoctypeParts> SplitDoctype(std::string_view document);
 
 // The document with `writtenDtd` (a "<!DOCTYPE name [ ... ]>" as the writer
-// writes it) in place of its document type declaration.
+// writes it) in place of its document type declaration, named as the
+// document names it: one DTD serves documents of any of its elements.
 std::string WithWrittenDtd(const DoctypeParts& document, std::string_view writtenDtd);
 
 }  // namespace roundtrip

@@ -24,6 +24,13 @@ struct RoundTripDtd {
   // through gzip) and the tier's own fixtures (relative to the fixture
   // directory).
   std::vector<std::string> documents;
+  // Seeded documents made by the test document generator from dtdparse's
+  // reading of the DTD, with every tag written: the document element, the
+  // leaf catalogs dtdparse needs (it follows no CATALOG line), the seeds.
+  // None where dtdparse cannot read the DTD in place.
+  std::string generatedDoctype;
+  std::vector<std::string> dtdparseCatalogs;
+  std::vector<int> seeds;
 };
 
 const std::vector<RoundTripDtd>& RoundTripDtds();

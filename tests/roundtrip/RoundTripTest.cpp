@@ -42,6 +42,41 @@ long LineCount(const std::string& text) {
   return lines;
 }
 
+// The row's seeded documents, made by the test document generator and
+// accepted by onsgmls under the original DTD; each that cannot be made is a
+// failure.
+std::vector<std::string> GeneratedDocuments(const RoundTripDtd& dtd, const ScratchDirectory& scratch) {
+  std::vector<std::string> documents;
+  if (dtd.seeds.empty()) return documents;
+  if (!HaveProgram("dtdparse")) {
+    ADD_FAILURE() << "dtdparse is not here: install package libsgml-dtdparse-perl";
+    return documents;
+  }
+  const std::string model = scratch / "dtdparse.xml";
+  std::string command = "dtdparse --nounexpanded --noverbose";
+  for (const std::string& catalog : dtd.dtdparseCatalogs) command += " --catalog " + Quoted(catalog);
+  command += " --declaration " + Quoted(dtd.declaration) + " --output " + Quoted(model) + " " + Quoted(dtd.path);
+  const auto parsed = RunCommand(command);
+  if (parsed.Exit != 0) {
+    ADD_FAILURE() << "dtdparse cannot read " << dtd.path << ":\n" << parsed.Printed;
+    return documents;
+  }
+  for (const int seed : dtd.seeds) {
+    const std::string document = scratch / ("generated-" + std::to_string(seed) + ".sgm");
+    const std::string prolog =
+        "<!DOCTYPE " + dtd.generatedDoctype + " PUBLIC \"" + dtd.publicId + "\">";
+    const auto made = RunCommand(
+        "python3 " + Quoted(DOCUMENT_GENERATOR) + " " + Quoted(model) + " --doctype " +
+        Quoted(dtd.generatedDoctype) + " --keep-tags --prolog " + Quoted(prolog) + " --seed " +
+        std::to_string(seed) + " --validate " +
+        Quoted(std::string("onsgmls -s -c ") + kSystemCatalog + " " + dtd.declaration) + " -o " +
+        Quoted(document));
+    if (made.Exit == 0) documents.push_back(document);
+    else ADD_FAILURE() << "no document for seed " << seed << ":\n" << made.Printed;
+  }
+  return documents;
+}
+
 class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
  protected:
   void SetUp() override {
@@ -94,7 +129,9 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
 
   // Check 2: each document gives the same ESIS against the original DTD and
   // against the written one.
-  for (const std::string& name : dtd.documents) {
+  std::vector<std::string> documents = dtd.documents;
+  for (const std::string& generated : GeneratedDocuments(dtd, scratch_)) documents.push_back(generated);
+  for (const std::string& name : documents) {
     SCOPED_TRACE("check 2: ESIS of " + name);
     const std::string text = DocumentText(name);
     ASSERT_FALSE(text.empty()) << name << " cannot be read";
