@@ -15,6 +15,8 @@ struct InputSource {
     int16_t streamBacked = 0;               // 1: the host reads it; 0: text in memory
     uintptr_t handle = 0;                   // the host's stream of a stream-backed source
     char16_t* buffer = nullptr;             // the text (not owned here)
+    // The unread text of a stream-backed source while a newer source is read.
+    std::unique_ptr<char16_t[]> privateText;
     uint32_t start = 0;                     // index of the first unread unit
     uint32_t capacity = 0;                  // units the buffer holds
     uint32_t count = 0;                     // unread units from start on

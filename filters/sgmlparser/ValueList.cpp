@@ -106,6 +106,28 @@ bool ValueList::AttachLast()
     return true;
 }
 
+bool ValueList::Remove(ValueList* child)
+{
+    ValueList* at = first_;
+    while (at && at != child)
+        at = at->next_;
+    if (!at)
+        return false;
+    if (at->prev_)
+        at->prev_->next_ = at->next_;
+    else
+        first_ = at->next_;
+    if (at->next_)
+        at->next_->prev_ = at->prev_;
+    else
+        last_ = at->prev_;
+    at->next_ = nullptr;
+    at->prev_ = nullptr;
+    --count_;
+    delete at;
+    return true;
+}
+
 bool ValueList::RemoveLast()
 {
     if (count_ == 0)

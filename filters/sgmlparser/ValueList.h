@@ -40,6 +40,9 @@ public:
     bool AttachLast();
     // Destroys the last child and all below it; false when there is none.
     bool RemoveLast();
+    // Destroys that child (wherever it stands) and all below it; false when
+    // it is not a child of this node.
+    bool Remove(ValueList* child);
     // Destroys every descendant.
     void Clear();
 

@@ -140,7 +140,8 @@ class HostRun {
             settings_.outputPath);
         return;
       case EventCode::OpenEntity:
-        OpenEntity(reinterpret_cast<const char16_t*>(record_->Args[3]),
+        OpenEntity(reinterpret_cast<const char16_t*>(record_->Args[2]),
+                   reinterpret_cast<const char16_t*>(record_->Args[3]),
                    reinterpret_cast<const char16_t*>(record_->Args[4]));
         return;
       case EventCode::ReadText:
@@ -159,7 +160,8 @@ class HostRun {
         break;
     }
     if (IsMessage(code) && record_->Tag == 0) {
-      Report(code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])));
+      Report(code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])), false,
+             record_->Args[1]);
       record_->Code = EventCode::NoEvent;
     } else if (record_->Tag != 0) {
       if (write_(reinterpret_cast<vxOutputStream*>(record_->Tag), record_) == 0) {
@@ -204,21 +206,37 @@ class HostRun {
     record_->Args[2] = 0;
   }
 
-  // Asked first as given, so that catalog entries keyed by a relative system
-  // identifier still match; then relative to the input being read.
-  void OpenEntity(const char16_t* publicId, const char16_t* systemId) {
+  // By default asked first as given, so that catalog entries keyed by a
+  // relative system identifier still match; then relative to the input being
+  // read (or the other way round, when the settings ask for it).
+  void OpenEntity(const char16_t* name, const char16_t* publicId, const char16_t* systemId) {
     const char* options = settings_.entityOptions.c_str();
-    vxInputStream* stream = createInput_(0, options, publicId, systemId);
-    if (stream == nullptr && systemId != nullptr && systemId[0] != 0 && systemId[0] != u'/') {
-      const std::u16string directory = ReadingDirectory();
-      if (!directory.empty()) {
-        const std::u16string placed = directory + systemId;
-        stream = createInput_(0, options, publicId, placed.c_str());
-      }
+    const bool relative = systemId != nullptr && systemId[0] != 0 && systemId[0] != u'/';
+    const std::u16string directory = relative ? ReadingDirectory() : std::u16string();
+    const std::u16string placed = directory.empty() ? std::u16string() : directory + systemId;
+    vxInputStream* stream = nullptr;
+    if (settings_.relativeToReadingFirst && !placed.empty())
+      stream = createInput_(0, options, publicId, placed.c_str());
+    if (stream == nullptr) stream = createInput_(0, options, publicId, systemId);
+    if (stream == nullptr && !settings_.relativeToReadingFirst && !placed.empty())
+      stream = createInput_(0, options, publicId, placed.c_str());
+    std::string asked = "entity ";
+    if (name != nullptr && name[0] != 0) asked += "%" + Narrow(name) + "; ";
+    std::string ids;
+    if (publicId != nullptr) ids += "PUBLIC \"" + Narrow(publicId) + "\"";
+    if (systemId != nullptr) ids += std::string(ids.empty() ? "" : " ") + "SYSTEM \"" + Narrow(systemId) + "\"";
+    asked += "(" + ids + ")";
+    if (stream == nullptr && settings_.answerUnopenedEntities) {
+      Fail("cannot open " + asked);
+      unopenedName_ = name != nullptr ? name : u"";
+      record_->Code = EventCode::StreamOpened;
+      record_->Tag = 0;
+      record_->ArgCount = 3;
+      record_->Args[0] = StreamKindInput;
+      record_->Args[1] = 0;
+      record_->Args[2] = reinterpret_cast<std::uintptr_t>(unopenedName_.c_str());
+      return;
     }
-    std::string asked = "entity";
-    if (publicId != nullptr) asked += " PUBLIC \"" + Narrow(publicId) + "\"";
-    if (systemId != nullptr) asked += " SYSTEM \"" + Narrow(systemId) + "\"";
     AnswerInput(stream, asked);
   }
 
@@ -293,8 +311,9 @@ class HostRun {
     return "an output that is not open";
   }
 
-  void Report(std::uint16_t code, std::string text, bool fromInput = false) {
-    HostMessage message{code, std::move(text), fromInput, recordsRead_};
+  void Report(std::uint16_t code, std::string text, bool fromInput = false,
+              std::uintptr_t detail = 0) {
+    HostMessage message{code, std::move(text), fromInput, recordsRead_, detail};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
     result_.messages.push_back(std::move(message));
@@ -330,6 +349,7 @@ class HostRun {
   std::list<OpenInput> inputs_;
   std::list<OpenOutput> outputs_;
   vxInputStream* lastRead_ = nullptr;
+  std::u16string unopenedName_;  // the name handed with an unopened entity
   std::uint64_t recordsRead_ = 0;  // records vxRead delivered in this run
 };
 

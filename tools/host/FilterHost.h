@@ -53,6 +53,10 @@ struct HostMessage {
   bool fromInput = false;
   // The records vxRead had delivered when the message came, from 1.
   std::uint64_t recordsRead = 0;
+  // The parser's Args[1] beside the text (what a parser adds to a message,
+  // such as its location); valid only while the sink runs. 0 for the host's
+  // own reports and the input's messages.
+  std::uintptr_t detail = 0;
 };
 
 struct FilterHostSettings {
@@ -65,6 +69,13 @@ struct FilterHostSettings {
   std::string outputPath;  // answers OpenMainOutput
   std::string outputOptions;
   std::string entityOptions;  // for OpenEntity: "-I catalog" and the stream kind
+  // For a parser that takes an empty entity in place of one that cannot be
+  // opened: such an entity is answered StreamOpened with handle 0 and the
+  // entity's name, not NoEvent.
+  bool answerUnopenedEntities = false;
+  // A relative system identifier is tried relative to the input being read
+  // before it is tried as given.
+  bool relativeToReadingFirst = false;
 
   std::uint64_t stepLimit = 10'000'000;  // vxParse calls before a run is given up
   std::function<void(const HostMessage&)> sink;  // optional

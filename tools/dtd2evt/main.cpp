@@ -1,0 +1,147 @@
+// dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPPER OUT.evt: parses DTD text into a
+// binary event file. Each message of the parser is printed on standard error
+// as FILE:LINE:COLUMN: TEXT. Exit 0 when the run ended without a message, 1
+// when the parser or the host reported something, 2 for bad usage or a
+// library that does not load.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "EventCodes.h"
+#include "FilterHost.h"
+#include "SgmlMessageLocation.h"
+#include "platform/temporary_file.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPPER OUT.evt\n";
+
+// Used when no catalog is named: the system's catalog of SGML packages.
+constexpr const char* kSystemCatalog = "/etc/sgml/catalog";
+
+// The libraries' paths, from this executable's own directory.
+std::string LibraryPath(const char* relative) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
+      .lexically_normal()
+      .string();
+}
+
+std::string Narrow(const char16_t* text) {
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text) narrow.push_back(static_cast<char>(*text));
+  return narrow;
+}
+
+// One catalog for the entity manager: the one named, or a temporary catalog
+// whose CATALOG entries name each of several.
+bool CatalogOption(const std::vector<std::string>& catalogs, platform::TemporaryFile& joined,
+                   std::string& option) {
+  if (catalogs.empty()) {
+    option = std::string("-I ") + kSystemCatalog;
+    return true;
+  }
+  if (catalogs.size() == 1) {
+    option = "-I " + catalogs[0];
+    return true;
+  }
+  platform::ErrorCode error{};
+  joined = platform::TemporaryFile::Create("dtd2evt", error);
+  if (!joined.IsOpen()) return false;
+  std::string text;
+  for (const std::string& catalog : catalogs) {
+    std::error_code ignored;
+    text += "CATALOG \"" + std::filesystem::absolute(catalog, ignored).string() + "\"\n";
+  }
+  if (platform::WriteFile(joined.Handle(), text.data(), text.size()).Count != text.size())
+    return false;
+  option = "-I " + joined.Path();
+  return true;
+}
+
+void PrintMessage(const vx::HostMessage& message, const std::string& input) {
+  const auto* where = reinterpret_cast<const SgmlMessageLocation*>(message.detail);
+  const bool fatal = message.code == vx::EventCode::FatalErrorMessage;
+  if (where == nullptr) {
+    std::fprintf(stderr, "%s: %s%s\n", input.c_str(), fatal ? "fatal: " : "",
+                 message.text.c_str());
+    return;
+  }
+  const std::string file = where->file != nullptr ? Narrow(where->file) : input;
+  std::string text = Narrow(where->text);
+  if (where->entity != where->file) {
+    text += " (in %" + Narrow(where->entity) + "; line " + std::to_string(where->line) +
+            ", column " + std::to_string(where->column) + ")";
+  }
+  std::fprintf(stderr, "%s:%u:%u: %s%s\n", file.c_str(),
+               static_cast<unsigned>(where->file ? where->fileLine : where->line),
+               static_cast<unsigned>(where->file ? where->fileColumn : where->column),
+               fatal ? "fatal: " : "", text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> catalogs;
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0) {
+      std::printf("%s", kUsage);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "-c") == 0) {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+      }
+      catalogs.push_back(argv[++i]);
+      continue;
+    }
+    operands.push_back(argv[i]);
+  }
+  if (operands.size() != 2) {
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
+  const std::string in = operands[0];
+
+  platform::TemporaryFile joined;
+  std::string catalogOption;
+  if (!CatalogOption(catalogs, joined, catalogOption)) {
+    std::fprintf(stderr, "dtd2evt: cannot write the joined catalog\n");
+    return 1;
+  }
+
+  vx::FilterHostSettings settings;
+  settings.environmentLibrary = LibraryPath(DTD2EVT_ENVIRONMENT_LIBRARY);
+  settings.entityManagerLibrary = LibraryPath(DTD2EVT_ENTITY_MANAGER_LIBRARY);
+  settings.parserLibrary = LibraryPath(DTD2EVT_PARSER_LIBRARY);
+  settings.inputPath = in;
+  settings.outputPath = operands[1];
+  settings.outputOptions = "-B";
+  settings.entityOptions = catalogOption;
+  settings.answerUnopenedEntities = true;
+  settings.relativeToReadingFirst = true;
+
+  int exitStatus = 0;
+  settings.sink = [&](const vx::HostMessage& message) {
+    exitStatus = 1;
+    if (message.code == 0) {
+      std::fprintf(stderr, "dtd2evt: %s\n", message.text.c_str());
+    } else {
+      PrintMessage(message, in);
+    }
+  };
+
+  const vx::FilterHostResult result = vx::RunFilterHost(settings);
+  if (!result.loaded) return 2;
+  if (!result.completed) {
+    std::fprintf(stderr, "dtd2evt: %s: the parser did not finish\n", in.c_str());
+    return 1;
+  }
+  return exitStatus;
+}
