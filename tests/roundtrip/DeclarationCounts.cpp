@@ -18,27 +18,28 @@ std::string Describe(const DeclarationCounts& counts) {
   return text.str();
 }
 
-DeclarationCounts CountEventFile(const std::string& path, std::string* error) {
-  DeclarationCounts counts;
+EventFileSummary SummarizeEventFile(const std::string& path) {
+  EventFileSummary summary;
+  DeclarationCounts& counts = summary.counts;
   vx::BinaryInputStream input;
   if (input.Open(path.c_str()) != 1) {
-    *error = "cannot open " + path;
-    return counts;
+    summary.error = "cannot open " + path;
+    return summary;
   }
-  for (;;) {
+  for (long number = 1;; ++number) {
     vx::EventRecord record{};
     record.Code = vx::EventCode::ReadRecord;
     record.ArgCount = 2;
     record.Args[1] = 1;
     if (input.Read(&record) != 1) {
-      *error = "cannot read " + path;
+      summary.error = "cannot read " + path;
       break;
     }
     const auto code = record.Code;
     if (code == vx::EventCode::EndOfData) break;
     if (code == vx::EventCode::FatalErrorMessage) {
-      const auto* text = reinterpret_cast<const char16_t*>(record.Args[0]);
-      for (error->clear(); text != nullptr && *text != 0; ++text) error->push_back(static_cast<char>(*text));
+      for (const auto* text = reinterpret_cast<const char16_t*>(record.Args[0]); text != nullptr && *text != 0; ++text)
+        summary.error.push_back(static_cast<char>(*text));
       break;
     }
     if (code == vx::EventCode::ElementDeclStart) ++counts.elements;
@@ -47,9 +48,13 @@ DeclarationCounts CountEventFile(const std::string& path, std::string* error) {
         code == vx::EventCode::DefaultEntityDeclStart)
       ++counts.entities;
     if (code == vx::EventCode::NotationDeclStart) ++counts.notations;
+    if (code == vx::EventCode::DoctypeExternalId || code == vx::EventCode::DoctypePublicId ||
+        code == vx::EventCode::DoctypeSystemId || code == vx::EventCode::ExternalSubsetStart ||
+        code == vx::EventCode::ExternalSubsetEnd)
+      summary.unwrittenRecords.push_back(number);
   }
   input.Close();
-  return counts;
+  return summary;
 }
 
 namespace {

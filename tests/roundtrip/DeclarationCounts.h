@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace roundtrip {
 
@@ -20,10 +21,18 @@ struct DeclarationCounts {
 // "elements 55, attribute lists 52, entities 300, notations 0"
 std::string Describe(const DeclarationCounts& counts);
 
-// The declarations whose start events the file holds; `error` gets the
-// reader's message, or a note on a file that cannot be opened, when the
-// file is not read to its end.
-DeclarationCounts CountEventFile(const std::string& path, std::string* error);
+struct EventFileSummary {
+  DeclarationCounts counts;  // the declarations whose start events it holds
+  // The numbers (from 1) of the records that the DTD writer answers with its
+  // error reply because it writes nothing for them: the document type's
+  // external identifier and the bounds of its external subset.
+  std::vector<long> unwrittenRecords;
+  // The reader's message, or a note on a file that cannot be opened, when
+  // the file is not read to its end.
+  std::string error;
+};
+
+EventFileSummary SummarizeEventFile(const std::string& path);
 
 // The declarations of `text` outside comments, literals and ignored marked
 // sections. A marked section's status keywords may be parameter entity

@@ -22,6 +22,15 @@ std::size_t PastDelimited(std::string_view text, std::size_t at, std::string_vie
 
 }  // namespace
 
+std::string WithCrlf(std::string_view text) {
+  std::string crlf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf.push_back('\r');
+    crlf.push_back(text[i]);
+  }
+  return crlf;
+}
+
 std::optional<DoctypeParts> SplitDoctype(std::string_view document) {
   std::size_t start = 0;
   while ((start = document.find("<!", start)) != std::string_view::npos &&
@@ -90,7 +99,7 @@ std::optional<DoctypeParts> SplitDoctype(std::string_view document) {
 std::string WithWrittenDtd(const DoctypeParts& document, std::string_view writtenDtd) {
   std::string dtd(writtenDtd);
   const std::size_t open = dtd.find('[');
-  if (open != std::string::npos) dtd.insert(open + 1, document.internalSubset);
+  if (open != std::string::npos) dtd.insert(open + 1, WithCrlf(document.internalSubset));
   // "<!DOCTYPE " and the written name, up to the blank before "[".
   const std::size_t nameStart = dtd.find_first_not_of(' ', 9);
   const std::size_t nameEnd = dtd.find_first_of(" [", nameStart);
@@ -99,7 +108,7 @@ std::string WithWrittenDtd(const DoctypeParts& document, std::string_view writte
   // The written DTD ends its last line; the document's own text after its
   // declaration starts where that declaration's ">" stood.
   while (!dtd.empty() && (dtd.back() == '\n' || dtd.back() == '\r')) dtd.pop_back();
-  return document.before + dtd + document.after;
+  return WithCrlf(document.before) + dtd + WithCrlf(document.after);
 }
 
 }  // namespace roundtrip

@@ -77,6 +77,17 @@ std::vector<std::string> GeneratedDocuments(const RoundTripDtd& dtd, const Scrat
   return documents;
 }
 
+// Where two ESIS texts part, with a few lines of each from there.
+std::string FirstDifference(const std::string& expected, const std::string& got) {
+  std::size_t at = 0;
+  while (at < expected.size() && at < got.size() && expected[at] == got[at]) ++at;
+  const std::size_t line = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = line == std::string::npos ? 0 : line + 1;
+  return "ESIS differs at line " + std::to_string(LineCount(expected.substr(0, from)) + 1) +
+         "; against the original:\n" + expected.substr(from, 400) + "\nagainst the written DTD:\n" +
+         got.substr(from, 400);
+}
+
 class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
  protected:
   void SetUp() override {
@@ -101,7 +112,15 @@ class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
     const std::string written = scratch_ / "written.dtd";
     const auto rewritten = RunCommand(Quoted(EVT2DTD_PATH) + " " + Quoted(events_) + " " + Quoted(written));
     EXPECT_EQ(rewritten.Exit, 0) << rewritten.Printed;
-    EXPECT_EQ(rewritten.Printed, "");
+    summary_ = SummarizeEventFile(events_);
+    EXPECT_EQ(summary_.error, "");
+    // The writer answers each record it writes nothing for with its error
+    // reply, which evt2dtd prints as a warning; there is no other.
+    std::string replies;
+    for (const long record : summary_.unwrittenRecords)
+      replies += "evt2dtd: " + events_ + ": record " + std::to_string(record) +
+                 ": warning:  Error - Invalid Structure default\n";
+    EXPECT_EQ(rewritten.Printed, replies);
     written_ = ReadWhole(written);
     EXPECT_FALSE(written_.empty());
     return rewritten.Exit == 0 && !written_.empty();
@@ -111,6 +130,7 @@ class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
   std::string wrapper_;
   std::string events_;
   std::string written_;
+  EventFileSummary summary_;
 };
 
 TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
@@ -121,7 +141,7 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
   // before a small instance, has no error in the prolog.
   {
     SCOPED_TRACE("check 1: onsgmls -s on the written DTD");
-    const std::string document = scratch_.Write("check1.sgm", written_ + dtd.instance);
+    const std::string document = scratch_.Write("check1.sgm", written_ + WithCrlf(dtd.instance));
     const OpenSpRun run = RunOpenSp("onsgmls -s", "", dtd.declaration, document, scratch_.Path());
     const auto errors = ErrorsBefore(run.messages, document, LineCount(written_) + 1);
     EXPECT_TRUE(errors.empty()) << run.messages;
@@ -144,23 +164,18 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
     const OpenSpRun got = RunOpenSp("onsgmls", kSystemCatalog, dtd.declaration, rewritten, scratch_.Path());
     EXPECT_EQ(got.messages, expected.messages);
     EXPECT_EQ(got.exit, expected.exit);
-    EXPECT_TRUE(got.output == expected.output)
-        << "ESIS differs; against the original:\n" << expected.output.substr(0, 2000)
-        << "\nagainst the written DTD:\n" << got.output.substr(0, 2000);
+    EXPECT_TRUE(got.output == expected.output) << FirstDifference(expected.output, got.output);
   }
 
   // Check 3: the declarations per kind in the event file are those that
   // ospam finds in the original, but for the listed differences.
   {
     SCOPED_TRACE("check 3: declaration counts against ospam -p -p");
-    std::string error;
-    const DeclarationCounts events = CountEventFile(events_, &error);
-    EXPECT_EQ(error, "");
     const std::string document = scratch_.Write("check3.sgm", DoctypeWrapper(dtd) + dtd.instance);
     const OpenSpRun run = RunOpenSp("ospam -p -p", kSystemCatalog, dtd.declaration, document, scratch_.Path());
     ASSERT_EQ(run.exit, 0) << run.messages;
     const DeclarationCounts reference = WithExpectedDifferences(dtd.name, CountDeclarationText(run.output));
-    EXPECT_EQ(Describe(events), Describe(reference));
+    EXPECT_EQ(Describe(summary_.counts), Describe(reference));
   }
 }
 
