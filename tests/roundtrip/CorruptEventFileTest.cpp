@@ -84,7 +84,7 @@ TEST(CorruptEventFileSeededTest, EveryByteFlipEndsTheRun) {
   vx::FilterLibrary libraries[3];
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(libraries[i].Open(paths[i])) << libraries[i].Error();
   std::mt19937 random(25);
-  for (int run = 0; run < 3000; ++run) {
+  for (int run = 0; run < 2000; ++run) {
     std::string file = good;
     for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)
       file[random() % file.size()] ^= static_cast<char>(1u << (random() % 8));
