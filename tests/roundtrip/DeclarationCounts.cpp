@@ -1,6 +1,9 @@
 #include "DeclarationCounts.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -17,6 +20,21 @@ std::string Describe(const DeclarationCounts& counts) {
        << ", entities " << counts.entities << ", notations " << counts.notations;
   return text.str();
 }
+
+namespace {
+
+// The codes of the binary event file that the DTD writer turns into no text.
+constexpr std::uint16_t kUnwrittenCodes[] = {
+    vx::EventCode::DoctypeExternalId,     vx::EventCode::DoctypePublicId,
+    vx::EventCode::DoctypeSystemId,       vx::EventCode::ExternalSubsetStart,
+    vx::EventCode::ExternalSubsetEnd,     vx::EventCode::ShortrefMapName,
+    vx::EventCode::ShortrefMappingCount,  vx::EventCode::ShortrefDeclEnd,
+    vx::EventCode::UsemapMapName,         vx::EventCode::UsemapElementName,
+    vx::EventCode::UsemapDeclEnd,         vx::EventCode::UsemapMapOnly,
+    vx::EventCode::ProcessingInstruction, vx::EventCode::EntityProcessingInstruction,
+};
+
+}  // namespace
 
 EventFileSummary SummarizeEventFile(const std::string& path) {
   EventFileSummary summary;
@@ -48,9 +66,7 @@ EventFileSummary SummarizeEventFile(const std::string& path) {
         code == vx::EventCode::DefaultEntityDeclStart)
       ++counts.entities;
     if (code == vx::EventCode::NotationDeclStart) ++counts.notations;
-    if (code == vx::EventCode::DoctypeExternalId || code == vx::EventCode::DoctypePublicId ||
-        code == vx::EventCode::DoctypeSystemId || code == vx::EventCode::ExternalSubsetStart ||
-        code == vx::EventCode::ExternalSubsetEnd)
+    if (std::find(std::begin(kUnwrittenCodes), std::end(kUnwrittenCodes), code) != std::end(kUnwrittenCodes))
       summary.unwrittenRecords.push_back(number);
   }
   input.Close();

@@ -25,7 +25,8 @@ struct EventFileSummary {
   DeclarationCounts counts;  // the declarations whose start events it holds
   // The numbers (from 1) of the records that the DTD writer answers with its
   // error reply because it writes nothing for them: the document type's
-  // external identifier and the bounds of its external subset.
+  // external identifier, the bounds of its external subset, short reference
+  // and use declarations, processing instructions.
   std::vector<long> unwrittenRecords;
   // The reader's message, or a note on a file that cannot be opened, when
   // the file is not read to its end.

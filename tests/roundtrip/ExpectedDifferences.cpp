@@ -7,6 +7,19 @@ const std::vector<ExpectedDifference>& ExpectedDifferences() {
   return differences;
 }
 
+const std::string* EsisDifferenceReason(const std::string& dtd, const std::string& document) {
+  static const std::vector<ExpectedEsisDifference> differences = {
+      {"LinuxDoc", "/usr/share/doc/linuxdoc-tools/example/example.sgml.gz",
+       "the writer leaves out short reference and short reference use declarations; in "
+       "LinuxDoc a blank line in a paragraph and the characters ~ [ # _ | and others are "
+       "short references, which the example uses"},
+  };
+  for (const ExpectedEsisDifference& difference : differences) {
+    if (difference.dtd == dtd && difference.document == document) return &difference.reason;
+  }
+  return nullptr;
+}
+
 DeclarationCounts WithExpectedDifferences(const std::string& dtd, DeclarationCounts reference) {
   for (const ExpectedDifference& difference : ExpectedDifferences()) {
     if (difference.dtd != dtd) continue;

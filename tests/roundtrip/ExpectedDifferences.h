@@ -1,7 +1,8 @@
 #pragma once
-// Where the declarations of a binary event file deliberately differ in
-// number from those that ospam finds in the original DTD, each with its
-// reason.
+// What deliberately differs between a real DTD and the DTD written back from
+// its events, each with its reason: the number of declarations of a kind
+// (the event file against ospam's reading of the original), and the ESIS of
+// a document.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@ struct ExpectedDifference {
 };
 
 const std::vector<ExpectedDifference>& ExpectedDifferences();
+
+// A document whose ESIS deliberately differs between the original DTD and
+// the written one.
+struct ExpectedEsisDifference {
+  std::string dtd;
+  std::string document;  // as the row names it
+  std::string reason;
+};
+
+// The reason why `document` parses differently against the written DTD, or
+// null when it must not.
+const std::string* EsisDifferenceReason(const std::string& dtd, const std::string& document);
 
 // `reference` with every listed difference of `dtd` applied.
 DeclarationCounts WithExpectedDifferences(const std::string& dtd, DeclarationCounts reference);

@@ -38,7 +38,7 @@ const std::vector<RoundTripDtd>& RoundTripDtds() {
       {"LinuxDoc", "linuxdoc-tools", "linuxdoc", "-//LinuxDoc//DTD LinuxDoc 96//EN",
        "/usr/share/sgml/dtd/linuxdoc.dtd", "",
        "<linuxdoc><article><title>t<author>a<date>d<sect>s<p>x</article></linuxdoc>\n",
-       {"/usr/share/doc/linuxdoc-tools/example/example.sgml.gz"}, "", {}, {}},
+       {"/usr/share/doc/linuxdoc-tools/example/example.sgml.gz", "linuxdoc.sgml"}, "", {}, {}},
   };
   return dtds;
 }

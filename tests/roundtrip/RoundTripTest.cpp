@@ -162,6 +162,10 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
     ASSERT_EQ(expected.exit, 0) << "not valid under the original DTD:\n" << expected.messages;
     const std::string rewritten = scratch_.Write("rewritten.sgm", WithWrittenDtd(*parts, written_));
     const OpenSpRun got = RunOpenSp("onsgmls", kSystemCatalog, dtd.declaration, rewritten, scratch_.Path());
+    if (const std::string* reason = EsisDifferenceReason(dtd.name, name)) {
+      EXPECT_NE(got.output, expected.output) << "listed as differing, but the same: " << *reason;
+      continue;
+    }
     EXPECT_EQ(got.messages, expected.messages);
     EXPECT_EQ(got.exit, expected.exit);
     EXPECT_TRUE(got.output == expected.output) << FirstDifference(expected.output, got.output);
