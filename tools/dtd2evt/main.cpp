@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
   settings.entityOptions = catalogOption;
   settings.answerUnopenedEntities = true;
   settings.relativeToReadingFirst = true;
+  // A binary event file has no record for a short reference mapping.
+  settings.unstoredCodes = {vx::EventCode::ShortrefMapping};
 
   int exitStatus = 0;
   settings.sink = [&](const vx::HostMessage& message) {

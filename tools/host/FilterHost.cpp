@@ -164,13 +164,21 @@ class HostRun {
              record_->Args[1]);
       record_->Code = EventCode::NoEvent;
     } else if (record_->Tag != 0) {
-      if (write_(reinterpret_cast<vxOutputStream*>(record_->Tag), record_) == 0) {
-        Fail("cannot write event " + std::to_string(code) + " to " +
-             OutputName(reinterpret_cast<vxOutputStream*>(record_->Tag)));
+      // The stream may clear the record, Tag included.
+      auto* output = reinterpret_cast<vxOutputStream*>(record_->Tag);
+      if (write_(output, record_) == 0 && !Unstored(code)) {
+        Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
       }
     } else {
       record_->Code = EventCode::NoEvent;
     }
+  }
+
+  bool Unstored(std::uint16_t code) const {
+    for (const std::uint16_t unstored : settings_.unstoredCodes) {
+      if (unstored == code) return true;
+    }
+    return false;
   }
 
   void AnswerInput(vxInputStream* stream, const std::string& asked) {

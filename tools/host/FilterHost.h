@@ -76,6 +76,9 @@ struct FilterHostSettings {
   // A relative system identifier is tried relative to the input being read
   // before it is tried as given.
   bool relativeToReadingFirst = false;
+  // Events the output is known not to store (the binary event file has no
+  // record for them): a write of one that fails is not reported.
+  std::vector<std::uint16_t> unstoredCodes;
 
   std::uint64_t stepLimit = 10'000'000;  // vxParse calls before a run is given up
   std::function<void(const HostMessage&)> sink;  // optional

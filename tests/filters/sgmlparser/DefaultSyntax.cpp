@@ -9,19 +9,28 @@
 
 namespace vx::sgml {
 
-const ConcreteSyntax* DefaultSyntax()
+MessageObject* DefaultContext()
 {
     static FilterLibrary library;
-    static const ConcreteSyntax* syntax = [] () -> const ConcreteSyntax* {
+    static MessageObject* context = [] () -> MessageObject* {
         if (!library.Open(VX_ENVIRONMENT_LIBRARY)) {
             ADD_FAILURE() << library.Error();
             return nullptr;
         }
         using GetGlobalContext = MessageObject*() noexcept;
         auto* getGlobal = library.Symbol<GetGlobalContext>("vxEnvGetGlobalContext");
-        MessageObject* context = getGlobal ? getGlobal() : nullptr;
-        // The context and the service have no owner and live as long as the
-        // library; the references are simply kept.
+        // The context has no owner and lives as long as the library; the
+        // reference is simply kept.
+        return getGlobal ? getGlobal() : nullptr;
+    }();
+    return context;
+}
+
+const ConcreteSyntax* DefaultSyntax()
+{
+    static const ConcreteSyntax* syntax = [] () -> const ConcreteSyntax* {
+        MessageObject* context = DefaultContext();
+        // The service has no owner either.
         MessageObject* service = QueryService(context, service_ids::kSyntaxPointerId);
         if (!service) {
             ADD_FAILURE() << "no ENVPTR service";

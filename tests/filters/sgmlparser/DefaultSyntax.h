@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "ConcreteSyntax.h"
+#include "MessageObject.h"
 #include "Scanner.h"
 
 namespace vx::sgml {
 
 // Null (with a test failure recorded) when the library cannot be loaded.
 const ConcreteSyntax* DefaultSyntax();
+// The environment's global context, from the same library.
+MessageObject* DefaultContext();
 
 // A test with a scanner built from the default syntax.
 class DefaultScannerTest : public ::testing::Test {
