@@ -1,16 +1,15 @@
 #include "DeclarationCounts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <vector>
 
 #include "BinaryInputStream.h"
 #include "EventCodes.h"
 #include "EventRecord.h"
+#include "tests/support/run_command.h"
 
 namespace roundtrip {
 
@@ -73,162 +72,19 @@ EventFileSummary SummarizeEventFile(const std::string& path) {
   return summary;
 }
 
-namespace {
-
-// A scanner over DTD text, markup by markup.
-class DeclarationScanner {
- public:
-  explicit DeclarationScanner(std::string_view text) : text_(text) {}
-
-  DeclarationCounts Count() {
-    while (at_ < text_.size()) {
-      if (Starts("<!--") || Starts("<!>")) {
-        at_ += 2;
-        SkipDeclarationBody();
-      } else if (Starts("<![")) {
-        at_ += 3;
-        MarkedSection();
-      } else if (Starts("<!") && at_ + 2 < text_.size() && std::isalpha(Byte(at_ + 2))) {
-        at_ += 2;
-        Declaration();
-      } else {
-        ++at_;
-      }
-    }
-    return counts_;
+DeclarationCounts CountOspamProlog(const std::string& path, std::string* error) {
+  const auto counted = testing_support::RunCommand("python3 " + testing_support::Quoted(DECLARATION_COUNTER) +
+                                                   " " + testing_support::Quoted(path));
+  DeclarationCounts counts;
+  long general = 0, parameter = 0, defaults = 0, maps = 0;
+  std::istringstream line(counted.Printed);
+  if (counted.Exit != 0 || !(line >> counts.elements >> counts.attributeLists >> general >> parameter >>
+                             defaults >> counts.notations >> maps)) {
+    *error = "the declaration counter failed: " + counted.Printed;
+    return counts;
   }
-
- private:
-  unsigned char Byte(std::size_t at) const { return static_cast<unsigned char>(text_[at]); }
-  bool Starts(std::string_view what) const { return text_.substr(at_, what.size()) == what; }
-
-  void SkipSpace() {
-    while (at_ < text_.size() && std::isspace(Byte(at_))) ++at_;
-  }
-
-  std::string Word() {
-    std::string word;
-    while (at_ < text_.size() && !std::isspace(Byte(at_)) && std::string_view("\"'[]>").find(text_[at_]) == std::string_view::npos) {
-      word.push_back(static_cast<char>(std::toupper(Byte(at_))));
-      ++at_;
-    }
-    return word;
-  }
-
-  // A literal from its opening quote; returns its text.
-  std::string Literal() {
-    const char quote = text_[at_++];
-    const std::size_t end = text_.find(quote, at_);
-    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-    std::string literal(text_.substr(at_, stop - at_));
-    at_ = end == std::string_view::npos ? text_.size() : end + 1;
-    return literal;
-  }
-
-  void SkipComment() {
-    const std::size_t end = text_.find("--", at_ + 2);
-    at_ = end == std::string_view::npos ? text_.size() : end + 2;
-  }
-
-  // Up to and past the closing ">", over literals and comments; stops at
-  // "[" (left unread) when `openSubset`. Returns the words and literals
-  // in order, literals marked by a leading quote.
-  std::vector<std::string> Body(bool openSubset = false) {
-    std::vector<std::string> tokens;
-    while (at_ < text_.size()) {
-      SkipSpace();
-      if (at_ >= text_.size()) break;
-      const char c = text_[at_];
-      if (c == '>') {
-        ++at_;
-        break;
-      }
-      if (c == '[' && openSubset) break;
-      if (c == '"' || c == '\'') {
-        tokens.push_back("\"" + Literal());
-      } else if (Starts("--")) {
-        SkipComment();
-      } else if (c == '[' || c == ']') {
-        ++at_;
-      } else {
-        const std::string word = Word();
-        if (word.empty()) ++at_;
-        else tokens.push_back(word);
-      }
-    }
-    return tokens;
-  }
-
-  void SkipDeclarationBody() { Body(); }
-
-  void Declaration() {
-    const std::string keyword = Word();
-    std::vector<std::string> tokens = Body(keyword == "DOCTYPE");
-    if (keyword == "DOCTYPE" && at_ < text_.size() && text_[at_] == '[') ++at_;
-    if (keyword == "ELEMENT") ++counts_.elements;
-    if (keyword == "ATTLIST") ++counts_.attributeLists;
-    if (keyword == "NOTATION") ++counts_.notations;
-    if (keyword == "ENTITY") {
-      ++counts_.entities;
-      // % name "literal": the text a later status keyword may stand for.
-      if (tokens.size() >= 3 && tokens[0] == "%" && tokens[2].starts_with("\""))
-        parameterTexts_.emplace(tokens[1], tokens[2].substr(1));
-    }
-  }
-
-  // After "<![": its status keywords, then the section as they decide.
-  void MarkedSection() {
-    std::string status;
-    while (at_ < text_.size() && text_[at_] != '[') {
-      SkipSpace();
-      if (Starts("--")) {
-        SkipComment();
-        continue;
-      }
-      std::string word = Word();
-      if (word.starts_with("%")) {
-        word = word.substr(1);
-        if (word.ends_with(";")) word.pop_back();
-        const auto text = parameterTexts_.find(word);
-        if (text != parameterTexts_.end()) word = text->second;
-      }
-      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      status += " " + word;
-      if (word.empty() && at_ < text_.size() && text_[at_] != '[') ++at_;
-    }
-    if (at_ < text_.size()) ++at_;
-    if (status.find("IGNORE") != std::string::npos) {
-      SkipSection(true);
-    } else if (status.find("CDATA") != std::string::npos) {
-      SkipSection(false);
-    }
-    // An included section's text is scanned on; its "]]>" is passed over.
-  }
-
-  // To the section's "]]>", counting nested sections when `nested`.
-  void SkipSection(bool nested) {
-    int depth = 1;
-    while (at_ < text_.size() && depth > 0) {
-      if (nested && Starts("<![")) {
-        ++depth;
-        at_ += 3;
-      } else if (Starts("]]>")) {
-        --depth;
-        at_ += 3;
-      } else {
-        ++at_;
-      }
-    }
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
-  DeclarationCounts counts_;
-  std::map<std::string, std::string> parameterTexts_;  // names folded
-};
-
-}  // namespace
-
-DeclarationCounts CountDeclarationText(std::string_view text) { return DeclarationScanner(text).Count(); }
+  counts.entities = general + parameter + defaults;
+  return counts;
+}
 
 }  // namespace roundtrip

@@ -1,10 +1,9 @@
 #pragma once
 // Declarations counted per kind, once from a binary event file (through the
-// entity manager's binary input stream) and once from DTD text as ospam
-// prints it with every parameter entity reference expanded.
+// entity manager's binary input stream) and once from the original DTD as
+// ospam prints it with every parameter entity reference expanded.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace roundtrip {
@@ -35,10 +34,8 @@ struct EventFileSummary {
 
 EventFileSummary SummarizeEventFile(const std::string& path);
 
-// The declarations of `text` outside comments, literals and ignored marked
-// sections. A marked section's status keywords may be parameter entity
-// references, resolved through the literals of the parameter entities
-// declared before it (the first declaration of a name wins).
-DeclarationCounts CountDeclarationText(std::string_view text);
+// The declarations of the prolog that `ospam -p -p` wrote to `path`, as the
+// DTD parser's tests count them; `error` is set when they cannot be.
+DeclarationCounts CountOspamProlog(const std::string& path, std::string* error);
 
 }  // namespace roundtrip

@@ -189,7 +189,10 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
     const std::string document = scratch_.Write("check3.sgm", DoctypeWrapper(dtd) + dtd.instance);
     const OpenSpRun run = RunOpenSp("ospam -p -p", kSystemCatalog, dtd.declaration, document, scratch_.Path());
     ASSERT_EQ(run.exit, 0) << run.messages;
-    const DeclarationCounts reference = WithExpectedDifferences(dtd.name, CountDeclarationText(run.output));
+    std::string error;
+    const DeclarationCounts counted = CountOspamProlog(scratch_.Write("check3.ospam", run.output), &error);
+    ASSERT_EQ(error, "");
+    const DeclarationCounts reference = WithExpectedDifferences(dtd.name, counted);
     EXPECT_EQ(Describe(summary_.counts), Describe(reference));
   }
 }
