@@ -120,7 +120,6 @@ uint16_t SgmlParser::AttlistAction(uint16_t code, uint16_t argument)
         }
         ReleaseAttributeList();
         attributeList_ = list;
-        notationAttributes_ = list;
         values_.RemoveLast();
         return AttlistNames();
     }
@@ -178,11 +177,8 @@ uint16_t SgmlParser::AttlistNames()
         return InternalError();
     if (length <= 0) {
         PopRunCut(start, length);
-        if (attributeList_ && attributeList_->references == 0) {
-            if (notationAttributes_ == attributeList_)
-                notationAttributes_ = nullptr;
+        if (attributeList_ && attributeList_->references == 0)
             delete attributeList_;
-        }
         attributeList_ = nullptr;
         return EmitNone(EventCode::AttlistDeclEnd);
     }
@@ -298,7 +294,6 @@ uint16_t SgmlParser::CheckDataAttribute(uint16_t argument)
     auto* spec = reinterpret_cast<ValueList*>(actions_.Pop());
     auto* specs = reinterpret_cast<ValueList*>(actions_.Pop());
     auto* list = reinterpret_cast<AttributeList*>(actions_.Pop());
-    notationAttributes_ = list;
     if (!spec || !specs)
         return 0;
     if (argument == 0 && list) {

@@ -92,8 +92,6 @@ uint16_t SgmlParser::EntityAction(uint16_t code, uint16_t argument)
             static_cast<EntityDecl*>(decl)->Fill(*node);
         values_.RemoveLast();
         values_.RemoveLast();
-        currentNotation_ = nullptr;
-        notationAttributes_ = nullptr;
         return 0;
     }
     case 0x80A:
@@ -190,8 +188,6 @@ uint16_t SgmlParser::EndEntityDeclaration()
     QueueAction(18, EventCode::EntityDeclEnd);
     QueueAction(0x809);
     QueueAction(0x80A);
-    currentNotation_ = nullptr;
-    notationAttributes_ = nullptr;
     if (node->Text())
         return 0;
     ValueList* notationNode = NotationNode(node);
@@ -201,11 +197,11 @@ uint16_t SgmlParser::EndEntityDeclaration()
         declarations_.FindOrCreate(kNotation, notationNode->Text(), generalFold_);
     if (!notation)
         return InternalError();
-    currentNotation_ = static_cast<NotationDecl*>(notation);
-    notationAttributes_ = currentNotation_->attributes;
+    // The data attributes are checked against the notation's list (none
+    // when no attribute list declaration named the notation yet).
     ValueList* specs = notationNode->Next();
     if (specs && specs->First()) {
-        Queue(Word(notationAttributes_));
+        Queue(Word(static_cast<NotationDecl*>(notation)->attributes));
         Queue(Word(specs));
         Queue(Word(specs->First()));
         QueueAction(0xA1E, 0);

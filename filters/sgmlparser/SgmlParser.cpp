@@ -88,7 +88,6 @@ void SgmlParser::ReleaseAttributeList()
     if (attributeList_ && attributeList_->references == 0)
         delete attributeList_;
     attributeList_ = nullptr;
-    notationAttributes_ = nullptr;
 }
 
 void SgmlParser::Reset()
@@ -100,8 +99,6 @@ void SgmlParser::Reset()
     actions_.Clear();
     openEntities_.Clear();
     values_.Clear();
-    currentEntity_ = nullptr;
-    currentNotation_ = nullptr;
     while (sources_)
         PopSource();
     itemsUsed_ = 0;
@@ -337,14 +334,15 @@ bool SgmlParser::RunToken(uint16_t& code)
     InputSource* head = sources_;
     if (head->token == token::EndOfSource) {
         if (!head->next) {
-            // The main input's end must complete the grammar; a declaration
-            // left open there is an error, not a silent end.
+            // The main input's end must complete the grammar and close every
+            // marked section; a declaration or section left open there is an
+            // error, not a silent end.
             const int reduced = engine_.DefaultReductions();
             if (reduced == LrEngine::kStackFull) {
                 code = InternalError();
                 return true;
             }
-            if (engine_.CurrentState() != kGrammar.finalState) {
+            if (engine_.CurrentState() != kGrammar.finalState || head->nesting != 0) {
                 code = Fatal(1);
                 return true;
             }

@@ -26,8 +26,6 @@
 namespace vx::sgml {
 
 struct AttributeList;
-struct EntityDecl;
-struct NotationDecl;
 
 class SgmlParser {
 public:
@@ -172,10 +170,9 @@ private:
     ValueStack openEntities_{20};
     ValueList values_;
 
+    // The list of the attribute definition list declaration being read; a
+    // notation it names takes a reference to it.
     AttributeList* attributeList_ = nullptr;
-    EntityDecl* currentEntity_ = nullptr;
-    NotationDecl* currentNotation_ = nullptr;
-    AttributeList* notationAttributes_ = nullptr;
 
     std::unique_ptr<char16_t[]> inputBuffer_;
     InputSource* sources_ = nullptr;

@@ -82,6 +82,10 @@ TEST(ParserProtocol, RunsEndInTheDrain)
          {ElementDeclStart, FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
          {"Fatal Error (line 2, column 0 in main.dtd): Invalid or missing SGML syntax was "
           "detected."}},
+        {"an unclosed marked section", "<![ INCLUDE [\n<!ELEMENT a - - EMPTY>\n",
+         {ElementDeclEnd, FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
+         {"Fatal Error (line 3, column 0 in main.dtd): Invalid or missing SGML syntax was "
+          "detected."}},
         {"open literal", "<!ENTITY a \"abc",
          {GeneralEntityDeclStart, FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
          {"Fatal Error (line 2, column 0 in main.dtd): Invalid or missing SGML syntax was "

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,6 +219,45 @@ INSTANTIATE_TEST_SUITE_P(Debian, RealDtd, ::testing::ValuesIn(Rows()),
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// Seeded mutations of HTML 4.01 Strict: wherever OpenSP finds an error in
+// the mutated DTD, the parser reports one too.
+TEST(RealDtdMutations, WhereOnsgmlsFindsADtdErrorSoDoWe)
+{
+    const std::string strict = "/usr/share/sgml/html/dtd/4.01/strict.dtd";
+    if (!std::filesystem::exists(strict))
+        GTEST_SKIP() << "package not installed: " << strict;
+    const std::string original = ReadFile(strict);
+    const char specials[] = "<>()|,&%;\"'-[]";
+    std::mt19937 random(4010);
+    testing_support::ScratchDirectory work;
+    const std::string mutant = work / "mutant.dtd";
+    const std::string document = work / "doc.sgm";
+    {
+        std::ofstream out(document, std::ios::binary);
+        out << "<!DOCTYPE HTML SYSTEM \"" << mutant << "\">\n"
+            << "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>x</BODY></HTML>\n";
+    }
+    int flagged = 0;
+    for (int i = 0; i < 50; ++i) {
+        std::string text = original;
+        text.insert(random() % text.size(), 1, specials[random() % (sizeof specials - 1)]);
+        {
+            std::ofstream out(mutant, std::ios::binary);
+            out << text;
+        }
+        const auto reference = RunCommand("onsgmls -s " + Quoted(document));
+        const bool dtdError = reference.Printed.find(mutant + ":") != std::string::npos &&
+                              reference.Printed.find(":E:") != std::string::npos;
+        if (!dtdError)
+            continue;
+        ++flagged;
+        const auto run = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(mutant) + " " +
+                                    Quoted(work / "mutant.evt"));
+        EXPECT_EQ(run.Exit, 1) << "mutation " << i << ": onsgmls says\n" << reference.Printed;
+    }
+    EXPECT_GT(flagged, 0);
+}
 
 // The known difference: qwertz.dtd declares "general" and "math" without
 // identifiers, and only ENTITY entries of the linuxdoc catalog name their
