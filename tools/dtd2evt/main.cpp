@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
 #include "SgmlMessageLocation.h"
@@ -108,6 +109,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string in = operands[0];
+  // A file that cannot be used stops the command before the run, in one line.
+  if (const std::string report = vx::FileProblemReport("dtd2evt", in, operands[1]); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
 
   platform::TemporaryFile joined;
   std::string catalogOption;

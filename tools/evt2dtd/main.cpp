@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <utility>
 
 #include "CommandPaths.h"
 #include "FilterHost.h"
@@ -39,10 +38,8 @@ int main(int argc, char** argv) {
   const std::string in = argv[1];
   const std::string out = argv[2];
   // A file that cannot be used stops the command before the run, in one line.
-  for (const auto& [path, problem] : {std::pair{in, vx::InputFileProblem(in)},
-                                      std::pair{out, vx::OutputFileProblem(out)}}) {
-    if (problem.empty()) continue;
-    std::fprintf(stderr, "evt2dtd: %s: %s\n", path.c_str(), problem.c_str());
+  if (const std::string report = vx::FileProblemReport("evt2dtd", in, out); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
     return 1;
   }
 

@@ -9,8 +9,9 @@
 namespace vx {
 namespace {
 
-// A directory opens for reading on Linux and fails only at the first read,
-// so it is named before the open is tried.
+// Why `path` cannot be opened in `mode`; empty when it can. A directory
+// opens for reading on Linux and fails only at the first read, so it is
+// named before the open is tried.
 std::string OpenProblem(const std::string& path, const char* mode) {
   if (path.empty()) return std::strerror(ENOENT);
   std::error_code error;
@@ -24,9 +25,14 @@ std::string OpenProblem(const std::string& path, const char* mode) {
 
 }  // namespace
 
-std::string InputFileProblem(const std::string& path) { return OpenProblem(path, "rb"); }
-
-// Append mode leaves an existing file as it is.
-std::string OutputFileProblem(const std::string& path) { return OpenProblem(path, "ab"); }
+std::string FileProblemReport(const std::string& program, const std::string& input,
+                              const std::string& output) {
+  std::string problem = OpenProblem(input, "rb");
+  if (!problem.empty()) return program + ": " + input + ": " + problem + "\n";
+  // Append mode leaves an existing output as it is.
+  problem = OpenProblem(output, "ab");
+  if (!problem.empty()) return program + ": " + output + ": " + problem + "\n";
+  return {};
+}
 
 }  // namespace vx
