@@ -23,15 +23,6 @@ constexpr const char* kUsage = "usage: dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPP
 // Used when no catalog is named: the system's catalog of SGML packages.
 constexpr const char* kSystemCatalog = "/etc/sgml/catalog";
 
-// The libraries' paths, from this executable's own directory.
-std::string LibraryPath(const char* relative) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
-      .lexically_normal()
-      .string();
-}
-
 std::string Narrow(const char16_t* text) {
   std::string narrow;
   for (; text != nullptr && *text != 0; ++text) narrow.push_back(static_cast<char>(*text));
@@ -123,9 +114,9 @@ int main(int argc, char** argv) {
   }
 
   vx::FilterHostSettings settings;
-  settings.environmentLibrary = LibraryPath(DTD2EVT_ENVIRONMENT_LIBRARY);
-  settings.entityManagerLibrary = LibraryPath(DTD2EVT_ENTITY_MANAGER_LIBRARY);
-  settings.parserLibrary = LibraryPath(DTD2EVT_PARSER_LIBRARY);
+  settings.environmentLibrary = vx::BesideCommand(DTD2EVT_ENVIRONMENT_LIBRARY);
+  settings.entityManagerLibrary = vx::BesideCommand(DTD2EVT_ENTITY_MANAGER_LIBRARY);
+  settings.parserLibrary = vx::BesideCommand(DTD2EVT_PARSER_LIBRARY);
   settings.inputPath = in;
   settings.outputPath = operands[1];
   settings.outputOptions = "-B";

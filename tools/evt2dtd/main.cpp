@@ -4,9 +4,7 @@
 // stream reported an error, 2 for bad usage or a library that does not load.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "CommandPaths.h"
 #include "FilterHost.h"
@@ -14,15 +12,6 @@
 namespace {
 
 constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
-
-// The libraries' paths, from this executable's own directory.
-std::string LibraryPath(const char* relative) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
-      .lexically_normal()
-      .string();
-}
 
 }  // namespace
 
@@ -44,9 +33,9 @@ int main(int argc, char** argv) {
   }
 
   vx::FilterHostSettings settings;
-  settings.environmentLibrary = LibraryPath(EVT2DTD_ENVIRONMENT_LIBRARY);
-  settings.entityManagerLibrary = LibraryPath(EVT2DTD_ENTITY_MANAGER_LIBRARY);
-  settings.parserLibrary = LibraryPath(EVT2DTD_WRITER_LIBRARY);
+  settings.environmentLibrary = vx::BesideCommand(EVT2DTD_ENVIRONMENT_LIBRARY);
+  settings.entityManagerLibrary = vx::BesideCommand(EVT2DTD_ENTITY_MANAGER_LIBRARY);
+  settings.parserLibrary = vx::BesideCommand(EVT2DTD_WRITER_LIBRARY);
   settings.inputPath = in;
   settings.inputOptions = "-B";
   settings.outputPath = out;

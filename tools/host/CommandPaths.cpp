@@ -25,6 +25,14 @@ std::string OpenProblem(const std::string& path, const char* mode) {
 
 }  // namespace
 
+std::string BesideCommand(const char* relative) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
+      .lexically_normal()
+      .string();
+}
+
 std::string FileProblemReport(const std::string& program, const std::string& input,
                               const std::string& output) {
   std::string problem = OpenProblem(input, "rb");

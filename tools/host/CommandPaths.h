@@ -1,11 +1,16 @@
 #pragma once
-// The check that the host commands make on the files a user names before a
-// run, so that a file that cannot be used is reported once, with its
-// reason, instead of as the stream requests that fail later in the run.
+// The paths of the host commands: the filter libraries beside the command,
+// and the check made on the files a user names before a run, so that a file
+// that cannot be used is reported once, with its reason, instead of as the
+// stream requests that fail later in the run.
 
 #include <string>
 
 namespace vx {
+
+// `relative` to the directory of the running command (the build puts the
+// libraries at a fixed place beside the executables).
+std::string BesideCommand(const char* relative);
 
 // "PROGRAM: PATH: REASON\n" for the first of a command's input and output
 // that cannot be used ("No such file or directory", "Is a directory", ...;
