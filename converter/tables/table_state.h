@@ -4,7 +4,14 @@
 
 #include <cstdint>
 
+#include "converter/engine/engine_state.h"
 #include "converter/io/document_input.h"
+#include "converter/session/status.h"
+#include "converter/tables/table_model.h"
+
+namespace platform {
+class ScratchFile;
+}
 
 namespace sg2prs {
 
@@ -21,26 +28,110 @@ struct CurrentAttributeEntry {
 inline constexpr std::uint32_t kElementNameSize = 102;  // 101 characters and the NUL
 inline constexpr std::uint32_t kAttributeBufferSize = 2049;
 
+// No table has more columns; a row is at most this many cells.
+inline constexpr std::uint8_t kMaxTableColumns = 64;
+// Lengths are in 1/1200 inch; a table is this wide unless it says otherwise.
+inline constexpr std::uint16_t kStandardTableWidth = 7800;
+
 // Pass: how the input is being read.
 enum TablePass : std::uint8_t { kNoTablePass = 0, kMeasuringPass = 1, kWritingPass = 2 };
+
 // Flags.
-inline constexpr std::uint16_t kInCellText = 0x0001;  // record ends are kept inside a cell's text
+inline constexpr std::uint16_t kHeadPending = 0x0001;  // HTML: the head waits for the first row
+inline constexpr std::uint16_t kInCellText = 0x0002;   // record ends are kept inside a cell's text
+
+// Event of an element that is no model element.
+inline constexpr std::uint8_t kNoTableEvent = 0xFF;
+// FirstCell and LastCell of a row without real cells.
+inline constexpr std::uint8_t kNoCell = 0xFF;
+// AdvanceToColumn's target for a single step.
+inline constexpr std::uint8_t kOneColumnStep = 255;
+
+// RowFlags.
+inline constexpr std::uint8_t kRowStartSeen = 0x01;  // the model's row element opened the row
+inline constexpr std::uint8_t kRowEndSeen = 0x02;    // ... and closed it
+
+// Ruling codes: three bits each.
+inline constexpr std::uint8_t kRuleNone = 0, kRuleSingle = 1, kRuleDouble = 2, kRuleThick = 5;
+
+// One column of a row: in the grid, among a model's default cells and in the
+// row records. Five bytes, in this order, also in the scratch file.
+struct TableCell {
+  std::uint8_t Span;      // bits 0-6 the columns covered; kJoined
+  std::uint8_t RowsLeft;  // rows covered from this one on (1: this row only)
+  std::uint8_t Before;    // bits 0-2 top ruling, bits 3-5 left ruling
+  std::uint8_t After;     // bits 0-2 bottom ruling, bits 3-5 right ruling
+  std::uint8_t CellFlags;
+};
+static_assert(sizeof(TableCell) == 5);
+
+inline constexpr std::uint8_t kSpanMask = 0x7F;
+inline constexpr std::uint8_t kJoined = 0x80;  // covered by a cell of an earlier row
+// CellFlags.
+inline constexpr std::uint8_t kFiller = 0x01;  // a default cell put in a gap
+inline constexpr std::uint8_t kRowEnd = 0x02;  // HTML: the last cell the row's element placed
+
+// The columns a cell covers; a span of 0 counts as 1.
+inline std::uint8_t CellSpan(const TableCell& cell) {
+  const std::uint8_t span = cell.Span & kSpanMask;
+  return span ? span : 1;
+}
+inline bool IsJoined(const TableCell& cell) { return (cell.Span & kJoined) != 0; }
 
 struct TableState {
+  std::uint16_t Flags;
   InputMark StepInput;  // just past the first byte of the current step, in its source
-  char ElementName[kElementNameSize];  // the element of the tag being handled
+  JournalPosition StepJournalMark;  // the journal when the current step began
+  const char* Cursor;               // LookupTableKeyword reads from here
+  char ElementName[kElementNameSize];  // the element being opened or closed
   std::uint16_t TagId;
   // The attributes of the tag being read: name NUL value NUL ..., one more NUL.
   std::uint8_t* AttributeBuffer;
   std::uint16_t AttributeLength;
   std::uint16_t AttributeCount;
   std::uint8_t* NextAttribute;  // where the table models read the list
-  std::uint8_t Pass;
-  std::uint16_t Flags;
-  std::uint64_t TableJournalMark;  // where a table read again rewinds the engine to
-  std::int32_t TableOutputDepth;   // the output stack's top before the table's tag
+  const char* AttributeValue;   // of the attribute NextTableAttribute returned last
+  std::uint16_t ValueLength;
   std::uint16_t CurrentAttributeCount;
   CurrentAttributeEntry* CurrentAttributeList;
+
+  // The table being read.
+  InputMark TableInput;             // its start tag's first byte: both passes read from here
+  JournalPosition TableJournalMark;  // the journal at that tag
+  std::int32_t TableOutputDepth;    // the output stack's top before its entry
+  std::int64_t TableOutputStart;    // the output when the measuring pass began
+  std::uint8_t Pass;
+  std::uint8_t Abandoned;   // the next match finds no model element
+  std::uint8_t TableEvent;  // start event of the active model's table element
+  std::uint16_t OpenLevels;  // a bit per model level open inside the table
+  std::uint8_t Event;        // of the element being handled; kNoTableEvent for none
+  std::uint8_t State;        // of the model's state machine; 0 outside a table
+  const TableModelElement* Element;  // matched last; null when none
+  const TableAttribute* Attribute;   // of the attribute returned last; null when unknown
+
+  std::int32_t Row;      // the current row; -1 before the first
+  std::int32_t LastRow;  // the table's last row; -1 none
+  std::uint8_t RowOpen;  // measuring pass: a row is begun and not yet written
+  std::int32_t RowStartsSent;  // writing pass: rows whose start counts as given
+  std::int32_t RowEndsSent;    // writing pass: rows whose end the engine wrote
+  std::uint8_t RowFlags;
+  std::uint16_t Widths[kMaxTableColumns];
+  std::uint8_t HtmlNesting;  // HTML: open HTML tables, nested ones included
+  std::uint8_t Columns;
+  std::uint8_t Column;     // 0-based
+  std::uint8_t FirstCell;  // writing pass: the row's first column not joined
+  std::uint8_t LastCell;   // measuring: just past the cell placed last; writing: the row's last column not joined
+  TableCell* Defaults;     // per column: the model's cells that fill gaps; null outside a table
+  TableCell* LastPlaced;   // the Grid entry PlaceTableCell wrote last; null after a row record
+  TableCell Grid[kMaxTableColumns];  // the current row
+  platform::ScratchFile* Scratch;    // the row records; null when closed
+  std::int32_t HeaderRows;
+  std::uint8_t GridRulings;  // bits 0-2 horizontal, bits 3-5 vertical
+  std::uint8_t BoxRuling;
+  // The first scratch or output failure of the table's writers: kept so that
+  // a handler that drops it cannot hide it.
+  Status Failure;
+  const TableModel* Model;  // the active model; null when none
 };
 
 extern TableState* Tables;

@@ -82,6 +82,15 @@ def _attribute(node):
     return Attribute(node.get("name"), declared, tokens, node.get("type", ""), node.get("default", ""))
 
 
+def _markup(node):
+    """The text of an element of the XML, with the tags inside it written back as tags."""
+    out = [node.text or ""]
+    for child in node:
+        attributes = "".join(' %s="%s"' % item for item in child.attrib.items())
+        out.append("<%s%s>%s</%s>%s" % (child.tag, attributes, _markup(child), child.tag, child.tail or ""))
+    return "".join(out)
+
+
 def read_dtdparse(path):
     root = ET.parse(path).getroot()
     elements = {}
@@ -105,6 +114,8 @@ def read_dtdparse(path):
         if node.get("type") == "param":
             continue
         text = node.find("text-expanded")
-        entities.append(Entity(node.get("name"), node.get("type", "gen"), text.text or "" if text is not None else "",
+        # dtdparse copies a replacement text into its XML as it stands, so the
+        # markup of a text entity arrives as elements of the XML.
+        entities.append(Entity(node.get("name"), node.get("type", "gen"), _markup(text) if text is not None else "",
                                node.get("system") is not None or node.get("public") is not None))
     return Dtd(elements, entities)

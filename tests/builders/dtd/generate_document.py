@@ -10,9 +10,10 @@ It builds an element tree from the expanded content models of dtdparse's XML
 values of their declared type), writes it with every tag, then drops the
 start and end tags that the DTD marks omissible. With --validate it runs the
 given parser on the document: every tag that an error points back to is put
-back and the document checked again, until the parser accepts it. A document
-that the parser rejects even with every tag written is not written at all
-(exit status 3), so whatever this writes, the parser has accepted."""
+back and the document checked again, until the parser accepts it (after 20
+rounds every tag is put back). A document that the parser rejects even with
+every tag written is not written at all (exit status 3), so whatever this
+writes, the parser has accepted."""
 
 import argparse
 import os
@@ -25,6 +26,7 @@ import tempfile
 from dtdparse_model import read_dtdparse
 
 INFINITE = 10 ** 9
+ROUNDS = 20
 WORDS = ["alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"]
 ERROR = re.compile(r"^[^:]+:(.*):(\d+):(\d+):E: ")
 
@@ -219,15 +221,15 @@ def document(parts, dropped):
 
 def validated(parts, dropped, command, prolog):
     """Puts back the dropped tags that errors point to until the parser accepts; None if it never does."""
-    for _ in range(60):
+    if errors(command, prolog, document(parts, set())):
+        return None
+    for _ in range(ROUNDS):
         text = document(parts, dropped)
         found = errors(command, prolog, text)
         if found is None:
             return None
         if not found:
             return text
-        if not dropped:
-            return None
         starts, at = [], 0
         for i, (piece, _) in enumerate(parts):
             starts.append(at)
@@ -235,12 +237,13 @@ def validated(parts, dropped, command, prolog):
                 at += len(piece)
         for offset in found:
             before = [i for i in dropped if offset < 0 or starts[i] <= offset]
-            if before:
-                dropped.discard(max(before))
             if offset < 0:
                 dropped.clear()
                 break
-    return None
+            if before:
+                dropped.discard(max(before))
+    # Every tag back: the parser accepted that at the start.
+    return document(parts, set())
 
 
 def main():

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns dtdparse's XML for a DTD into a description for the test LGC builder.
 
-    lgc_import.py DTDPARSE.xml --doctype NAME [--shorttag] > dtd.desc
+    lgc_import.py DTDPARSE.xml --doctype NAME [--shorttag] [--namecase-general] > dtd.desc
 
 The choices it makes are written down in README.md beside it. A construct
 that an LGC file cannot hold stops the import with a message naming the
@@ -37,7 +37,18 @@ def _text(value, where):
     return '"' + "".join(out) + '"'
 
 
-def _model(token, element, declared):
+def _nullable(token):
+    """True when the token can match nothing."""
+    if token.kind == "pcdata" or token.occurrence in ("?", "*"):
+        return True
+    if token.kind == "name":
+        return False
+    if token.connector == "|":
+        return any(_nullable(child) for child in token.children)
+    return all(_nullable(child) for child in token.children)
+
+
+def _model(token, element, declared, nested=False):
     if token.kind == "pcdata":
         return "#PCDATA"
     if token.kind == "name":
@@ -48,8 +59,14 @@ def _model(token, element, declared):
     if len(token.children) > MAX_TOKENS:
         raise ImportRefused("element %s: a group of %d tokens (an LGC group holds at most %d)" %
                             (element, len(token.children), MAX_TOKENS))
-    inner = token.connector.join(_model(child, element, declared) for child in token.children)
-    return "(" + inner + ")" + token.occurrence
+    inner = token.connector.join(_model(child, element, declared, True) for child in token.children)
+    occurrence = token.occurrence
+    # A content token's flags say whether it may be left out, and the element
+    # engine reads nothing else: a nested group that can match nothing, such
+    # as (a*|b*), is written as the optional group it is.
+    if nested and _nullable(token):
+        occurrence = {"": "?", "+": "*"}.get(occurrence, occurrence)
+    return "(" + inner + ")" + occurrence
 
 
 def _name_list(sign, names, element, what, declared):
@@ -80,6 +97,25 @@ def _attlist_line(element, attribute):
     else:
         raise ImportRefused("%s: the default %s" % (where, attribute.default))
     return "attlist %s %s %s %s" % (element.name, attribute.name, declared, default)
+
+
+def _fold_token(token):
+    token.name = token.name.upper() if token.kind == "name" else token.name
+    for child in token.children:
+        _fold_token(child)
+
+
+def fold_general_names(dtd):
+    """Element and attribute names and name tokens in upper case, as NAMECASE GENERAL YES has them."""
+    for e in dtd.elements.values():
+        e.name = e.name.upper()
+        if e.model is not None:
+            _fold_token(e.model)
+        e.inclusions = [n.upper() for n in e.inclusions]
+        e.exclusions = [n.upper() for n in e.exclusions]
+        for a in e.attributes:
+            a.name = a.name.upper()
+            a.tokens = [t.upper() for t in a.tokens]
 
 
 def describe(dtd, doctype, shorttag):
@@ -122,9 +158,13 @@ def main():
     parser.add_argument("xml", help="dtdparse output for the DTD")
     parser.add_argument("--doctype", required=True, help="the document element")
     parser.add_argument("--shorttag", action="store_true", help="the SGML declaration has SHORTTAG YES")
+    parser.add_argument("--namecase-general", action="store_true", help="the SGML declaration has NAMECASE GENERAL YES")
     args = parser.parse_args()
     try:
-        sys.stdout.write(describe(read_dtdparse(args.xml), args.doctype, args.shorttag))
+        dtd = read_dtdparse(args.xml)
+        if args.namecase_general:
+            fold_general_names(dtd)
+        sys.stdout.write(describe(dtd, args.doctype, args.shorttag))
     except (ImportRefused, ValueError) as refusal:
         sys.stderr.write("lgc_import: %s: refused: %s\n" % (args.xml, refusal))
         return 1

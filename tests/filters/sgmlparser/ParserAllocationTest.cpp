@@ -25,22 +25,34 @@ void FailNth(long n)
 
 }  // namespace
 
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+namespace {
+
+// The failing allocation, or the matching throwing form (so that scalar and
+// array blocks stay what their deletes expect).
+template <typename Allocate>
+void* Take(Allocate allocate) noexcept
 {
     if (allocationsUntilFailure > 0 && --allocationsUntilFailure == 0) {
         failed = true;
         return nullptr;
     }
     try {
-        return ::operator new(bytes);
+        return allocate();
     } catch (...) {
         return nullptr;
     }
 }
 
-void* operator new[](std::size_t bytes, const std::nothrow_t& tag) noexcept
+}  // namespace
+
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return ::operator new(bytes, tag);
+    return Take([bytes] { return ::operator new(bytes); });
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    return Take([bytes] { return ::operator new[](bytes); });
 }
 
 namespace vx::sgml {

@@ -104,8 +104,8 @@ Counts Reference(const std::string& wrapper, const std::string& work, std::strin
 struct Row {
     std::string name;
     std::string dtd;          // read as the main input, or named by the wrapper
-    std::string declaration;  // for a wrapper row: the SGML declaration put first
-    std::string doctype;      // for a wrapper row: the public identifier's doctype
+    std::string declaration = {};  // for a wrapper row: the SGML declaration put first
+    std::string doctype = {};      // for a wrapper row: the public identifier's doctype
 };
 
 std::vector<Row> Rows()

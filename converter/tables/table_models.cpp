@@ -1,0 +1,36 @@
+#include "converter/tables/table_models.h"
+
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+// Each built-in model puts its address in its slot.
+constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
+    {0x20, nullptr},  // grid
+    {0x08, nullptr},  // sw
+    {0x02, nullptr},  // CALS
+    {0x01, nullptr},  // ctbl
+    {0x40, nullptr},  // HTML
+};
+
+void SelectTableModel() {
+  Tables->Model = nullptr;
+  Tables->TableEvent = kNoTableEvent;
+  Tables->Pass = kNoTablePass;
+  Tables->Abandoned = 0;
+  Tables->HtmlNesting = 0;
+  const std::uint16_t flags = Lgc ? Lgc->ModelFlags : 0;
+  for (const TableModelSlot& slot : TableModelSlots) {
+    if (!(flags & slot.Flag)) continue;
+    // The first flag set decides, even while its model is not built in.
+    if (slot.Model) {
+      Tables->Model = slot.Model;
+      Tables->TableEvent = slot.Model->TableEvent;
+      if (slot.Model->ScanStartHook) slot.Model->ScanStartHook();
+    }
+    return;
+  }
+}
+
+}  // namespace sg2prs
