@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
 #include "SgmlMessageLocation.h"
@@ -21,15 +22,6 @@ constexpr const char* kUsage = "usage: dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPP
 
 // Used when no catalog is named: the system's catalog of SGML packages.
 constexpr const char* kSystemCatalog = "/etc/sgml/catalog";
-
-// The libraries' paths, from this executable's own directory.
-std::string LibraryPath(const char* relative) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
-      .lexically_normal()
-      .string();
-}
 
 std::string Narrow(const char16_t* text) {
   std::string narrow;
@@ -108,6 +100,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string in = operands[0];
+  // A file that cannot be used stops the command before the run, in one line.
+  if (const std::string report = vx::FileProblemReport("dtd2evt", in, operands[1]); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
 
   platform::TemporaryFile joined;
   std::string catalogOption;
@@ -117,9 +114,9 @@ int main(int argc, char** argv) {
   }
 
   vx::FilterHostSettings settings;
-  settings.environmentLibrary = LibraryPath(DTD2EVT_ENVIRONMENT_LIBRARY);
-  settings.entityManagerLibrary = LibraryPath(DTD2EVT_ENTITY_MANAGER_LIBRARY);
-  settings.parserLibrary = LibraryPath(DTD2EVT_PARSER_LIBRARY);
+  settings.environmentLibrary = vx::BesideCommand(DTD2EVT_ENVIRONMENT_LIBRARY);
+  settings.entityManagerLibrary = vx::BesideCommand(DTD2EVT_ENTITY_MANAGER_LIBRARY);
+  settings.parserLibrary = vx::BesideCommand(DTD2EVT_PARSER_LIBRARY);
   settings.inputPath = in;
   settings.outputPath = operands[1];
   settings.outputOptions = "-B";

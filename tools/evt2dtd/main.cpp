@@ -4,24 +4,14 @@
 // stream reported an error, 2 for bad usage or a library that does not load.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "CommandPaths.h"
 #include "FilterHost.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
-
-// The libraries' paths, from this executable's own directory.
-std::string LibraryPath(const char* relative) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
-      .lexically_normal()
-      .string();
-}
 
 }  // namespace
 
@@ -35,14 +25,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string in = argv[1];
+  const std::string out = argv[2];
+  // A file that cannot be used stops the command before the run, in one line.
+  if (const std::string report = vx::FileProblemReport("evt2dtd", in, out); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
 
   vx::FilterHostSettings settings;
-  settings.environmentLibrary = LibraryPath(EVT2DTD_ENVIRONMENT_LIBRARY);
-  settings.entityManagerLibrary = LibraryPath(EVT2DTD_ENTITY_MANAGER_LIBRARY);
-  settings.parserLibrary = LibraryPath(EVT2DTD_WRITER_LIBRARY);
+  settings.environmentLibrary = vx::BesideCommand(EVT2DTD_ENVIRONMENT_LIBRARY);
+  settings.entityManagerLibrary = vx::BesideCommand(EVT2DTD_ENTITY_MANAGER_LIBRARY);
+  settings.parserLibrary = vx::BesideCommand(EVT2DTD_WRITER_LIBRARY);
   settings.inputPath = in;
   settings.inputOptions = "-B";
-  settings.outputPath = argv[2];
+  settings.outputPath = out;
 
   int exitStatus = 0;
   settings.sink = [&](const vx::HostMessage& message) {

@@ -28,7 +28,7 @@ TEST(Dtd2evt, UsageAndExitCodes)
     ScratchDirectory dir;
     const auto missing = RunCommand(Dtd2evt(Quoted(dir / "absent.dtd") + " " + Quoted(dir / "x.evt")));
     EXPECT_EQ(missing.Exit, 1);
-    EXPECT_NE(missing.Printed.find("cannot open"), std::string::npos) << missing.Printed;
+    EXPECT_EQ(missing.Printed, "dtd2evt: " + dir / "absent.dtd" + ": No such file or directory\n");
 }
 
 // The README's example.
