@@ -1,0 +1,292 @@
+// The CALS model driven through the table engine's match, state machine,
+// grid, row records and writers: the table markup it writes for tables of
+// every shape, the tables it refuses, and its memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cals_document.h"
+#include "cals_harness.h"
+#include "table_markup.h"
+
+namespace cals_test {
+namespace {
+
+RunResult Convert(std::string_view markup) {
+  CalsHarness harness;
+  RunResult result = harness.Run(EventsFromMarkup(markup));
+  EXPECT_EQ(harness.LiveModelBlocks(), 0u) << markup;
+  return result;
+}
+
+// The one table of the output, read back; fails the test on bad markup.
+MarkupTable OnlyTable(std::string_view markup) {
+  const RunResult result = Convert(markup);
+  const Markup read = ReadMarkup(result.output);
+  EXPECT_EQ(read.error, "") << markup;
+  EXPECT_EQ(result.abandoned, 0) << markup;
+  EXPECT_EQ(read.tables.size(), 1u) << markup;
+  return read.tables.empty() ? MarkupTable{} : read.tables[0];
+}
+
+std::vector<std::string> Patterns(const MarkupTable& table) {
+  std::vector<std::string> rows;
+  for (const auto& row : table.rows) rows.push_back(RowPattern(row));
+  return rows;
+}
+
+// A 2 x 2 table with the pieces a case changes.
+std::string TwoByTwo(const std::string& table, const std::string& tgroup = "cols=2", const std::string& colspecs = "",
+                     const std::string& firstRow = "") {
+  return table + "<tgroup " + tgroup + ">" + colspecs + "<tbody><row " + firstRow +
+         "><entry>a</entry><entry>b</entry></row><row><entry>c</entry><entry>d</entry></row></tbody></tgroup>" +
+         (table.empty() ? "" : "</" + table.substr(1, table.find_first_of(" >") - 1) + ">");
+}
+
+const std::string kRow = "\r\n\r\n@Z_TBL_ROW_BEG =";
+const std::string kRowEnd = "\r\n\r\n@Z_TBL_ROW_END =";
+std::string Cell(const std::string& text) {
+  return "\r\n\r\n@Z_TBL_CELL_BEG =\r\n\r\n@Table Text = " + text + "\r\n\r\n@Z_TBL_CELL_END =";
+}
+
+TEST(CalsGolden, TwoByTwoTableExactBytes) {
+  const RunResult result = Convert(
+      "<table frame=\"all\"><title>T</title><tgroup cols=\"2\"><tbody><row><entry>a</entry><entry>b</entry></row>"
+      "<row><entry>c</entry><entry>d</entry></row></tbody></tgroup></table>");
+  EXPECT_EQ(result.status, 0u);
+  const std::string expected =
+      "\r\n\r\n@Z_TBL_BEG = VERSION(7), COLUMNS(2), DIMENSION(IN), COLWIDTHS(3.25,3.25), HGUTTER(.03), "
+      "VGUTTER(.05), BOX(Double), HGRID(Single), VGRID(Single)" +
+      kRow + Cell("a") + Cell("b") + kRowEnd + kRow + Cell("c") + Cell("d") + kRowEnd + "\r\n\r\n@Z_TBL_END =";
+  EXPECT_EQ(result.output, expected);
+}
+
+struct HeadCase {
+  std::string markup;
+  std::string head;  // after VGUTTER(.05)
+};
+
+TEST(CalsHead, FramesSeparatorsRulingsWidthsAndHeaders) {
+  const std::string grids = ", HGRID(Single), VGRID(Single)";
+  const std::string boxed = ", BOX(Double)" + grids;
+  const std::vector<HeadCase> cases = {
+      // Frames: all, sides and topbot box the table; an unknown word counts as all.
+      {TwoByTwo("<table frame=all>"), boxed},
+      {TwoByTwo("<table frame=topbot>"), boxed},
+      {TwoByTwo("<table frame=sides>"), boxed},
+      {TwoByTwo("<table frame=wavy>"), boxed},
+      {TwoByTwo("<table frame=none>"), grids},
+      {TwoByTwo("<table frame=top>"), grids},
+      {TwoByTwo("<table frame=bottom>"), grids},
+      {TwoByTwo("<table>"), grids},
+      {TwoByTwo("<informaltable frame=ALL>"), boxed},
+      // Separators of the table, then of the tgroup.
+      {TwoByTwo("<table frame=all colsep=0>"), ", BOX(Double), HGRID(Single)"},
+      {TwoByTwo("<table frame=all rowsep=0>"), ", BOX(Double), VGRID(Single)"},
+      {TwoByTwo("<table frame=all colsep=0>", "cols=2 colsep=1"), boxed},
+      // Rulings that differ from the grid.
+      {TwoByTwo("<table frame=all>", "cols=2", "<colspec colname=c1 colsep=0>"),
+       boxed + ", L0(R0C1..R1C1), L0(R1C1..R2C1)"},
+      {TwoByTwo("<table frame=all>", "cols=2", "", "rowsep=0"), boxed + ", L0(R1C0..R1C1), L0(R1C1..R1C2)"},
+  };
+  for (const HeadCase& c : cases) EXPECT_EQ(OnlyTable(c.markup).headTail, c.head) << c.markup;
+}
+
+TEST(CalsHead, FrameCarriesToTheNextTgroups) {
+  const RunResult result = Convert(TwoByTwo("<table frame=all>") + TwoByTwo("<informaltable frame=none>") +
+                                   TwoByTwo("<table frame=sides>") + TwoByTwo(""));
+  const Markup read = ReadMarkup(result.output);
+  ASSERT_EQ(read.error, "");
+  ASSERT_EQ(read.tables.size(), 4u);
+  EXPECT_EQ(read.tables[0].box, "Double");
+  EXPECT_EQ(read.tables[1].box, "");
+  EXPECT_EQ(read.tables[2].box, "Double");
+  EXPECT_EQ(read.tables[3].box, "Double");  // a bare tgroup keeps the last frame
+}
+
+struct WidthCase {
+  std::string colspecs;
+  std::string widths;
+};
+
+TEST(CalsHead, ColumnWidths) {
+  const std::vector<WidthCase> cases = {
+      {"<colspec colwidth=1*><colspec colwidth=2*><colspec>", "1.63,3.25,1.63"},
+      {"<colspec colwidth=\"2*+72pt\"><colspec colwidth=1*>", "4.67,1.83"},
+      {"<colspec colwidth=\" 2* + 72pt \"><colspec colwidth=1*>", "4.67,1.83"},
+      {"<colspec colwidth=72pt><colspec>", "1,5.50"},
+      {"<colspec colwidth=3pc><colspec>", "0.50,6"},
+      {"<colspec colwidth=1.5in><colspec colwidth=1*>", "3.25,3.25"},
+      {"<colspec colwidth=1.5*><colspec colwidth=1*>", "3.25,3.25"},
+      {"<colspec colwidth=0*><colspec colwidth=3*>", "1.63,4.88"},
+      {"<colspec colwidth=600pt><colspec>", "8.33,0.30"},
+      {"<colspec colwidth=5000pt><colspec>", "54.61,0.30"},
+      {"<colspec colwidth=72pt><colspec colwidth=144pt>", "1,2"},
+      {"<colspec colnum=2 colwidth=1*>", "3.25,3.25"},
+  };
+  for (const WidthCase& c : cases) {
+    const int columns = c.widths == "1.63,3.25,1.63" ? 3 : 2;
+    const std::string markup = "<tgroup cols=" + std::to_string(columns) + ">" + c.colspecs +
+                               "<tbody><row><entry>x</entry></row></tbody></tgroup>";
+    const MarkupTable table = OnlyTable(markup);
+    std::string widths;
+    for (const std::string& w : table.widths) widths += (widths.empty() ? "" : ",") + w;
+    EXPECT_EQ(widths, c.widths) << c.colspecs;
+  }
+}
+
+TEST(CalsHead, HeadingRowsAreTheRowsBeforeTbody) {
+  const std::string body = "<tbody><row><entry>b</entry><entry>b2</entry></row></tbody>";
+  const std::string head2 = "<thead><row><entry>h1</entry></row><row><entry>h2</entry></row></thead>";
+  const std::string foot = "<tfoot><row><entry>f</entry></row></tfoot>";
+  EXPECT_EQ(OnlyTable("<tgroup cols=2>" + head2 + foot + body + "</tgroup>").headers, 3);
+  const MarkupTable after = OnlyTable("<tgroup cols=2>" + head2 + body + foot + "</tgroup>");
+  EXPECT_EQ(after.headers, 2);
+  EXPECT_EQ(Patterns(after), (std::vector<std::string>{"h1 _", "h2 _", "b b2", "f _"}));
+  EXPECT_EQ(OnlyTable("<tgroup cols=2>" + body + "</tgroup>").headTail.find("HEADERS"), std::string::npos);
+
+  // Colspecs of a thead count their own columns: no phantom row.
+  const MarkupTable specified = OnlyTable(
+      "<tgroup cols=2><colspec colname=c1><colspec colname=c2><thead><colspec colname=c1><colspec colname=c2>"
+      "<row><entry>h</entry><entry>i</entry></row></thead>" + body + "</tgroup>");
+  EXPECT_EQ(specified.headers, 1);
+  EXPECT_EQ(Patterns(specified), (std::vector<std::string>{"h i", "b b2"}));
+}
+
+struct GridCase {
+  std::string rows;  // the tbody's rows of a 3-column tgroup with colspecs c1 to c3
+  std::vector<std::string> patterns;
+};
+
+TEST(CalsGrid, EntriesSpansAndGaps) {
+  const std::vector<GridCase> cases = {
+      {"<row><entry namest=c1 nameend=c2>a</entry><entry>b</entry></row>", {"a H b"}},
+      {"<row><entry spanname=s12>a</entry><entry>b</entry></row>", {"a H b"}},
+      {"<row><entry namest=C1 nameend=c2>a</entry><entry>b</entry></row>", {"a H b"}},
+      {"<row><entry morerows=1>a</entry><entry>b</entry><entry>c</entry></row>"
+       "<row><entry>d</entry><entry>e</entry></row>",
+       {"a b c", "V d e"}},
+      {"<row><entry>a</entry><entry namest=c2 nameend=c3 morerows=1>b</entry></row>"
+       "<row><entry>c</entry></row>",
+       {"a b H", "c V"}},
+      {"<row><entry>a</entry><entry namest=c3>b</entry></row>", {"a _ b"}},
+      {"<row><entry colname=c2>a</entry><entry>b</entry></row>", {"_ a b"}},
+      {"<row><entry>a</entry></row>", {"a _ _"}},
+      {"<row><entry>a</entry><entry>b</entry><entry>c</entry><entry>d</entry></row>", {"a b c", "d _ _"}},
+      {"<row><entry spanname=nosuch>a</entry></row>", {"a _ _"}},
+      {"<row><entry colname=c3>a</entry><entry colname=c1>b</entry></row>", {"_ _ a", "b _ _"}},
+      {"<row><entry morerows=-3>a</entry></row><row><entry>b</entry></row>", {"a _ _", "b _ _"}},
+  };
+  for (const GridCase& c : cases) {
+    const std::string markup =
+        "<tgroup cols=3><colspec colname=c1><colspec colname=c2><colspec colname=c3>"
+        "<spanspec spanname=s12 namest=c1 nameend=c2><tbody>" + c.rows + "</tbody></tgroup>";
+    EXPECT_EQ(Patterns(OnlyTable(markup)), c.patterns) << c.rows;
+  }
+}
+
+TEST(CalsGrid, ThreeEntriesInATwoColumnRow) {
+  EXPECT_EQ(Patterns(OnlyTable("<tgroup cols=2><tbody><row><entry>a</entry><entry>b</entry><entry>c</entry></row>"
+                               "</tbody></tgroup>")),
+            (std::vector<std::string>{"a b", "c _"}));
+}
+
+TEST(CalsGrid, HeadColspecsComeFirstInsideThead) {
+  // The thead's c1 names column 2; the tgroup's c1 column 1.
+  const MarkupTable table = OnlyTable(
+      "<tgroup cols=2><colspec colname=c1><colspec colname=c2><thead><colspec colnum=2 colname=c1>"
+      "<row><entry colname=c1>h</entry></row></thead>"
+      "<tbody><row><entry colname=c1>b</entry></row></tbody></tgroup>");
+  EXPECT_EQ(Patterns(table), (std::vector<std::string>{"_ h", "b _"}));
+}
+
+TEST(CalsGrid, MorerowsPastTheLastRowCoversTheRemainingRows) {
+  // The right column's rule ends at the table's last row line.
+  const MarkupTable table = OnlyTable(
+      "<table frame=all><tgroup cols=2><tbody><row><entry colsep=0>a</entry><entry morerows=9>b</entry></row>"
+      "<row><entry>c</entry></row></tbody></tgroup></table>");
+  EXPECT_EQ(Patterns(table), (std::vector<std::string>{"a b", "c V"}));
+  EXPECT_EQ(table.overrides, (std::vector<std::string>{"L0(R0C1..R2C1)"}));
+}
+
+TEST(CalsGrid, SixtyFourColumns) {
+  std::string row;
+  for (int c = 0; c < 64; ++c) row += "<entry>e" + std::to_string(c) + "</entry>";
+  const MarkupTable table = OnlyTable("<tgroup cols=64><tbody><row>" + row + "</row></tbody></tgroup>");
+  EXPECT_EQ(table.columns, 64);
+  ASSERT_EQ(table.rows.size(), 1u);
+  EXPECT_EQ(table.rows[0].size(), 64u);
+}
+
+// Tables the model refuses: each is abandoned, frees what it made, and the
+// next table is a table again.
+TEST(CalsRefusals, MalformedTablesAreLeftToTheRules) {
+  const std::string body = "<tbody><row><entry>a</entry></row></tbody>";
+  const std::string named = "<colspec colname=c1><colspec colname=c2>";
+  const std::vector<std::string> malformed = {
+      "<tgroup>" + body + "</tgroup>",
+      "<tgroup cols=0>" + body + "</tgroup>",
+      "<tgroup cols=65>" + body + "</tgroup>",
+      "<tgroup cols=300>" + body + "</tgroup>",
+      "<tgroup cols=x>" + body + "</tgroup>",
+      "<tgroup cols=2><thead><row><entry>a</entry></row></thead></tgroup>",
+      "<tgroup cols=2><tbody></tbody></tgroup>",
+      "<tgroup cols=2>" + body + "<colspec></tgroup>",
+      "<tgroup cols=2><tbody><row><entry>a<entrytbl cols=1><tbody><row><entry>x</entry></row></tbody></entrytbl>"
+      "</entry></row></tbody></tgroup>",
+      "<tgroup cols=2><colspec colnum=2><colspec colnum=1>" + body + "</tgroup>",
+      "<tgroup cols=2><colspec colnum=3>" + body + "</tgroup>",
+      "<tgroup cols=2><colspec colnum=257>" + body + "</tgroup>",
+      "<tgroup cols=2><colspec colname=c1><colspec colname=C1>" + body + "</tgroup>",
+      "<tgroup cols=2>" + named + "<spanspec spanname=s namest=c1><spanspec spanname=S namest=c2>" + body +
+          "</tgroup>",
+      "<tgroup cols=2>" + named + "<spanspec spanname=s namest=zz>" + body + "</tgroup>",
+      "<tgroup cols=2>" + named + "<spanspec spanname=s namest=c2 nameend=c1>" + body + "</tgroup>",
+      "<tgroup cols=2>" + named + "<tbody><row><entry colname=zz>a</entry></row></tbody></tgroup>",
+      "<tgroup cols=2>" + named + "<tbody><row><entry namest=zz>a</entry></row></tbody></tgroup>",
+      "<tgroup cols=2>" + named + "<tbody><row><entry namest=c1 nameend=zz>a</entry></row></tbody></tgroup>",
+      "<tgroup cols=2>" + named + "<tbody><row><entry namest=c2 nameend=c1>a</entry></row></tbody></tgroup>",
+  };
+  const std::string good = TwoByTwo("");
+  for (const std::string& bad : malformed) {
+    CalsHarness harness;
+    const RunResult result = harness.Run(EventsFromMarkup(bad + good));
+    EXPECT_EQ(result.abandoned, 1) << bad;
+    EXPECT_EQ(result.status, 41u) << bad;
+    EXPECT_EQ(harness.LiveModelBlocks(), 0u) << bad;
+    const Markup read = ReadMarkup(result.output);
+    EXPECT_EQ(read.error, "") << bad;
+    ASSERT_EQ(read.tables.size(), 1u) << bad;
+    EXPECT_EQ(Patterns(read.tables[0]), (std::vector<std::string>{"a b", "c d"})) << bad;
+  }
+}
+
+TEST(CalsRefusals, TbodyWithoutTgroupIsNoTable) {
+  const RunResult result = Convert("<table frame=all><tbody><row><entry>a</entry></row></tbody></table>");
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.abandoned, 0);
+}
+
+TEST(CalsProperty, RandomTablesMatchTheGridCalculator) {
+  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  std::mt19937 random(seed);
+  for (int i = 0; i < 500; ++i) {
+    const CalsTgroup tgroup = RandomCalsTgroup(random);
+    const ExpectedTable expected = CalculateCalsGrid(tgroup);
+    CalsHarness harness;
+    const RunResult result = harness.Run(TgroupEvents(tgroup, "table", {{"frame", "all"}}));
+    const Markup read = ReadMarkup(result.output);
+    ASSERT_EQ(read.error, "") << "seed " << seed << " case " << i;
+    ASSERT_EQ(read.tables.size(), 1u) << "seed " << seed << " case " << i;
+    const MarkupTable& table = read.tables[0];
+    EXPECT_EQ(table.columns, expected.columns) << "seed " << seed << " case " << i;
+    EXPECT_EQ(table.headers, expected.headers) << "seed " << seed << " case " << i;
+    EXPECT_EQ(Patterns(table), expected.rows) << "seed " << seed << " case " << i;
+    EXPECT_EQ(harness.LiveModelBlocks(), 0u);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace cals_test
