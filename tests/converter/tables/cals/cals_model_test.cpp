@@ -8,6 +8,9 @@
 
 #include "cals_document.h"
 #include "cals_harness.h"
+#include "converter/tables/table_models.h"
+#include "converter/tables/table_services.h"
+#include "platform/heap.h"
 #include "table_markup.h"
 
 namespace cals_test {
@@ -286,6 +289,59 @@ TEST(CalsProperty, RandomTablesMatchTheGridCalculator) {
     EXPECT_EQ(harness.LiveModelBlocks(), 0u);
     if (::testing::Test::HasFailure()) break;
   }
+}
+
+// A tgroup with something of every kind: named colspecs, spanspecs, a thead
+// with colspecs of its own, a tfoot, spans and morerows.
+const char kRichTable[] =
+    "<table frame=all><tgroup cols=3 colsep=1><colspec colname=c1 colwidth=1*><colspec colname=c2 colwidth=72pt>"
+    "<colspec colname=c3><spanspec spanname=s23 namest=c2 nameend=c3 colsep=0>"
+    "<thead><colspec colname=h1><row><entry namest=h1 nameend=c2>h</entry><entry>i</entry></row></thead>"
+    "<tfoot><row rowsep=0><entry spanname=s23>f</entry></row></tfoot>"
+    "<tbody><row><entry morerows=1>a</entry><entry colname=c3>b</entry></row>"
+    "<row><entry>c</entry></row></tbody></tgroup></table>";
+
+TEST(CalsMemory, EveryFailedAllocationLeavesATableOrContent) {
+  int failures = 0;
+  for (std::uint64_t n = 1;; ++n) {
+    CalsHarness harness;
+    platform::FailAllocations(n);
+    const RunResult result = harness.Run(EventsFromMarkup(kRichTable));
+    const bool reached = platform::AttemptsSinceArmed() >= n;
+    platform::FailAllocations(0);
+    const Markup read = ReadMarkup(result.output);
+    EXPECT_EQ(read.error, "") << "allocation " << n;
+    EXPECT_EQ(harness.LiveModelBlocks(), 0u) << "allocation " << n;
+    // The table is written whole, or refused and left to the rules.
+    EXPECT_EQ(read.tables.size() + result.abandoned, 1u) << "allocation " << n;
+    if (!reached) break;
+    ++failures;
+    EXPECT_EQ(result.abandoned, 1) << "allocation " << n;
+  }
+  EXPECT_GT(failures, 5);
+}
+
+TEST(CalsMemory, TableEndHookTwiceFreesNothingTwice) {
+  CalsHarness harness;
+  const Events events = EventsFromMarkup(kRichTable);
+  // The input ends inside the thead: the table is abandoned with its lists.
+  const RunResult result = harness.Run(Events(events.begin(), events.begin() + 14));
+  EXPECT_EQ(result.abandoned, 1);
+  sg2prs::CalsTableModel.TableEndHook();
+  sg2prs::CalsTableModel.TableEndHook();
+  EXPECT_EQ(harness.LiveModelBlocks(), 0u);
+}
+
+// The engine's walks stop at the first greater name.
+TEST(CalsTables, NamesAreSortedAsTheEngineWalksThem) {
+  const sg2prs::TableModel& model = sg2prs::CalsTableModel;
+  for (std::size_t i = 1; i < model.Elements.size(); ++i)
+    EXPECT_LT(sg2prs::CompareTableNames(model.Elements[i - 1].Name, model.Elements[i].Name), 0);
+  for (std::size_t i = 1; i < model.Attributes.size(); ++i)
+    EXPECT_LT(sg2prs::CompareTableNames(model.Attributes[i - 1].Name, model.Attributes[i].Name), 0);
+  for (std::size_t i = 1; i < model.Keywords.size(); ++i)
+    EXPECT_LT(sg2prs::CompareTableNames(model.Keywords[i - 1].Word, model.Keywords[i].Word), 0);
+  EXPECT_EQ(model.StateIndex.back(), model.Transitions.size());
 }
 
 }  // namespace
