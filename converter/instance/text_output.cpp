@@ -43,12 +43,7 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
     if (white) return kOk;
     Instance.StartOfContent = false;
   }
-  if (white && Sink->InElementContent()) {
-    // Between a table's cells the source's indentation would follow every
-    // piece of table markup.
-    if (Tables->Pass == kWritingPass && !(Tables->Flags & kInCellText)) return kOk;
-    return PutOutputChar(byte);
-  }
+  if (white && Sink->InElementContent()) return PutOutputChar(byte);
 
   if (IsRecordEnd(byte)) {
     if (!referenced) TakePairedRecordEnd(byte);

@@ -170,12 +170,5 @@ TEST_F(TablePasses, WritingPassDropsRecordEndsOutsideCellText) {
   EXPECT_EQ(Scan("<p>a\r\nb</p>").Output, "{+p}{#}a\r\nb{-p}");
 }
 
-TEST_F(TablePasses, WritingPassDropsElementContentWhiteSpaceOutsideCellText) {
-  pass_ = kWritingPass;
-  EXPECT_EQ(Scan("<ul> \t<li>x</ul>").Output, "{+ul}{+li}{#}x{-ul}");
-  flags_ = kInCellText;
-  EXPECT_EQ(Scan("<ul> \t<li>x</ul>").Output, "{+ul} \t{+li}{#}x{-ul}");
-}
-
 }  // namespace
 }  // namespace sg2prs::testing_instance
