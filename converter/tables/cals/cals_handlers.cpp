@@ -1,7 +1,6 @@
 // The handlers of the CALS elements. The measuring pass builds the rows in
 // the grid from the colspecs, spanspecs and entries; the writing pass only
 // steps through the row records while the cell contents go out by the rules.
-#include <algorithm>
 #include <cstdint>
 
 #include "converter/session/conversion_heap.h"
@@ -386,13 +385,6 @@ void CalsRowWritten() {
 void CalsRowRead() {
   const CalsGroup* group = ActiveCalsGroup;
   if (!group || Tables->Row < 0 || Tables->Row > Tables->LastRow) return;
-  // A morerows past the last row covers the rows there are: the rulings
-  // beside the cell end at the table's bottom.
-  const std::int32_t rowsToEnd = std::min<std::int32_t>(Tables->LastRow - Tables->Row + 1, 255);
-  for (std::uint8_t column = 0; column < Tables->Columns; ++column) {
-    TableCell& cell = Tables->Grid[column];
-    if (cell.RowsLeft > rowsToEnd) cell.RowsLeft = static_cast<std::uint8_t>(rowsToEnd);
-  }
   // The cells that reach the table's bottom take the frame's bottom rule.
   const std::uint8_t bottom = group->BottomRight & kLowRule;
   auto takeBottom = [bottom](TableCell& cell) {
@@ -400,7 +392,9 @@ void CalsRowRead() {
   };
   if (Tables->Row == Tables->LastRow)
     for (std::uint8_t column = 0; column < Tables->Columns; ++column) takeBottom(Tables->Grid[column]);
-  if (Tables->Grid[0].RowsLeft == rowsToEnd) takeBottom(Tables->Grid[0]);
+  // A cell of the first column may reach it from a row above (morerows
+  // past the last row included).
+  if (Tables->Grid[0].RowsLeft >= Tables->LastRow - Tables->Row + 1) takeBottom(Tables->Grid[0]);
 }
 
 void CalsTableEnd() {

@@ -82,6 +82,9 @@ constexpr TableAttribute kAttributes[] = {
     {"rowsep", kCalsRowsep},   {"spanname", kCalsSpanname},
 };
 
+// The elements whose frame, colsep and rowsep the tgroups inside take.
+constexpr const char* kFrameElements[] = {"informaltable", "table"};
+
 // The frame words, in the order of the frame rules.
 constexpr TableKeyword kKeywords[] = {
     {"all", 0}, {"bottom", 1}, {"none", 2}, {"sides", 3}, {"top", 4}, {"topbot", 5},
@@ -103,6 +106,8 @@ const TableModel CalsTableModel = {
     .TableEvent = kTgroup,
     .HtmlRules = false,
     .TableFrameHook = HandleCalsFrame,
+    .FrameElements = kFrameElements,
+    .ScanStartHook = ResetCalsModel,
 };
 
 }  // namespace sg2prs

@@ -8,7 +8,6 @@
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/tables/cals/cals_model.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
@@ -64,7 +63,11 @@ void SetTag(const std::string& name, const Attributes& attributes) {
   Tables->NextAttribute = Tables->AttributeBuffer;
 }
 
-bool IsFrameElement(const std::string& name) { return name == "table" || name == "informaltable"; }
+bool IsFrameElement(const std::string& name) {
+  for (const char* frame : Tables->Model->FrameElements)
+    if (CompareTableNames(frame, name) == 0) return true;
+  return false;
+}
 
 void BeginMeasuring() {
   Tables->OpenLevels = 0;
@@ -161,7 +164,6 @@ Events EventsFromMarkup(std::string_view markup) {
 }
 
 CalsHarness::CalsHarness() {
-  ResetCalsModel();
   ConversionHeap = platform::Heap::Create();
   HarnessLgc = {};
   HarnessLgc.ModelFlags = 0x02;

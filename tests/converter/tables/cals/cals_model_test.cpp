@@ -9,9 +9,9 @@
 #include "cals_document.h"
 #include "cals_harness.h"
 #include "converter/tables/table_models.h"
-#include "converter/tables/table_services.h"
 #include "platform/heap.h"
 #include "table_markup.h"
+#include "tests/converter/tables/model_table_checks.h"
 
 namespace cals_test {
 namespace {
@@ -332,17 +332,24 @@ TEST(CalsMemory, TableEndHookTwiceFreesNothingTwice) {
   EXPECT_EQ(harness.LiveModelBlocks(), 0u);
 }
 
-// The engine's walks stop at the first greater name.
-TEST(CalsTables, NamesAreSortedAsTheEngineWalksThem) {
-  const sg2prs::TableModel& model = sg2prs::CalsTableModel;
-  for (std::size_t i = 1; i < model.Elements.size(); ++i)
-    EXPECT_LT(sg2prs::CompareTableNames(model.Elements[i - 1].Name, model.Elements[i].Name), 0);
-  for (std::size_t i = 1; i < model.Attributes.size(); ++i)
-    EXPECT_LT(sg2prs::CompareTableNames(model.Attributes[i - 1].Name, model.Attributes[i].Name), 0);
-  for (std::size_t i = 1; i < model.Keywords.size(); ++i)
-    EXPECT_LT(sg2prs::CompareTableNames(model.Keywords[i - 1].Word, model.Keywords[i].Word), 0);
-  EXPECT_EQ(model.StateIndex.back(), model.Transitions.size());
+// Each conversion starts afresh: nothing of the frame or of a table read
+// when an earlier conversion ended carries over.
+TEST(CalsOneProcess, EveryFixtureGivesTheSameBytesAloneAsAfterAnother) {
+  const std::vector<std::string> fixtures = {
+      TwoByTwo("<table frame=all>"), TwoByTwo("<table frame=sides colsep=0>"), TwoByTwo(""), kRichTable,
+      // The input ends inside a table.
+      "<table frame=topbot rowsep=0><tgroup cols=2><thead><row><entry>a</entry>",
+  };
+  std::vector<std::string> alone;
+  for (const std::string& fixture : fixtures) alone.push_back(Convert(fixture).output);
+  for (const std::string& before : fixtures)
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
+      Convert(before);
+      EXPECT_EQ(Convert(fixtures[i]).output, alone[i]) << before << " then " << fixtures[i];
+    }
 }
+
+TEST(CalsTables, SortedAsTheEngineWalksThem) { sg2prs::testing_tables::ExpectModelTablesSorted(sg2prs::CalsTableModel); }
 
 }  // namespace
 }  // namespace cals_test
