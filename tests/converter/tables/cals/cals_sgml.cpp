@@ -17,7 +17,7 @@ class SgmlWriter {
   explicit SgmlWriter(std::mt19937* random) : random_(random) {}
 
   void Start(const std::string& name, const Attributes& attributes) {
-    Line();
+    if (depth_ >= 2) Line();
     text_ += "<" + name;
     for (const auto& [key, value] : attributes) text_ += " " + key + "=\"" + value + "\"";
     text_ += ">";
@@ -28,7 +28,7 @@ class SgmlWriter {
   void End(const std::string& name, bool omissible, bool mixed = false) {
     --depth_;
     if (omissible && random_ && Chance(50)) return;
-    if (!mixed) Line();
+    if (!mixed && depth_ >= 1) Line();
     text_ += "</" + name + ">";
   }
   void Empty(const std::string& name, const Attributes& attributes) {
@@ -56,7 +56,9 @@ class SgmlWriter {
 
  private:
   bool Chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(*random_) <= percent; }
-  // Element content: a new line and indentation before a tag, at random.
+  // Element content: a new line and indentation before a tag, at random;
+  // only inside the tgroup, whose element-content white space the table
+  // drops (outside it the rules write it).
   void Line() {
     if (random_ && Chance(40)) text_ += "\n" + std::string(static_cast<std::size_t>(2 * depth_), ' ');
   }
