@@ -117,7 +117,10 @@ TEST(CalsConversion, MalformedTablesAreConvertedAsContent) {
       "<tgroup cols=2><colspec colname=c1><colspec colname=C1><tbody><row><entry>w1</tbody></tgroup>",
       "<tgroup cols=2>" + named + "<tbody><row><entry colname=zz>w1<entry>w2</tbody></tgroup>",
       "<tgroup cols=2>" + named + "<tbody><row><entry namest=c2 nameend=c1>w1</tbody></tgroup>",
-      "<table><tbody><row><entry>w1</tbody></table>",
+      "<table><title>w3</title><tbody><row><entry>w1</tbody></table>",
+      // A table without tgroup after a table of three columns.
+      "<table><title>w3<tgroup cols=3><tbody><row><entry>w4<entry>w5<entry>w6</table>"
+      "<table><title>w7</title><tbody><row><entry>w1</tbody></table>",
   };
   const std::string good = "<tgroup cols=1><tbody><row><entry>w9</tbody></tgroup>";
   for (const std::string& body : bodies) {
@@ -130,6 +133,24 @@ TEST(CalsConversion, MalformedTablesAreConvertedAsContent) {
     EXPECT_EQ(Patterns(read.tables.back()), (std::vector<std::string>{"w9"})) << body;
     ExpectEveryWordOnce(document, result.output);
   }
+}
+
+// Conversions in one process: the frame of a table and a table that the
+// input ended inside belong to their own conversion.
+TEST(CalsConversion, EveryDocumentGivesTheSameBytesAloneAsAfterAnother) {
+  const std::vector<std::string> documents = {
+      "<doc><table frame=all><title>T<tgroup cols=2><tbody><row><entry>a<entry>b</table></doc>",
+      "<doc><table frame=sides colsep=0><title>T<tgroup cols=2><tbody><row><entry>a<entry>b</table></doc>",
+      "<doc><tgroup cols=2><tbody><row><entry>a<entry>b</tgroup></doc>",
+      "<doc><informaltable frame=topbot rowsep=0><tgroup cols=2><tbody><row><entry>a",
+  };
+  std::vector<std::string> alone;
+  for (const std::string& document : documents) alone.push_back(ConvertCals(document).output);
+  for (const std::string& before : documents)
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      ConvertCals(before);
+      EXPECT_EQ(Visible(ConvertCals(documents[i]).output), Visible(alone[i])) << before << " then " << documents[i];
+    }
 }
 
 TEST(CalsConversion, RandomTablesMatchTheGridCalculator) {
