@@ -15,25 +15,6 @@
 namespace cals_test {
 namespace {
 
-std::string Visible(std::string_view bytes) {
-  std::string shown;
-  for (const char c : bytes) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-  return shown;
-}
-
-// The rows with each text cell's trailing white space taken off: an entry
-// whose end tag is omitted keeps the line end and indentation before the
-// next tag as its text.
-std::vector<std::string> Patterns(const MarkupTable& table) {
-  std::vector<std::string> rows;
-  for (auto row : table.rows) {
-    for (MarkupCell& cell : row)
-      cell.text.erase(cell.text.find_last_not_of(" \r\n") + 1);
-    rows.push_back(RowPattern(row));
-  }
-  return rows;
-}
-
 const std::string kPiece = "\r\n\r\n";
 std::string Cell(const std::string& text) {
   return kPiece + "@Z_TBL_CELL_BEG =" + kPiece + "@Table Text = " + text + kPiece + "@Z_TBL_CELL_END =";
@@ -85,8 +66,8 @@ TEST(CalsConversion, TwoTgroupsWithoutTheirEndTags) {
   const Markup read = ReadMarkup(result.output);
   ASSERT_EQ(read.error, "");
   ASSERT_EQ(read.tables.size(), 2u);
-  EXPECT_EQ(Patterns(read.tables[0]), (std::vector<std::string>{"a"}));
-  EXPECT_EQ(Patterns(read.tables[1]), (std::vector<std::string>{"b c"}));
+  EXPECT_EQ(RowPatterns(read.tables[0], true), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(RowPatterns(read.tables[1], true), (std::vector<std::string>{"b c"}));
   EXPECT_EQ(read.tables[1].box, "Double");  // the informaltable's frame
 }
 
@@ -130,7 +111,7 @@ TEST(CalsConversion, MalformedTablesAreConvertedAsContent) {
     const Markup read = ReadMarkup(result.output);
     EXPECT_EQ(read.error, "") << body << "\n" << Visible(result.output);
     ASSERT_FALSE(read.tables.empty()) << body;
-    EXPECT_EQ(Patterns(read.tables.back()), (std::vector<std::string>{"w9"})) << body;
+    EXPECT_EQ(RowPatterns(read.tables.back(), true), (std::vector<std::string>{"w9"})) << body;
     ExpectEveryWordOnce(document, result.output);
   }
 }
@@ -169,7 +150,7 @@ TEST(CalsConversion, RandomTablesMatchTheGridCalculator) {
     ASSERT_EQ(read.tables.size(), 1u) << what;
     EXPECT_EQ(read.tables[0].columns, expected.columns) << what;
     EXPECT_EQ(read.tables[0].headers, expected.headers) << what;
-    EXPECT_EQ(Patterns(read.tables[0]), expected.rows) << what << "\n" << Visible(result.output);
+    EXPECT_EQ(RowPatterns(read.tables[0], true), expected.rows) << what << "\n" << Visible(result.output);
     if (HasFailure()) break;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cals_corpus.h"
 #include "cals_document.h"
 #include "cals_harness.h"
 #include "converter/tables/table_models.h"
@@ -31,12 +32,6 @@ MarkupTable OnlyTable(std::string_view markup) {
   EXPECT_EQ(result.abandoned, 0) << markup;
   EXPECT_EQ(read.tables.size(), 1u) << markup;
   return read.tables.empty() ? MarkupTable{} : read.tables[0];
-}
-
-std::vector<std::string> Patterns(const MarkupTable& table) {
-  std::vector<std::string> rows;
-  for (const auto& row : table.rows) rows.push_back(RowPattern(row));
-  return rows;
 }
 
 // A 2 x 2 table with the pieces a case changes.
@@ -146,7 +141,7 @@ TEST(CalsHead, HeadingRowsAreTheRowsBeforeTbody) {
   EXPECT_EQ(OnlyTable("<tgroup cols=2>" + head2 + foot + body + "</tgroup>").headers, 3);
   const MarkupTable after = OnlyTable("<tgroup cols=2>" + head2 + body + foot + "</tgroup>");
   EXPECT_EQ(after.headers, 2);
-  EXPECT_EQ(Patterns(after), (std::vector<std::string>{"h1 _", "h2 _", "b b2", "f _"}));
+  EXPECT_EQ(RowPatterns(after), (std::vector<std::string>{"h1 _", "h2 _", "b b2", "f _"}));
   EXPECT_EQ(OnlyTable("<tgroup cols=2>" + body + "</tgroup>").headTail.find("HEADERS"), std::string::npos);
 
   // Colspecs of a thead count their own columns: no phantom row.
@@ -154,7 +149,7 @@ TEST(CalsHead, HeadingRowsAreTheRowsBeforeTbody) {
       "<tgroup cols=2><colspec colname=c1><colspec colname=c2><thead><colspec colname=c1><colspec colname=c2>"
       "<row><entry>h</entry><entry>i</entry></row></thead>" + body + "</tgroup>");
   EXPECT_EQ(specified.headers, 1);
-  EXPECT_EQ(Patterns(specified), (std::vector<std::string>{"h i", "b b2"}));
+  EXPECT_EQ(RowPatterns(specified), (std::vector<std::string>{"h i", "b b2"}));
 }
 
 struct GridCase {
@@ -185,12 +180,12 @@ TEST(CalsGrid, EntriesSpansAndGaps) {
     const std::string markup =
         "<tgroup cols=3><colspec colname=c1><colspec colname=c2><colspec colname=c3>"
         "<spanspec spanname=s12 namest=c1 nameend=c2><tbody>" + c.rows + "</tbody></tgroup>";
-    EXPECT_EQ(Patterns(OnlyTable(markup)), c.patterns) << c.rows;
+    EXPECT_EQ(RowPatterns(OnlyTable(markup)), c.patterns) << c.rows;
   }
 }
 
 TEST(CalsGrid, ThreeEntriesInATwoColumnRow) {
-  EXPECT_EQ(Patterns(OnlyTable("<tgroup cols=2><tbody><row><entry>a</entry><entry>b</entry><entry>c</entry></row>"
+  EXPECT_EQ(RowPatterns(OnlyTable("<tgroup cols=2><tbody><row><entry>a</entry><entry>b</entry><entry>c</entry></row>"
                                "</tbody></tgroup>")),
             (std::vector<std::string>{"a b", "c _"}));
 }
@@ -201,7 +196,7 @@ TEST(CalsGrid, HeadColspecsComeFirstInsideThead) {
       "<tgroup cols=2><colspec colname=c1><colspec colname=c2><thead><colspec colnum=2 colname=c1>"
       "<row><entry colname=c1>h</entry></row></thead>"
       "<tbody><row><entry colname=c1>b</entry></row></tbody></tgroup>");
-  EXPECT_EQ(Patterns(table), (std::vector<std::string>{"_ h", "b _"}));
+  EXPECT_EQ(RowPatterns(table), (std::vector<std::string>{"_ h", "b _"}));
 }
 
 TEST(CalsGrid, MorerowsPastTheLastRowCoversTheRemainingRows) {
@@ -209,7 +204,7 @@ TEST(CalsGrid, MorerowsPastTheLastRowCoversTheRemainingRows) {
   const MarkupTable table = OnlyTable(
       "<table frame=all><tgroup cols=2><tbody><row><entry colsep=0>a</entry><entry morerows=9>b</entry></row>"
       "<row><entry>c</entry></row></tbody></tgroup></table>");
-  EXPECT_EQ(Patterns(table), (std::vector<std::string>{"a b", "c V"}));
+  EXPECT_EQ(RowPatterns(table), (std::vector<std::string>{"a b", "c V"}));
   EXPECT_EQ(table.overrides, (std::vector<std::string>{"L0(R0C1..R2C1)"}));
 }
 
@@ -225,34 +220,9 @@ TEST(CalsGrid, SixtyFourColumns) {
 // Tables the model refuses: each is abandoned, frees what it made, and the
 // next table is a table again.
 TEST(CalsRefusals, MalformedTablesAreLeftToTheRules) {
-  const std::string body = "<tbody><row><entry>a</entry></row></tbody>";
-  const std::string named = "<colspec colname=c1><colspec colname=c2>";
-  const std::vector<std::string> malformed = {
-      "<tgroup>" + body + "</tgroup>",
-      "<tgroup cols=0>" + body + "</tgroup>",
-      "<tgroup cols=65>" + body + "</tgroup>",
-      "<tgroup cols=300>" + body + "</tgroup>",
-      "<tgroup cols=x>" + body + "</tgroup>",
-      "<tgroup cols=2><thead><row><entry>a</entry></row></thead></tgroup>",
-      "<tgroup cols=2><tbody></tbody></tgroup>",
-      "<tgroup cols=2>" + body + "<colspec></tgroup>",
-      "<tgroup cols=2><tbody><row><entry>a<entrytbl cols=1><tbody><row><entry>x</entry></row></tbody></entrytbl>"
-      "</entry></row></tbody></tgroup>",
-      "<tgroup cols=2><colspec colnum=2><colspec colnum=1>" + body + "</tgroup>",
-      "<tgroup cols=2><colspec colnum=3>" + body + "</tgroup>",
-      "<tgroup cols=2><colspec colnum=257>" + body + "</tgroup>",
-      "<tgroup cols=2><colspec colname=c1><colspec colname=C1>" + body + "</tgroup>",
-      "<tgroup cols=2>" + named + "<spanspec spanname=s namest=c1><spanspec spanname=S namest=c2>" + body +
-          "</tgroup>",
-      "<tgroup cols=2>" + named + "<spanspec spanname=s namest=zz>" + body + "</tgroup>",
-      "<tgroup cols=2>" + named + "<spanspec spanname=s namest=c2 nameend=c1>" + body + "</tgroup>",
-      "<tgroup cols=2>" + named + "<tbody><row><entry colname=zz>a</entry></row></tbody></tgroup>",
-      "<tgroup cols=2>" + named + "<tbody><row><entry namest=zz>a</entry></row></tbody></tgroup>",
-      "<tgroup cols=2>" + named + "<tbody><row><entry namest=c1 nameend=zz>a</entry></row></tbody></tgroup>",
-      "<tgroup cols=2>" + named + "<tbody><row><entry namest=c2 nameend=c1>a</entry></row></tbody></tgroup>",
-  };
   const std::string good = TwoByTwo("");
-  for (const std::string& bad : malformed) {
+  for (const RefusedTable& refused : RefusedCalsTables()) {
+    const std::string& bad = refused.markup;
     CalsHarness harness;
     const RunResult result = harness.Run(EventsFromMarkup(bad + good));
     EXPECT_EQ(result.abandoned, 1) << bad;
@@ -261,7 +231,7 @@ TEST(CalsRefusals, MalformedTablesAreLeftToTheRules) {
     const Markup read = ReadMarkup(result.output);
     EXPECT_EQ(read.error, "") << bad;
     ASSERT_EQ(read.tables.size(), 1u) << bad;
-    EXPECT_EQ(Patterns(read.tables[0]), (std::vector<std::string>{"a b", "c d"})) << bad;
+    EXPECT_EQ(RowPatterns(read.tables[0]), (std::vector<std::string>{"a b", "c d"})) << bad;
   }
 }
 
@@ -285,7 +255,7 @@ TEST(CalsProperty, RandomTablesMatchTheGridCalculator) {
     const MarkupTable& table = read.tables[0];
     EXPECT_EQ(table.columns, expected.columns) << "seed " << seed << " case " << i;
     EXPECT_EQ(table.headers, expected.headers) << "seed " << seed << " case " << i;
-    EXPECT_EQ(Patterns(table), expected.rows) << "seed " << seed << " case " << i;
+    EXPECT_EQ(RowPatterns(table), expected.rows) << "seed " << seed << " case " << i;
     EXPECT_EQ(harness.LiveModelBlocks(), 0u);
     if (::testing::Test::HasFailure()) break;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cals_corpus.h"
 #include "cals_document.h"
 #include "cals_harness.h"
 #include "cals_sgml.h"
@@ -38,12 +39,6 @@ class CalsOnsgmls : public ::testing::Test {
   testing_support::ScratchDirectory dir_;
 };
 
-std::vector<std::string> Patterns(const MarkupTable& table) {
-  std::vector<std::string> rows;
-  for (const auto& row : table.rows) rows.push_back(RowPattern(row));
-  return rows;
-}
-
 // The tables of the events as the model writes them and as the calculator
 // reads them from the same events.
 void ExpectModelEqualsCalculator(const Events& events, const std::string& what) {
@@ -58,7 +53,7 @@ void ExpectModelEqualsCalculator(const Events& events, const std::string& what) 
     const ExpectedTable expected = CalculateCalsGrid(tgroups[i]);
     EXPECT_EQ(read.tables[i].columns, expected.columns) << what << " table " << i;
     EXPECT_EQ(read.tables[i].headers, expected.headers) << what << " table " << i;
-    EXPECT_EQ(Patterns(read.tables[i]), expected.rows) << what << " table " << i;
+    EXPECT_EQ(RowPatterns(read.tables[i]), expected.rows) << what << " table " << i;
   }
 }
 
@@ -74,19 +69,11 @@ TEST_F(CalsOnsgmls, ValidFixturesPassAndMalformedOnesFail) {
       "<row><entry colname=c3>c</entry></row></tbody></tgroup>",
       "<list><item><para>before<table frame=none><title>T<tgroup cols=1>" + body + "</table><para>after</list>",
   };
-  // Malformed for the DTD as well as for the model.
-  const std::vector<std::string> malformed = {
-      "<tgroup>" + body + "</tgroup>",
-      "<tgroup cols=x>" + body + "</tgroup>",
-      "<tgroup cols=2><thead><row><entry>a</entry></row></thead></tgroup>",
-      "<tgroup cols=2><tbody></tbody></tgroup>",
-      "<tgroup cols=2>" + body + "<colspec></tgroup>",
-      "<tgroup cols=2><tbody><row><entry>a<entrytbl cols=1><tbody><row><entry>x</entry></row></tbody></entrytbl>"
-      "</entry></row></tbody></tgroup>",
-      "<table><tbody><row><entry>a</entry></row></tbody></table>",
-  };
   for (const std::string& b : valid) EXPECT_EQ(Parse(b, false).Exit, 0) << b << Parse(b, false).Printed;
-  for (const std::string& b : malformed) EXPECT_NE(Parse(b, false).Exit, 0) << b;
+  // What the model refuses, the DTD refuses where it can.
+  for (const RefusedTable& refused : RefusedCalsTables())
+    EXPECT_EQ(Parse(refused.markup, false).Exit == 0, refused.validSgml) << refused.markup;
+  EXPECT_NE(Parse("<table><tbody><row><entry>a</entry></row></tbody></table>", false).Exit, 0);
 }
 
 TEST_F(CalsOnsgmls, RandomTablesReadByOnsgmlsMatchTheCalculator) {

@@ -163,4 +163,24 @@ std::string RowPattern(const std::vector<MarkupCell>& row) {
   return pattern;
 }
 
+std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed) {
+  std::vector<std::string> rows;
+  for (std::vector<MarkupCell> row : table.rows) {
+    if (trimmed)
+      for (MarkupCell& cell : row) cell.text.erase(cell.text.find_last_not_of(" \r\n") + 1);
+    rows.push_back(RowPattern(row));
+  }
+  return rows;
+}
+
+std::string Visible(std::string_view bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    if (c == '\r') shown += "\\r";
+    else if (c == '\n') shown += "\\n";
+    else shown += c;
+  }
+  return shown;
+}
+
 }  // namespace cals_test

@@ -38,5 +38,12 @@ Markup ReadMarkup(std::string_view output);
 // A row as a compact pattern: a cell's text, "H" for HJOINED, "V" for
 // VJOINED, "_" for an empty text cell; separated by blanks.
 std::string RowPattern(const std::vector<MarkupCell>& row);
+// Every row of a table as its pattern. `trimmed` takes each text cell's
+// trailing white space off first: an entry whose end tag is omitted keeps
+// the line end and indentation before the next tag as its text.
+std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed = false);
+
+// CR and LF made visible, for failure messages.
+std::string Visible(std::string_view bytes);
 
 }  // namespace cals_test
