@@ -11,9 +11,12 @@
 #include "cals_document.h"
 #include "cals_sgml.h"
 #include "table_markup.h"
+#include "tests/converter/tables/table_conversion.h"
 
 namespace cals_test {
 namespace {
+
+using sg2prs::testing_tables::Visible;
 
 const std::string kPiece = "\r\n\r\n";
 std::string Cell(const std::string& text) {

@@ -173,14 +173,4 @@ std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed) {
   return rows;
 }
 
-std::string Visible(std::string_view bytes) {
-  std::string shown;
-  for (const char c : bytes) {
-    if (c == '\r') shown += "\\r";
-    else if (c == '\n') shown += "\\n";
-    else shown += c;
-  }
-  return shown;
-}
-
 }  // namespace cals_test

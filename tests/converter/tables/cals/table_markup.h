@@ -43,7 +43,4 @@ std::string RowPattern(const std::vector<MarkupCell>& row);
 // the line end and indentation before the next tag as its text.
 std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed = false);
 
-// CR and LF made visible, for failure messages.
-std::string Visible(std::string_view bytes);
-
 }  // namespace cals_test
