@@ -43,21 +43,18 @@ Status StartGroupMeasuring() {
   if (CreateTableScratchFile() != kOk) return kTableEventRefused;
   Tables->LastRow = -1;
   Tables->GridRulings = 0;
+  // No cols (also a tgroup whose start tag was implied) refuses the table.
   Tables->Columns = 0;
-  bool columnsValid = true;
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;
     switch (Tables->Attribute->Number) {
-      case kCalsCols:
-        ReadColumnCount();
-        columnsValid = Tables->Columns != 0;
-        break;
+      case kCalsCols: ReadColumnCount(); break;
       case kCalsColsep: SetRule(group->Separators, kColumnSeparator, NumberSet()); break;
       case kCalsRowsep: SetRule(group->Separators, kRowSeparator, NumberSet()); break;
       default: break;
     }
   }
-  if (!columnsValid || Tables->Columns == 0) return kTableEventRefused;
+  if (Tables->Columns == 0) return kTableEventRefused;
 
   const std::uint8_t last = Tables->Columns - 1;
   for (std::uint8_t column = 0; column <= last; ++column)
