@@ -28,7 +28,9 @@ std::vector<RefusedTable> RefusedCalsTables() {
       {group + "<spanspec spanname=s namest=c1 nameend=c1><spanspec spanname=S namest=c2 nameend=c2>" + body +
            "</tgroup>",
        true},
-      // Names that name no colspec, nameend before namest.
+      // A spanspec without namest spans nothing; names that name no colspec,
+      // nameend before namest.
+      {group + "<spanspec spanname=s nameend=c2>" + body + "</tgroup>", false},
       {group + "<spanspec spanname=s namest=zz nameend=c2>" + body + "</tgroup>", true},
       {group + "<spanspec spanname=s namest=c2 nameend=c1>" + body + "</tgroup>", true},
       {group + "<tbody><row><entry colname=zz>a</entry></row></tbody></tgroup>", true},
