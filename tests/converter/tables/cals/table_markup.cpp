@@ -131,7 +131,10 @@ Markup ReadMarkup(std::string_view output) {
       if (where != kInRow) return fail("row end outside a row");
       if (table->rows.back().empty()) return fail("empty row");
       where = kInTable;
-    } else if (piece == kTableEnd) {
+    } else if (StartsWith(piece, kTableEnd)) {
+      // White space between elements after the table is the rules' output.
+      const std::string_view rest = piece.substr(kTableEnd.size());
+      if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos) return fail("text after the table end");
       if (where != kInTable) return fail("table end inside a row or outside a table");
       where = kOutside;
     } else if (StartsWith(piece, "@Z_TBL")) {
