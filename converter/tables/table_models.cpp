@@ -9,7 +9,7 @@ namespace sg2prs {
 constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
     {0x20, nullptr},  // grid
     {0x08, nullptr},  // sw
-    {0x02, nullptr},  // CALS
+    {0x02, &CalsTableModel},  // CALS
     {0x01, nullptr},  // ctbl
     {0x40, nullptr},  // HTML
 };

@@ -2,8 +2,10 @@
 // attributes, keywords and the state machine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/tables/table_models.h"
@@ -196,6 +198,16 @@ class SelectTableModelTest : public TablesTest {
 };
 
 TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
+  // The built-in models leave their slots to the test's own until it ends.
+  struct EmptySlots {
+    std::array<const TableModel*, kTableModelSlotCount> builtIn;
+    EmptySlots() {
+      for (std::size_t i = 0; i < kTableModelSlotCount; ++i) builtIn[i] = std::exchange(TableModelSlots[i].Model, nullptr);
+    }
+    ~EmptySlots() {
+      for (std::size_t i = 0; i < kTableModelSlotCount; ++i) TableModelSlots[i].Model = builtIn[i];
+    }
+  } emptySlots;
   TestModelScope grid(TestTableModel, 0x20);
   const struct {
     std::uint16_t Flags;
