@@ -1,26 +1,27 @@
-// The HTML model's measuring pass: what its handlers put in the row records,
-// the widths and the rulings, and what they refuse.
+// The HTML model: what its handlers put in the row records, the widths and
+// the rulings they measure, what they refuse, and the markup of the writing
+// pass.
 #include <string>
 
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
 #include "platform/system_info.h"
-#include "tests/converter/tables/measure_harness.h"
+#include "tests/converter/tables/pass_harness.h"
 
 namespace sg2prs {
 namespace {
 
 constexpr std::uint8_t kEnd = kRowEnd;
 
-class HtmlMeasure : public MeasureHarness {
+class HtmlMeasure : public PassHarness {
  protected:
   void SetUp() override {
-    MeasureHarness::SetUp();
+    PassHarness::SetUp();
     Install(HtmlTableModel);
   }
   void TearDown() override {
     platform::SetScreenPixelsPerInch(96);
-    MeasureHarness::TearDown();
+    PassHarness::TearDown();
   }
   std::vector<std::string> RecordTexts() const {
     std::vector<std::string> texts;
@@ -192,6 +193,102 @@ TEST_F(HtmlMeasure, AbandonmentHookReleasesTheBlock) {
   EXPECT_EQ(State().Defaults, nullptr);
   HtmlTableModel.TableEndHook();  // a second release frees nothing twice
   State().Pass = kNoTablePass;
+}
+
+using Pieces_ = std::vector<std::string>;
+
+// The head of a table of `columns` and what follows COLWIDTHS.
+std::string Head(const std::string& columns, const std::string& rest) {
+  return "@Z_TBL_BEG = VERSION(7), COLUMNS(" + columns + "), DIMENSION(IN), COLWIDTHS(" + rest;
+}
+
+TEST_F(HtmlMeasure, GoldenTableMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert("<table border=1 width=\"50%\"><tr><td width=100>a</td><td>b</td></tr>"
+                    "<tr><td colspan=2>c</td></tr></table>",
+                    output),
+            kOk);
+  const std::string expected = Pieces(
+      Pieces_{Head("2", "1.08,2.17), HGUTTER(.03), VGUTTER(.05), BOX(Single), HGRID(Single), VGRID(Single)"),
+              "@Z_TBL_ROW_BEG ="} +
+      CellPieces("a") + CellPieces("b") + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_ROW_BEG ="} + CellPieces("c") +
+      HJoinedPieces(1) + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
+  EXPECT_EQ(output, expected) << Visible(output);
+  EXPECT_EQ(State().Pass, kNoTablePass);
+  EXPECT_EQ(State().HtmlNesting, 0);
+}
+
+struct HeadCase {
+  int PixelsPerInch;
+  const char* Table;
+  const char* Cell;
+  const char* Head;  // from the widths on
+};
+
+class HtmlHead : public HtmlMeasure, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(HtmlHead, Line) {
+  platform::SetScreenPixelsPerInch(GetParam().PixelsPerInch);
+  std::string output;
+  ASSERT_EQ(Convert(std::string("<table ") + GetParam().Table + "><tr><td " + GetParam().Cell + ">x</td></tr></table>",
+                    output),
+            kOk);
+  const std::size_t end = output.find("\r\n", 4);
+  EXPECT_EQ(output.substr(4, end - 4), Head("1", GetParam().Head));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HtmlHead,
+    ::testing::Values(HeadCase{96, "border=0", "", "6.50), HGUTTER(.03), VGUTTER(.05)"},
+                      HeadCase{96, "border=4", "", "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Double), HGRID(Single), VGRID(Single)"},
+                      HeadCase{96, "border=8", "", "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Thick), HGRID(Single), VGRID(Single)"},
+                      HeadCase{96, "border=none", "", "6.50), HGUTTER(.03), VGUTTER(.05)"},
+                      HeadCase{96, "width=50%", "", "3.25), HGUTTER(.03), VGUTTER(.05)"},
+                      HeadCase{96, "", "width=100", "1.08), HGUTTER(.03), VGUTTER(.05)"},
+                      HeadCase{120, "", "width=100", "0.83), HGUTTER(.03), VGUTTER(.05)"},
+                      HeadCase{0, "", "width=100", "1.08), HGUTTER(.03), VGUTTER(.05)"}));
+
+TEST_F(HtmlMeasure, ShortRowsAreCompletedWithEmptyCells) {
+  std::string output;
+  ASSERT_EQ(Convert("<table><tr><td>a</td></tr><tr><td>b</td><td>c</td><td>d</td></tr><tr><td>e</td><td>f</td></tr>"
+                    "</table>",
+                    output),
+            kOk);
+  const Pieces_ rowEnd = {"@Z_TBL_ROW_END ="}, rowBegin = {"@Z_TBL_ROW_BEG ="};
+  const std::string expected =
+      Pieces(Pieces_{Head("3", "2.17,2.17,2.17), HGUTTER(.03), VGUTTER(.05)")} + rowBegin + CellPieces("a") +
+             CellPieces("") + CellPieces("") + rowEnd + rowBegin + CellPieces("b") + CellPieces("c") + CellPieces("d") +
+             rowEnd + rowBegin + CellPieces("e") + CellPieces("f") + CellPieces("") + rowEnd + Pieces_{"@Z_TBL_END ="});
+  EXPECT_EQ(output, expected) << Visible(output);
+}
+
+TEST_F(HtmlMeasure, RowSpanGivesJoinedCellsBelow) {
+  std::string output;
+  ASSERT_EQ(Convert("<table><tr><td rowspan=3>a</td><td>b</td></tr><tr><td>c</td></tr></table>", output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("2", "3.25,3.25), HGUTTER(.03), VGUTTER(.05)"), "@Z_TBL_ROW_BEG ="} + CellPieces("a") +
+             CellPieces("b") + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_ROW_BEG ="} + VJoinedPieces() + CellPieces("c") +
+             Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
+  EXPECT_EQ(output, expected) << Visible(output);
+}
+
+TEST_F(HtmlMeasure, NestedTableTextStaysInItsCell) {
+  std::string output;
+  ASSERT_EQ(Convert("<table><tr><td>a<table border=1><tr><td>b</td></tr></table>c</td></tr></table>", output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)"), "@Z_TBL_ROW_BEG ="} + CellPieces("abc") +
+             Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
+  EXPECT_EQ(output, expected) << Visible(output);
+  EXPECT_EQ(State().HtmlNesting, 0);
+}
+
+TEST_F(HtmlMeasure, SixtyFourCellsMakeATable) {
+  std::string row;
+  for (int i = 0; i < 64; ++i) row += "<td>" + std::to_string(i) + "</td>";
+  std::string output;
+  ASSERT_EQ(Convert("<table><tr>" + row + "</tr></table>", output), kOk);
+  EXPECT_NE(output.find("COLUMNS(64)"), std::string::npos);
+  EXPECT_NE(output.find("@Table Text = 63"), std::string::npos);
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
-// The ctbl model's measuring pass: rulings from cs and rs, cells placed by
-// cb, ce, rb and re, spanning subheadings, and every bound it refuses.
+// The ctbl model: rulings from cs and rs, cells placed by cb, ce, rb and re,
+// spanning subheadings, every bound it refuses, and the markup of the
+// writing pass.
 #include <string>
 
 #include "converter/tables/ctbl_table_model.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
-#include "tests/converter/tables/measure_harness.h"
+#include "tests/converter/tables/pass_harness.h"
 
 namespace sg2prs {
 namespace {
 
-class CtblMeasure : public MeasureHarness {
+class CtblMeasure : public PassHarness {
  protected:
   void SetUp() override {
-    MeasureHarness::SetUp();
+    PassHarness::SetUp();
     Install(CtblTableModel);
   }
   // Each record as its flags byte and cells: "3:{1,1,0,0,0}...".
@@ -240,6 +241,120 @@ TEST_F(CtblMeasure, OperationsWithoutATableDoNothing) {
   EXPECT_EQ(FinishSubhead(2), kOk);
   CtblTableModel.RowWrittenHook();
   CtblTableModel.RowReadHook();
+}
+
+using Pieces_ = std::vector<std::string>;
+
+const Pieces_ kRowBegin = {"@Z_TBL_ROW_BEG ="}, kRowEnd = {"@Z_TBL_ROW_END ="}, kTableEnd = {"@Z_TBL_END ="};
+
+std::string Head(const std::string& columns, const std::string& rest) {
+  return "@Z_TBL_BEG = VERSION(7), COLUMNS(" + columns + "), DIMENSION(IN), COLWIDTHS(" + rest;
+}
+
+// What follows the head of one body row under an empty heading.
+std::string OneRowTable(int columns, const std::string& attributes, const std::string& row) {
+  return "<ctbl numcols=" + std::to_string(columns) + " " + attributes + "><cthd></cthd><ctby><ctr>" + row +
+         "</ctr></ctby></ctbl>";
+}
+
+TEST_F(CtblMeasure, GoldenTableMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert(OneRowTable(4, "", "<ctsb1>S</ctsb1><cte cb=3>x</cte>"), output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("4", "1.63,1.63,1.63,1.63), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("S") +
+             HJoinedPieces(1) + CellPieces("x") + CellPieces("") + kRowEnd + kTableEnd);
+  EXPECT_EQ(output, expected) << Visible(output);
+  EXPECT_EQ(State().Pass, kNoTablePass);
+}
+
+TEST_F(CtblMeasure, SubheadingOverThreeOfFiveColumnsMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert(OneRowTable(5, "", "<ctsb1>S</ctsb1><cte>a</cte><cte>b</cte>"), output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("5", "1.30,1.30,1.30,1.30,1.30), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin +
+             CellPieces("S") + HJoinedPieces(2) + CellPieces("a") + CellPieces("b") + kRowEnd + kTableEnd);
+  EXPECT_EQ(output, expected) << Visible(output);
+}
+
+struct HeadCase {
+  const char* Attributes;
+  const char* Rows;
+  const char* Rest;  // after the gutters
+};
+
+class CtblHead : public CtblMeasure, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(CtblHead, Line) {
+  std::string output;
+  ASSERT_EQ(Convert(std::string("<ctbl numcols=2 ") + GetParam().Attributes + "><cthd></cthd><ctby>" +
+                        GetParam().Rows + "</ctby></ctbl>",
+                    output),
+            kOk);
+  const std::size_t end = output.find("\r\n", 4);
+  EXPECT_EQ(output.substr(4, end - 4), Head("2", "3.25,3.25), HGUTTER(.03), VGUTTER(.05)") + GetParam().Rest);
+}
+
+const char* const kOneRow = "<ctr><cte>a</cte><cte>b</cte></ctr>";
+const char* const kTwoRows = "<ctr><cte>a</cte><cte>b</cte></ctr><ctr><cte>c</cte><cte>d</cte></ctr>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CtblHead,
+    ::testing::Values(
+        HeadCase{"cs=\"A s 0 b F b\" rs=\"A s 0 b F b\"", kOneRow, ", BOX(Thick), HGRID(Single), VGRID(Single)"},
+        HeadCase{"cs=\"0 s F s\"", kOneRow, ", BOX(Single)"},
+        HeadCase{"rs=\"1 d\"", kTwoRows, ", L2(R1C0..R1C1), L2(R1C1..R1C2)"},
+        HeadCase{"rs=\"1 d 1 s\"", kTwoRows, ", L1(R1C0..R1C1), L1(R1C1..R1C2)"},
+        HeadCase{"cs=\"1 t\"", kTwoRows, ", L2(R0C1..R1C1), L2(R1C1..R2C1)"},
+        HeadCase{"cs=\"A s\" rs=\"A s 1 n\"", kTwoRows,
+                 ", BOX(Single), HGRID(Single), VGRID(Single), L0(R1C0..R1C1), L0(R1C1..R1C2)"}));
+
+TEST_F(CtblMeasure, SevenHundredRowRulingsMarkup) {
+  std::string rs;
+  for (int i = 0; i < 700; ++i) rs += "1 d ";
+  std::string output;
+  ASSERT_EQ(Convert("<ctbl numcols=2 rs=\"" + rs + "\"><cthd></cthd><ctby>" + kTwoRows + "</ctby></ctbl>", output),
+            kOk);
+  EXPECT_NE(output.find(", L2(R1C0..R1C1), L2(R1C1..R1C2)\r\n"), std::string::npos) << Visible(output);
+}
+
+TEST_F(CtblMeasure, CellBeforeTheCurrentColumnMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert(OneRowTable(4, "", "<cte>a</cte><cte>b</cte><cte>c</cte><cte cb=2>d</cte>"), output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("4", "1.63,1.63,1.63,1.63), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("a") +
+             CellPieces("b") + CellPieces("c") + CellPieces("") + kRowEnd + kRowBegin + CellPieces("") +
+             CellPieces("d") + CellPieces("") + CellPieces("") + kRowEnd + kTableEnd);
+  EXPECT_EQ(output, expected) << Visible(output);
+}
+
+TEST_F(CtblMeasure, FirstRowNumberMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert(OneRowTable(1, "", "<cte rb=3>x</cte>"), output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("") + kRowEnd +
+             kRowBegin + CellPieces("") + kRowEnd + kRowBegin + CellPieces("x") + kRowEnd + kTableEnd);
+  EXPECT_EQ(output, expected) << Visible(output);
+}
+
+TEST_F(CtblMeasure, CellPastTheLastColumnMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert(OneRowTable(1, "", "<cte>a</cte><cte>b</cte>"), output), kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("a") + kRowEnd +
+             kRowBegin + CellPieces("b") + kRowEnd + kTableEnd);
+  EXPECT_EQ(output, expected) << Visible(output);
+}
+
+TEST_F(CtblMeasure, HeadingRowsMarkup) {
+  std::string output;
+  ASSERT_EQ(Convert("<ctbl numcols=1><cthd><cthr><cth>h</cth></cthr></cthd><ctby><ctr><cte>a</cte></ctr></ctby>"
+                    "</ctbl>",
+                    output),
+            kOk);
+  const std::string expected =
+      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05), HEADERS(1)")} + kRowBegin + CellPieces("h") +
+             kRowEnd + kRowBegin + CellPieces("a") + kRowEnd + kTableEnd);
+  EXPECT_EQ(output, expected) << Visible(output);
 }
 
 }  // namespace

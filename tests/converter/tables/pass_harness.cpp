@@ -1,8 +1,10 @@
-#include "tests/converter/tables/measure_harness.h"
+#include "tests/converter/tables/pass_harness.h"
 
 #include <cstring>
 #include <sstream>
 
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_services.h"
@@ -25,14 +27,51 @@ std::string Describe(const std::vector<TableCell>& cells) {
   return text;
 }
 
-void MeasureHarness::SetUp() {
+std::string Pieces(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += "\r\n\r\n" + piece;
+  return text;
+}
+
+std::vector<std::string> CellPieces(const std::string& text) {
+  return {"@Z_TBL_CELL_BEG =", "@Table Text = " + text, "@Z_TBL_CELL_END ="};
+}
+
+std::vector<std::string> VJoinedPieces() { return {"@Z_TBL_CELL_BEG = VJOINED", "@Table Text = ", "@Z_TBL_CELL_END ="}; }
+
+std::vector<std::string> HJoinedPieces(int count) {
+  std::vector<std::string> pieces;
+  for (int i = 0; i < count; ++i)
+    pieces.insert(pieces.end(), {"@Z_TBL_CELL_BEG = HJOINED", "@Table Text =", "@Z_TBL_CELL_END ="});
+  return pieces;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string Visible(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '\r')
+      shown += "\\r";
+    else if (c == '\n')
+      shown += "\\n\n";
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+void PassHarness::SetUp() {
   ConversionHeap = platform::Heap::Create();
   ASSERT_NE(ConversionHeap, nullptr);
   Tables = ConversionHeap->New<TableState>();
   ASSERT_NE(Tables, nullptr);
 }
 
-void MeasureHarness::TearDown() {
+void PassHarness::TearDown() {
   if (Tables->Model && Tables->Pass != kNoTablePass) Tables->Model->TableEndHook();
   CloseTableScratchFile();
   ConversionHeap->Free(Tables);
@@ -42,7 +81,7 @@ void MeasureHarness::TearDown() {
   ConversionHeap = nullptr;
 }
 
-void MeasureHarness::Install(const TableModel& model) {
+void PassHarness::Install(const TableModel& model) {
   // A table still being read is abandoned, as the engine would.
   if (Tables->Model && Tables->Pass != kNoTablePass) Tables->Model->TableEndHook();
   CloseTableScratchFile();
@@ -52,19 +91,41 @@ void MeasureHarness::Install(const TableModel& model) {
   Tables->Pass = kMeasuringPass;
 }
 
-Status MeasureHarness::Run(std::string_view tags) {
-  for (std::size_t at = tags.find('<'); at != std::string_view::npos; at = tags.find('<', at)) {
-    const std::size_t close = tags.find('>', at);
+Status PassHarness::Run(std::string_view tags) {
+  for (std::size_t at = 0; at < tags.size();) {
+    const std::size_t open = tags.find('<', at);
+    if (Tables->Pass == kWritingPass) {
+      const std::string text(tags.substr(at, open == std::string_view::npos ? open : open - at));
+      if (const Status status = PutOutputString(text.c_str()); status != kOk) return status;
+    }
+    if (open == std::string_view::npos) break;
+    const std::size_t close = tags.find('>', open);
     if (close == std::string_view::npos) break;
-    if (const Status status = Tag(tags.substr(at + 1, close - at - 1)); status != kOk) return status;
+    if (const Status status = Tag(tags.substr(open + 1, close - open - 1)); status != kOk) return status;
     at = close + 1;
   }
   return kOk;
 }
 
+Status PassHarness::Convert(std::string_view tags, std::string& output) {
+  if (const Status status = Run(tags); status != kOk) return status;
+  if (Tables->Pass != kWritingPass) return kTableEventRefused;  // the table did not end
+  const std::string path = dir_ / "out.txt";
+  platform::ErrorCode error;
+  if (InitIoBuffers() != kOk) return kOutOfMemory;
+  Io.OutputHandle = platform::CreateFile(path.c_str(), error);
+  Status status = Run(tags);
+  if (status == kOk && Tables->Failure != kOk) status = Tables->Failure;
+  FlushOutput();
+  FreeIoBuffers();
+  platform::CloseFile(Io.OutputHandle);
+  output = testing_support::ReadWhole(path);
+  return status;
+}
+
 // "name a=1 b="x y"" or "/name": the name goes to ElementName, the
 // attributes to the tag list as the scanner leaves them.
-Status MeasureHarness::Tag(std::string_view tag) {
+Status PassHarness::Tag(std::string_view tag) {
   const bool end = !tag.empty() && tag[0] == '/';
   if (end) tag.remove_prefix(1);
   std::size_t at = tag.find(' ');
@@ -98,7 +159,7 @@ Status MeasureHarness::Tag(std::string_view tag) {
 
 // The engine's element start and end in the measuring pass: tables nested
 // in an HTML table are counted and their elements pass by.
-Status MeasureHarness::Event(bool end) {
+Status PassHarness::Event(bool end) {
   TableState& t = *Tables;
   MatchTableElement(end);
   if (t.Model->HtmlRules) {
@@ -115,10 +176,16 @@ Status MeasureHarness::Event(bool end) {
   }
   if (t.Event == kNoTableEvent) return kOk;
   if (StepTableStateMachine() != kOk) return kTableEventRefused;
-  return t.Element->Handler();
+  if (const Status status = t.Element->Handler(); status != kOk) return status;
+  // The table's end switches the passes: measured, it is read again.
+  if (end && t.Event == t.TableEvent + 1 && t.HtmlNesting == 0) {
+    t.Pass = t.Pass == kMeasuringPass ? kWritingPass : kNoTablePass;
+    t.State = 0;
+  }
+  return kOk;
 }
 
-std::vector<RowRecord> MeasureHarness::Records() const {
+std::vector<RowRecord> PassHarness::Records() const {
   std::vector<RowRecord> rows;
   platform::ScratchFile* file = Tables->Scratch;
   if (!file || !file->Rewind()) return rows;
