@@ -72,9 +72,11 @@ struct CtblModelBlock {
   std::uint8_t RightFrame;
 };
 
-// Made by the table start, so a block left by a conversion that ended inside
-// a table (its heap gone) is never read: the next start replaces it.
+// Made by the table start; forgotten when a scan begins, since a conversion
+// that ended inside a table took its heap, and the block, with it.
 CtblModelBlock* Block = nullptr;
+
+void CtblScanStart() { Block = nullptr; }
 
 bool IsStart() { return (Tables->Event & 1) == 0; }
 bool IsReady() { return Block != nullptr && Block->CellDefaults != nullptr; }
@@ -539,6 +541,8 @@ const TableModel CtblTableModel = {
     .TableEvent = kCtblStart,
     .HtmlRules = false,
     .TableFrameHook = nullptr,
+    .FrameElements = {},
+    .ScanStartHook = CtblScanStart,
 };
 
 }  // namespace sg2prs

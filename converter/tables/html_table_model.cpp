@@ -35,9 +35,11 @@ struct HtmlBlock {
   TableCell DefaultCells[kMaxTableColumns];  // all zero: the engine's Defaults
 };
 
-// Made by the table start, so a block left by a conversion that ended inside
-// a table (its heap gone) is never read: the next start replaces it.
+// Made by the table start; forgotten when a scan begins, since a conversion
+// that ended inside a table took its heap, and the block, with it.
 HtmlBlock* Block = nullptr;
+
+void HtmlScanStart() { Block = nullptr; }
 
 void ReleaseBlock() {
   Tables->Defaults = nullptr;
@@ -295,6 +297,8 @@ const TableModel HtmlTableModel = {
     .TableEvent = kTableStart,
     .HtmlRules = true,
     .TableFrameHook = nullptr,
+    .FrameElements = {},
+    .ScanStartHook = HtmlScanStart,
 };
 
 }  // namespace sg2prs

@@ -6,6 +6,7 @@
 #include "converter/tables/ctbl_table_model.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
+#include "tests/converter/tables/model_table_checks.h"
 #include "tests/converter/tables/pass_harness.h"
 
 namespace sg2prs {
@@ -26,6 +27,8 @@ class CtblMeasure : public PassHarness {
 };
 
 using Texts = std::vector<std::string>;
+
+TEST(CtblModelTables, AreWhatTheLookupsExpect) { testing_tables::ExpectModelTablesSorted(CtblTableModel); }
 
 const std::string kCell = "{1,1,0,0,0}";
 const std::string kFill = "{1,1,0,0,1}";

@@ -6,6 +6,7 @@
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
 #include "platform/system_info.h"
+#include "tests/converter/tables/model_table_checks.h"
 #include "tests/converter/tables/pass_harness.h"
 
 namespace sg2prs {
@@ -31,6 +32,8 @@ class HtmlMeasure : public PassHarness {
 };
 
 using Texts = std::vector<std::string>;
+
+TEST(HtmlModelTables, AreWhatTheLookupsExpect) { testing_tables::ExpectModelTablesSorted(HtmlTableModel); }
 
 TEST_F(HtmlMeasure, GoldenTableRecordsWidthsAndRulings) {
   ASSERT_EQ(Run("<table border=1 width=\"50%\"><tr><td width=100></td><td></td></tr>"
