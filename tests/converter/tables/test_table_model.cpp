@@ -22,10 +22,11 @@ constexpr TableAttribute kAttributes[] = {{"cols", kCols}, {"rows", kRows}, {"ru
 constexpr TableKeyword kKeywords[] = {
     {"double", kRuleDouble}, {"none", kRuleNone}, {"single", kRuleSingle}, {"thick", kRuleThick}};
 
-// 0: t start -> 1; 1: r start -> 2; 2: c start -> 3; 3: c end -> 4;
-// 4: c start -> 3, r end -> 5; 5: r start -> 2, t end -> 0.
-constexpr TableTransition kTransitions[] = {{4, 1}, {2, 2}, {0, 3}, {1, 4}, {0, 3}, {3, 5}, {2, 2}, {5, 0}};
-constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 3, 4, 6, 8};
+// 0: t start -> 1; 1: r start -> 2; 2: c start -> 3, r end -> 5 (an empty
+// row); 3: c end -> 4; 4: c start -> 3, r end -> 5; 5: r start -> 2,
+// t end -> 0.
+constexpr TableTransition kTransitions[] = {{4, 1}, {2, 2}, {0, 3}, {3, 5}, {1, 4}, {0, 3}, {3, 5}, {2, 2}, {5, 0}};
+constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 4, 5, 7, 9};
 
 TableCell* DefaultCells = nullptr;
 int Starts[3][3] = {};  // by element, by pass
