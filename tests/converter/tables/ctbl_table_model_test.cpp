@@ -8,6 +8,7 @@
 #include "platform/heap.h"
 #include "tests/converter/tables/model_table_checks.h"
 #include "tests/converter/tables/pass_harness.h"
+#include "tests/converter/tables/table_conversion.h"
 
 namespace sg2prs {
 namespace {
@@ -27,6 +28,7 @@ class CtblMeasure : public PassHarness {
 };
 
 using Texts = std::vector<std::string>;
+using testing_tables::Visible;
 
 TEST(CtblModelTables, AreWhatTheLookupsExpect) { testing_tables::ExpectModelTablesSorted(CtblTableModel); }
 

@@ -8,6 +8,7 @@
 #include "platform/system_info.h"
 #include "tests/converter/tables/model_table_checks.h"
 #include "tests/converter/tables/pass_harness.h"
+#include "tests/converter/tables/table_conversion.h"
 
 namespace sg2prs {
 namespace {
@@ -32,6 +33,7 @@ class HtmlMeasure : public PassHarness {
 };
 
 using Texts = std::vector<std::string>;
+using testing_tables::Visible;
 
 TEST(HtmlModelTables, AreWhatTheLookupsExpect) { testing_tables::ExpectModelTablesSorted(HtmlTableModel); }
 

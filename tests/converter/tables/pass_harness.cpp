@@ -51,19 +51,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-std::string Visible(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    if (c == '\r')
-      shown += "\\r";
-    else if (c == '\n')
-      shown += "\\n\n";
-    else
-      shown += c;
-  }
-  return shown;
-}
-
 void PassHarness::SetUp() {
   ConversionHeap = platform::Heap::Create();
   ASSERT_NE(ConversionHeap, nullptr);

@@ -62,8 +62,6 @@ std::vector<std::string> VJoinedPieces();
 std::vector<std::string> HJoinedPieces(int count);
 // Joins lists of pieces.
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b);
-// CR LF shown as "\r\n" and a line break, for failure messages.
-std::string Visible(const std::string& text);
 
 // "{span,rows,before,after,flags}" for failure messages.
 std::string Describe(const TableCell& cell);
