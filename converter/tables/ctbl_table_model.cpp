@@ -42,7 +42,10 @@ constexpr std::uint8_t kStyleRuling[] = {kRuleThick, kRuleNone,   kRuleDouble, k
 // A separator code that no list gave.
 constexpr std::uint8_t kNotGiven = 7;
 constexpr std::size_t kMaxRowRulings = 682;
+// A cell's first row (rb) lies at most this far down: every row before it is
+// filled and written first.
 constexpr std::int32_t kMaxRowNumber = 255;
+// Rows a cell covers: larger counts are cut to this.
 constexpr std::uint8_t kMaxRowSpan = 255;
 
 // The code fields of TableCell's Before (top, left) and After (bottom, right).
