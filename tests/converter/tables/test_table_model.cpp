@@ -141,6 +141,9 @@ Status CellHandler() {
   return PlaceTableCell(cell);
 }
 
+void CountFrame() { ++TestTable.FrameCalls; }
+constexpr const char* kFrameElements[] = {"P"};
+
 constexpr TableModelElement kElements[] = {
     {"c", 0, CellHandler, 2},
     {"r", 2, RowHandler, 1},
@@ -151,12 +154,12 @@ constexpr TableModelElement kElements[] = {
 
 const TableModel TestTableModel = {
     kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, false, nullptr, {}, nullptr,
+    NoTableHook, NoTableHook, ReleaseBlock, 4, false, CountFrame, kFrameElements, nullptr,
 };
 
 const TableModel TestHtmlRecordsModel = {
     kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, true, nullptr, {}, nullptr,
+    NoTableHook, NoTableHook, ReleaseBlock, 4, true, CountFrame, kFrameElements, nullptr,
 };
 
 TestModelScope::TestModelScope(const TableModel& model, std::uint16_t flag) : slot_(0), saved_(nullptr) {
