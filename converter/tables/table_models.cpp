@@ -10,8 +10,8 @@ constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
     {0x20, nullptr},  // grid
     {0x08, nullptr},  // sw
     {0x02, &CalsTableModel},  // CALS
-    {0x01, nullptr},  // ctbl
-    {0x40, nullptr},  // HTML
+    {0x01, &CtblTableModel},  // ctbl
+    {0x40, &HtmlTableModel},  // HTML
 };
 
 void SelectTableModel() {
