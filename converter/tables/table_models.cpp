@@ -7,8 +7,8 @@ namespace sg2prs {
 
 // A model issue fills its slot with the address of its model.
 constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
-    {0x20, nullptr},  // grid
-    {0x08, nullptr},  // sw
+    {0x20, &GridTableModel},
+    {0x08, &SwTableModel},
     {0x02, nullptr},  // CALS
     {0x01, nullptr},  // ctbl
     {0x40, nullptr},  // HTML
