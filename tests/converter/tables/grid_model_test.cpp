@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/io/char_classes.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/tables/table_models.h"
 #include "tests/converter/tables/keyword_model_expect.h"
@@ -59,6 +60,13 @@ TEST_F(GridModelTest, ColumnWidths) {
     EXPECT_EQ(Play(std::string(c.Table) + "<row><cell>x</table>"), kOk) << c.Table;
     EXPECT_EQ(ColWidths(), c.Widths) << c.Table;
   }
+}
+
+// The separators of the document's SGML declaration are blanks before a width.
+TEST_F(GridModelTest, DeclaredSeparatorsBeforeWidth) {
+  Lgc->CharClasses[static_cast<unsigned char>('|')] |= kSeparatorChar;
+  EXPECT_EQ(Play("<table numcols=2><colinf cwidth=\"|2in\"><colinf cwidth=\"~2in\"><row><cell>x</table>"), kOk);
+  EXPECT_EQ(ColWidths(), "2,4.50");
 }
 
 TEST_F(GridModelTest, ManyColinfsKeepTheFirstWidths) {
