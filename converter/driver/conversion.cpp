@@ -3,9 +3,9 @@
 #include "converter/driver/current_attributes.h"
 #include "converter/driver/document_files.h"
 #include "converter/driver/element_info.h"
-#include "converter/driver/seams.h"
 #include "converter/driver/session_lifecycle.h"
 #include "converter/instance/convert_instance.h"
+#include "converter/mapping/mapping_session.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
@@ -49,7 +49,6 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
   SeekInput(InstanceStart.Offset);
 
-  if (!InstanceOutput) return kNotLoadable;
   Session->DataSeen = 0;
   const std::uint32_t scanned = ConvertInstance(*InstanceOutput);
   if (Io.ReadError != platform::kNoError) {
@@ -58,7 +57,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
     return kFileNotOpened;
   }
   if (scanned != kEndOfInput) return scanned;
-  const std::uint32_t closed = Seams.CloseAllOutputElements();
+  const std::uint32_t closed = InstanceOutput->CloseAllOutputElements();
   const std::uint32_t flushed = Io.OutPending ? FlushOutput() : kOk;
   return closed != kOk ? closed : flushed;
 }
@@ -74,7 +73,7 @@ void Teardown() {
   Props = nullptr;
   CloseConversion();
   if (Session && Session->MappingHandle != 0) {
-    Seams.CloseMappingSession(Session->MappingHandle);
+    CloseMappingSession(Session->MappingHandle);
     Session->MappingHandle = 0;
   }
   CloseSession();

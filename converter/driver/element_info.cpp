@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "converter/driver/real_elements.h"
-#include "converter/driver/seams.h"
+#include "converter/mapping/mapping_session.h"
+#include "converter/mapping/rule_matching.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
 #include "converter/session/status.h"
@@ -48,20 +49,20 @@ std::uint32_t LoadElementInfo(const char* mappingPath) {
   Session->MappingHandle = 0;
 
   std::uint16_t handle = 0;
-  if (Seams.OpenMappingSession(mappingPath, &handle) != 0) return kNotLoadable;
+  if (OpenMappingSession(mappingPath, &handle) != 0) return kNotLoadable;
   Session->MappingHandle = handle;
   std::uint8_t* list = nullptr;
   std::size_t length = 0;
   if (BuildElementNameList(list, length) != 0) return kNotLoadable;
-  Seams.BindSessionNames(handle, list, length);
+  BindSessionNames(handle, list, length);
   ConversionHeap->Free(list);
 
   // Without a class entry for the first real element, every element keeps 'd'.
   std::uint8_t letter = kDefaultKindLetter, flags = 0;
-  if (Seams.GetElementClass(handle, Lgc->FirstRealElement, &letter, &flags) != 0) return kOk;
+  if (GetElementClass(handle, Lgc->FirstRealElement, &letter, &flags) != 0) return kOk;
   for (std::uint32_t i = 0; i < count; ++i) {
     letter = kDefaultKindLetter;
-    Seams.GetElementClass(handle, static_cast<std::uint16_t>(Lgc->FirstRealElement + i), &letter, &flags);
+    GetElementClass(handle, static_cast<std::uint16_t>(Lgc->FirstRealElement + i), &letter, &flags);
     Props->KindLetters[i] = letter;
   }
   return kOk;

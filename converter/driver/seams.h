@@ -1,8 +1,7 @@
 // The calls by which the conversion run reaches the stages that come after
-// it. Each goes through this table, so that a stage can be put in place when
-// it exists and a test can put a stub in for the scope of a test. The
-// defaults never let a conversion succeed: a real run stops at the mapping
-// file until that stage fills its entries.
+// it and that do not exist yet. Each goes through this table, so that a
+// stage can be put in place when it exists and a test can put a stub in for
+// the scope of a test.
 #pragma once
 
 #include <cstddef>
@@ -13,16 +12,6 @@
 namespace sg2prs {
 
 struct DriverSeams {
-  // Mapping sessions. The name list is the driver's ElementNameList.
-  std::uint32_t (*OpenMappingSession)(const char* path, std::uint16_t* handle);
-  std::uint32_t (*BindSessionNames)(std::uint16_t handle, const std::uint8_t* names, std::size_t length);
-  std::uint32_t (*GetElementClass)(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter,
-                                   std::uint8_t* flags);
-  std::uint32_t (*CloseMappingSession)(std::uint16_t handle);
-
-  // Output element stack: closes what is still open at the end.
-  std::uint32_t (*CloseAllOutputElements)();
-
   // Table engine: closes the row scratch file when one is open.
   void (*CloseTableScratchFile)();
 };

@@ -116,9 +116,13 @@ std::uint8_t OpenElement(std::uint16_t id) {
   return 0;
 }
 
+ClosedEntry LastClosedEntry = {};
+
 void PopOpenElement() {
   ConversionSession* e = Session;
   if (!e || e->Depth <= 0) return;
+  const OpenElementEntry& closed = e->Stack[e->Depth];
+  LastClosedEntry = {closed.Element, closed.TagNumber, closed.Flags};
   --e->Depth;
   JournalDepthDown();
   LoadTopElementRecord();

@@ -23,6 +23,16 @@ void LoadTopElementRecord();
 
 // The pop step: Depth falls by one (journaled) and the top is reloaded.
 void PopOpenElement();
+
+// The entry the last pop step removed. An EMPTY element is closed within its
+// own start event, before the output stack sees it; this is where its
+// first-occurrence flag survives.
+struct ClosedEntry {
+  std::uint16_t Element;
+  std::uint32_t TagNumber;
+  std::uint8_t Flags;
+};
+extern ClosedEntry LastClosedEntry;
 // Brings Level to the new top after a pop, past internal group entries.
 void SyncLevelAfterPop();
 

@@ -17,7 +17,6 @@ namespace sg2prs {
 
 InstanceState Instance = {};
 InstanceSink* Sink = nullptr;
-InstanceSink* InstanceOutput = nullptr;
 bool StepSentEvent = false;
 
 namespace {

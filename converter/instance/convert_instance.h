@@ -10,7 +10,7 @@
 namespace sg2prs {
 
 // The output stage that receives the scan's events: the output element
-// stack puts itself here. Without one a conversion cannot scan (36).
+// stack unless a test puts a recorder in its place.
 extern InstanceSink* InstanceOutput;
 
 // 42 at the end of the input; 2 when the attribute buffer cannot be made, 43

@@ -27,8 +27,10 @@ class InstanceSink {
   // line; sets TextContext afterwards. 0, 43, or a table model's status.
   virtual Status DispatchElementEvent(std::uint16_t element, ElementEvent event) = 0;
   // The extra entry of an EMPTY element, opened and closed directly.
-  virtual Status OpenOutputElement(std::uint16_t element, bool implied, std::uint16_t tagNumber) = 0;
+  virtual Status OpenOutputElement(std::uint16_t element, bool implied, std::uint32_t tagNumber) = 0;
   virtual Status CloseOutputElement() = 0;
+  // At the end of the input: closes every entry, top first.
+  virtual Status CloseAllOutputElements() = 0;
 
   // The innermost entry whose element is an LGC element; 65535 when none.
   virtual std::uint16_t TopOutputElement() = 0;

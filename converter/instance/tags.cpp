@@ -49,7 +49,7 @@ Status FinishStartTag() {
     // never sees it: this extra entry gives it its start and end rules. The
     // event may have changed ElementName; the rules read it.
     SetElementName(element);
-    Sink->OpenOutputElement(element, false, static_cast<std::uint16_t>(Session->TagCount));
+    Sink->OpenOutputElement(element, false, Session->TagCount);
     Sink->CloseOutputElement();
     StepSentEvent = true;
     return kOk;

@@ -64,9 +64,14 @@ struct TableModel {
   // growing with the cells, row records without flags byte and with the
   // RowEnd mark.
   bool HtmlRules;
-  // Runs when an element named "table" starts outside a table, before its
-  // rules (CALS reads its frame there); null for none.
+  // Runs when an element of one of the FrameElements names (any case)
+  // starts outside a table, before its rules: CALS reads its frame there.
+  // Null for none.
   TableHook TableFrameHook;
+  std::span<const char* const> FrameElements;
+  // Runs when the model is installed at the start of an instance scan, so
+  // that a model's own process-wide state starts afresh. Null for none.
+  TableHook ScanStartHook;
 };
 
 // The handler of an element that needs none, and the empty hook.

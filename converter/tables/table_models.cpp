@@ -27,6 +27,7 @@ void SelectTableModel() {
     if (slot.Model) {
       Tables->Model = slot.Model;
       Tables->TableEvent = slot.Model->TableEvent;
+      if (slot.Model->ScanStartHook) slot.Model->ScanStartHook();
     }
     return;
   }

@@ -149,7 +149,8 @@ Status WriteRulingOverrides() {
         }
         if (c > 0) {
           const std::uint8_t code = std::max<std::uint8_t>((seen[c - 1] >> 3) & 7, (cell.Before >> 3) & 7);
-          const std::int32_t rows = cell.RowsLeft ? cell.RowsLeft : 1;
+          // A cell that claims rows past the table's end ends at its bottom.
+          const std::int32_t rows = std::min<std::int32_t>(cell.RowsLeft ? cell.RowsLeft : 1, Tables->LastRow + 1 - row);
           if (code != vertical)
             if (const Status status = WriteRulingOverride(code, row, c, row + rows, c); status != kOk) return status;
         }

@@ -5,6 +5,7 @@
 
 #include "converter/driver/export.h"
 #include "converter/engine/stream_buffer.h"
+#include "converter/mapping/mapping_session.h"
 #include "tests/converter/driver/driver_stubs.h"
 
 namespace sg2prs::testing {
@@ -46,7 +47,7 @@ TEST_F(DriverTest, EveryRefusedAllocationEndsCleanly) {
   // The input buffer at 2048 and the list of carried-over attributes, with
   // its shrink, can be refused without harm.
   EXPECT_GE(recovered, 3);
-  EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
+  EXPECT_EQ(SessionTable, nullptr);
   EXPECT_EQ(CurrentStreamBuffer(), nullptr);
 }
 

@@ -5,43 +5,17 @@
 #include "converter/instance/instance_state.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
+#include "converter/driver/element_info.h"
+#include "converter/mapping/mapping_session.h"
 #include "lgc_builder.h"
+#include "mapping_builder.h"
 
 namespace sg2prs::testing {
 
 StubState Stubs;
+InstanceSink* SavedOutput = nullptr;
 
 namespace {
-
-std::uint32_t OpenMappingStub(const char* path, std::uint16_t* handle) {
-  platform::ErrorCode error;
-  platform::FileHandle file = platform::OpenFile(path, error);
-  if (!file.IsValid()) {
-    *handle = 0;
-    return kFileNotOpened;
-  }
-  platform::CloseFile(file);
-  ++Stubs.MappingOpens;
-  *handle = 1;
-  return 0;
-}
-
-std::uint32_t BindNamesStub(std::uint16_t, const std::uint8_t* names, std::size_t length) {
-  Stubs.NameList.assign(names, names + length);
-  return 0;
-}
-
-std::uint32_t ElementClassStub(std::uint16_t, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags) {
-  *flags = 0;
-  const auto found = Stubs.ElementClasses.find(element);
-  *letter = found == Stubs.ElementClasses.end() ? 'd' : static_cast<std::uint8_t>(found->second);
-  return found == Stubs.ElementClasses.end() ? 10 : 0;
-}
-
-std::uint32_t CloseMappingStub(std::uint16_t) {
-  ++Stubs.MappingCloses;
-  return 0;
-}
 
 // The output stage: it writes nothing, opens nothing, and answers every
 // element event with StopStatus. It records the classes the instance is read
@@ -52,13 +26,18 @@ class OutputStub : public InstanceSink {
     Stubs.ClassesSeenByInstance.assign(Lgc->CharClasses, Lgc->CharClasses + 256);
     Lgc->CharClasses['x'] |= 0x0080;
     Stubs.KindLetters.assign(reinterpret_cast<const char*>(Props->KindLetters), RealElementCount());
+    std::uint8_t* list = nullptr;
+    std::size_t length = 0;
+    if (BuildElementNameList(list, length) == 0) Stubs.NameList.assign(list, list + length);
+    ConversionHeap->Free(list);
   }
   Status DispatchElementEvent(std::uint16_t, ElementEvent event) override {
     Instance.TextContext = event == ElementEvent::Data ? kPcdataContext : kNoTextContext;
     return Stubs.StopStatus;
   }
-  Status OpenOutputElement(std::uint16_t, bool, std::uint16_t) override { return kOk; }
+  Status OpenOutputElement(std::uint16_t, bool, std::uint32_t) override { return kOk; }
   Status CloseOutputElement() override { return kOk; }
+  Status CloseAllOutputElements() override { return Stubs.CloseStatus; }
   std::uint16_t TopOutputElement() override { return kNoOutputElement; }
   std::uint16_t TopMarkedOutputElement() override { return kNoMarkedElement; }
   bool IsOutputElementOpen(std::uint16_t) override { return false; }
@@ -72,20 +51,21 @@ class OutputStub : public InstanceSink {
 
 OutputStub Output;
 
-std::uint32_t CloseAllStub() { return Stubs.CloseStatus; }
-
 void CloseScratchStub() { ++Stubs.ScratchCloses; }
 
 }  // namespace
 
 void InstallStubs() {
-  Seams.OpenMappingSession = OpenMappingStub;
-  Seams.BindSessionNames = BindNamesStub;
-  Seams.GetElementClass = ElementClassStub;
-  Seams.CloseMappingSession = CloseMappingStub;
   InstanceOutput = &Output;
-  Seams.CloseAllOutputElements = CloseAllStub;
   Seams.CloseTableScratchFile = CloseScratchStub;
+}
+
+std::string DriverTest::MappingFile() {
+  std::string description = "element doc\n";
+  for (const auto& [element, letter] : Stubs.ElementClasses)
+    description += "class " + std::to_string(element) + " " + letter + "\n";
+  const mapping_builder::Bytes bytes = mapping_builder::Build(description).Data;
+  return dir_.Write("rules.map", std::string(bytes.begin(), bytes.end()));
 }
 
 std::string DriverTest::LgcFile(const std::string& name) {
@@ -95,12 +75,13 @@ std::string DriverTest::LgcFile(const std::string& name) {
 
 void DriverTest::SetUp() {
   Stubs = StubState{};
+  SavedOutput = InstanceOutput;
   heaps_ = platform::GetHeapStats();
   files_ = platform::GetFileStats();
 }
 
 void DriverTest::TearDown() {
-  InstanceOutput = nullptr;
+  InstanceOutput = SavedOutput;
   platform::FailAllocations(0);
   platform::SetWriteBudget(-1);
   platform::SetReadFault(nullptr, 0, 0);

@@ -30,23 +30,22 @@ inline constexpr const char* kDefaultLgc =
 
 struct StubState {
   std::string Lgc = kDefaultLgc;
-  std::map<std::uint16_t, char> ElementClasses;  // element id -> letter
+  std::map<std::uint16_t, char> ElementClasses;  // the mapping file's class table: element id -> letter
   // What the output stage answers every element event with.
   std::uint32_t StopStatus = 0;
   std::uint32_t CloseStatus = 0;  // CloseAllOutputElements
 
-  // What the stubs saw.
+  // What the output stub saw: the element name list bound to the mapping
+  // file, and the letters taken from it.
   std::vector<std::uint8_t> NameList;
   std::string KindLetters;
   std::vector<std::uint16_t> ClassesSeenByInstance;
-  int MappingOpens = 0, MappingCloses = 0;
   int ScratchCloses = 0;
 };
 
 extern StubState Stubs;
 
-// Installs every stub: the journal, mapping, instance, output and table
-// seams.
+// Installs the output stub in the scanner's sink and the table seam.
 void InstallStubs();
 
 // A scratch directory, captured messages, the seams put back afterwards, and
@@ -57,10 +56,11 @@ class DriverTest : public ::testing::Test {
   void TearDown() override;
 
   // Files for a conversion in the scratch directory: the LGC file built from
-  // Stubs.Lgc, an empty mapping file (the stub only opens it).
+  // Stubs.Lgc, a mapping file without rules whose class table is
+  // Stubs.ElementClasses.
   std::string Document(const std::string& bytes) { return dir_.Write("doc.sgm", bytes); }
   std::string LgcFile(const std::string& name = "dtd.lgc");
-  std::string MappingFile() { return dir_.Write("rules.map", ""); }
+  std::string MappingFile();
   std::string OutputPath() { return dir_ / "out.txt"; }
 
   testing_support::ScratchDirectory dir_;

@@ -10,6 +10,7 @@
 #include "converter/driver/export.h"
 #include "converter/engine/stream_buffer.h"
 #include "converter/session/status.h"
+#include "converter/mapping/mapping_session.h"
 #include "tests/converter/driver/driver_stubs.h"
 
 namespace sg2prs::testing {
@@ -81,7 +82,7 @@ class ExportTable : public DriverTest {
     EXPECT_EQ(platform::GetHeapStats().LiveBlocks, heaps.LiveBlocks);
     const platform::FileStats after = platform::GetFileStats();
     EXPECT_EQ(after.Opens - files.Opens, after.Closes - files.Closes);
-    EXPECT_EQ(Stubs.MappingOpens, Stubs.MappingCloses);
+    EXPECT_EQ(SessionTable, nullptr);
     EXPECT_EQ(CurrentStreamBuffer(), nullptr);
     EXPECT_LE(Stubs.ScratchCloses, 1);
   }

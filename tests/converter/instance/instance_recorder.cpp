@@ -97,8 +97,8 @@ Status InstanceRecorder::DispatchElementEvent(std::uint16_t element, ElementEven
   return status;
 }
 
-Status InstanceRecorder::OpenOutputElement(std::uint16_t element, bool, std::uint16_t tagNumber) {
-  Push(element, false, tagNumber);
+Status InstanceRecorder::OpenOutputElement(std::uint16_t element, bool, std::uint32_t tagNumber) {
+  Push(element, false, static_cast<std::uint16_t>(tagNumber));
   return Write("{o " + std::string(GetElementName(element)) + "}");
 }
 
@@ -107,6 +107,12 @@ Status InstanceRecorder::CloseOutputElement() {
   const std::uint16_t element = stack_.back().Element;
   stack_.pop_back();
   return Write("{c " + std::string(GetElementName(element)) + "}");
+}
+
+Status InstanceRecorder::CloseAllOutputElements() {
+  while (!stack_.empty())
+    if (const Status status = CloseOutputElement(); status != kOk) return status;
+  return kOk;
 }
 
 std::uint16_t InstanceRecorder::TopOutputElement() {

@@ -26,8 +26,9 @@ class InstanceRecorder : public InstanceSink {
 
   void ResetOutputStacks() override { stack_.clear(); }
   Status DispatchElementEvent(std::uint16_t element, ElementEvent event) override;
-  Status OpenOutputElement(std::uint16_t element, bool implied, std::uint16_t tagNumber) override;
+  Status OpenOutputElement(std::uint16_t element, bool implied, std::uint32_t tagNumber) override;
   Status CloseOutputElement() override;
+  Status CloseAllOutputElements() override;
   std::uint16_t TopOutputElement() override;
   std::uint16_t TopMarkedOutputElement() override;
   bool IsOutputElementOpen(std::uint16_t element) override;

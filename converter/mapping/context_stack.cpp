@@ -1,0 +1,41 @@
+#include "converter/mapping/context_stack.h"
+
+#include "converter/mapping/attribute_requests.h"
+#include "converter/mapping/mapping_status.h"
+#include "converter/session/conversion_heap.h"
+
+namespace sg2prs {
+
+std::uint32_t ContextStackPush(ContextStack& stack, const ContextEntry& entry) {
+  if (stack.Depth >= kContextCapacity) {
+    ++stack.RefusedPushes;
+    return kMappingBadFile;
+  }
+  stack.Entries[stack.Depth++] = entry;
+  return kMappingOk;
+}
+
+std::uint32_t ContextStackPop(ContextStack& stack) {
+  if (stack.Depth == 0) return kMappingBadFile;
+  ResetContextEntryActions(stack.Entries[--stack.Depth]);
+  return kMappingOk;
+}
+
+void ContextStackClear(ContextStack& stack) {
+  while (stack.Depth) ContextStackPop(stack);
+}
+
+void ResetContextEntryActions(ContextEntry& entry) {
+  entry.StartGroupId = 0;
+  entry.EndGroupId = 0;
+  if (ConversionHeap) {
+    ConversionHeap->Free(entry.StartGroup);
+    ConversionHeap->Free(entry.EndGroup);
+    FreeRequestList(entry.RequestGroup);
+  }
+  entry.StartGroup = nullptr;
+  entry.EndGroup = nullptr;
+  entry.RequestGroup = nullptr;
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,215 @@
+#include "converter/mapping/mapping_session.h"
+
+#include <algorithm>
+#include <new>
+#include <span>
+
+#include "converter/mapping/rule_matching.h"
+#include "converter/session/conversion_heap.h"
+
+namespace sg2prs {
+
+MappingSession* SessionTable = nullptr;
+std::uint16_t SessionCount = 0;
+
+namespace {
+
+// The table's records, index 0 unused, and how many are made.
+std::uint32_t TableRecords = 0;
+
+bool GrowSessionTable(std::uint32_t records) {
+  auto* grown = static_cast<MappingSession*>(::operator new(records * sizeof(MappingSession), std::nothrow));
+  if (!grown) return false;
+  for (std::uint32_t i = 0; i < records; ++i) {
+    if (i < TableRecords) {
+      new (&grown[i]) MappingSession(std::move(SessionTable[i]));
+      SessionTable[i].~MappingSession();
+    } else {
+      new (&grown[i]) MappingSession{};
+    }
+  }
+  ::operator delete(SessionTable);
+  SessionTable = grown;
+  TableRecords = records;
+  return true;
+}
+
+void DestroySessionTable() {
+  for (std::uint32_t i = 0; i < TableRecords; ++i) SessionTable[i].~MappingSession();
+  ::operator delete(SessionTable);
+  SessionTable = nullptr;
+  TableRecords = 0;
+  SessionCount = 0;
+}
+
+void FreeMappingSessionRecord(MappingSession& session) {
+  if (session.Reader) {
+    delete session.Reader->Reader;
+    delete session.Reader;
+    session.Reader = nullptr;
+  }
+  // Whatever became of the reader, the copy goes.
+  session.TempCopy.Close();
+  if (session.Context) {
+    ContextStackClear(*session.Context);
+    ConversionHeap->Free(session.Context);
+    session.Context = nullptr;
+  }
+  if (session.GroupIds) ConversionHeap->Free(session.GroupIds);
+  session.GroupIds = nullptr;
+  session.GroupCount = 0;
+  session.Flags = 0;
+}
+
+// Adds the offsets of the groups the rules name to the sorted set.
+bool AddGroupIds(MappingSession& session, std::span<const MappingRule> rules) {
+  if (rules.empty()) return true;
+  const std::size_t room = std::size_t{session.GroupCount} + 2 * rules.size();
+  void* grown = ConversionHeap->Reallocate(session.GroupIds, room * sizeof(std::uint32_t));
+  if (!grown) return false;
+  session.GroupIds = static_cast<std::uint32_t*>(grown);
+  auto insert = [&](std::uint32_t offset) {
+    std::uint32_t* end = session.GroupIds + session.GroupCount;
+    std::uint32_t* at = std::lower_bound(session.GroupIds, end, offset);
+    if (at != end && *at == offset) return;
+    std::move_backward(at, end, end + 1);
+    *at = offset;
+    ++session.GroupCount;
+  };
+  for (const MappingRule& rule : rules) {
+    if (rule.StartGroupSize) insert(rule.StartGroupOffset);
+    if (rule.EndGroupSize) insert(rule.EndGroupOffset);
+  }
+  return true;
+}
+
+bool BuildGroupIdSet(MappingSession& session) {
+  const MappingFileReader& reader = *session.Reader->Reader;
+  if (!AddGroupIds(session, reader.FirstRules()) || !AddGroupIds(session, reader.SecondRules()) ||
+      !AddGroupIds(session, reader.ThirdRules()))
+    return false;
+  if (session.GroupCount == 0) {
+    ConversionHeap->Free(session.GroupIds);
+    session.GroupIds = nullptr;
+  }
+  return true;
+}
+
+std::uint32_t Fail(std::uint16_t handle, std::uint32_t status) {
+  CloseMappingSession(handle);
+  return status;
+}
+
+// The steps after the record is taken; a failure leaves cleaning to Fail.
+std::uint32_t OpenRecord(MappingSession& session, const char* path) {
+  // The reader works on a private copy, so the file can change or go while
+  // the document is converted.
+  platform::ErrorCode error = platform::kNoError;
+  session.TempCopy = platform::TemporaryFile::Create("OSE", error);
+  if (!session.TempCopy.IsOpen() || session.TempCopy.CopyFrom(path) != platform::kNoError) return kMappingBadFile;
+
+  session.Reader = new (std::nothrow) MappingReaderHolder{kMappingBadFile, nullptr};
+  if (!session.Reader) return kMappingBadFile;
+  session.Reader->Reader = new (std::nothrow) MappingFileReader(session.TempCopy.Path().c_str());
+  MappingFileReader* reader = session.Reader->Reader;
+  if (reader) {
+    session.Reader->Status = reader->Status();
+    if (session.Reader->Status == kMappingOk) session.Reader->Status = reader->LoadTables();
+  }
+  if (session.Reader->Status != kMappingOk) return session.Reader->Status;
+  // The reader holds the copy open; its name is not needed any more.
+  session.TempCopy.RemoveName();
+
+  if (!(session.Context = ConversionHeap->New<ContextStack>())) return kMappingBadFile;
+  ContextEntry bottom{};
+  bottom.Element = kUnmappedElement;
+  // Without its root group (or the memory for it) the session only lacks
+  // what the rules would inherit from it.
+  LoadRootPacketGroup(*reader, bottom.StartGroup);
+  ContextStackPush(*session.Context, bottom);
+  session.Flags = kSessionOpen;
+  return BuildGroupIdSet(session) ? kMappingOk : kMappingBadFile;
+}
+
+}  // namespace
+
+MappingSession* FindSession(std::uint16_t handle) {
+  if (handle == 0 || handle > SessionCount || !SessionTable) return nullptr;
+  MappingSession& session = SessionTable[handle];
+  return session.Flags ? &session : nullptr;
+}
+
+std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
+  *handle = 0;
+  if (!ConversionHeap) return kMappingBadFile;
+  std::uint16_t taken = 0;
+  for (std::uint16_t i = 1; i <= SessionCount; ++i) {
+    if (SessionTable[i].Flags == 0) {
+      taken = i;
+      break;
+    }
+  }
+  if (taken == 0) {
+    if (SessionCount == UINT16_MAX) return kMappingBadFile;
+    if (SessionCount + 1u >= TableRecords &&
+        !GrowSessionTable(std::max<std::uint32_t>(4, 2 * (SessionCount + 1u)))) {
+      if (SessionCount == 0) DestroySessionTable();
+      return kMappingBadFile;
+    }
+    taken = ++SessionCount;
+  }
+  MappingSession& session = SessionTable[taken];
+  session.Reader = nullptr;
+  session.Context = nullptr;
+  session.GroupIds = nullptr;
+  session.GroupCount = 0;
+  // A record is in use from here, so a failed open closes it like any other.
+  session.Flags = kSessionOpen;
+  if (const std::uint32_t status = OpenRecord(session, path ? path : ""); status != kMappingOk)
+    return Fail(taken, status);
+  *handle = taken;
+  return kMappingOk;
+}
+
+std::uint32_t CloseMappingSession(std::uint16_t handle) {
+  if (handle == 0 || handle > SessionCount || !SessionTable) return kMappingOk;
+  FreeMappingSessionRecord(SessionTable[handle]);
+  for (std::uint16_t i = 1; i <= SessionCount; ++i)
+    if (SessionTable[i].Flags) return kMappingOk;
+  DestroySessionTable();
+  return kMappingOk;
+}
+
+std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length) {
+  if (handle == 0 || handle > SessionCount || !SessionTable) return kMappingBadFile;
+  MappingSession* session = FindSession(handle);
+  if (!session || !session->Reader || !session->Reader->Reader) return kMappingOk;
+  return session->Reader->Reader->BuildNameIdMap(NameListView(names, length));
+}
+
+std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance) {
+  MappingSession* session = FindSession(handle);
+  if (!session || !session->Context || !session->Reader || !session->Reader->Reader) return kMappingBadFile;
+  ContextEntry entry{};
+  session->Reader->Reader->MapNameId(lgcElement, entry.Element);
+  entry.Instance = instance;
+  entry.EntryFlags = kNewEntryFlags;
+  return ContextStackPush(*session->Context, entry);
+}
+
+std::uint32_t PopElementContext(std::uint16_t handle) {
+  MappingSession* session = FindSession(handle);
+  if (!session || !session->Context) return kMappingBadFile;
+  return ContextStackPop(*session->Context);
+}
+
+std::uint16_t GroupIdOf(const MappingSession& session, std::uint32_t offset) {
+  if (!session.GroupIds) return kNoGroupId;
+  const std::uint32_t* begin = session.GroupIds;
+  const std::uint32_t* end = begin + session.GroupCount;
+  const std::uint32_t* at = std::lower_bound(begin, end, offset);
+  if (at == end || *at != offset) return kNoGroupId;
+  return static_cast<std::uint16_t>(at - begin + 1);
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,63 @@
+// Mapping sessions: the converter's handle on one mapping file. Opening one
+// copies the file to a private temporary file, loads its tables through a
+// reader on the copy, sets up the element context stack with the root
+// group in its bottom entry, and collects the ids of the groups the rules
+// name. Handles are small numbers from 1; the conversion uses one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "converter/mapping/context_stack.h"
+#include "converter/mapping/mapping_file_reader.h"
+#include "platform/temporary_file.h"
+
+namespace sg2prs {
+
+inline constexpr std::uint8_t kSessionOpen = 0x03;  // 0x01 rules and names, 0x02 context
+
+struct MappingReaderHolder {
+  std::uint32_t Status;
+  MappingFileReader* Reader;  // null after a failed construction
+};
+
+struct MappingSession {
+  std::uint8_t Flags;  // 0 free
+  MappingReaderHolder* Reader;
+  ContextStack* Context;
+  // The packet-group offsets the rules name, ascending, each once; a
+  // group's id is its position from 1.
+  std::uint32_t* GroupIds;
+  std::uint32_t GroupCount;
+  platform::TemporaryFile TempCopy;
+};
+
+// The session table: records 1 to SessionCount (record 0 is never used).
+extern MappingSession* SessionTable;
+extern std::uint16_t SessionCount;
+
+// 0 and a handle from 1; else handle 0 and the reader's status (5, 10, 11,
+// 13, 14), or 13 for a failed copy or a lack of memory here. The context
+// stack and groups come from the conversion heap.
+std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle);
+// 0 always; a handle out of range does nothing. The last close destroys
+// the table.
+std::uint32_t CloseMappingSession(std::uint16_t handle);
+// Binds the mapping file's element names to the LGC's (the driver's
+// ElementNameList): 13 for a handle out of range; 0 without doing anything
+// when the session is not open; else the reader's status.
+std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length);
+
+// The open session of a handle, or null.
+MappingSession* FindSession(std::uint16_t handle);
+
+// An element opens (with its output sequence number) or closes: one
+// context entry more or less. Nothing for a handle out of range or a
+// session without a context stack.
+std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance);
+std::uint32_t PopElementContext(std::uint16_t handle);
+
+// Position from 1 of a group offset in the session's set; 65534 when absent.
+std::uint16_t GroupIdOf(const MappingSession& session, std::uint32_t offset);
+
+}  // namespace sg2prs

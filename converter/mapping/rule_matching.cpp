@@ -1,0 +1,483 @@
+#include "converter/mapping/rule_matching.h"
+
+#include <cstring>
+#include <span>
+
+#include "converter/mapping/little_endian.h"
+#include "converter/mapping/packet_walk.h"
+#include "converter/session/conversion_heap.h"
+
+namespace sg2prs {
+
+namespace {
+
+constexpr std::uint16_t kAnyElementRule = 1;
+constexpr std::uint16_t kAttributeValueCode = 277;
+constexpr std::uint16_t kInstanceCodeA = 344;
+constexpr std::uint16_t kInstanceCodeB = 345;
+constexpr std::uint32_t k277Levels = 8;    // u16: how many context entries up
+constexpr std::uint32_t kInstanceSlot = 10;  // u16, filled here
+constexpr std::uint8_t kInheritMark = 0x08;
+constexpr std::uint8_t kInherited = 0x80;
+constexpr std::uint8_t kInheritedMark = 0x88;
+constexpr std::uint8_t kConditionOrEmpty = 0x02;
+constexpr std::uint8_t kMatchWithCase = 1;
+constexpr std::uint16_t kFirstUnmappedId = 0x8000;
+
+std::uint32_t CopyPacketGroup(const PacketGroup* group, PacketGroup*& copy) {
+  copy = nullptr;
+  if (!group || GroupByteLength(group) == 0) return kMappingOk;
+  const std::uint16_t size = GroupByteLength(group);
+  copy = static_cast<PacketGroup*>(ConversionHeap->Allocate(size));
+  if (!copy) return kMappingNoMemory;
+  std::memcpy(copy, group, size);
+  return kMappingOk;
+}
+
+std::uint32_t EnsurePacketGroup(MappingFileReader& reader, std::uint32_t offset, std::uint16_t size,
+                                PacketGroup*& slot) {
+  if (size == 0 || slot) return kMappingOk;
+  return reader.LoadPacketGroup(*ConversionHeap, reader.PacketBase() + offset, size, slot);
+}
+
+// One matching: the session's tables and the top entry of its context.
+class Matcher {
+ public:
+  Matcher(MappingSession& session, std::uint16_t event, std::uint8_t qualifier, const RequestList* answers)
+      : reader_(*session.Reader->Reader),
+        session_(session),
+        context_(*session.Context),
+        top_(ContextStackTopIndex(*session.Context)),
+        event_(event),
+        qualifier_(qualifier),
+        answers_(answers) {}
+
+  std::uint32_t MatchRules(std::uint16_t& actionId, MatchOutput& out);
+  void InheritEndPackets(PacketGroup*& group);
+
+ private:
+  ContextEntry& Top() { return context_.Entries[top_]; }
+  bool IsStart() const { return event_ == kStartEvent; }
+  void MarkUnmatched(std::uint16_t& actionId);
+
+  const RuleIndexEntry* FindRuleIndexEntry(std::uint16_t element) const;
+  std::uint32_t MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
+                               const MappingRule*& rule) const;
+  bool MatchContextPath(const MappingRule& rule, std::uint32_t& score) const;
+  bool MatchConditions(std::uint16_t element, std::uint16_t first, std::uint16_t count) const;
+  bool MatchCondition(std::uint16_t element, const AttributeCondition& condition) const;
+  std::uint16_t LookupValueId(std::string_view value, bool withCase) const;
+
+  std::uint32_t BuildAttributeRequest(MatchOutput& out);
+  std::uint32_t RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first,
+                                      std::uint16_t count);
+  std::uint32_t RequestPathAttributes(const MappingRule& rule);
+  std::uint32_t AddConditionRequests(const ContextStep& step, std::uint16_t k);
+  bool HasRequest(std::uint16_t level, std::uint16_t attribute) const;
+  std::string_view FindNameText(std::uint16_t attribute) const;
+
+  std::uint32_t LoadRuleGroups(const MappingRule& rule, MatchOutput& out);
+  void FillInstanceNumbers();
+  bool ReplaceFromGroup(const PacketGroup* source, PacketGroup*& group, std::uint32_t offset);
+
+  MappingFileReader& reader_;
+  MappingSession& session_;
+  ContextStack& context_;
+  const std::uint16_t top_;
+  const std::uint16_t event_;
+  const std::uint8_t qualifier_;
+  const RequestList* answers_;
+};
+
+void Matcher::MarkUnmatched(std::uint16_t& actionId) {
+  Top().EntryFlags &= ~(kStartPending | kEndPending | kRequestPending | kReadsEnclosing);
+  Top().StartGroupId = Top().EndGroupId = kNoGroupId;
+  actionId = kNoGroupId;
+}
+
+std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
+  if (reader_.RuleIndex().empty()) return kMappingBadFile;
+  ContextEntry& e = Top();
+
+  // Resolved at an earlier event: served from the entry.
+  if (!(e.EntryFlags & (IsStart() ? kStartPending : kEndPending))) {
+    const PacketGroup* group = IsStart() ? e.StartGroup : e.EndGroup;
+    const std::uint16_t id = IsStart() ? e.StartGroupId : e.EndGroupId;
+    if (!group) {
+      actionId = kNoGroupId;
+      return kNoRule;
+    }
+    if (actionId != 0 && actionId == id) return kMappingOk;
+    const std::uint32_t status = CopyPacketGroup(group, out.Group);
+    if (out.Group) out.Handed = MatchOutput::kRuleGroup;
+    actionId = id;
+    return status;
+  }
+
+  const RuleIndexEntry* index = FindRuleIndexEntry(e.Element);
+  if (!index) {
+    MarkUnmatched(actionId);
+    return kNoRule;
+  }
+  if (reader_.ContextSteps().empty()) {
+    actionId = kNoGroupId;
+    return kMappingBadFile;
+  }
+  if (index->Count1 || index->Count2) {
+    if (reader_.AttributeConditions().empty() || reader_.ConditionValues().empty()) {
+      actionId = kNoGroupId;
+      return kMappingBadFile;
+    }
+    if (!answers_) {
+      const std::uint32_t status = BuildAttributeRequest(out);
+      if (status != kMappingOk || out.Handed == MatchOutput::kRequestList) {
+        actionId = kNoGroupId;
+        return status;
+      }
+    }
+  }
+
+  const MappingRule* rule = nullptr;
+  // The first two tables hold the rules with conditions: only answered.
+  if (answers_) {
+    if (index->Count1) MatchRuleTable(reader_.FirstRules(), index->First1, index->Count1, rule);
+    if (!rule && index->Count2) MatchRuleTable(reader_.SecondRules(), index->First2, index->Count2, rule);
+  }
+  if (!rule) {
+    if (index->Count3 == 0) {
+      MarkUnmatched(actionId);
+      return kNoRule;
+    }
+    if (const std::uint32_t status = MatchRuleTable(reader_.ThirdRules(), index->First3, index->Count3, rule);
+        status != kMappingOk) {
+      actionId = kNoGroupId;
+      return status;
+    }
+  }
+
+  e.StartGroupId = e.EndGroupId = kNoGroupId;
+  if (rule->StartGroupSize) e.StartGroupId = GroupIdOf(session_, rule->StartGroupOffset);
+  if (rule->EndGroupSize) e.EndGroupId = GroupIdOf(session_, rule->EndGroupOffset);
+  std::uint16_t id = IsStart() ? e.StartGroupId : e.EndGroupId;
+
+  std::uint32_t status = kMappingOk;
+  if (actionId == 0 || actionId != id) {
+    status = LoadRuleGroups(*rule, out);
+    if (status != kMappingOk) id = kNoGroupId;
+  }
+  // Groups that read enclosing elements are found afresh at every event.
+  if (e.EntryFlags & kReadsEnclosing) {
+    id = 0;
+    ResetContextEntryActions(e);
+    e.EntryFlags = (e.EntryFlags & ~kReadsEnclosing) | kNewEntryFlags;
+  }
+  actionId = id;
+  return status;
+}
+
+const RuleIndexEntry* Matcher::FindRuleIndexEntry(std::uint16_t element) const {
+  for (const RuleIndexEntry& entry : reader_.RuleIndex())
+    if (entry.Element == element || entry.Element == kAnyElementRule) return &entry;
+  return nullptr;
+}
+
+std::uint32_t Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first,
+                                      std::uint16_t count, const MappingRule*& rule) const {
+  rule = nullptr;
+  if (count == 0) return kNoRule;
+  if (table.empty() || std::size_t{first} + count > table.size()) return kMappingBadFile;
+  if (table[first].StepCount == 0) return kNoRule;
+  std::uint32_t best = 0;
+  bool exact = false;
+  for (const MappingRule& candidate : table.subspan(first, count)) {
+    std::uint32_t score = 0;
+    if (!MatchContextPath(candidate, score)) continue;
+    if (candidate.Qualifier == 'Q' && qualifier_ != 'Q') continue;
+    const bool own = candidate.Qualifier == qualifier_;
+    if (score > best || (score == best && own && !exact)) {
+      rule = &candidate;
+      best = score;
+      exact = own;
+    }
+  }
+  return rule ? kMappingOk : kNoRule;
+}
+
+// The steps name the entries from top - n + 1 to the top, outermost first.
+bool Matcher::MatchContextPath(const MappingRule& rule, std::uint32_t& score) const {
+  score = 0;
+  const std::span<const ContextStep> steps = reader_.ContextSteps();
+  const std::uint32_t n = rule.StepCount;
+  if (n == 0 || top_ < n || std::size_t{rule.FirstStep} + n > steps.size()) return false;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const ContextStep& step = steps[rule.FirstStep + i];
+    if (context_.Entries[top_ - n + 1 + i].Element != step.Element) return false;
+    if (step.ConditionCount && !MatchConditions(step.Element, step.FirstCondition, step.ConditionCount))
+      return false;
+  }
+  score = n;
+  return true;
+}
+
+bool Matcher::MatchConditions(std::uint16_t element, std::uint16_t first, std::uint16_t count) const {
+  const std::span<const AttributeCondition> conditions = reader_.AttributeConditions();
+  if (std::size_t{first} + count > conditions.size()) return false;
+  for (const AttributeCondition& condition : conditions.subspan(first, count))
+    if (!MatchCondition(element, condition)) return false;
+  return true;
+}
+
+// The answered values of the condition's attribute on the element: the
+// level of the step is not compared, as the file format expects.
+bool Matcher::MatchCondition(std::uint16_t element, const AttributeCondition& condition) const {
+  if (!answers_) return false;
+  const std::span<const ConditionValue> values = reader_.ConditionValues();
+  if (condition.ValueRef >= values.size()) return false;
+  const std::uint16_t expected = values[condition.ValueRef].Value;
+  for (std::uint32_t i = 0; i < answers_->Count; ++i) {
+    const AttributeRequest& request = answers_->Items[i];
+    if (request.RequestTop != top_ || request.Element != element || request.Attribute != condition.Attribute)
+      continue;
+    const std::string_view value = request.Value ? request.Value : "";
+    if ((condition.ConditionFlags & kConditionOrEmpty) && value.empty()) return true;
+    const std::uint16_t id = LookupValueId(value, condition.MatchMode == kMatchWithCase);
+    if (id != kUnmappedElement && id == expected) return true;
+  }
+  return false;
+}
+
+std::uint16_t Matcher::LookupValueId(std::string_view value, bool withCase) const {
+  std::uint16_t id = kUnmappedElement;
+  if (withCase)
+    FindNameId(reader_.ValueNames(), value, id);
+  else
+    FindNameIdNoCase(reader_.ValueNames(), value, id);
+  return id;
+}
+
+std::uint32_t Matcher::BuildAttributeRequest(MatchOutput& out) {
+  ContextEntry& e = Top();
+  const RuleIndexEntry* index = FindRuleIndexEntry(e.Element);
+  if (e.EntryFlags & kRequestPending) {
+    std::uint32_t status = RequestRuleAttributes(reader_.FirstRules(), index->First1, index->Count1);
+    if (status == kMappingOk) status = RequestRuleAttributes(reader_.SecondRules(), index->First2, index->Count2);
+    if (status != kMappingOk) {
+      FreeRequestList(e.RequestGroup);
+      return status;
+    }
+    e.EntryFlags &= ~kRequestPending;
+  }
+  if (!e.RequestGroup) return kMappingOk;
+  const std::uint32_t status = CopyRequestList(*e.RequestGroup, out.Requests);
+  if (out.Requests) out.Handed = MatchOutput::kRequestList;
+  return status;
+}
+
+std::uint32_t Matcher::RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first,
+                                             std::uint16_t count) {
+  if (count == 0) return kMappingOk;
+  if (table.empty() || std::size_t{first} + count > table.size() || table[first].StepCount == 0)
+    return kMappingBadFile;
+  for (const MappingRule& rule : table.subspan(first, count)) {
+    const std::uint32_t status = RequestPathAttributes(rule);
+    if (status != kMappingOk && status != kNoRule) return status;
+  }
+  return kMappingOk;
+}
+
+// Requests the values that the path's conditions read, when the path fits
+// the context.
+std::uint32_t Matcher::RequestPathAttributes(const MappingRule& rule) {
+  const std::span<const ContextStep> steps = reader_.ContextSteps();
+  const std::uint32_t n = rule.StepCount;
+  if (n == 0 || top_ + 1u < n || std::size_t{rule.FirstStep} + n > steps.size()) return kNoRule;
+  std::size_t conditions = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const ContextStep& step = steps[rule.FirstStep + i];
+    if (context_.Entries[top_ - n + 1 + i].Element != step.Element) return kNoRule;
+    conditions += step.ConditionCount;
+  }
+  if (GrowRequestList(Top().RequestGroup, conditions) != kMappingOk) return kMappingNoMemory;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t status =
+        AddConditionRequests(steps[rule.FirstStep + i], static_cast<std::uint16_t>(top_ - n + 1 + i));
+    if (status != kMappingOk) return status;
+  }
+  return kMappingOk;
+}
+
+std::uint32_t Matcher::AddConditionRequests(const ContextStep& step, std::uint16_t k) {
+  RequestList* list = Top().RequestGroup;
+  if (!list) return kMappingNoMemory;
+  const std::span<const AttributeCondition> conditions = reader_.AttributeConditions();
+  if (std::size_t{step.FirstCondition} + step.ConditionCount > conditions.size()) return kMappingBadFile;
+  const auto level = static_cast<std::uint16_t>(k - 1);
+  for (const AttributeCondition& condition : conditions.subspan(step.FirstCondition, step.ConditionCount)) {
+    if (HasRequest(level, condition.Attribute)) continue;
+    AttributeRequest request{};
+    request.Level = level;
+    request.RequestTop = top_;
+    request.Element = step.Element;
+    request.Attribute = condition.Attribute;
+    request.ValueRef = condition.ValueRef;
+    request.Instance = context_.Entries[k].Instance;
+    request.Name = FindNameText(condition.Attribute);
+    AppendRequest(*list, request);
+  }
+  return kMappingOk;
+}
+
+bool Matcher::HasRequest(std::uint16_t level, std::uint16_t attribute) const {
+  const RequestList* list = context_.Entries[top_].RequestGroup;
+  for (std::uint32_t i = 0; list && i < list->Count; ++i) {
+    const AttributeRequest& request = list->Items[i];
+    if (request.RequestTop == top_ && request.Level == level && request.Attribute == attribute) return true;
+  }
+  return false;
+}
+
+std::string_view Matcher::FindNameText(std::uint16_t attribute) const {
+  for (const NameEntry& entry : reader_.AttributeNames())
+    if (entry.Id == attribute) return entry.Name;
+  return {};
+}
+
+std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, MatchOutput& out) {
+  ContextEntry& e = Top();
+  std::uint32_t status = EnsurePacketGroup(reader_, rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup);
+  if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
+  const std::uint32_t end = EnsurePacketGroup(reader_, rule.EndGroupOffset, rule.EndGroupSize, e.EndGroup);
+  if (end == kMappingOk) e.EntryFlags &= ~kEndPending;
+  if (status == kMappingOk) status = end;
+  FillInstanceNumbers();
+  const PacketGroup* group = IsStart() ? e.StartGroup : e.EndGroup;
+  if (!group) return status;
+  const std::uint32_t copied = CopyPacketGroup(group, out.Group);
+  if (out.Group) out.Handed = MatchOutput::kRuleGroup;
+  return status != kMappingOk ? status : copied;
+}
+
+// A 277 names a context entry by its distance up the stack; the slot gets
+// that entry's index plus 1 (0: none), so the action reads the sequence
+// number in full from the entry. 344 and 345 carry the element's own.
+void Matcher::FillInstanceNumbers() {
+  ContextEntry& e = Top();
+  bool lastReachesBottom = false;
+  auto fill = [&](PacketGroup* group, bool start) {
+    ForEachPacket(group, true, [&](std::uint32_t offset) {
+      std::uint8_t* packet = group + offset;
+      const std::uint16_t code = PacketCodeAt(group, offset);
+      if (code == kAttributeValueCode) {
+        const std::uint16_t levels = LoadU16(packet + k277Levels);
+        const bool within = levels <= top_;
+        StoreU16(packet + kInstanceSlot, within ? static_cast<std::uint16_t>(top_ - levels + 1) : 0);
+        if (levels) e.EntryFlags |= kReadsEnclosing;
+        if (start)
+          lastReachesBottom = !within || context_.Entries[top_ - levels].Element >= kFirstUnmappedId;
+      } else if (code == kInstanceCodeA || code == kInstanceCodeB) {
+        StoreU16(packet + kInstanceSlot, static_cast<std::uint16_t>(e.Instance));
+      }
+    });
+  };
+  fill(e.StartGroup, true);
+  if (!lastReachesBottom) fill(e.EndGroup, false);
+}
+
+// The packets of an end group marked for inheritance take the content of
+// the same-coded packets of the nearest enclosing start group that has any,
+// then the next one down, the root group last.
+void Matcher::InheritEndPackets(PacketGroup*& group) {
+  if (!group || context_.Depth < 2 || !Top().StartGroup) return;
+  for (int j = top_ - 1; j >= 0; --j) {
+    const PacketGroup* source = context_.Entries[j].StartGroup;
+    if (!source) continue;
+    bool marked = false;
+    ForEachPacket(group, false, [&](std::uint32_t offset) {
+      const std::uint8_t flags = group[offset + kPacketFlags];
+      if (!(flags & kInheritMark) || flags >= kInherited) return;
+      marked = true;
+      ReplaceFromGroup(source, group, offset);
+    });
+    if (!marked) return;
+  }
+}
+
+// Copies the last packet of `source` with the code of the packet at
+// `offset` over it. A packet of another length is put in its place in a
+// rebuilt group; when that cannot be made, the packet keeps its content.
+bool Matcher::ReplaceFromGroup(const PacketGroup* source, PacketGroup*& group, std::uint32_t offset) {
+  const std::uint16_t code = PacketCodeAt(group, offset);
+  std::int64_t found = -1;
+  ForEachPacket(source, false, [&](std::uint32_t at) {
+    if (PacketCodeAt(source, at) == code) found = at;
+  });
+  if (found < 0) return false;
+  const std::uint8_t* replacement = source + found;
+  const std::uint16_t newLength = LoadU16(replacement + kPacketLength);
+  const std::uint16_t oldLength = LoadU16(group + offset + kPacketLength);
+  if (newLength == oldLength) {
+    std::memcpy(group + offset, replacement, newLength);
+  } else {
+    const std::uint32_t total = GroupByteLength(group);
+    const std::uint32_t rebuilt = total - oldLength + newLength;
+    auto* block = rebuilt <= kLargestDecodedGroup
+                      ? static_cast<PacketGroup*>(ConversionHeap->Allocate(rebuilt))
+                      : nullptr;
+    if (block) {
+      std::memcpy(block, group, offset);
+      std::memcpy(block + offset, replacement, newLength);
+      std::memcpy(block + offset + newLength, group + offset + oldLength, total - offset - oldLength);
+      StoreU16(block + kHeadByteLength, static_cast<std::uint16_t>(rebuilt));
+      ConversionHeap->Free(group);
+      group = block;
+    }
+  }
+  group[offset + kPacketFlags] = kInheritedMark;
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::uint8_t qualifier,
+                                std::uint16_t& actionId, const RequestList* answers, MatchOutput& out) {
+  out = MatchOutput{};
+  MappingSession* session = FindSession(handle);
+  if (!session || !(session->Flags & 0x01) || !session->Reader || !session->Reader->Reader || !session->Context ||
+      session->Context->Depth < 2)
+    return kNoRule;
+  Matcher matcher(*session, event, qualifier, answers);
+  const std::uint32_t status = matcher.MatchRules(actionId, out);
+  if (status == kMappingOk && event == kEndEvent && out.Handed == MatchOutput::kRuleGroup)
+    matcher.InheritEndPackets(out.Group);
+  return status;
+}
+
+std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter,
+                              std::uint8_t* flags) {
+  *letter = 'd';
+  *flags = 0;
+  MappingSession* session = FindSession(handle);
+  if (!session || !(session->Flags & 0x01) || !session->Reader || !session->Reader->Reader) return kMappingOk;
+  for (const ElementClassEntry& entry : session->Reader->Reader->ElementClasses()) {
+    if (entry.Element != element) continue;
+    *letter = entry.ClassLetter;
+    *flags = entry.ClassFlags;
+    return kMappingOk;
+  }
+  return kNoRule;
+}
+
+std::uint32_t LoadRootPacketGroup(MappingFileReader& reader, PacketGroup*& group) {
+  group = nullptr;
+  PacketGroupEntry entry{};
+  if (reader.PacketDirEntry(0, entry) != kMappingOk || entry.Present == 0) return kMappingOk;
+  return EnsurePacketGroup(reader, entry.Offset, entry.Size, group);
+}
+
+void FreeMatchOutput(MatchOutput& out) {
+  if (ConversionHeap) ConversionHeap->Free(out.Group);
+  FreeRequestList(out.Requests);
+  out = MatchOutput{};
+}
+
+}  // namespace sg2prs

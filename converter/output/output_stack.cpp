@@ -1,0 +1,246 @@
+#include "converter/output/output_stack.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "converter/engine/element_events.h"
+#include "converter/engine/element_ids.h"
+#include "converter/engine/element_stack.h"
+#include "converter/engine/engine_state.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/mapping/mapping_session.h"
+#include "converter/output/attribute_lists.h"
+#include "converter/output/element_spans.h"
+#include "converter/output/rule_actions.h"
+#include "converter/session/conversion_heap.h"
+#include "converter/session/session.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+WantedEntry WantedStack[kOutputCapacity];
+int WantedTop = -1;
+OutputEntry OutputStack[kOutputCapacity];
+int OutputTop = -1;
+std::uint32_t SequenceCounter = 0;
+OutputTableSteps TableSteps = {nullptr, nullptr};
+
+namespace {
+
+constexpr std::uint16_t kNoTextContext = 32763;
+constexpr std::uint16_t kFirstPseudoElement = 32764;
+constexpr std::uint16_t kLastPseudoElement = 32767;
+
+// The element and tag number of the last start tag: the entry that matches
+// both is the tag's own, whenever it opens. Every other entry is implied.
+struct TagRecord {
+  std::uint16_t Element;
+  std::uint32_t TagNumber;
+};
+TagRecord LastStartTag = {kFreeEntry, 0};
+
+constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, nullptr, 0};
+
+bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
+
+// The table steps see the name of the element being opened or closed.
+void SetTableElementName(std::uint16_t element) {
+  if (!Tables) return;
+  std::string_view name;
+  if (Lgc && element >= Lgc->FirstRealElement && IsLgcElement(element)) name = ElementName(element);
+  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
+  if (length) std::memcpy(Tables->ElementName, name.data(), length);
+  Tables->ElementName[length] = '\0';
+}
+
+bool InMeasuringPass() { return Tables && Tables->Pass == kMeasuringPass; }
+
+// Releases what the top entry holds and frees its slot.
+void PopEntry() {
+  OutputEntry& entry = OutputStack[OutputTop];
+  if (entry.PushedContext && Session) PopElementContext(Session->MappingHandle);
+  if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
+  entry = kFreeOutputEntry;
+  --OutputTop;
+}
+
+Status OpenOutputEntry(const WantedEntry& wanted) {
+  if (OutputTop + 1 >= kOutputCapacity) return kNestingOverflow;
+  const bool own = wanted.Element == LastStartTag.Element && wanted.TagNumber == LastStartTag.TagNumber;
+  OutputEntry& entry = OutputStack[++OutputTop];
+  entry = kFreeOutputEntry;
+  entry.Element = wanted.Element;
+  entry.TagNumber = wanted.TagNumber;
+  entry.Sequence = ++SequenceCounter;
+  entry.Flags = wanted.Flags;
+  entry.SpanFlags = OutputTop > 0 ? OutputStack[OutputTop - 1].SpanFlags : 0;
+  if (own && Props) {
+    entry.NetEnabled = Props->NetPending;
+    Props->NetPending = 0;
+  }
+  // Pseudo elements have no record, so neither tables nor rules.
+  if (wanted.Element == kUndeclaredElement || !IsLgcElement(wanted.Element)) return kOk;
+
+  if (Lgc->ModelFlags && TableSteps.ElementStart) {
+    bool taken = false;
+    const Status status = TableSteps.ElementStart(entry, taken);
+    if (taken) return status;
+  }
+  const std::uint16_t handle = Session ? Session->MappingHandle : 0;
+  if (handle == 0) return kOk;
+  if (!InMeasuringPass()) BuildAttributeList(entry, own);
+  WriteElementSpan(entry.Element, true);
+  entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == 0;
+  RunElementRules(true);
+  return kOk;
+}
+
+// From index i to the top.
+Status CloseOutputEntries(int i) {
+  while (OutputTop >= i) {
+    SetTableElementName(OutputStack[OutputTop].Element);
+    if (const Status status = CloseOutputElement(); status != kOk) return status;
+  }
+  return kOk;
+}
+
+Status OpenWantedEntries(int i) {
+  for (; i <= WantedTop; ++i) {
+    SetTableElementName(WantedStack[i].Element);
+    if (const Status status = OpenOutputEntry(WantedStack[i]); status != kOk) return status;
+  }
+  return kOk;
+}
+
+// The elements the engine has open above the document level, real elements
+// and pseudo elements alike; 43 when they do not fit.
+Status BuildWantedStack() {
+  const std::uint16_t first = Lgc ? Lgc->FirstRealElement : 0;
+  int count = 0;
+  for (int i = 1; i <= Session->Depth; ++i) {
+    const OpenElementEntry& open = Session->Stack[i];
+    if (open.Element < first) continue;
+    if (count == kOutputCapacity) return kNestingOverflow;
+    WantedStack[count++] = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
+  }
+  for (int i = count; i <= WantedTop; ++i) WantedStack[i] = {kFreeEntry, 0, 0};
+  WantedTop = count - 1;
+  return kOk;
+}
+
+// Brings the output stack into line with the wanted one. The index stays in
+// this frame: a table step may dispatch events of its own from inside an
+// open or a close.
+Status AlignOutputStack() {
+  for (int i = 0; i < kOutputCapacity;) {
+    const bool wantedFree = i > WantedTop;
+    const bool outputFree = i > OutputTop;
+    if (wantedFree && outputFree) return kOk;
+    if (!wantedFree && !outputFree && WantedStack[i].Element == OutputStack[i].Element) {
+      if (WantedStack[i].TagNumber == OutputStack[i].TagNumber) {
+        ++i;
+        continue;
+      }
+      if (const Status status = CloseOutputEntries(i); status != kOk) return status;
+      continue;
+    }
+    if (outputFree) return OpenWantedEntries(i);
+    // A close may empty the stack; what is wanted opens at once, so an
+    // element's start rules never wait for whatever the next markup writes.
+    if (const Status status = CloseOutputEntries(i); status != kOk) return status;
+  }
+  return kOk;
+}
+
+}  // namespace
+
+void ResetOutputStacks() {
+  for (WantedEntry& entry : WantedStack) entry = {kFreeEntry, 0, 0};
+  for (OutputEntry& entry : OutputStack) entry = kFreeOutputEntry;
+  WantedTop = OutputTop = -1;
+  SequenceCounter = 0;
+  LastStartTag = {kFreeEntry, 0};
+  FirstParagraph = true;
+}
+
+Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
+  if (!Session) return kOk;
+  if (event == OutputEvent::Data) {
+    HandleCharacterDataEvent();
+  } else {
+    HandleTagEvent(element, event == OutputEvent::End ? 1 : 0);
+    if (Session->Depth >= kMaxDepth) return kNestingOverflow;
+    if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount};
+  }
+  if (const Status status = BuildWantedStack(); status != kOk) return status;
+  return AlignOutputStack();
+}
+
+std::uint16_t OutputTextContext() {
+  if (OutputTop < 0) return kNoTextContext;
+  const std::uint16_t top = OutputStack[OutputTop].Element;
+  return top >= kFirstPseudoElement && top <= kLastPseudoElement ? top : kNoTextContext;
+}
+
+Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber) {
+  const ClosedEntry& closed = LastClosedEntry;
+  const std::uint8_t flags =
+      closed.Element == element && closed.TagNumber == tagNumber ? closed.Flags & kFirstOfItsKind : 0;
+  return OpenOutputEntry({element, tagNumber, flags});
+}
+
+Status CloseOutputElement() {
+  if (OutputTop < 0) return kOk;
+  OutputEntry& entry = OutputStack[OutputTop];
+  if (entry.Element == kUndeclaredElement || !IsLgcElement(entry.Element)) {
+    PopEntry();
+    return kOk;
+  }
+  if (Lgc->ModelFlags && TableSteps.ElementEnd) {
+    bool taken = false;
+    const Status status = TableSteps.ElementEnd(entry, taken);
+    if (taken) return status;
+  }
+  if (Session && Session->MappingHandle != 0) {
+    RunElementRules(false);
+    if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
+    entry.Attributes = nullptr;
+    entry.AttributesLength = 0;
+    WriteElementSpan(entry.Element, false);
+  }
+  PopEntry();
+  return kOk;
+}
+
+Status CloseAllOutputElements() { return OutputTop >= 0 ? CloseOutputEntries(0) : kOk; }
+
+void PopOutputToTableDepth() {
+  const int depth = Tables ? Tables->TableOutputDepth : -1;
+  while (OutputTop > depth && OutputTop >= 0) PopEntry();
+}
+
+void DropTopOutputEntry() {
+  if (OutputTop >= 0) PopEntry();
+}
+
+std::uint16_t TopOutputElement() {
+  for (int i = OutputTop; i >= 0; --i)
+    if (IsLgcElement(OutputStack[i].Element)) return OutputStack[i].Element;
+  return kFreeEntry;
+}
+
+std::uint16_t TopMarkedOutputElement() {
+  for (int i = OutputTop; i >= 0; --i)
+    if (OutputStack[i].NetEnabled) return OutputStack[i].Element;
+  return kUndeclaredElement;
+}
+
+bool IsOutputElementOpen(std::uint16_t element) {
+  for (int i = OutputTop; i >= 0; --i)
+    if (OutputStack[i].Element == element) return true;
+  return false;
+}
+
+std::uint16_t TopOutputFlags() { return OutputTop >= 0 ? OutputStack[OutputTop].SpanFlags : 0; }
+
+}  // namespace sg2prs

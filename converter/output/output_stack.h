@@ -1,0 +1,85 @@
+// The output element stack: the elements for which output has been started.
+// After every element event the engine's stack gives the elements that
+// should be open (the wanted stack); entries that no longer match are closed
+// from the top down and missing ones opened bottom up. Opening and closing
+// an entry is where its span is written and its mapping rules run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "converter/output/table_hooks.h"
+#include "converter/session/status.h"
+
+namespace sg2prs {
+
+inline constexpr int kOutputCapacity = 500;
+inline constexpr std::uint16_t kFreeEntry = 65535;
+
+// Entry flags copied from the element engine.
+inline constexpr std::uint8_t kFirstOfItsKind = 0x20;
+
+struct WantedEntry {
+  std::uint16_t Element;  // 65535 free
+  std::uint32_t TagNumber;
+  std::uint8_t Flags;  // the engine entry's 0x20
+};
+
+struct OutputEntry {
+  std::uint16_t Element;  // 65535 free
+  std::uint32_t TagNumber;
+  std::uint32_t Sequence;  // identifies the element instance to the rules
+  std::uint32_t NetEnabled;  // its own start tag ended with "/" under SHORTTAG
+  std::uint16_t SpanFlags;   // its parent's, and what its spans and rules add
+  std::uint8_t Flags;        // kFirstOfItsKind
+  bool PushedContext;        // it has an entry on the mapping context stack
+  char* Attributes;          // name NUL value NUL ... NUL, owned; null for none
+  std::size_t AttributesLength;
+};
+
+// Span flags.
+inline constexpr std::uint16_t kInBracketSpan = 2;   // "<$["
+inline constexpr std::uint16_t kInNSpan = 4;         // "<$N"
+inline constexpr std::uint16_t kInFSpan = 8;         // "<$F"
+inline constexpr std::uint16_t kInBangSpan = 16;     // "<$!"
+
+enum class OutputEvent : std::uint8_t { Start = 0, End = 1, Data = 2 };
+
+extern WantedEntry WantedStack[kOutputCapacity];
+extern int WantedTop;
+extern OutputEntry OutputStack[kOutputCapacity];
+extern int OutputTop;
+extern std::uint32_t SequenceCounter;
+
+// Both stacks empty, the sequence at 0, the first paragraph pending.
+void ResetOutputStacks();
+// Runs the element engine on the event and brings the output stack into
+// line: 0, 43 when the engine or the output stack is too deep, or a table
+// step's status (kRestartDispatch included).
+Status DispatchElementEvent(std::uint16_t element, OutputEvent event);
+// What the text context is after the last event: the top entry's id when it
+// is a pseudo element (32764 to 32767), else 32763.
+std::uint16_t OutputTextContext();
+
+// The extra entry of an EMPTY element, which the engine has closed again
+// before the output stack saw it: 0, 43, or a table step's status.
+Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber);
+// Closes the top entry with its rules and span: 0 or a table step's status.
+Status CloseOutputElement();
+// Closes every entry, top first.
+Status CloseAllOutputElements();
+// Removes entries down to the table's starting depth with no output and no
+// rules, releasing what each holds.
+void PopOutputToTableDepth();
+// Removes the top entry with no output and no rules.
+void DropTopOutputEntry();
+
+// The innermost entry whose element is an LGC element; 65535 when none.
+std::uint16_t TopOutputElement();
+// The innermost entry with NetEnabled; 32760 when none.
+std::uint16_t TopMarkedOutputElement();
+bool IsOutputElementOpen(std::uint16_t element);
+// SpanFlags of the top entry; 0 when empty.
+std::uint16_t TopOutputFlags();
+
+}  // namespace sg2prs

@@ -1,0 +1,142 @@
+#include "converter/output/rule_actions.h"
+
+#include <cstring>
+
+#include "converter/io/file_positions.h"
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
+#include "converter/mapping/little_endian.h"
+#include "converter/mapping/mapping_session.h"
+#include "converter/mapping/packet_walk.h"
+#include "converter/mapping/rule_matching.h"
+#include "converter/output/attribute_lists.h"
+#include "converter/output/output_stack.h"
+#include "converter/session/session.h"
+
+namespace sg2prs {
+
+bool FirstParagraph = true;
+
+namespace {
+
+constexpr std::uint16_t kBreakCode = 269;
+constexpr std::uint16_t kAttributeValueCode = 277;
+constexpr std::uint16_t kTaggedTextCode = 346;
+constexpr std::uint16_t kLiteralCode = 347;
+constexpr std::uint8_t kBracketSpan = 1;
+constexpr std::uint8_t kParagraphTag = 2;
+// Decoded fields.
+constexpr std::uint32_t kTextKind = 6;     // u8 of 346
+constexpr std::uint32_t kTextLength = 8;   // u16 of 346 and 347
+constexpr std::uint32_t kText = 10;        // the text, a zero byte after it
+constexpr std::uint32_t kContextRef = 10;  // u16 of 277: context index + 1, 0 none
+constexpr std::uint32_t kAttributeName = 12;
+constexpr std::size_t kAttributeNameField = 101;
+constexpr std::uint16_t kAnySpan = kInBracketSpan | kInNSpan | kInFSpan | kInBangSpan;
+
+OutputEntry& TopEntry() { return OutputStack[OutputTop]; }
+
+// A packet's text, up to its stated length or its first zero byte.
+std::string_view PacketText(const std::uint8_t* packet) {
+  const char* text = reinterpret_cast<const char*>(packet + kText);
+  return std::string_view(text, strnlen(text, LoadU16(packet + kTextLength)));
+}
+
+void PutText(std::string_view text) {
+  for (const char c : text)
+    if (PutOutputChar(static_cast<std::uint8_t>(c)) != 0) return;
+}
+
+void WriteParagraphTag(std::string_view tag, bool start) {
+  std::int64_t position = 0;
+  if (FirstParagraph && TellFile(Io.OutputHandle, position) == 0 && position != 0) FirstParagraph = false;
+  if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
+  if (!FirstParagraph) PutOutputString("\r\n\r\n");
+  FirstParagraph = false;
+  PutOutputString("@");
+  PutText(tag);
+  PutOutputString(" = ");
+}
+
+void WriteBracketSpan(std::string_view text, bool start) {
+  if (TopEntry().SpanFlags & kInBangSpan) return;
+  PutOutputString(start ? "<$[" : "<$]");
+  PutText(text);
+  PutOutputString(">");
+  if (start) TopEntry().SpanFlags |= kInBracketSpan;
+}
+
+// The value of a 277's attribute in the context entry it names.
+void WriteAttributeValue(const std::uint8_t* packet) {
+  const std::uint16_t ref = LoadU16(packet + kContextRef);
+  MappingSession* session = Session ? FindSession(Session->MappingHandle) : nullptr;
+  if (ref == 0 || !session || !session->Context || ref - 1u >= session->Context->Depth) return;
+  const char* name = reinterpret_cast<const char*>(packet + kAttributeName);
+  const char* value = FindAttributeValue(session->Context->Entries[ref - 1].Instance,
+                                         std::string_view(name, strnlen(name, kAttributeNameField)));
+  if (value) PutText(value);
+}
+
+// Each request gets the value of its attribute in the element it names,
+// empty when that element has none.
+void AnswerRequests(RequestList& requests) {
+  for (std::uint32_t i = 0; i < requests.Count; ++i) {
+    AttributeRequest& request = requests.Items[i];
+    const char* value = request.Instance ? FindAttributeValue(request.Instance, request.Name) : nullptr;
+    AnswerRequest(request, value ? value : "");
+  }
+}
+
+}  // namespace
+
+std::uint8_t SelectRuleQualifier() {
+  return OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S';
+}
+
+void RunActionList(const PacketGroup* group, bool start) {
+  if (!group || OutputTop < 0) return;
+  ForEachPacket(group, false, [&](std::uint32_t offset) {
+    const std::uint8_t* packet = group + offset;
+    switch (PacketCodeAt(group, offset)) {
+      case kBreakCode:
+        PutOutputString("<R>");
+        break;
+      case kAttributeValueCode:
+        WriteAttributeValue(packet);
+        break;
+      case kTaggedTextCode:
+        if (packet[kTextKind] == kBracketSpan)
+          WriteBracketSpan(PacketText(packet), start);
+        else if (packet[kTextKind] == kParagraphTag)
+          WriteParagraphTag(PacketText(packet), start);
+        break;
+      case kLiteralCode:
+        PutText(PacketText(packet));
+        break;
+      default:
+        break;  // for the rule matcher, or carried and not acted on
+    }
+  });
+}
+
+std::uint32_t RunElementRules(bool start) {
+  if (!Session || OutputTop < 0) return 1;
+  const std::uint16_t handle = Session->MappingHandle;
+  const std::uint16_t event = start ? kStartEvent : kEndEvent;
+  const std::uint8_t qualifier = SelectRuleQualifier();
+  std::uint16_t actionId = 0;
+  MatchOutput out;
+  const std::uint32_t status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
+  if (status == 0 && out.Handed == MatchOutput::kRequestList) {
+    RequestList* answers = out.Requests;
+    out.Requests = nullptr;
+    AnswerRequests(*answers);
+    MatchElementEvent(handle, event, qualifier, actionId, answers, out);
+    FreeRequestList(answers);
+  }
+  if (status == 0 && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
+  FreeMatchOutput(out);
+  return status == 0 && actionId != 0 ? 0 : 1;
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,220 @@
+// Lengths, widths and numbers of the table engine, and the lookups of names,
+// attributes, keywords and the state machine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "converter/lgc/lgc_descriptor.h"
+#include "converter/tables/table_models.h"
+#include "converter/tables/table_services.h"
+#include "converter/tables/table_writer.h"
+#include "tests/converter/tables/model_table_checks.h"
+#include "tests/converter/tables/tables_fixture.h"
+
+namespace sg2prs::testing_tables {
+namespace {
+
+TEST(ParseLength, ReadsNumbersWithUnits) {
+  const struct {
+    const char* Text;
+    Status Result;
+    std::uint16_t Length;  // 9999: left alone
+  } cases[] = {
+      {"1in", 0, 1200},      {"2.5cm", 0, 1181},   {"2.54cm", 0, 1199}, {"12pt", 0, 200},
+      {"1200w", 0, 1200},    {"3   in", 0, 3600},  {"3x", 0, 3600},     {".5in", 0, 600},
+      {"54.6", 0, 65520},    {"54.61", 0, 65532},  {"1.5\"", 0, 1800},  {"2P", 0, 33},
+      {"", 0, 0},            {"54.62", 1, 9999},   {"100", 1, 9999},    {"99999999999in", 1, 9999},
+      {"99999999999999999999999999999999w", 1, 9999},
+      {"0.1234567890123456789012345678901234567890in", 0, 148},
+  };
+  for (const auto& c : cases) {
+    std::uint16_t length = 9999;
+    EXPECT_EQ(ParseLength(c.Text, length), c.Result) << c.Text;
+    EXPECT_EQ(length, c.Length) << c.Text;
+  }
+}
+
+TEST(FormatWidth, WritesInchesWithTwoDecimalsAtMost) {
+  const struct {
+    std::uint16_t Width;
+    const char* Text;
+  } cases[] = {{7800, "6.50"}, {2600, "2.17"}, {1212, "1.01"}, {1200, "1"},  {1194, "1"},
+               {300, "0.25"},  {6, "0.01"},    {5, "0"},       {0, "0"},     {65535, "54.61"}};
+  for (const auto& c : cases) {
+    char text[8];
+    FormatWidth(c.Width, text);
+    EXPECT_STREQ(text, c.Text) << c.Width;
+  }
+}
+
+TEST(TableNumber, ReadsAsTheModelsNeed) {
+  const struct {
+    const char* Text;
+    std::int32_t Number;
+  } cases[] = {{"12", 12},          {"  \t-7x", -7},          {"+3", 3},          {"x", 0},     {"", 0},
+               {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"-2147483648", -2147483647 - 1}};
+  for (const auto& c : cases) EXPECT_EQ(TableNumber(c.Text), c.Number) << c.Text;
+}
+
+class TableServicesTest : public TablesTest {
+ protected:
+  // An attribute list as the scanner leaves it.
+  void SetAttributes(std::initializer_list<std::pair<const char*, const char*>> list) {
+    buffer_.clear();
+    for (const auto& [name, value] : list) {
+      buffer_.append(name).push_back('\0');
+      buffer_.append(value).push_back('\0');
+    }
+    buffer_.push_back('\0');
+    Tables->NextAttribute = reinterpret_cast<std::uint8_t*>(buffer_.data());
+  }
+  std::string buffer_;
+};
+
+TEST_F(TableServicesTest, DistributeColumnWidthsSharesTheRest) {
+  const struct {
+    std::vector<std::uint16_t> Widths;
+    std::uint16_t TableWidth;
+    std::vector<std::uint16_t> Result;
+  } cases[] = {
+      {{1000, 2000}, 7800, {1000, 2000}},           // no column without width
+      {{1000, 0, 0}, 7800, {1000, 3400, 3400}},     // the rest shared
+      {{0, 0}, 9000, {3900, 3900}},                 // capped at the standard width
+      {{7000, 2000, 0}, 7800, {7000, 2000, 300}},   // the sum is over the table width
+      {{7000, 0, 0}, 7800, {7000, 400, 400}},
+      {{7600, 0, 0}, 7800, {7600, 300, 300}},       // a share below 300
+  };
+  for (const auto& c : cases) {
+    std::memset(Tables->Widths, 0, sizeof Tables->Widths);
+    Tables->Widths[63] = 0;
+    Tables->Columns = static_cast<std::uint8_t>(c.Widths.size());
+    for (std::size_t i = 0; i < c.Widths.size(); ++i) Tables->Widths[i] = c.Widths[i];
+    DistributeColumnWidths(c.TableWidth);
+    for (std::size_t i = 0; i < c.Result.size(); ++i) EXPECT_EQ(Tables->Widths[i], c.Result[i]) << i;
+    EXPECT_EQ(Tables->Widths[c.Widths.size()], 0) << "a column past the table";
+  }
+}
+
+TEST_F(TableServicesTest, MatchFindsModelElementsWithoutRegardToCase) {
+  const struct {
+    const char* Name;
+    bool End;
+    std::uint8_t Event;
+  } cases[] = {{"t", false, 4}, {"T", true, 5}, {"c", false, 0}, {"R", true, 3}, {"b", false, 0xFF},
+               {"tt", false, 0xFF}, {"", false, 0xFF}};
+  for (const auto& c : cases) {
+    std::strcpy(Tables->ElementName, c.Name);
+    MatchTableElement(c.End);
+    EXPECT_EQ(Tables->Event, c.Event) << c.Name;
+    EXPECT_EQ(Tables->Element != nullptr, c.Event != 0xFF) << c.Name;
+  }
+  // An abandoned table's start matches nothing once.
+  std::strcpy(Tables->ElementName, "t");
+  Tables->Abandoned = 1;
+  MatchTableElement(false);
+  EXPECT_EQ(Tables->Event, 0xFF);
+  EXPECT_EQ(Tables->Abandoned, 0);
+  MatchTableElement(false);
+  EXPECT_EQ(Tables->Event, 4);
+  Tables->Model = nullptr;
+  MatchTableElement(false);
+  EXPECT_EQ(Tables->Event, 0xFF);
+}
+
+TEST_F(TableServicesTest, StateMachineTakesOnlyListedEvents) {
+  // t start, r start, c start, c end, r end, t end; a cell outside a row is refused.
+  const std::uint8_t events[] = {4, 2, 0, 1, 3, 5};
+  for (std::uint8_t event : events) {
+    Tables->Event = event;
+    EXPECT_EQ(StepTableStateMachine(), kOk) << int(event);
+  }
+  EXPECT_EQ(Tables->State, 0);
+  Tables->Event = 4;
+  ASSERT_EQ(StepTableStateMachine(), kOk);
+  for (std::uint8_t event : {0, 5, 3, 0xFF}) {
+    Tables->Event = event;
+    EXPECT_EQ(StepTableStateMachine(), kTableEventRefused) << int(event);
+    EXPECT_EQ(Tables->State, 1);
+  }
+  Tables->State = 200;  // outside the machine
+  EXPECT_EQ(StepTableStateMachine(), kTableEventRefused);
+}
+
+TEST_F(TableServicesTest, AttributesAndKeywords) {
+  SetAttributes({{"SPAN", "2"}, {"other", ""}, {"rule", "  Thick  single"}});
+  ASSERT_TRUE(NextTableAttribute());
+  ASSERT_NE(Tables->Attribute, nullptr);
+  EXPECT_STREQ(Tables->Attribute->Name, "span");
+  EXPECT_STREQ(Tables->AttributeValue, "2");
+  EXPECT_EQ(Tables->ValueLength, 1);
+  ASSERT_TRUE(NextTableAttribute());
+  EXPECT_EQ(Tables->Attribute, nullptr);
+  EXPECT_EQ(Tables->ValueLength, 0);
+  ASSERT_TRUE(NextTableAttribute());
+  EXPECT_EQ(Tables->ValueLength, 15);
+  EXPECT_FALSE(NextTableAttribute());
+  EXPECT_FALSE(NextTableAttribute()) << "the end stays the end";
+
+  Tables->Cursor = Tables->AttributeValue;
+  std::uint8_t value = 0;
+  EXPECT_EQ(LookupTableKeyword(value), kOk);
+  EXPECT_EQ(value, kRuleThick);
+  EXPECT_EQ(LookupTableKeyword(value), kOk);
+  EXPECT_EQ(value, kRuleSingle);
+  value = 77;
+  EXPECT_EQ(LookupTableKeyword(value), kTableKeywordUnknown) << "the value is used up";
+  Tables->Cursor = "dotted";
+  EXPECT_EQ(LookupTableKeyword(value), kTableKeywordUnknown);
+  EXPECT_EQ(value, 77);
+}
+
+TEST(TestTableModelTables, AreSorted) {
+  ExpectModelTablesSorted(TestTableModel);
+  ExpectModelTablesSorted(TestHtmlRecordsModel);
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_tables
+
+namespace sg2prs::testing_tables {
+namespace {
+
+class SelectTableModelTest : public TablesTest {
+ protected:
+  void TearDown() override {
+    Lgc = saved_;
+    TablesTest::TearDown();
+  }
+  void Select(std::uint16_t flags) {
+    descriptor_.ModelFlags = flags;
+    Lgc = &descriptor_;
+    SelectTableModel();
+  }
+  LgcDescriptor descriptor_{};
+  LgcDescriptor* saved_ = Lgc;
+};
+
+TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
+  TestModelScope grid(TestTableModel, 0x20);
+  const struct {
+    std::uint16_t Flags;
+    const TableModel* Model;
+  } cases[] = {
+      {0x00, nullptr}, {0x20, &TestTableModel}, {0x22, &TestTableModel},
+      {0x02, nullptr},  // an empty slot: tables convert as content
+      {0x48, nullptr},
+  };
+  for (const auto& c : cases) {
+    Tables->Pass = kWritingPass;
+    Tables->Abandoned = 1;
+    Select(c.Flags);
+    EXPECT_EQ(Tables->Model, c.Model) << c.Flags;
+    EXPECT_EQ(Tables->TableEvent, c.Model ? 4 : kNoTableEvent) << c.Flags;
+    EXPECT_EQ(Tables->Pass, kNoTablePass);
+    EXPECT_EQ(Tables->Abandoned, 0);
+  }
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_tables
