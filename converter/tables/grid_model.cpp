@@ -264,6 +264,8 @@ const TableModel GridTableModel = {
     .TableEvent = kTableStart,
     .HtmlRules = false,
     .TableFrameHook = nullptr,
+    .FrameElements = {},
+    .ScanStartHook = nullptr,
 };
 
 bool LookupKeywordRule(std::span<const KeywordRule> words, KeywordRule& rule) {

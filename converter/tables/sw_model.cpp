@@ -249,6 +249,8 @@ const TableModel SwTableModel = {
     .TableEvent = kTableStart,
     .HtmlRules = false,
     .TableFrameHook = nullptr,
+    .FrameElements = {},
+    .ScanStartHook = nullptr,
 };
 
 void FillDefaultColumnWidths() { ShareOutColumnWidths(Tables->Widths, std::min(Tables->Columns, kMaxTableColumns)); }

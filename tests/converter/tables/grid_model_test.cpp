@@ -11,6 +11,7 @@
 #include "converter/tables/table_models.h"
 #include "tests/converter/tables/keyword_model_expect.h"
 #include "tests/converter/tables/keyword_model_player.h"
+#include "tests/converter/tables/model_table_checks.h"
 
 namespace sg2prs::testing_tables {
 namespace {
@@ -244,7 +245,7 @@ TEST_F(GridModelTest, AllocationFailures) {
 // Every keyword means what its spelling says, on each of the four edges.
 TEST_F(GridModelTest, KeywordTable) {
   ASSERT_EQ(GridTableModel.Keywords.size(), 44u);
-  ExpectSortedNames(GridTableModel);
+  ExpectModelTablesSorted(GridTableModel);
   for (const TableKeyword& keyword : GridTableModel.Keywords) {
     const std::string word = keyword.Word;
     const Spelling spelling = GridSpelling(word);

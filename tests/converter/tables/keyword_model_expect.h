@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/tables/table_model.h"
-#include "converter/tables/table_services.h"
-
 namespace sg2prs::testing_tables {
 
 // The pieces of a table: its head, then each row's cells with their texts
@@ -98,18 +95,6 @@ inline std::uint8_t EdgeAfterWord(std::uint8_t byte, int shift, char edge, const
   byte = static_cast<std::uint8_t>(byte & ~(7 << shift));
   if (spelling.Known && spelling.Edge == edge) byte = static_cast<std::uint8_t>(byte | spelling.Ruling << shift);
   return byte;
-}
-
-// The engine's lookups stop at the first greater name: every table of the
-// model must be in ascending order.
-inline void ExpectSortedNames(const TableModel& model) {
-  auto sorted = [](auto table, auto name) {
-    for (std::size_t i = 1; i < table.size(); ++i)
-      EXPECT_LT(CompareTableNames(table[i - 1].*name, table[i].*name), 0) << table[i].*name;
-  };
-  sorted(model.Elements, &TableModelElement::Name);
-  sorted(model.Attributes, &TableAttribute::Name);
-  sorted(model.Keywords, &TableKeyword::Word);
 }
 
 }  // namespace sg2prs::testing_tables

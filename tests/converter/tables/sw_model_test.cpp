@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "tests/converter/tables/keyword_model_expect.h"
 #include "tests/converter/tables/keyword_model_player.h"
+#include "tests/converter/tables/model_table_checks.h"
 
 namespace sg2prs::testing_tables {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(SwModelTest, OnlyTheFirstRowDecidesTheTable) {
 // makes every edge thick first.
 TEST_F(SwModelTest, KeywordTable) {
   ASSERT_EQ(SwTableModel.Keywords.size(), 28u);
-  ExpectSortedNames(SwTableModel);
+  ExpectModelTablesSorted(SwTableModel);
   for (const TableKeyword& keyword : SwTableModel.Keywords) {
     const std::string word = keyword.Word;
     const Spelling spelling = SwSpelling(word);
