@@ -9,11 +9,10 @@
 #include "converter/io/char_classes.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/session/conversion_heap.h"
+#include "converter/tables/keyword_model.h"
 #include "converter/tables/row_records.h"
-#include "converter/tables/table_grid.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
-#include "converter/tables/table_writer.h"
 
 namespace sg2prs {
 
@@ -100,22 +99,11 @@ constexpr TableTransition kTransitions[] = {
 };
 constexpr std::uint8_t kStateIndex[] = {0, 1, 3, 4, 6, 7, 8, 10, 12};
 
-bool Ends() { return Tables->Element && Tables->Event == Tables->Element->StartEvent + 1; }
-
-// The columns of a table (numcols): 0 for a count no table may have.
-std::uint8_t TableColumns(const char* value) {
-  const std::uint32_t columns = TableCount(value, kMaxTableColumns + 1);
-  return columns <= kMaxTableColumns ? static_cast<std::uint8_t>(columns) : 0;
-}
+// Grid rules of one ruling, horizontal and vertical.
+constexpr std::uint8_t BothWays(std::uint8_t ruling) { return static_cast<std::uint8_t>(ruling | ruling << 3); }
 
 Status MeasureTableStart() {
-  Tables->Row = -1;
-  Tables->Column = 0;
-  Tables->RowOpen = 0;
-  Tables->RowFlags = 0;
-  Tables->Columns = 0;
-  Tables->GridRulings = kRuleSingle * 9;
-  Tables->BoxRuling = kRuleNone;
+  BeginKeywordTable(BothWays(kRuleSingle));
   ActiveGridBlock = ConversionHeap->New<GridBlock>();
   if (!ActiveGridBlock) return kOutOfMemory;
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
@@ -128,7 +116,7 @@ Status MeasureTableStart() {
       case kDefbord:
         // Only a plain style changes the single default; none keeps it.
         if (LookupKeywordRule(kWordRules, rule) && rule.Edge == KeywordEdge::None && rule.Ruling != kRuleNone)
-          Tables->GridRulings = static_cast<std::uint8_t>(rule.Ruling * 9);
+          Tables->GridRulings = BothWays(rule.Ruling);
         break;
       case kFrame:
         if (!LookupKeywordRule(kWordRules, rule))
@@ -137,7 +125,7 @@ Status MeasureTableStart() {
           Tables->BoxRuling = rule.Ruling;
         break;
       case kNumcols:
-        Tables->Columns = TableColumns(Tables->AttributeValue);
+        Tables->Columns = TableColumnCount(Tables->AttributeValue);
         break;
     }
   }
@@ -155,28 +143,13 @@ Status MeasureTableStart() {
 // The measuring pass goes on only while the model's blocks exist.
 bool Measuring() { return Tables->Defaults && ActiveGridBlock && ActiveGridBlock->ColWidths; }
 
-Status MeasureTableEnd() {
-  if (!Measuring()) return kTableEventRefused;
-  const Status status = FinishTableRow();
-  Tables->LastRow = Tables->Row;
-  Tables->Defaults = nullptr;
-  return status;
-}
-
 Status GridTableHandler() {
-  if (Tables->Pass == kMeasuringPass) return Ends() ? MeasureTableEnd() : MeasureTableStart();
-  if (!ActiveGridBlock || !ActiveGridBlock->ColWidths) return kTableEventRefused;
-  if (!Ends()) {
-    Tables->Row = -1;
-    Tables->Column = 0;
-    FillDefaultColumnWidthsB();
-    WriteTableBegin();  // a failure stays in the table state
-    return RewindTableScratchFile();
+  if (Tables->Pass == kMeasuringPass) {
+    if (!ElementEnds()) return MeasureTableStart();
+    return Measuring() ? MeasureKeywordTableEnd() : kTableEventRefused;
   }
-  if (const Status status = WriteRowCells(); status != kOk) return status;
-  WriteTableEnd();
-  GridTableEnd();
-  return kOk;
+  if (!ActiveGridBlock || !ActiveGridBlock->ColWidths) return kTableEventRefused;
+  return ElementEnds() ? WriteKeywordTableEnd(GridTableEnd) : WriteKeywordTableStart(FillDefaultColumnWidthsB);
 }
 
 // The blanks before a colinf's width: CR, LF, space and the separators of
@@ -186,7 +159,7 @@ bool IsWidthBlank(unsigned char c) {
 }
 
 Status GridColinfHandler() {
-  if (Tables->Pass != kMeasuringPass || Ends()) return kOk;
+  if (Tables->Pass != kMeasuringPass || ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
   GridBlock& block = *ActiveGridBlock;
   if (block.ColinfCount >= Tables->Columns) return kOk;  // no column left to give a width
@@ -201,21 +174,10 @@ Status GridColinfHandler() {
 }
 
 Status GridRowHandler() {
-  if (Tables->Pass == kWritingPass) {
-    if (Ends()) return WriteRowEnd();
-    ++Tables->RowStartsSent;
-    if (const Status status = WriteNextRow(); status != kOk) return status;
-    return WriteRowCells();
-  }
+  if (Tables->Pass == kWritingPass) return WriteKeywordRow();
   if (!Measuring()) return kTableEventRefused;
-  if (Ends()) {
-    Tables->RowFlags |= kRowEndSeen;
-    return FinishTableRow();
-  }
-  if (const Status status = FinishTableRow(); status != kOk) return status;
-  ++Tables->Row;
-  Tables->RowFlags = kRowStartSeen;
-  Tables->RowOpen = 1;
+  if (ElementEnds()) return EndKeywordRow();
+  if (const Status status = BeginKeywordRow(); status != kOk) return status;
   while (NextTableAttribute()) {
     if (!Tables->Attribute || Tables->Attribute->Number != kHeader) continue;
     Tables->Cursor = Tables->AttributeValue;
@@ -226,26 +188,10 @@ Status GridRowHandler() {
 }
 
 Status GridCellHandler() {
-  if (Tables->Pass == kWritingPass) return Ends() ? EndCell() : BeginCell();
-  if (Ends()) return kOk;
+  if (Tables->Pass == kWritingPass) return WriteKeywordCell();
+  if (ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
   return MeasureKeywordCell(kCellRules);
-}
-
-// Where each edge of a cell lives: the byte and the bits of its code.
-struct EdgeField {
-  std::uint8_t TableCell::*Byte;
-  std::uint8_t Shift;
-};
-constexpr EdgeField kBottomField = {&TableCell::After, 0}, kLeftField = {&TableCell::Before, 3},
-                    kRightField = {&TableCell::After, 3}, kTopField = {&TableCell::Before, 0};
-
-void SetCellEdge(TableCell& cell, EdgeField field, KeywordEdge edge, std::span<const KeywordRule> words) {
-  std::uint8_t& byte = cell.*field.Byte;
-  byte = static_cast<std::uint8_t>(byte & ~(7u << field.Shift));
-  KeywordRule rule;
-  if (LookupKeywordRule(words, rule) && rule.Edge == edge)
-    byte = static_cast<std::uint8_t>(byte | rule.Ruling << field.Shift);
 }
 
 }  // namespace
@@ -267,60 +213,6 @@ const TableModel GridTableModel = {
     .FrameElements = {},
     .ScanStartHook = nullptr,
 };
-
-bool LookupKeywordRule(std::span<const KeywordRule> words, KeywordRule& rule) {
-  std::uint8_t value;
-  if (LookupTableKeyword(value) != kOk || value >= words.size()) return false;
-  rule = words[value];
-  return true;
-}
-
-std::uint32_t TableCount(const char* text, std::uint32_t limit) {
-  const std::int32_t number = TableNumber(text);
-  return number < 0 ? 0 : std::min(static_cast<std::uint32_t>(number), limit);
-}
-
-Status MeasureKeywordCell(const KeywordCellRules& rules) {
-  if (Tables->Column >= Tables->Columns) {
-    // The row is full: the cell begins a row without row element.
-    if (const Status status = AdvanceToColumn(0); status != kOk) return status;
-    if (Tables->Column >= Tables->Columns) return kTableEventRefused;
-  }
-  TableCell cell = Tables->Defaults[Tables->Column];
-  while (NextTableAttribute()) {
-    if (!Tables->Attribute) continue;
-    const std::uint8_t number = Tables->Attribute->Number;
-    Tables->Cursor = Tables->AttributeValue;
-    // Spans above 64 stay above it, for the grid to refuse; 0 means 1.
-    if (number == rules.ColumnSpan)
-      cell.Span = static_cast<std::uint8_t>(std::max<std::uint32_t>(1, TableCount(Tables->AttributeValue, 255)));
-    else if (number == rules.RowSpan)
-      cell.RowsLeft = static_cast<std::uint8_t>(std::max<std::uint32_t>(1, TableCount(Tables->AttributeValue, 255)));
-    else if (number == rules.Bottom)
-      SetCellEdge(cell, kBottomField, KeywordEdge::Bottom, rules.Words);
-    else if (number == rules.Left)
-      SetCellEdge(cell, kLeftField, KeywordEdge::Left, rules.Words);
-    else if (number == rules.Right)
-      SetCellEdge(cell, kRightField, KeywordEdge::Right, rules.Words);
-    else if (number == rules.Top)
-      SetCellEdge(cell, kTopField, KeywordEdge::Top, rules.Words);
-  }
-  return PlaceTableCell(cell);
-}
-
-void ShareOutColumnWidths(std::uint16_t* widths, std::uint8_t columns) {
-  std::uint32_t given = 0;
-  std::uint32_t missing = 0;
-  for (std::uint8_t c = 0; c < columns; ++c) {
-    given += widths[c];
-    if (widths[c] == 0) ++missing;
-  }
-  if (missing == 0) return;
-  const std::uint16_t share =
-      given <= kStandardTableWidth ? static_cast<std::uint16_t>((kStandardTableWidth - given) / missing) : 360;
-  for (std::uint8_t c = 0; c < columns; ++c)
-    if (widths[c] == 0) widths[c] = share;
-}
 
 void FillDefaultColumnWidthsB() {
   const std::uint8_t columns = std::min(Tables->Columns, kMaxTableColumns);

@@ -5,13 +5,11 @@
 #include <iterator>
 
 #include "converter/session/conversion_heap.h"
-#include "converter/tables/grid_model.h"
+#include "converter/tables/keyword_model.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/sw_model.h"
-#include "converter/tables/table_grid.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
-#include "converter/tables/table_writer.h"
 
 namespace sg2prs {
 
@@ -83,7 +81,6 @@ constexpr TableTransition kTransitions[] = {
 };
 constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 3, 4, 6, 8};
 
-bool Ends() { return Tables->Element && Tables->Event == Tables->Element->StartEvent + 1; }
 bool IsDigitOrStop(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 // cwidth: lengths separated by anything that is neither a digit nor a full
@@ -98,13 +95,7 @@ void ReadWidthList(const char* value) {
 }
 
 Status MeasureTableStart() {
-  Tables->Row = -1;
-  Tables->Column = 0;
-  Tables->RowOpen = 0;
-  Tables->RowFlags = 0;
-  Tables->Columns = 0;
-  Tables->GridRulings = 0;
-  Tables->BoxRuling = kRuleNone;
+  BeginKeywordTable(0);  // the first row decides the grid
   ActiveSwBlock = ConversionHeap->New<SwBlock>();
   if (!ActiveSwBlock) return kOutOfMemory;
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
@@ -118,11 +109,9 @@ Status MeasureTableStart() {
       case kHeaders:
         Tables->HeaderRows = static_cast<std::int32_t>(TableCount(Tables->AttributeValue, 255));
         break;
-      case kNumcols: {
-        const std::uint32_t columns = TableCount(Tables->AttributeValue, kMaxTableColumns + 1);
-        Tables->Columns = columns <= kMaxTableColumns ? static_cast<std::uint8_t>(columns) : 0;
+      case kNumcols:
+        Tables->Columns = TableColumnCount(Tables->AttributeValue);
         break;
-      }
     }
   }
   if (Tables->Columns == 0) return kTableEventRefused;
@@ -137,28 +126,13 @@ Status MeasureTableStart() {
 
 bool Measuring() { return Tables->Defaults && ActiveSwBlock && ActiveSwBlock->DefaultCells; }
 
-Status MeasureTableEnd() {
-  if (!Measuring()) return kTableEventRefused;
-  const Status status = FinishTableRow();
-  Tables->LastRow = Tables->Row;
-  Tables->Defaults = nullptr;
-  return status;
-}
-
 Status SwTableHandler() {
-  if (Tables->Pass == kMeasuringPass) return Ends() ? MeasureTableEnd() : MeasureTableStart();
-  if (!ActiveSwBlock || !ActiveSwBlock->DefaultCells) return kTableEventRefused;
-  if (!Ends()) {
-    Tables->Row = -1;
-    Tables->Column = 0;
-    FillDefaultColumnWidths();
-    WriteTableBegin();  // a failure stays in the table state
-    return RewindTableScratchFile();
+  if (Tables->Pass == kMeasuringPass) {
+    if (!ElementEnds()) return MeasureTableStart();
+    return Measuring() ? MeasureKeywordTableEnd() : kTableEventRefused;
   }
-  if (const Status status = WriteRowCells(); status != kOk) return status;
-  WriteTableEnd();
-  SwTableEnd();
-  return kOk;
+  if (!ActiveSwBlock || !ActiveSwBlock->DefaultCells) return kTableEventRefused;
+  return ElementEnds() ? WriteKeywordTableEnd(SwTableEnd) : WriteKeywordTableStart(FillDefaultColumnWidths);
 }
 
 // Codes of a row's edges: top and left in Before, bottom and right in After.
@@ -191,21 +165,10 @@ void SetRowEdge(std::uint8_t& byte, std::uint8_t shift, KeywordEdge edge) {
 }
 
 Status SwRowHandler() {
-  if (Tables->Pass == kWritingPass) {
-    if (Ends()) return WriteRowEnd();
-    ++Tables->RowStartsSent;
-    if (const Status status = WriteNextRow(); status != kOk) return status;
-    return WriteRowCells();
-  }
+  if (Tables->Pass == kWritingPass) return WriteKeywordRow();
   if (!Measuring()) return kTableEventRefused;
-  if (Ends()) {
-    Tables->RowFlags |= kRowEndSeen;
-    return FinishTableRow();
-  }
-  if (const Status status = FinishTableRow(); status != kOk) return status;
-  ++Tables->Row;
-  Tables->RowFlags = kRowStartSeen;
-  Tables->RowOpen = 1;
+  if (ElementEnds()) return EndKeywordRow();
+  if (const Status status = BeginKeywordRow(); status != kOk) return status;
   std::uint8_t after = 0;                          // bottom and right: none
   std::uint8_t before = kRuleSingle << 3 | kRuleSingle;  // top and left: single
   while (NextTableAttribute()) {
@@ -227,8 +190,8 @@ Status SwRowHandler() {
 }
 
 Status SwCellHandler() {
-  if (Tables->Pass == kWritingPass) return Ends() ? EndCell() : BeginCell();
-  if (Ends()) return kOk;
+  if (Tables->Pass == kWritingPass) return WriteKeywordCell();
+  if (ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
   return MeasureKeywordCell(kCellRules);
 }
