@@ -11,6 +11,7 @@
 #include "converter/tables/table_models.h"
 #include "tests/converter/tables/keyword_model_expect.h"
 #include "tests/converter/tables/keyword_model_player.h"
+#include "tests/converter/tables/memory_scratch_file.h"
 #include "tests/converter/tables/model_table_checks.h"
 
 namespace sg2prs::testing_tables {
@@ -215,6 +216,17 @@ TEST_F(GridModelTest, RefusedTablesAreAbandoned) {
     EXPECT_TRUE(Pieces().empty()) << text;
     EXPECT_EQ(Tables->Defaults, nullptr) << text;
   }
+}
+
+// A cell after a full row whose record cannot be written: the failure is the
+// cell's result, and no default cell past the last column is read.
+TEST_F(GridModelTest, FailedRowWriteOnAFullRow) {
+  MemoryScratchFile scratch;
+  ScratchFileScope scope(scratch);
+  scratch.FailWrite = 1;
+  EXPECT_EQ(Measure("<table numcols=1><row><cell>a<cell>b"), kScratchFileFailed);
+  EXPECT_EQ(Tables->Column, 1);
+  Uninstall();
 }
 
 TEST_F(GridModelTest, ColumnsDoNotCarryOver) {
