@@ -13,6 +13,7 @@
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
 #include "converter/session/status.h"
+#include "converter/tables/table_passes.h"
 #include "converter/tables/table_state.h"
 #include "platform/message_sink.h"
 #include "platform/string_resources.h"
@@ -50,6 +51,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   SeekInput(InstanceStart.Offset);
 
   Session->DataSeen = 0;
+  InstallTableEngine();
   const std::uint32_t scanned = ConvertInstance(*InstanceOutput);
   if (Io.ReadError != platform::kNoError) {
     // The document could not be read to its end: not a finished conversion.

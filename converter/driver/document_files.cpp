@@ -1,8 +1,8 @@
 #include "converter/driver/document_files.h"
 
-#include "converter/driver/seams.h"
 #include "converter/io/io_block.h"
 #include "converter/session/conversion_heap.h"
+#include "converter/tables/table_passes.h"
 #include "converter/tables/table_state.h"
 #include "platform/message_sink.h"
 #include "platform/string_resources.h"
@@ -58,7 +58,7 @@ void CloseDocumentFiles() {
 void CloseConversion() {
   CloseDocumentFiles();
   if (Tables) {
-    Seams.CloseTableScratchFile();
+    EndTableEngine();
     ConversionHeap->Free(Tables->AttributeBuffer);
     for (std::uint16_t i = 0; Tables->CurrentAttributeList && i < Tables->CurrentAttributeCount; ++i)
       ConversionHeap->Free(Tables->CurrentAttributeList[i].Value);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "converter/driver/seams.h"
 #include "converter/engine/element_stack.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/stream_buffer.h"

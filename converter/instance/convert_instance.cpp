@@ -9,6 +9,7 @@
 #include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
+#include "converter/output/table_hooks.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/session.h"
 #include "converter/tables/table_state.h"
@@ -21,14 +22,15 @@ bool StepSentEvent = false;
 
 namespace {
 
-void SelectNoTableModel() {}
+// Set when the current step is a content character: a table refusal of its
+// own text in the writing pass gives the table up.
+bool StepIsText = false;
 
 // One piece of the instance, begun by the byte c.
 Status RunStep(std::uint8_t c) {
   switch (c) {
     case '&':
-      // The measuring pass reads the name as text, and writes no text.
-      return InMeasuringPass() ? kOk : HandleReference();
+      return HandleReference();
     case '/':
       if (ShortTag) {
         const std::uint16_t element = Sink->TopMarkedOutputElement();
@@ -44,22 +46,46 @@ Status RunStep(std::uint8_t c) {
     default:
       break;
   }
+  StepIsText = true;
   return WriteTextChar(c);
 }
 
+bool EndsScan(Status status) {
+  return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed;
+}
+
+Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }
+
 // A failed step: the input goes back to just after c, in c's own source, the
-// output loses what the step wrote, and c goes out as text. A failed write or
-// an overflow ends the scan instead: retrying a write would duplicate bytes.
+// output loses what the step wrote, and c goes out as text. A failed write,
+// an overflow or a failed scratch file ends the scan instead: retrying a
+// write would duplicate bytes. A table refusal in the measuring pass gives
+// the table up; in the writing pass the refused markup becomes text of the
+// current cell, keeping what the step opened, and only a refusal of text
+// gives the table up. After that, reading goes on at the table's start.
 Status Recover(Status failed, std::uint8_t c) {
-  if (failed == kNestingOverflow || failed == kShortWrite) return failed;
+  if (EndsScan(failed)) return failed;
+  if (failed == kTableEventRefused && (Tables->Pass == kMeasuringPass || (Tables->Pass == kWritingPass && StepIsText)))
+    return Abandon();
   // Element events are sent last in a step, and after one only the table
   // engine's statuses fail it.
-  assert(!StepSentEvent || failed == kTableEventRefused || failed == kScratchFileFailed);
+  assert(!StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
   SeekInputMark(Tables->StepInput);
-  if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
+  if (!(failed == kTableEventRefused && Tables->Pass == kWritingPass))
+    if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
   Sink->MarkupRecovered(failed, Tables->StepInput.Offset - 1);
   const Status status = WriteTextChar(c);
-  return status == kNestingOverflow || status == kShortWrite ? status : kOk;
+  if (status == kTableEventRefused && Tables->Pass != kNoTablePass) return Abandon();
+  return EndsScan(status) ? status : kOk;
+}
+
+// The end of the input inside a measured table gives the table up.
+Status ReadNext(std::uint8_t& c) {
+  for (;;) {
+    const Status status = ReadInputByte(c);
+    if (status != kEndOfInput || Tables->Pass != kMeasuringPass || !TableHooks.AbandonTable) return status;
+    if (const Status abandoned = Abandon(); abandoned != kOk) return abandoned;
+  }
 }
 
 Status ScanInstance() {
@@ -68,18 +94,22 @@ Status ScanInstance() {
   for (;;) {
     if (const Status status = TellFile(Io.OutputHandle, Props->OutputMark); status != kOk) return status;
     Tables->StepInput = MarkInput();
+    Tables->StepJournalMark = Sink->GetJournalPosition();
     StepSentEvent = false;
-    if (const Status status = RunStep(c); status != kOk) {
+    StepIsText = false;
+    // A table's end in its measuring pass has moved the input back to the
+    // table's start: the step is over.
+    if (const Status status = RunStep(c); status != kOk && status != kRestartDispatch) {
       if (const Status recovered = Recover(status, c); recovered != kOk) return recovered;
     }
     // Only this read leaves an entity text at its end.
-    if (const Status status = ReadInputByte(c); status != kOk) return status;
+    if (const Status status = ReadNext(c); status != kOk) return status;
   }
 }
 
 }  // namespace
 
-InstanceTableHooks TableHooks = {SelectNoTableModel};
+InstanceTableHooks TableHooks = {nullptr, nullptr};
 
 Status SendElementEvent(std::uint16_t element, ElementEvent event) {
   StepSentEvent = true;
@@ -88,7 +118,7 @@ Status SendElementEvent(std::uint16_t element, ElementEvent event) {
 
 Status ConvertInstance(InstanceSink& sink) {
   Sink = &sink;
-  TableHooks.SelectTableModel();
+  if (TableHooks.SelectTableModel) TableHooks.SelectTableModel();
   if (!Tables->AttributeBuffer &&
       !(Tables->AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(kAttributeBufferSize))))
     return kOutOfMemory;

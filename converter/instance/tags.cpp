@@ -37,11 +37,6 @@ Status FinishStartTag() {
   if (const Status status = CloseTag(true); status != kOk) return status;
   Instance.StartOfContent = false;
   Instance.TextContext = kNoTextContext;
-  // Where a table read again returns to.
-  if (Tables->Pass == kNoTablePass) {
-    Tables->TableJournalMark = Sink->GetJournalPosition();
-    Tables->TableOutputDepth = Sink->OutputTop();
-  }
   const std::uint16_t element = Tables->TagId;
   if (const Status status = SendElementEvent(element, ElementEvent::Start); status != kOk) return status;
   if (IsEmptyElement(element)) {
@@ -49,10 +44,12 @@ Status FinishStartTag() {
     // never sees it: this extra entry gives it its start and end rules. The
     // event may have changed ElementName; the rules read it.
     SetElementName(element);
-    Sink->OpenOutputElement(element, false, Session->TagCount);
-    Sink->CloseOutputElement();
+    const Status opened = Sink->OpenOutputElement(element, false, Session->TagCount);
+    const Status closed = Sink->CloseOutputElement();
     StepSentEvent = true;
-    return kOk;
+    // Inside a table a refused entry is a refused tag.
+    if (Tables->Pass == kNoTablePass) return kOk;
+    return opened != kOk ? opened : closed;
   }
   if (Instance.ConrefSeen) return SendElementEvent(element, ElementEvent::End);
   return kOk;

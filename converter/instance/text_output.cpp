@@ -26,15 +26,20 @@ void TakePairedRecordEnd(std::uint8_t first) {
   if (!IsRecordEnd(next) || next == first) UnreadInputByte();
 }
 
+// Inside a table, outside the text of a cell (always so in the measuring
+// pass): record ends and element-content white space are not content.
+bool OutsideCellText() { return Tables->Pass != kNoTablePass && !(Tables->Flags & kInCellText); }
+
 }  // namespace
 
 bool InMeasuringPass() { return Tables->Pass == kMeasuringPass; }
 
+// The measuring pass reads everything the writing pass will, and sends the
+// same events, but writes no byte.
 Status PutMarkupChar(std::uint8_t byte) { return InMeasuringPass() ? kOk : PutOutputChar(byte); }
 
 Status WriteTextChar(std::uint8_t byte, bool referenced) {
-  if (InMeasuringPass()) return kOk;
-  if (Tables->Pass == kWritingPass && IsRecordEnd(byte) && !(Tables->Flags & kInCellText)) return kOk;
+  if (IsRecordEnd(byte) && OutsideCellText()) return kOk;
   // Control characters have no class (the driver clears them).
   if (!IsRecordEnd(byte) && byte != ' ' && !(Lgc->CharClasses[byte] & kAnyClassMask)) return kOk;
 
@@ -43,7 +48,7 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
     if (white) return kOk;
     Instance.StartOfContent = false;
   }
-  if (white && Sink->InElementContent()) return PutOutputChar(byte);
+  if (white && Sink->InElementContent()) return OutsideCellText() ? kOk : PutMarkupChar(byte);
 
   if (IsRecordEnd(byte)) {
     if (!referenced) TakePairedRecordEnd(byte);
@@ -51,7 +56,7 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
       byte = ' ';
     } else {
       // The record end straddles the event: CR, what the event writes, LF.
-      if (const Status status = PutOutputChar('\r'); status != kOk) return status;
+      if (const Status status = PutMarkupChar('\r'); status != kOk) return status;
       byte = '\n';
     }
   }
@@ -60,9 +65,9 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
       return status;
   }
   if (byte == '<' || byte == '>') {
-    if (const Status status = PutOutputChar(byte); status != kOk) return status;
+    if (const Status status = PutMarkupChar(byte); status != kOk) return status;
   }
-  return PutOutputChar(byte);
+  return PutMarkupChar(byte);
 }
 
 }  // namespace sg2prs

@@ -1,7 +1,6 @@
 #include "converter/output/attribute_lists.h"
 
 #include <cstring>
-#include <string>
 
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
@@ -105,9 +104,9 @@ void BuildAttributeList(OutputEntry& entry, bool ownTag) {
       else if (kind == kDefaultValue)
         omissible[count++] = {index, kind, false, nullptr};
     }
+    // Each name in the list is followed by its NUL.
     ForEachPair(tag, tagLength, [&](std::string_view name, std::string_view value) {
-      const std::string nameText(name);
-      const std::int32_t index = FindAttributeIndex(nameText.c_str(), entry.Element);
+      const std::int32_t index = FindAttributeIndex(name.data(), entry.Element);
       for (std::uint32_t i = 0; i < count; ++i) {
         if (omissible[i].Attribute != index) continue;
         omissible[i].Specified = true;
@@ -117,28 +116,35 @@ void BuildAttributeList(OutputEntry& entry, bool ownTag) {
     });
   }
 
+  // What the tag left out: the remembered values first, then the defaults.
+  auto added = [&](const Omissible& item, std::uint8_t kind) {
+    return !item.Specified && item.Kind == kind && (kind == kDefaultValue || (item.Current && item.Current->Value));
+  };
   std::size_t length = tagLength;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const Omissible& item = omissible[i];
-    if (item.Specified) continue;
-    if (item.Kind == kKeepsLastValue && item.Current && item.Current->Value)
-      length += item.Current->NameLength + item.Current->ValueLength;
-    else if (item.Kind == kDefaultValue)
-      length += AttributeName(item.Attribute).size() + 1 + AttributeDefault(item.Attribute).size() + 1;
+  for (const std::uint8_t kind : {kKeepsLastValue, kDefaultValue}) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Omissible& item = omissible[i];
+      if (!added(item, kind)) continue;
+      length += kind == kKeepsLastValue
+                    ? item.Current->NameLength + item.Current->ValueLength
+                    : AttributeName(item.Attribute).size() + 1 + AttributeDefault(item.Attribute).size() + 1;
+    }
   }
   if (length > 1) {
     if (char* list = static_cast<char*>(ConversionHeap->Allocate(length))) {
       std::memcpy(list, tag, tagLength - 1);
       char* at = list + tagLength - 1;
-      for (std::uint32_t i = 0; i < count; ++i) {
-        const Omissible& item = omissible[i];
-        if (item.Specified) continue;
-        if (item.Kind == kKeepsLastValue && item.Current && item.Current->Value) {
-          at = Put(at, std::string_view(item.Current->Name, item.Current->NameLength - 1));
-          at = Put(at, std::string_view(item.Current->Value, item.Current->ValueLength - 1));
-        } else if (item.Kind == kDefaultValue) {
-          at = Put(at, AttributeName(item.Attribute));
-          at = Put(at, AttributeDefault(item.Attribute));
+      for (const std::uint8_t kind : {kKeepsLastValue, kDefaultValue}) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+          const Omissible& item = omissible[i];
+          if (!added(item, kind)) continue;
+          if (kind == kKeepsLastValue) {
+            at = Put(at, std::string_view(item.Current->Name, item.Current->NameLength - 1));
+            at = Put(at, std::string_view(item.Current->Value, item.Current->ValueLength - 1));
+          } else {
+            at = Put(at, AttributeName(item.Attribute));
+            at = Put(at, AttributeDefault(item.Attribute));
+          }
         }
       }
       *at = '\0';

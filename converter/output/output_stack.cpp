@@ -39,7 +39,7 @@ struct TagRecord {
 };
 TagRecord LastStartTag = {kFreeEntry, 0};
 
-constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, nullptr, 0};
+constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0};
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 
@@ -74,6 +74,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   entry.Sequence = ++SequenceCounter;
   entry.Flags = wanted.Flags;
   entry.SpanFlags = OutputTop > 0 ? OutputStack[OutputTop - 1].SpanFlags : 0;
+  entry.OwnTag = own;
   if (own && Props) {
     entry.NetEnabled = Props->NetPending;
     Props->NetPending = 0;

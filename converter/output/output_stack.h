@@ -33,6 +33,7 @@ struct OutputEntry {
   std::uint16_t SpanFlags;   // its parent's, and what its spans and rules add
   std::uint8_t Flags;        // kFirstOfItsKind
   bool PushedContext;        // it has an entry on the mapping context stack
+  bool OwnTag;               // opened by its own start tag, not implied
   char* Attributes;          // name NUL value NUL ... NUL, owned; null for none
   std::size_t AttributesLength;
 };

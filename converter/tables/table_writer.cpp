@@ -267,7 +267,8 @@ Status BeginCell() {
 }
 
 Status EndCell() {
-  if (!InTableRow()) return kOk;
+  // Only a begun cell ends: a cell whose start was refused has no markup.
+  if (!InTableRow() || !(Tables->Flags & kInCellText)) return kOk;
   if (const Status status = CloseCell(); status != kOk) return status;
   return WriteRowCells();
 }

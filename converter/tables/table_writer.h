@@ -31,8 +31,8 @@ Status WriteRowEnd();
 Status WriteTableEnd();
 
 // A cell's start and end as the models' cell handlers call them. BeginCell
-// refuses (41) a cell past the row or the last row; EndCell there does
-// nothing.
+// refuses (41) a cell past the row or the last row; EndCell there, or for a
+// cell not begun, does nothing.
 Status BeginCell();
 Status EndCell();
 // The cell-begin markup alone.

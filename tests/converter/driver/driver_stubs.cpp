@@ -1,6 +1,7 @@
 #include "tests/converter/driver/driver_stubs.h"
 
 #include "converter/driver/real_elements.h"
+#include "converter/session/session.h"
 #include "converter/instance/convert_instance.h"
 #include "converter/instance/instance_state.h"
 #include "converter/session/conversion_heap.h"
@@ -51,13 +52,10 @@ class OutputStub : public InstanceSink {
 
 OutputStub Output;
 
-void CloseScratchStub() { ++Stubs.ScratchCloses; }
-
 }  // namespace
 
 void InstallStubs() {
   InstanceOutput = &Output;
-  Seams.CloseTableScratchFile = CloseScratchStub;
 }
 
 std::string DriverTest::MappingFile() {

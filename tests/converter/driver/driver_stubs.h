@@ -1,5 +1,5 @@
-// Stubs for the driver's seams, each steered by a plain description that a
-// test fills in, and a fixture that installs them and checks that every run
+// A stub for the scanner's output stage, steered by a plain description that a
+// test fills in, and a fixture that installs it and checks that every run
 // leaves no heap, no block and no open file behind.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "converter/driver/seams.h"
 #include "platform/file.h"
 #include "platform/heap.h"
 #include "platform/message_sink.h"
@@ -40,15 +39,14 @@ struct StubState {
   std::vector<std::uint8_t> NameList;
   std::string KindLetters;
   std::vector<std::uint16_t> ClassesSeenByInstance;
-  int ScratchCloses = 0;
 };
 
 extern StubState Stubs;
 
-// Installs the output stub in the scanner's sink and the table seam.
+// Installs the output stub in the scanner's sink.
 void InstallStubs();
 
-// A scratch directory, captured messages, the seams put back afterwards, and
+// A scratch directory, captured messages, and
 // checks after each test: no heap or block left alive, every open closed.
 class DriverTest : public ::testing::Test {
  protected:
@@ -65,7 +63,6 @@ class DriverTest : public ::testing::Test {
 
   testing_support::ScratchDirectory dir_;
   platform::MessageCapture messages_;
-  SeamScope seams_;
   platform::HeapStats heaps_{};
   platform::FileStats files_{};
 };

@@ -64,7 +64,6 @@ class ExportTable : public DriverTest {
     const platform::HeapStats heaps = platform::GetHeapStats();
     const platform::FileStats files = platform::GetFileStats();
     const Case c = make();
-    SeamScope scope;
     if (c.UseStubs) InstallStubs();
     const int status = SGMLToPressling(Pointer(c.Document), Pointer(c.Lgc), Pointer(c.Mapping), Pointer(c.Output));
     platform::SetWriteBudget(-1);
@@ -84,7 +83,6 @@ class ExportTable : public DriverTest {
     EXPECT_EQ(after.Opens - files.Opens, after.Closes - files.Closes);
     EXPECT_EQ(SessionTable, nullptr);
     EXPECT_EQ(CurrentStreamBuffer(), nullptr);
-    EXPECT_LE(Stubs.ScratchCloses, 1);
   }
 };
 

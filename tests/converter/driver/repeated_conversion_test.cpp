@@ -44,9 +44,7 @@ TEST_F(DriverTest, GoodFailedGoodGiveTheSameResults) {
     return Run{status, ReadWhole(output), Stubs.ClassesSeenByInstance};
   };
   const Run first = convert(lgc, dir_ / "a1.txt");
-  EXPECT_EQ(Stubs.ScratchCloses, 1);  // the teardown closes the table scratch file
   const Run failed = convert(dir_ / "missing.lgc", dir_ / "b.txt");
-  EXPECT_EQ(Stubs.ScratchCloses, 1);  // no table state was made
   const Run again = convert(lgc, dir_ / "a2.txt");
   EXPECT_EQ(CurrentStreamBuffer(), nullptr);  // each run released its journal
 

@@ -159,7 +159,8 @@ TEST_F(TablePasses, MeasuringPassSendsEventsAndWritesNoByte) {
   pass_ = kMeasuringPass;
   const ScanResult result = Scan("<p>x &eacute; <!-- c --><?pi>\r\n</p>");
   EXPECT_EQ(result.Output, "");  // the table engine takes every element in this pass
-  const std::vector<std::string> expected = {"{+p}", "{-p}"};
+  // The same events as the writing pass will send, the data event included.
+  const std::vector<std::string> expected = {"{+p}", "{#}", "{-p}"};
   EXPECT_EQ(recorder_.Log, expected);
 }
 

@@ -22,10 +22,11 @@ constexpr TableAttribute kAttributes[] = {{"cols", kCols}, {"rows", kRows}, {"ru
 constexpr TableKeyword kKeywords[] = {
     {"double", kRuleDouble}, {"none", kRuleNone}, {"single", kRuleSingle}, {"thick", kRuleThick}};
 
-// 0: t start -> 1; 1: r start -> 2; 2: c start -> 3; 3: c end -> 4;
-// 4: c start -> 3, r end -> 5; 5: r start -> 2, t end -> 0.
-constexpr TableTransition kTransitions[] = {{4, 1}, {2, 2}, {0, 3}, {1, 4}, {0, 3}, {3, 5}, {2, 2}, {5, 0}};
-constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 3, 4, 6, 8};
+// 0: t start -> 1; 1: r start -> 2; 2: c start -> 3, r end -> 5 (an empty
+// row); 3: c end -> 4; 4: c start -> 3, r end -> 5; 5: r start -> 2,
+// t end -> 0.
+constexpr TableTransition kTransitions[] = {{4, 1}, {2, 2}, {0, 3}, {3, 5}, {1, 4}, {0, 3}, {3, 5}, {2, 2}, {5, 0}};
+constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 4, 5, 7, 9};
 
 TableCell* DefaultCells = nullptr;
 int Starts[3][3] = {};  // by element, by pass
@@ -140,6 +141,9 @@ Status CellHandler() {
   return PlaceTableCell(cell);
 }
 
+void CountFrame() { ++TestTable.FrameCalls; }
+constexpr const char* kFrameElements[] = {"P"};
+
 constexpr TableModelElement kElements[] = {
     {"c", 0, CellHandler, 2},
     {"r", 2, RowHandler, 1},
@@ -150,12 +154,12 @@ constexpr TableModelElement kElements[] = {
 
 const TableModel TestTableModel = {
     kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, false, nullptr, {}, nullptr,
+    NoTableHook, NoTableHook, ReleaseBlock, 4, false, CountFrame, kFrameElements, nullptr,
 };
 
 const TableModel TestHtmlRecordsModel = {
     kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, true, nullptr, {}, nullptr,
+    NoTableHook, NoTableHook, ReleaseBlock, 4, true, CountFrame, kFrameElements, nullptr,
 };
 
 TestModelScope::TestModelScope(const TableModel& model, std::uint16_t flag) : slot_(0), saved_(nullptr) {

@@ -1,7 +1,7 @@
 // A table model of the test tree, shaped like the grid model: t (the table:
 // cols, each column 7800 / cols wide), r (row) and c (cell: span, rows and
 // rule none, single, double or thick for all four edges). Single grid rules
-// and a single box. A knob refuses the starts of one element from the n-th
+// and a single box; a row may be empty; "p" is its frame element. A knob refuses the starts of one element from the n-th
 // on in one pass. The HTML-records variant reads no cols: the column count
 // grows with the cells, and rows are written as HTML records.
 #pragma once
@@ -22,6 +22,7 @@ struct TestTableKnobs {
   std::uint8_t RefusePass = 1;
   // What the handlers saw, for the tests.
   int TableStarts[3] = {};  // by pass
+  int FrameCalls = 0;       // "p" started outside a table (the frame step)
 };
 
 extern TestTableKnobs TestTable;

@@ -62,6 +62,17 @@ TEST(Sg2prs, LoadableLgcFileOpensTheSession) {
   EXPECT_EQ(result.Printed, kStatus36);
 }
 
+// The bundled sample through the shipped library gives its checked-in text.
+TEST(Sg2prs, TheSampleConvertsToItsExpectedText) {
+  ScratchDirectory dir;
+  const std::string samples = SAMPLES_DIR;
+  const std::string output = dir / "memo.txt";
+  const Result result = Convert(samples + "/memo.sgm", samples + "/memo.lgc", samples + "/memo.map", output);
+  EXPECT_EQ(result.Exit, 0);
+  EXPECT_EQ(result.Printed, "status 0: converted\n");
+  EXPECT_EQ(testing_support::ReadWhole(output), testing_support::ReadWhole(samples + "/memo.expected"));
+}
+
 TEST(Sg2prs, BadUsageAndMissingLibraryExitWith2) {
   Result result = RunCommand(Quoted(SG2PRS_PATH) + " one two three");
   EXPECT_EQ(result.Exit, 2);

@@ -1,0 +1,177 @@
+#include "converter/tables/table_passes.h"
+
+#include <cstring>
+
+#include "converter/engine/journal.h"
+#include "converter/instance/table_hooks.h"
+#include "converter/io/document_input.h"
+#include "converter/io/file_positions.h"
+#include "converter/io/io_block.h"
+#include "converter/io/script_output.h"
+#include "converter/output/output_stack.h"
+#include "converter/tables/row_records.h"
+#include "converter/tables/table_models.h"
+#include "converter/tables/table_services.h"
+#include "converter/tables/table_state.h"
+
+namespace sg2prs {
+
+namespace {
+
+const TableModel& Model() { return *Tables->Model; }
+
+// HTML: a table inside an HTML table, and everything inside it, is no
+// model element; the nesting is counted here.
+void ApplyHtmlNesting(bool end) {
+  if (!Model().HtmlRules) return;
+  const std::uint8_t tableEvent = static_cast<std::uint8_t>(Tables->TableEvent + (end ? 1 : 0));
+  if (Tables->Event == tableEvent && (end ? Tables->HtmlNesting > 1 : Tables->HtmlNesting != 0)) {
+    Tables->HtmlNesting = static_cast<std::uint8_t>(Tables->HtmlNesting + (end ? -1 : 1));
+    Tables->Event = kNoTableEvent;
+  } else if (Tables->HtmlNesting > 1) {
+    Tables->Event = kNoTableEvent;
+  }
+}
+
+// A table read twice must be read from the document itself: an entity
+// text is gone once the reading has moved past it.
+bool StepInDocument() {
+  const std::uint16_t source = Tables->StepInput.Source;
+  return source >= 1 && source <= Io.SourceTop && Io.Sources[source].Kind == kFileSource;
+}
+
+bool IsFrameElement() {
+  for (const char* name : Model().FrameElements)
+    if (CompareTableNames(name, Tables->ElementName) == 0) return true;
+  return false;
+}
+
+Status BeginMeasuringPass() {
+  std::int64_t output = 0;
+  if (const Status status = TellFile(Io.OutputHandle, output); status != kOk) return status;
+  Tables->OpenLevels = 0;
+  Tables->State = 0;
+  Tables->HeaderRows = 0;
+  std::memset(Tables->Widths, 0, sizeof Tables->Widths);
+  std::memset(Tables->Grid, 0, sizeof Tables->Grid);
+  Tables->LastPlaced = nullptr;
+  Tables->Failure = kOk;
+  Tables->Flags = 0;
+  Tables->Pass = kMeasuringPass;
+  // The step began just past the tag's "<"; the table entry's parent is the
+  // depth to return to, whatever the tag closed or implied before it.
+  Tables->TableInput = {Tables->StepInput.Source, Tables->StepInput.Offset - 1};
+  Tables->TableJournalMark = Tables->StepJournalMark;
+  Tables->TableOutputDepth = OutputTop - 1;
+  Tables->TableOutputStart = output;
+  return kOk;
+}
+
+// The engine and the output stack as they were before the table's tag.
+Status RewindToTableStart() {
+  SeekInputMark(Tables->TableInput);
+  const bool failed = RewindJournal(Tables->TableJournalMark) != 0;
+  DiscardJournalRedo();
+  PopOutputToTableDepth();
+  return failed ? kOutOfMemory : kOk;
+}
+
+// A handler's status, unless a writer met a failure that it dropped.
+Status Settle(Status status) { return Tables->Failure != kOk ? Tables->Failure : status; }
+
+// Runs the element's handler with the tag's attributes only for the
+// element of the tag itself: an implied element has none.
+Status RunHandler(const OutputEntry& entry) {
+  static std::uint8_t noAttributes[2] = {0, 0};
+  std::uint8_t* const list = Tables->NextAttribute;
+  if (!entry.OwnTag) Tables->NextAttribute = noAttributes;
+  const Status status = Settle(Tables->Element->Handler());
+  if (!entry.OwnTag) Tables->NextAttribute = list;
+  return status;
+}
+
+InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable};
+
+}  // namespace
+
+Status TableElementStart(OutputEntry& entry, bool& taken) {
+  taken = false;
+  if (!Tables || !Tables->Model) return kOk;
+  MatchTableElement(false);
+  ApplyHtmlNesting(false);
+  if (Tables->Pass == kNoTablePass) {
+    if (Tables->Event != Tables->TableEvent || !StepInDocument()) {
+      if (Model().TableFrameHook && IsFrameElement()) Model().TableFrameHook();
+      return kOk;
+    }
+    if (const Status status = BeginMeasuringPass(); status != kOk) return status;
+  }
+  if (Tables->Event == kNoTableEvent) {
+    // Inside a table only the writing pass runs the rules of other elements.
+    taken = Tables->Pass == kMeasuringPass;
+    return kOk;
+  }
+  taken = true;
+  if (const Status status = StepTableStateMachine(); status != kOk) return status;
+  const std::uint16_t bit = static_cast<std::uint16_t>(1u << Tables->Element->Level);
+  Tables->OpenLevels = static_cast<std::uint16_t>((Tables->OpenLevels & (bit - 1)) | bit);
+  return RunHandler(entry);
+}
+
+Status TableElementEnd(OutputEntry& entry, bool& taken) {
+  taken = false;
+  if (!Tables || !Tables->Model) return kOk;
+  MatchTableElement(true);
+  ApplyHtmlNesting(true);
+  if (Tables->Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
+    DropTopOutputEntry();
+    taken = true;
+    return kOk;
+  }
+  if (Tables->Pass == kNoTablePass || Tables->Event == kNoTableEvent) return kOk;
+  taken = true;
+  Status status = StepTableStateMachine();
+  if (status == kOk) {
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << Tables->Element->Level);
+    Tables->OpenLevels = static_cast<std::uint16_t>(Tables->OpenLevels & (bit - 1));
+    status = RunHandler(entry);
+  }
+  const bool tableEnd = Tables->HtmlNesting == 0 && Tables->Event == Tables->TableEvent + 1;
+  if (status == kOk && tableEnd && Tables->Pass == kMeasuringPass) {
+    // Read the table again from its start tag, and write it this time. What
+    // the output stack had compared is stale: the dispatch stops.
+    Tables->Pass = kWritingPass;
+    if (const Status rewound = RewindToTableStart(); rewound != kOk) return rewound;
+    return kRestartDispatch;
+  }
+  if (status == kOk && tableEnd) Tables->Pass = kNoTablePass;
+  DropTopOutputEntry();
+  return status;
+}
+
+Status AbandonTable() {
+  if (Tables->Pass == kWritingPass)
+    if (const Status status = DiscardOutputFrom(Tables->TableOutputStart); status != kOk) return status;
+  Tables->Pass = kNoTablePass;
+  Tables->Abandoned = 1;
+  Tables->HtmlNesting = 0;
+  Tables->Flags = 0;
+  Tables->Failure = kOk;
+  CloseTableScratchFile();
+  if (Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
+  return RewindToTableStart();
+}
+
+void EndTableEngine() {
+  if (!Tables) return;
+  if (Tables->Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
+  Tables->Pass = kNoTablePass;
+  CloseTableScratchFile();
+}
+
+void InstallTableEngine() {
+  TableSteps = {TableElementStart, TableElementEnd};
+  TableHooks = kInstanceHooks;
+}
+
+}  // namespace sg2prs

@@ -1,0 +1,151 @@
+// Mapping sessions: handles, the temporary copy, the context stack and the
+// class table, on files made by the test mapping-file builder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "converter/mapping/mapping_session.h"
+#include "converter/mapping/rule_matching.h"
+#include "converter/session/conversion_heap.h"
+#include "mapping_builder.h"
+#include "platform/heap.h"
+#include "tests/support/scratch_directory.h"
+
+namespace sg2prs {
+namespace {
+
+class MappingSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConversionHeap = platform::Heap::Create();
+    temporary_ = dir_.Path() / "tmp";
+    std::filesystem::create_directory(temporary_);
+    const char* saved = std::getenv("TMPDIR");
+    savedTmp_ = saved ? saved : "";
+    hadTmp_ = saved != nullptr;
+    ::setenv("TMPDIR", temporary_.c_str(), 1);
+  }
+  void TearDown() override {
+    EXPECT_EQ(SessionTable, nullptr);
+    platform::Heap::Destroy(ConversionHeap);
+    ConversionHeap = nullptr;
+    if (hadTmp_)
+      ::setenv("TMPDIR", savedTmp_.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  std::string File(const std::string& description) {
+    const mapping_builder::Bytes bytes = mapping_builder::Build(description).Data;
+    return dir_.Write("rules.map", std::string(bytes.begin(), bytes.end()));
+  }
+  int TemporaryFiles() const {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temporary_)) ++count;
+    return count;
+  }
+
+  testing_support::ScratchDirectory dir_;
+  std::filesystem::path temporary_;
+  std::string savedTmp_;
+  bool hadTmp_ = false;
+};
+
+TEST_F(MappingSessionTest, HandlesAreReusedAndTheTableGoesWithTheLastSession) {
+  const std::string path = File("element doc\nrule doc\n start text \"x\"\n");
+  std::uint16_t a = 0, b = 0, c = 0;
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &a), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &b), 0u);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  // The copy is open, but no name of it is left behind.
+  EXPECT_EQ(TemporaryFiles(), 0);
+  CloseMappingSession(a);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &c), 0u);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(SessionCount, 2);
+  CloseMappingSession(c);
+  CloseMappingSession(b);
+  EXPECT_EQ(SessionTable, nullptr);
+  EXPECT_EQ(SessionCount, 0);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &a), 0u);
+  EXPECT_EQ(a, 1);
+  CloseMappingSession(a);
+  CloseMappingSession(0);
+  CloseMappingSession(7);
+}
+
+TEST_F(MappingSessionTest, FailedOpensLeaveNoHandleAndNoCopy) {
+  struct Case {
+    const char* Name;
+    std::string Path;
+    std::uint32_t Status;
+  };
+  const Case cases[] = {
+      {"not a mapping file", dir_.Write("text.map", "plain text, long enough to be read as a prefix"), 11},
+      {"missing file: the copy fails", dir_ / "missing.map", 13},
+      {"empty path", "", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::uint16_t handle = 9;
+    EXPECT_EQ(OpenMappingSession(c.Path.c_str(), &handle), c.Status);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(TemporaryFiles(), 0);
+    EXPECT_EQ(SessionTable, nullptr);
+  }
+}
+
+TEST_F(MappingSessionTest, ContextEntriesTranslateNames) {
+  const std::string path = File("element para note\nrule para\n start text \"x\"\n");
+  std::uint16_t handle = 0;
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+  // LGC ids: 3 para, 4 other; "note" has no LGC element.
+  const std::uint8_t names[] = {2, 0, 3, 0, 'P', 'A', 'R', 'A', 0, 4, 0, 'o', 't', 'h', 'e', 'r', 0, 0};
+  ASSERT_EQ(BindSessionNames(handle, names, sizeof names), 0u);
+  EXPECT_EQ(BindSessionNames(5, names, sizeof names), 13u);
+  MappingSession* session = FindSession(handle);
+  ASSERT_NE(session, nullptr);
+  ASSERT_EQ(session->Context->Depth, 1);
+  EXPECT_EQ(session->Context->Entries[0].Element, kUnmappedElement);
+  PushElementContext(handle, 3, 70000);
+  PushElementContext(handle, 4, 70001);
+  EXPECT_EQ(session->Context->Entries[1].Element, 2);  // the mapping file's id of para
+  EXPECT_EQ(session->Context->Entries[1].Instance, 70000u);
+  EXPECT_EQ(session->Context->Entries[2].Element, kUnmappedElement);
+  EXPECT_EQ(session->Context->Entries[2].EntryFlags, kNewEntryFlags);
+  PopElementContext(handle);
+  PopElementContext(handle);
+  EXPECT_EQ(session->Context->Depth, 1);
+  CloseMappingSession(handle);
+}
+
+TEST_F(MappingSessionTest, TheContextStackRefusesWhatDoesNotFit) {
+  const std::string path = File("element doc\n");
+  std::uint16_t handle = 0;
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+  int pushed = 0;
+  for (int i = 0; i < kContextCapacity + 5; ++i) pushed += PushElementContext(handle, 2, i) == 0;
+  EXPECT_EQ(pushed, kContextCapacity - 1);
+  EXPECT_EQ(FindSession(handle)->Context->RefusedPushes, 6u);
+  CloseMappingSession(handle);
+}
+
+TEST_F(MappingSessionTest, ElementClassesAreKeyedByLgcIds) {
+  const std::string path = File("element doc\nclass 3 W 1\nclass 5 Y\n");
+  std::uint16_t handle = 0;
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+  std::uint8_t letter = 0, flags = 0;
+  EXPECT_EQ(GetElementClass(handle, 3, &letter, &flags), 0u);
+  EXPECT_EQ(letter, 'W');
+  EXPECT_EQ(flags, 1);
+  EXPECT_EQ(GetElementClass(handle, 4, &letter, &flags), 10u);
+  EXPECT_EQ(letter, 'd');
+  EXPECT_EQ(GetElementClass(9, 3, &letter, &flags), 0u);
+  EXPECT_EQ(letter, 'd');
+  CloseMappingSession(handle);
+}
+
+}  // namespace
+}  // namespace sg2prs

@@ -1,0 +1,133 @@
+// Conversions at the limits: many elements, long paths of conditions, long
+// values, deep nesting, refused mapping files, and every allocation refused
+// in turn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "converter/driver/export.h"
+#include "platform/heap.h"
+#include "tests/converter/output/conversion_fixture.h"
+
+namespace sg2prs::testing_output {
+namespace {
+
+TEST(ConversionLimits, SeventyThousandElementsKeepTheirInstances) {
+  // Past 65,536 output entries the last element still finds its own values.
+  std::string document = "<doc>";
+  std::string expected;
+  for (int i = 0; i < 69999; ++i) {
+    document += "<p>x";
+    expected += "x";
+  }
+  document += "<p align=right>x</doc>";
+  expected += "[right]x";
+  const Converted result =
+      Convert("element doc - - (p+)\nelement p - O (#PCDATA)\nattlist p align (left|right) left\n",
+              "rule p[align=right]\n start text \"[\"\n start attr align up 0\n start text \"]\"\n", document);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Bytes, expected);
+  EXPECT_TRUE(result.Violations.empty());
+}
+
+TEST(ConversionLimits, APathOfThreeHundredConditions) {
+  std::string path, document;
+  for (int i = 0; i < 300; ++i) {
+    path += (i ? " > " : "") + std::string("x[a=1]");
+    document += "<x>";
+  }
+  const Converted result = Convert("element x - O (x|#PCDATA)*\nattlist x a CDATA \"1\"\n",
+                                   "rule " + path + "\n start text \"deep\"\n", document + "t");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Bytes, "deept");
+  EXPECT_EQ(result.DeepestContext, 301);
+}
+
+TEST(ConversionLimits, ALongValueIsComparedWhole) {
+  // Its first hundred bytes are a value name; the value is not.
+  const std::string name(100, 'v');
+  const std::string lgc = "element doc - - (p+)\nelement p - O (#PCDATA)\nattlist p id CDATA #IMPLIED\n";
+  const std::string mapping = "rule p[id=" + name + "]\n start text \"M\"\nrule p\n start text \"-\"\n";
+  EXPECT_EQ(Convert(lgc, mapping, "<doc><p id=\"" + std::string(2000, 'v') + "\">a</doc>").Bytes, "-a");
+  EXPECT_EQ(Convert(lgc, mapping, "<doc><p id=\"" + name + "\">a</doc>").Bytes, "Ma");
+}
+
+TEST(ConversionLimits, FiveHundredNestedElementsEndTheConversion) {
+  std::string document;
+  for (int i = 0; i < 500; ++i) document += "<x>";
+  const Converted result = Convert("element x - O (x|#PCDATA)*\n", "rule x\n start text \"+\"\n", document + "t");
+  EXPECT_EQ(result.Status, 43);
+  EXPECT_TRUE(result.Violations.empty());
+}
+
+TEST(ConversionLimits, RefusedMappingFilesLeaveNothing) {
+  const std::string lgc = "element doc - - (#PCDATA)\n";
+  std::string tooNew = BuildMapping("element doc\n");
+  tooNew[10] = 3;  // the major version
+  for (const std::string& file : {std::string(), std::string("not a mapping file"), tooNew}) {
+    const Converted result = ConvertWithMappingBytes(lgc, file, "<doc>a</doc>");
+    EXPECT_EQ(result.Status, 36);
+    EXPECT_EQ(result.MessagesShown, 0u);
+    EXPECT_FALSE(result.OutputExists);
+    EXPECT_EQ(result.TemporaryFilesLeft, 0);
+  }
+}
+
+TEST(ConversionLimits, TheSameConversionTwiceGivesTheSameBytes) {
+  const std::string lgc = "element doc - - (p+)\nelement p - O (#PCDATA)\n";
+  const std::string mapping = "class 2 d\nclass 3 W\nrule p\n start paragraph \"P\"\n start text \"x\"\n";
+  const Converted first = Convert(lgc, mapping, "<doc><p>a<p>b</doc>");
+  const Converted second = Convert(lgc, mapping, "<doc><p>a<p>b</doc>");
+  EXPECT_EQ(first.Status, 0);
+  EXPECT_EQ(first.Bytes, "<$!xa><$!xb>");
+  EXPECT_EQ(second.Bytes, first.Bytes);
+}
+
+// A row that reaches every part of the output stage: conditions, remembered
+// and default values, spans, inheritance, an EMPTY element.
+TEST(ConversionLimits, EveryRefusedAllocationEndsCleanly) {
+  const std::string lgc =
+      "element doc - - (sec+)\n"
+      "element sec - O (p*)\n"
+      "element p - O (#PCDATA|em|img)*\n"
+      "element em - - (#PCDATA)\n"
+      "element img - O EMPTY\n"
+      "attlist sec lang CDATA #CURRENT\n"
+      "attlist p align (left|right) left\n"
+      "attlist img src CDATA #IMPLIED\n";
+  const std::string mapping =
+      "class 2 d\nclass 5 W\n"
+      "root\n start text \"R\"\n"
+      "rule sec[lang=fr] > p[align=right]\n start paragraph \"FrRight\"\n"
+      "rule p\n start paragraph \"P\"\n start attr lang up 1\n end text \"?\" inherit\n"
+      "rule img\n start text \"<\"\n start attr src up 0\n start text \">\"\n"
+      "rule em\n start span \"B\"\n end span \"B\"\n";
+  const std::string document =
+      "<doc><sec lang=fr><p align=right>a<em>b</em><img src=i.png><p>c<sec><p>d</doc>";
+  const Converted clean = Convert(lgc, mapping, document);
+  ASSERT_EQ(clean.Status, 0);
+  // p reads its parent's value, so its groups are found afresh at every
+  // event and its end group, whose entry then holds no start group, keeps
+  // its own text.
+  ASSERT_EQ(Visible(clean.Bytes),
+            Visible("@FrRight = a<$!b><i.png>\r\n\r\n@P = frc?\r\n\r\n@P = frd?"));
+
+  platform::FailAllocations(0);
+  Convert(lgc, mapping, document);
+  const std::uint64_t attempts = platform::AttemptsSinceArmed();
+  for (std::uint64_t nth = 1; nth <= attempts; ++nth) {
+    SCOPED_TRACE(nth);
+    const platform::HeapStats before = platform::GetHeapStats();
+    platform::FailAllocations(nth);
+    const Converted result = Convert(lgc, mapping, document);
+    platform::FailAllocations(0);
+    EXPECT_TRUE(result.Status == 0 || result.Status == 2 || result.Status == 36) << result.Status;
+    EXPECT_EQ(result.TemporaryFilesLeft, 0);
+    const platform::HeapStats after = platform::GetHeapStats();
+    EXPECT_EQ(after.LiveHeaps, before.LiveHeaps);
+    EXPECT_EQ(after.LiveBlocks, before.LiveBlocks);
+  }
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_output

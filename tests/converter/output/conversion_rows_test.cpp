@@ -1,0 +1,194 @@
+// Whole conversions through SGMLToPressling: per row a document, its LGC and
+// mapping descriptions and the exact bytes expected, worked out by hand from
+// what each rule and action writes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/converter/output/conversion_fixture.h"
+
+namespace sg2prs::testing_output {
+namespace {
+
+// Element ids: 0, 1, the nested group of sec as 2, then doc 3, title 4,
+// sec 5, p 6, em 7, list 8, item 9, img 10.
+constexpr const char* kDtd =
+    "doctype doc\n"
+    "element doc - - (title?, sec+)\n"
+    "element title - O (#PCDATA)\n"
+    "element sec - O (title?, (p|list)*)\n"
+    "element p - O (#PCDATA|em|img)*\n"
+    "element em - - (#PCDATA|em)*\n"
+    "element list - - (item+)\n"
+    "element item - O (#PCDATA|em)*\n"
+    "element img - O EMPTY\n"
+    "attlist sec lang CDATA #CURRENT\n"
+    "attlist sec id CDATA #IMPLIED\n"
+    "attlist sec align CDATA \"center\"\n"
+    "attlist p align (left|right) left\n"
+    "attlist em role CDATA #IMPLIED\n"
+    "attlist img src CDATA #IMPLIED\n";
+
+// The mapping element names, so that every row's ids are the same.
+constexpr const char* kNames = "element doc title sec p em list item img\n";
+
+struct Row {
+  const char* Name;
+  std::string Mapping;
+  std::string Document;
+  std::string Expected;
+  std::string Dtd = kDtd;
+};
+
+void RunRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const Converted result = Convert(row.Dtd, std::string(kNames) + row.Mapping, row.Document);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(Visible(result.Bytes), Visible(row.Expected));
+    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
+    EXPECT_EQ(result.TemporaryFilesLeft, 0);
+  }
+}
+
+TEST(ConversionRows, ParagraphsAndTexts) {
+  RunRows({
+      {"the worked example", "rule para\n start paragraph \"Body\"\n", "<para>Hello</para>", "@Body = Hello",
+       "element para - - (#PCDATA)\n"},
+      {"two paragraphs", "rule para\n start paragraph \"Body\"\n", "<doc><para>a</para><para>b</para></doc>",
+       "@Body = a\r\n\r\n@Body = b", "element doc - - (para+)\nelement para - O (#PCDATA)\n"},
+      {"a text before the first tag", "rule doc\n start text \"X\"\nrule p\n start paragraph \"P\"\n",
+       "<doc><sec><p></doc>", "X\r\n\r\n@P = "},
+      {"a break", "rule p\n start break\n", "<doc><sec><p>a</doc>", "<R>a"},
+      {"an accented letter in a text", "rule p\n start text \"caf\\xE9\"\n", "<doc><sec><p>a</doc>", "caf<@233>a"},
+      {"an EMPTY element's reference", "rule img\n start text \"<ref \"\n start attr src up 0\n start text \">\"\n",
+       "<doc><sec><p>a<img src=\"x.png\">b</doc>", "a<ref x.png>b"},
+      {"a value with \"<\" goes out as it is",
+       "rule img\n start text \"<ref \"\n start attr src up 0\n start text \">\"\n",
+       "<doc><sec><p><img src=\"a<b\"></doc>", "<ref a<b>"},
+      {"the document element after text at the document level",
+       "rule doc\n start text \"{\"\n end text \"}\"\n", "x<doc></doc>", "x{}"},
+      {"start and end texts of nested elements",
+       "rule sec\n start text \"[\"\n end text \"]\"\nrule p\n start text \"(\"\n end text \")\"\n",
+       "<doc><sec><p>a<p>b<sec><p>c</doc>", "[(a)(b)][(c)]"},
+  });
+}
+
+TEST(ConversionRows, Scoring) {
+  RunRows({
+      {"title in doc and in sec",
+       "rule doc > title\n start paragraph \"DocTitle\"\nrule sec > title\n start paragraph \"SecTitle\"\n",
+       "<doc><title>A<sec><title>B</doc>", "@DocTitle = A\r\n\r\n@SecTitle = B"},
+      {"the longest path", "rule p\n start text \"1\"\nrule sec > p\n start text \"2\"\nrule em\n start text \"3\"\n",
+       "<doc><sec><p>a</doc>", "2a"},
+      {"the earliest of equal paths", "rule p\n start text \"1\"\nrule p\n start text \"2\"\n",
+       "<doc><sec><p>a</doc>", "1a"},
+      {"the event's own qualifier on ties",
+       "rule p qualifier S\n start text \"s\"\nrule p qualifier Q\n start text \"q\"\n",
+       "<doc><sec><p>a<p>b</doc>", "qasb"},
+      {"the first table beats a longer path in the third",
+       "rule sec > p\n start text \"3\"\nrule p[align=left]\n start text \"1\"\n", "<doc><sec><p>a</doc>", "1a"},
+      // The any element's entry comes first and serves every element; its
+      // rule's path is patched to name p (mapping id 5).
+      {"an any-element index entry first", "rule *\n start text \"any\"\nrule p\n start text \"own\"\nset steps 0 u16 5\n",
+       "<doc><sec><title>t<p>a</doc>", "tanya"},
+  });
+}
+
+TEST(ConversionRows, Qualifiers) {
+  RunRows({
+      {"the first explicit p of a section", "rule p qualifier Q\n start text \"Q\"\n",
+       "<doc><sec><p>a<p>b<sec><p>c</doc>", "QabQc"},
+      {"an item implied by character data", "rule item qualifier Q\n start text \"Q\"\n",
+       "<doc><sec><list>text</list></doc>", "Qtext"},
+      {"the first EMPTY element", "rule img\n start text \"S\"\nrule img qualifier Q\n start text \"Q\"\n",
+       "<doc><sec><p><img><img></doc>", "QS"},
+  });
+}
+
+TEST(ConversionRows, Conditions) {
+  RunRows({
+      {"the element's own attribute",
+       "rule p[align=right]\n start paragraph \"Right\"\nrule p\n start paragraph \"Plain\"\n",
+       "<doc><sec><p align=right>a<p>b</doc>", "@Right = a\r\n\r\n@Plain = b"},
+      {"an ancestor's attribute", "rule sec[lang=fr] > p\n start text \"fr:\"\n",
+       "<doc><sec lang=fr><p>a<sec lang=de><p>b</doc>", "fr:ab"},
+      {"a remembered value", "rule sec[lang=fr] > p\n start text \"fr:\"\n",
+       "<doc><sec lang=fr><p>a<sec><p>b</doc>", "fr:afr:b"},
+      {"or-empty holds for an attribute without a value", "rule sec[lang=xx,or-empty] > p\n start text \"E:\"\n",
+       "<doc><sec><p>a</doc>", "E:a"},
+      {"without or-empty it fails", "rule sec[lang=xx] > p\n start text \"E:\"\n", "<doc><sec><p>a</doc>", "a"},
+      {"exact: a case-only difference fails", "rule sec[lang=FR,exact] > p\n start text \"X\"\n",
+       "<doc><sec lang=fr><p>a</doc>", "a"},
+      {"without exact it holds", "rule sec[lang=FR] > p\n start text \"X\"\n", "<doc><sec lang=fr><p>a</doc>", "Xa"},
+      // The conditions are looked up by element and attribute, not by the
+      // step: swapped values match too.
+      {"swapped values on the same element twice", "rule em[role=1] > em[role=2]\n start text \"X\"\n",
+       "<doc><sec><p><em role=2><em role=1>a</em></em></doc>", "Xa"},
+  });
+}
+
+TEST(ConversionRows, AttributeLists) {
+  RunRows({
+      {"tag, remembered and default values",
+       "rule sec\n start attr id up 0\n start text \",\"\n start attr lang up 0\n start text \",\"\n start attr align up 0\n",
+       "<doc><sec id=s1 lang=en><sec id=s2></doc>", "s1,en,centers2,en,center"},
+      {"an empty value mid-list keeps the rest",
+       "rule sec\n start text \"[\"\n start attr id up 0\n start text \"|\"\n start attr lang up 0\n start text \"]\"\n",
+       "<doc><sec id=\"\" lang=de></doc>", "[|de]"},
+      {"an implied parent writes its own default", "rule sec\n start attr align up 0\n",
+       "<doc><p align=right>x</doc>", "centerx"},
+      {"an ancestor's value", "rule p\n start attr id up 1\n", "<doc><sec id=top><p>x</doc>", "topx"},
+  });
+}
+
+TEST(ConversionRows, Spans) {
+  RunRows({
+      {"W in W", "class 3 d\nclass 7 W\n", "<doc><sec><p><em>a<em>b</em>c</em></doc>", "<$!abc>"},
+      {"Y in ^", "class 3 d\nclass 6 ^\nclass 7 Y\n", "<doc><sec><p>a<em>b</em></doc>", "<$Fab>"},
+      {"W in Y", "class 3 d\nclass 6 Y\nclass 7 W\n", "<doc><sec><p>a<em>b</em></doc>", "<$Na<$!b>>"},
+      {"a bracket span", "rule em\n start span \"Bold\"\n end span \"Bold\"\n", "<doc><sec><p><em>x</em></doc>",
+       "<$[Bold>x<$]Bold>"},
+      {"no paragraph tag inside a span", "class 3 d\nclass 6 W\nrule p\n start paragraph \"P\"\n",
+       "<doc><sec><p>x</doc>", "<$!x>"},
+      {"no paragraph tag inside a bracket span",
+       "rule sec\n start span \"B\"\n end span \"B\"\nrule p\n start paragraph \"P\"\n", "<doc><sec><p>x</doc>",
+       "<$[B>x<$]B>"},
+  });
+}
+
+TEST(ConversionRows, Inheritance) {
+  RunRows({
+      {"a text of another length from the enclosing start group",
+       "rule sec\n start text \"[sec]\"\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
+       "<doc><sec><p>a</doc>", "[sec](a[sec]"},
+      {"the last of several", "rule sec\n start text \"1\"\n start text \"22\"\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
+       "<doc><sec><p>a</doc>", "122(a22"},
+      {"the root group last", "root\n start text \"R\"\nrule sec\n start break\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
+       "<doc><sec><p>a</doc>", "<R>(aR"},
+      {"a file group headed 259 runs once", "rule p\n start head 259\n start text \"once\"\n",
+       "<doc><sec><p>a</doc>", "oncea"},
+  });
+}
+
+// Each element's list: the tag's attributes in their order, then the
+// remembered ones, then the declared defaults; implied elements get no tag
+// attributes.
+TEST(ConversionRows, AttributeListOrder) {
+  const Converted result =
+      Convert(kDtd, "rule sec\n start text \"s\"\n",
+              "<doc><sec id=\"\" lang=en><p align=right>a<sec id=b>c<p align=left>d<sec><p>e</doc>");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Lists, (std::vector<std::string>{
+                              "doc:",
+                              "sec: id= lang=en align=center",
+                              "p: align=right",
+                              "sec: id=b lang=en align=center",
+                              "p: align=left",
+                              "sec: lang=en align=center",
+                              "p: align=left",
+                          }));
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_output

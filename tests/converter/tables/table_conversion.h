@@ -1,0 +1,40 @@
+// Whole conversions with the test table model installed: a document and its
+// LGC description go through SGMLToPressling with a mapping file that gives
+// "p" the paragraph tag "P", and the output's bytes come back. The
+// temporary directory is the conversion's own, so that files left in it show.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sg2prs::testing_tables {
+
+// doc, body (both tags omissible), p (end omissible), the table t with its
+// rows r (end omissible) and cells c (both omissible); the grid flag.
+inline constexpr const char* kTableDtd =
+    "models grid\n"
+    "doctype doc\n"
+    "element doc - - (body)\n"
+    "element body O O (p|t)*\n"
+    "element p - O (#PCDATA)\n"
+    "element t - - (r+)\n"
+    "element r - O (c+)\n"
+    "element c O O (#PCDATA)\n"
+    "attlist t cols CDATA #IMPLIED\n"
+    "attlist c span CDATA #IMPLIED\n"
+    "attlist c rows CDATA #IMPLIED\n"
+    "attlist c rule CDATA #IMPLIED\n"
+    "entity cell \"<c>e\"\n";
+
+struct TableConversion {
+  int Status = -1;
+  std::string Bytes;
+  int TemporaryFilesLeft = 0;
+};
+
+TableConversion ConvertTables(std::string_view document, std::string_view dtd = kTableDtd);
+
+// CR and LF made visible, for failure messages.
+std::string Visible(std::string_view bytes);
+
+}  // namespace sg2prs::testing_tables

@@ -1,0 +1,176 @@
+// Tables through the whole conversion with the test model: both passes, the
+// abandonment of a table and the failures of the scratch file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/converter/tables/memory_scratch_file.h"
+#include "tests/converter/tables/table_conversion.h"
+#include "tests/converter/tables/test_table_model.h"
+
+namespace sg2prs::testing_tables {
+namespace {
+
+constexpr const char* kPiece = "\r\n\r\n";
+
+// The head of a test-model table of `columns` equal columns.
+std::string Head(int columns) {
+  const char* widths[] = {"", "6.50", "3.25,3.25", "2.17,2.17,2.17"};
+  return std::string(kPiece) + "@Z_TBL_BEG = VERSION(7), COLUMNS(" + std::to_string(columns) +
+         "), DIMENSION(IN), COLWIDTHS(" + widths[columns] +
+         "), HGUTTER(.03), VGUTTER(.05), BOX(Single), HGRID(Single), VGRID(Single)";
+}
+std::string Piece(const char* text) { return std::string(kPiece) + text; }
+std::string Cell(const std::string& text) {
+  return Piece("@Z_TBL_CELL_BEG =") + Piece("@Table Text = ") + text + Piece("@Z_TBL_CELL_END =");
+}
+std::string Row(std::initializer_list<std::string> cells) {
+  std::string row = Piece("@Z_TBL_ROW_BEG =");
+  for (const std::string& cell : cells) row += cell;
+  return row + Piece("@Z_TBL_ROW_END =");
+}
+std::string End() { return Piece("@Z_TBL_END ="); }
+
+struct Case {
+  const char* Name;
+  std::string Document;
+  std::string Expected;
+  std::string Dtd = kTableDtd;
+  int Status = 0;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestModelScope model;
+    const TableConversion result = ConvertTables(c.Document, c.Dtd);
+    EXPECT_EQ(result.Status, c.Status);
+    EXPECT_EQ(Visible(result.Bytes), Visible(c.Expected));
+    EXPECT_EQ(result.TemporaryFilesLeft, 0);
+  }
+}
+
+TEST(TablePasses, WholeTables) {
+  const std::string table2x2 = Head(2) + Row({Cell("a"), Cell("b")}) + Row({Cell("c"), Cell("d")}) + End();
+  RunCases({
+      {"the golden table", "<doc><t cols=2><r><c>a<c>b<r><c>c<c>d</t></doc>", table2x2},
+      {"text around", "<doc><p>x<t cols=2><r><c>a<c>b<r><c>c<c>d</t><p>y</doc>",
+       "@P = x" + table2x2 + "\r\n\r\n@P = y"},
+      {"an omitted body opens once", "<doc><t cols=1><r><c>a</t></doc>", Head(1) + Row({Cell("a")}) + End()},
+      {"two tables", "<doc><p>x<t cols=1><r><c>a</t><t cols=1><r><c>b</t></doc>",
+       "@P = x" + Head(1) + Row({Cell("a")}) + End() + Head(1) + Row({Cell("b")}) + End()},
+      {"a short row is filled", "<doc><t cols=2><r><c>a<r><c>b<c>c</t></doc>",
+       Head(2) + Row({Cell("a"), Cell("")}) + Row({Cell("b"), Cell("c")}) + End()},
+      {"a cell after a full row starts a row", "<doc><t cols=2><r><c>a<c>b<c>c</t></doc>",
+       Head(2) + Row({Cell("a"), Cell("b")}) + Row({Cell("c"), Cell("")}) + End()},
+      {"spans", "<doc><t cols=2><r><c span=2 rows=2>a<r><r><c>b</t></doc>",
+       Head(2) +
+           Row({Piece("@Z_TBL_CELL_BEG =") + Piece("@Table Text = ") + "a" + Piece("@Z_TBL_CELL_END =") +
+                Piece("@Z_TBL_CELL_BEG = HJOINED") + Piece("@Table Text =") + Piece("@Z_TBL_CELL_END =")}) +
+           Row({Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END =")}) +
+           Row({Cell("b"), Cell("")}) + End()},
+      {"a cell from an entity", "<doc><t cols=2><r><c>a&cell;</t></doc>",
+       Head(2) + Row({Cell("a"), Cell("e")}) + End()},
+      {"record ends between cells are no content", "<doc><t cols=1>\n<r>\n<c>a\nb</t></doc>",
+       Head(1) + Row({Cell("a\r\nb")}) + End()},
+  });
+}
+
+TEST(TablePasses, RefusedTablesAreContent) {
+  RunCases({
+      {"no columns", "<doc><p>x<t><r><c>a</t><p>y</doc>", "@P = xa\r\n\r\n@P = y"},
+      {"the input ends in the measuring pass", "<doc><p>x<t cols=1><r><c>a", "@P = xa"},
+      {"a second table after an abandoned one", "<doc><t><r><c>a</t><t cols=1><r><c>b</t></doc>",
+       "a" + Head(1) + Row({Cell("b")}) + End()},
+      {"a table inside a cell gives the outer one up; the inner one is a table",
+       "<doc><t cols=1><r><c>a<t cols=1><r><c>b</t></t></doc>", "a" + Head(1) + Row({Cell("b")}) + End(),
+       "models grid\ndoctype doc\nelement doc - - (body)\nelement body O O (p|t)*\nelement p - O (#PCDATA)\n"
+       "element t - - (r+)\nelement r - O (c+)\nelement c O O (#PCDATA|t)*\nattlist t cols CDATA #IMPLIED\n"},
+  });
+}
+
+TEST(TablePasses, AnOpenTableEndsAtTheNextTable) {
+  // The second DTD: t's end tag may be left out, so a table start closes
+  // the table before it.
+  const std::string dtd =
+      "models grid\ndoctype doc\nelement doc - - (body)\nelement body O O (p|t)*\nelement p - O (#PCDATA)\n"
+      "element t - O (r+)\nelement r - O (c+)\nelement c O O (#PCDATA)\nattlist t cols CDATA #IMPLIED\n";
+  RunCases({{"two whole tables", "<doc><t cols=1><r><c>a<t cols=1><r><c>b</doc>",
+        Head(1) + Row({Cell("a")}) + End() + Head(1) + Row({Cell("b")}) + End(), dtd}});
+}
+
+TEST(TablePasses, RefusalsInEachPass) {
+  {
+    SCOPED_TRACE("a refused cell in the measuring pass");
+    TestModelScope model;
+    TestTable.RefuseElement = "c";
+    TestTable.RefuseFrom = 2;
+    const TableConversion result = ConvertTables("<doc><p>x<t cols=2><r><c>a<c>b</t><p>y</doc>");
+    EXPECT_EQ(Visible(result.Bytes), Visible("@P = xab\r\n\r\n@P = y"));
+  }
+  {
+    SCOPED_TRACE("a refused tag in the writing pass is text of the cell");
+    TestModelScope model;
+    TestTable.RefuseElement = "c";
+    TestTable.RefuseFrom = 2;
+    TestTable.RefusePass = 2;
+    const TableConversion result = ConvertTables("<doc><t cols=2><r><c>a<c>b</t></doc>");
+    // The tag had ended the cell before it: the text follows it, and the
+    // refused cell has neither begin nor end.
+    EXPECT_EQ(Visible(result.Bytes),
+              Visible(Head(2) + Piece("@Z_TBL_ROW_BEG =") + Cell("a") + "<<c>>b" + Piece("@Z_TBL_ROW_END =") + End()));
+  }
+  {
+    SCOPED_TRACE("a refused cell implied by text in the writing pass gives the table up");
+    TestModelScope model;
+    TestTable.RefuseElement = "c";
+    TestTable.RefuseFrom = 1;
+    TestTable.RefusePass = 2;
+    const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r>a</t><p>y</doc>");
+    EXPECT_EQ(Visible(result.Bytes), Visible("@P = xa\r\n\r\n@P = y"));
+  }
+}
+
+TEST(TablePasses, TheFrameStepRunsForFrameElementsOutsideTables) {
+  TestModelScope model;
+  const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t><p>y<p>z</doc>");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(TestTable.FrameCalls, 3);
+  EXPECT_EQ(TestTable.TableStarts[1], 1);
+  EXPECT_EQ(TestTable.TableStarts[2], 1);
+}
+
+TEST(TablePasses, ScratchFileFailures) {
+  {
+    SCOPED_TRACE("the scratch file cannot be made: content");
+    TestModelScope model;
+    MemoryScratchFile scratch;
+    ScratchFileScope scope(scratch);
+    scratch.FailCreate = true;
+    const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(Visible(result.Bytes), Visible("@P = xa"));
+  }
+  {
+    SCOPED_TRACE("a short write ends the conversion");
+    TestModelScope model;
+    MemoryScratchFile scratch;
+    ScratchFileScope scope(scratch);
+    scratch.FailWrite = 1;
+    const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
+    EXPECT_EQ(result.Status, -1);
+  }
+  {
+    SCOPED_TRACE("a short read ends the conversion");
+    TestModelScope model;
+    MemoryScratchFile scratch;
+    ScratchFileScope scope(scratch);
+    scratch.FailRead = 3;  // the row record after the head
+    const TableConversion result = ConvertTables("<doc><t cols=1><r><c>a</t></doc>");
+    EXPECT_EQ(result.Status, -1);
+  }
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_tables
