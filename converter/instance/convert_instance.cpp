@@ -50,8 +50,11 @@ Status RunStep(std::uint8_t c) {
   return WriteTextChar(c);
 }
 
+// Inside a table, memory running out leaves the table's state half made
+// (a model block missing, the journal not rewound): the scan ends too.
 bool EndsScan(Status status) {
-  return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed;
+  return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
+         (status == kOutOfMemory && Tables->Pass != kNoTablePass);
 }
 
 Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }

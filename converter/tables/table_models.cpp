@@ -5,7 +5,7 @@
 
 namespace sg2prs {
 
-// A model issue fills its slot with the address of its model.
+// Each built-in model puts its address in its slot.
 constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
     {0x20, &GridTableModel},
     {0x08, &SwTableModel},

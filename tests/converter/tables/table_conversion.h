@@ -1,11 +1,12 @@
 // Whole conversions with the test table model installed: a document and its
-// LGC description go through SGMLToPressling with a mapping file that gives
-// "p" the paragraph tag "P", and the output's bytes come back. The
-// temporary directory is the conversion's own, so that files left in it show.
+// LGC description go through SGMLToPressling (by the output tests' fixture)
+// with a mapping file that gives "p" the paragraph tag "P", and the output's
+// bytes come back.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sg2prs::testing_tables {
 
@@ -24,12 +25,15 @@ inline constexpr const char* kTableDtd =
     "attlist c span CDATA #IMPLIED\n"
     "attlist c rows CDATA #IMPLIED\n"
     "attlist c rule CDATA #IMPLIED\n"
-    "entity cell \"<c>e\"\n";
+    "entity cell \"<c>e\"\n"
+    "entity tab \"<t cols=1><r><c>q</t>\"\n";
 
 struct TableConversion {
   int Status = -1;
   std::string Bytes;
   int TemporaryFilesLeft = 0;
+  // Where the output stack broke its invariants (see the output tests).
+  std::vector<std::string> Violations;
 };
 
 TableConversion ConvertTables(std::string_view document, std::string_view dtd = kTableDtd);

@@ -48,6 +48,7 @@ void RunCases(const std::vector<Case>& cases) {
     EXPECT_EQ(result.Status, c.Status);
     EXPECT_EQ(Visible(result.Bytes), Visible(c.Expected));
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
+    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
   }
 }
 
@@ -72,7 +73,7 @@ TEST(TablePasses, WholeTables) {
            Row({Cell("b"), Cell("")}) + End()},
       {"a cell from an entity", "<doc><t cols=2><r><c>a&cell;</t></doc>",
        Head(2) + Row({Cell("a"), Cell("e")}) + End()},
-      {"record ends between cells are no content", "<doc><t cols=1>\n<r>\n<c>a\nb</t></doc>",
+      {"record ends and white space between cells are no content", "<doc><t cols=1>\n<r> \n <c>a\nb</t></doc>",
        Head(1) + Row({Cell("a\r\nb")}) + End()},
   });
 }
@@ -80,6 +81,7 @@ TEST(TablePasses, WholeTables) {
 TEST(TablePasses, RefusedTablesAreContent) {
   RunCases({
       {"no columns", "<doc><p>x<t><r><c>a</t><p>y</doc>", "@P = xa\r\n\r\n@P = y"},
+      {"a table from an entity text", "<doc><p>x&tab;</doc>", "@P = xq"},
       {"the input ends in the measuring pass", "<doc><p>x<t cols=1><r><c>a", "@P = xa"},
       {"a second table after an abandoned one", "<doc><t><r><c>a</t><t cols=1><r><c>b</t></doc>",
        "a" + Head(1) + Row({Cell("b")}) + End()},
@@ -101,34 +103,30 @@ TEST(TablePasses, AnOpenTableEndsAtTheNextTable) {
 }
 
 TEST(TablePasses, RefusalsInEachPass) {
-  {
-    SCOPED_TRACE("a refused cell in the measuring pass");
+  const struct {
+    const char* Name;
+    int RefuseFrom;  // of c's starts
+    std::uint8_t RefusePass;
+    std::string Document, Expected;
+  } cases[] = {
+      {"a refused cell in the measuring pass", 2, 1, "<doc><p>x<t cols=2><r><c>a<c>b</t><p>y</doc>",
+       "@P = xab\r\n\r\n@P = y"},
+      // The tag had ended the cell before it: the text follows that cell, and
+      // the refused cell has neither begin nor end.
+      {"a refused tag in the writing pass is text", 2, 2, "<doc><t cols=2><r><c>a<c>b</t></doc>",
+       Head(2) + Piece("@Z_TBL_ROW_BEG =") + Cell("a") + "<<c>>b" + Piece("@Z_TBL_ROW_END =") + End()},
+      {"a refused cell implied by text in the writing pass gives the table up", 1, 2,
+       "<doc><p>x<t cols=1><r>a</t><p>y</doc>", "@P = xa\r\n\r\n@P = y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
     TestModelScope model;
     TestTable.RefuseElement = "c";
-    TestTable.RefuseFrom = 2;
-    const TableConversion result = ConvertTables("<doc><p>x<t cols=2><r><c>a<c>b</t><p>y</doc>");
-    EXPECT_EQ(Visible(result.Bytes), Visible("@P = xab\r\n\r\n@P = y"));
-  }
-  {
-    SCOPED_TRACE("a refused tag in the writing pass is text of the cell");
-    TestModelScope model;
-    TestTable.RefuseElement = "c";
-    TestTable.RefuseFrom = 2;
-    TestTable.RefusePass = 2;
-    const TableConversion result = ConvertTables("<doc><t cols=2><r><c>a<c>b</t></doc>");
-    // The tag had ended the cell before it: the text follows it, and the
-    // refused cell has neither begin nor end.
-    EXPECT_EQ(Visible(result.Bytes),
-              Visible(Head(2) + Piece("@Z_TBL_ROW_BEG =") + Cell("a") + "<<c>>b" + Piece("@Z_TBL_ROW_END =") + End()));
-  }
-  {
-    SCOPED_TRACE("a refused cell implied by text in the writing pass gives the table up");
-    TestModelScope model;
-    TestTable.RefuseElement = "c";
-    TestTable.RefuseFrom = 1;
-    TestTable.RefusePass = 2;
-    const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r>a</t><p>y</doc>");
-    EXPECT_EQ(Visible(result.Bytes), Visible("@P = xa\r\n\r\n@P = y"));
+    TestTable.RefuseFrom = c.RefuseFrom;
+    TestTable.RefusePass = c.RefusePass;
+    const TableConversion result = ConvertTables(c.Document);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(Visible(result.Bytes), Visible(c.Expected));
   }
 }
 
@@ -142,33 +140,28 @@ TEST(TablePasses, TheFrameStepRunsForFrameElementsOutsideTables) {
 }
 
 TEST(TablePasses, ScratchFileFailures) {
-  {
-    SCOPED_TRACE("the scratch file cannot be made: content");
+  const struct {
+    const char* Name;
+    bool FailCreate;
+    int FailWrite, FailRead;
+    int Status;
+    const char* Bytes;  // null: not looked at
+  } cases[] = {
+      {"the scratch file cannot be made: content", true, 0, 0, 0, "@P = xa"},
+      {"a short write ends the conversion", false, 1, 0, -1, nullptr},
+      {"a short read ends the conversion", false, 0, 3, -1, nullptr},  // the row after the head's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
     TestModelScope model;
     MemoryScratchFile scratch;
     ScratchFileScope scope(scratch);
-    scratch.FailCreate = true;
+    scratch.FailCreate = c.FailCreate;
+    scratch.FailWrite = c.FailWrite;
+    scratch.FailRead = c.FailRead;
     const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(Visible(result.Bytes), Visible("@P = xa"));
-  }
-  {
-    SCOPED_TRACE("a short write ends the conversion");
-    TestModelScope model;
-    MemoryScratchFile scratch;
-    ScratchFileScope scope(scratch);
-    scratch.FailWrite = 1;
-    const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
-    EXPECT_EQ(result.Status, -1);
-  }
-  {
-    SCOPED_TRACE("a short read ends the conversion");
-    TestModelScope model;
-    MemoryScratchFile scratch;
-    ScratchFileScope scope(scratch);
-    scratch.FailRead = 3;  // the row record after the head
-    const TableConversion result = ConvertTables("<doc><t cols=1><r><c>a</t></doc>");
-    EXPECT_EQ(result.Status, -1);
+    EXPECT_EQ(result.Status, c.Status);
+    if (c.Bytes) EXPECT_EQ(Visible(result.Bytes), Visible(c.Bytes));
   }
 }
 

@@ -72,6 +72,7 @@ TEST(TableProperty, RandomTablesStayWhole) {
     const TableConversion result = ConvertTables(table.Document);
     ASSERT_EQ(result.Status, 0);
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
+    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
     const std::string& out = result.Bytes;
     written += Count(out, "@Z_TBL_BEG");
     EXPECT_EQ(Count(out, "@Z_TBL_BEG"), Count(out, "@Z_TBL_END"));
