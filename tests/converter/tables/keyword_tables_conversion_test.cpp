@@ -73,6 +73,7 @@ void RunRows(const std::vector<Row>& rows) {
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(Visible(result.Bytes), Visible("@P = x" + row.Expected + "\r\n\r\n@P = y"));
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
+    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
   }
 }
 
@@ -110,6 +111,20 @@ TEST(KeywordTablesConversion, RowsAndCellsWithoutElements) {
       {"sw: one cell in three columns, twice", kSwDtd,
        "<swtable numcols=3><swrow><swcell>a</swtable><p>z<swtable numcols=3><swrow><swcell>b</swtable>",
        Written(Table(kThreeSwColumns, {{"a", "", ""}})) + "\r\n\r\n@P = z" + Written(Table(kThreeSwColumns, {{"b", "", ""}}))},
+  });
+}
+
+// Words that are no keywords and numbers out of range take their defaults.
+TEST(KeywordTablesConversion, BadWordsAndNumbersKeepDefaults) {
+  RunRows({
+      {"grid", kGridDtd,
+       "<table numcols=2 defbord=bogus frame=bogus><colinf cwidth=99in><colinf cwidth=-1in><colinf cwidth=1in>"
+       "<row header=maybe><cell rspan=0 bbord=x>a<cell rspan=\"-3\" tbord=rthick>b</table>",
+       Written(Table(HeadOf(2, "3.25,3.25"), {{"a", "b"}}))},
+      {"sw", kSwDtd,
+       "<swtable numcols=2 cwidth=abc headers=x><swrow tbord=zz lbord=zz><swcell rspan=0 cspan=\"\">a"
+       "<swcell>b</swtable>",
+       Written(Table(HeadOf(2, "3.25,3.25", ", BOX(Single), HGRID(Single), VGRID(Single)"), {{"a", "b"}}))},
   });
 }
 
