@@ -169,7 +169,7 @@ Status SwRowHandler() {
   if (!Measuring()) return kTableEventRefused;
   if (ElementEnds()) return EndKeywordRow();
   if (const Status status = BeginKeywordRow(); status != kOk) return status;
-  std::uint8_t after = 0;                          // bottom and right: none
+  std::uint8_t after = 0;                                 // bottom and right: none
   std::uint8_t before = kRuleSingle << 3 | kRuleSingle;  // top and left: single
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;
