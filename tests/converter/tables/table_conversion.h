@@ -1,7 +1,7 @@
 // Whole conversions with the test table model installed: a document and its
 // LGC description go through SGMLToPressling (by the output tests' fixture)
-// with a mapping file that gives "p" the paragraph tag "P", and the output's
-// bytes come back.
+// with a mapping file that by default gives "p" the paragraph tag "P", and the
+// output's bytes come back.
 #pragma once
 
 #include <string>
@@ -36,7 +36,11 @@ struct TableConversion {
   std::vector<std::string> Violations;
 };
 
-TableConversion ConvertTables(std::string_view document, std::string_view dtd = kTableDtd);
+inline constexpr const char* kTableRules = "rule p\n start paragraph \"P\"\n";
+
+// `rules` are mapping rules over the names doc, body, p, t, r, c.
+TableConversion ConvertTables(std::string_view document, std::string_view dtd = kTableDtd,
+                              std::string_view rules = kTableRules);
 
 // CR and LF made visible, for failure messages.
 std::string Visible(std::string_view bytes);

@@ -130,6 +130,13 @@ TEST(TablePasses, RefusalsInEachPass) {
   }
 }
 
+TEST(TablePasses, AnImpliedParentOpensOnce) {
+  TestModelScope model;
+  const TableConversion result =
+      ConvertTables("<doc><t cols=1><r><c>a</t></doc>", kTableDtd, "rule body\n start text \"[B]\"\n");
+  EXPECT_EQ(Visible(result.Bytes), Visible("[B]" + Head(1) + Row({Cell("a")}) + End()));
+}
+
 TEST(TablePasses, TheFrameStepRunsForFrameElementsOutsideTables) {
   TestModelScope model;
   const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t><p>y<p>z</doc>");
