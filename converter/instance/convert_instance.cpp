@@ -68,13 +68,13 @@ Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : 
 // gives the table up. After that, reading goes on at the table's start.
 Status Recover(Status failed, std::uint8_t c) {
   if (EndsScan(failed)) return failed;
-  if (failed == kTableEventRefused && (Tables->Pass == kMeasuringPass || (Tables->Pass == kWritingPass && StepIsText)))
-    return Abandon();
+  const bool refused = failed == kTableEventRefused;
+  if (refused && (Tables->Pass == kMeasuringPass || (Tables->Pass == kWritingPass && StepIsText))) return Abandon();
   // Element events are sent last in a step, and after one only the table
   // engine's statuses fail it.
   assert(!StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
   SeekInputMark(Tables->StepInput);
-  if (!(failed == kTableEventRefused && Tables->Pass == kWritingPass))
+  if (!(refused && Tables->Pass == kWritingPass))
     if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
   Sink->MarkupRecovered(failed, Tables->StepInput.Offset - 1);
   const Status status = WriteTextChar(c);

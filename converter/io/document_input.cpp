@@ -48,6 +48,7 @@ std::uint32_t RefillCurrent() {
     if (Io.ReadError != platform::kNoError) return kEndOfInput;
     const platform::Transfer got = platform::ReadFile(source->Handle, Io.InBuffer, Io.BlockSize);
     Io.InCount = static_cast<std::uint32_t>(got.Count);
+    source->FileOffset += static_cast<std::int64_t>(got.Count);
     if (got.Error != platform::kNoError) Io.ReadError = got.Error;
     return got.Count == 0 ? kEndOfInput : kOk;
   }
@@ -58,6 +59,12 @@ std::uint32_t RefillCurrent() {
   source->Position += take;
   Io.InCount = static_cast<std::uint32_t>(take);
   return kOk;
+}
+
+// Where the file is now; 0 when it cannot tell.
+std::int64_t FileOffsetOf(platform::FileHandle file) {
+  const platform::FilePosition at = platform::TellFile(file);
+  return at.Error == platform::kNoError && at.Offset > 0 ? at.Offset : 0;
 }
 
 std::uint8_t HandOut() {
@@ -72,6 +79,7 @@ std::uint32_t PushFileInput(platform::FileHandle file) {
   if (!source) return kOutOfMemory;
   source->Kind = kFileSource;
   source->Handle = file;
+  source->FileOffset = FileOffsetOf(file);
   return kOk;
 }
 
@@ -154,8 +162,7 @@ void SeekInputMark(const InputMark& mark) {
 std::int64_t TellInput() {
   const DocumentSource* source = Current();
   if (!source) return 0;
-  const std::int64_t at = source->Kind == kFileSource ? platform::TellFile(source->Handle).Offset
-                                                      : source->Position;
+  const std::int64_t at = source->Kind == kFileSource ? source->FileOffset : source->Position;
   return at - Io.InCount + Io.InIndex;
 }
 
@@ -165,7 +172,8 @@ void SeekInput(std::int64_t position) {
   if (!source) return;
   if (position < 0) position = 0;
   if (source->Kind == kFileSource) {
-    platform::SeekFile(source->Handle, position, platform::SeekFrom::Start);
+    const platform::FilePosition moved = platform::SeekFile(source->Handle, position, platform::SeekFrom::Start);
+    source->FileOffset = moved.Error == platform::kNoError ? moved.Offset : FileOffsetOf(source->Handle);
   } else {
     source->Position = position < source->Size ? static_cast<std::int32_t>(position) : source->Size;
   }

@@ -36,6 +36,8 @@ std::uint32_t SeekFile(platform::FileHandle file, std::int64_t position) {
     return kShortWrite;
   if (file == Io.OutputHandle) Io.OutputOffset = position;
   if (file == Io.InputHandle) Io.InCount = Io.InIndex = 0;
+  for (int i = 1; i <= Io.SourceTop; ++i)
+    if (Io.Sources[i].Kind == kFileSource && Io.Sources[i].Handle == file) Io.Sources[i].FileOffset = position;
   return kOk;
 }
 

@@ -25,6 +25,9 @@ struct DocumentSource {
   std::uint8_t* Text;           // memory source: its own copy of the text
   std::int32_t Position;        // memory source: next byte to copy into the buffer
   std::int32_t Size;
+  // File source: the file's offset, kept here because the scanner asks for
+  // its position at every step, and asking the file costs a system call.
+  std::int64_t FileOffset;
 };
 
 struct IoBlock {

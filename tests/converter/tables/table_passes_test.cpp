@@ -168,7 +168,9 @@ TEST(TablePasses, ScratchFileFailures) {
     scratch.FailRead = c.FailRead;
     const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
     EXPECT_EQ(result.Status, c.Status);
-    if (c.Bytes) EXPECT_EQ(Visible(result.Bytes), Visible(c.Bytes));
+    if (c.Bytes) {
+      EXPECT_EQ(Visible(result.Bytes), Visible(c.Bytes));
+    }
   }
 }
 
