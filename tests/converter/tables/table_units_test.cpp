@@ -209,20 +209,21 @@ TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
     }
   } emptySlots;
   TestModelScope grid(TestTableModel, 0x20);
+  TestModelScope sw(SwTableModel, 0x08);
   const struct {
     std::uint16_t Flags;
     const TableModel* Model;
   } cases[] = {
       {0x00, nullptr}, {0x20, &TestTableModel}, {0x22, &TestTableModel},
       {0x02, nullptr},  // an empty slot: tables convert as content
-      {0x48, nullptr},
+      {0x48, &SwTableModel},  // sw is tried before HTML, whose slot is empty here
   };
   for (const auto& c : cases) {
     Tables->Pass = kWritingPass;
     Tables->Abandoned = 1;
     Select(c.Flags);
     EXPECT_EQ(Tables->Model, c.Model) << c.Flags;
-    EXPECT_EQ(Tables->TableEvent, c.Model ? 4 : kNoTableEvent) << c.Flags;
+    EXPECT_EQ(Tables->TableEvent, c.Model ? c.Model->TableEvent : kNoTableEvent) << c.Flags;
     EXPECT_EQ(Tables->Pass, kNoTablePass);
     EXPECT_EQ(Tables->Abandoned, 0);
   }
