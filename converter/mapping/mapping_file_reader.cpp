@@ -325,16 +325,15 @@ MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint
   group = nullptr;
   if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset)
     return kMappingBadFile;
-  const std::uint8_t* raw = CachedPacketBytes(offset, size);
-  std::uint8_t* scratch = nullptr;
-  if (!raw) {
-    scratch = static_cast<std::uint8_t*>(heap_->Allocate(size));
-    if (!scratch) return kMappingNoMemory;
-    if (!ReadAt(offset, scratch, size)) {
-      heap_->Free(scratch);
-      return kMappingBadFile;
-    }
-    raw = scratch;
+  // The raw bytes are copied out even when the packet area holds them, so
+  // that a load takes the same allocations whichever way its bytes come.
+  auto* raw = static_cast<std::uint8_t*>(heap_->Allocate(size));
+  if (!raw) return kMappingNoMemory;
+  if (const std::uint8_t* cached = CachedPacketBytes(offset, size)) {
+    std::memcpy(raw, cached, size);
+  } else if (!ReadAt(offset, raw, size)) {
+    heap_->Free(raw);
+    return kMappingBadFile;
   }
   std::span<const std::uint8_t> rawGroup(raw, size);
   std::uint16_t count = 0;
@@ -355,7 +354,7 @@ MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint
       }
     }
   }
-  if (scratch) heap_->Free(scratch);
+  heap_->Free(raw);
   return status;
 }
 
