@@ -11,6 +11,11 @@ namespace {
 
 StreamBuffer* Current = nullptr;
 
+// Spilled low blocks are kept this many to an allocation: a long journal
+// spills a block every few events, and one allocation per block made the
+// allocator a large part of a conversion's time.
+constexpr std::uint32_t kLowSpillBlocksPerAllocation = 16;
+
 std::uint32_t Gap(const StreamBuffer& b) { return b.HighTop - b.LowTop; }
 std::uint32_t HighInBuffer(const StreamBuffer& b) { return b.DataSize - b.HighTop; }
 
@@ -172,7 +177,10 @@ StreamBuffer* CreateStreamBuffer(std::uint32_t size, std::uint32_t block) {
   b->LowTop = 0;
   b->HighTop = b->DataSize;
   b->BlockSize = block ? block : kDefaultStreamBlock;
-  SegmentedArrayInit(b->LowSpill, b->BlockSize, b->BlockSize);
+  const std::uint32_t spillBytes = b->BlockSize <= UINT32_MAX / kLowSpillBlocksPerAllocation
+                                       ? b->BlockSize * kLowSpillBlocksPerAllocation
+                                       : b->BlockSize;
+  SegmentedArrayInit(b->LowSpill, b->BlockSize, spillBytes);
   return b;
 }
 

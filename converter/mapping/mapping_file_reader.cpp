@@ -88,6 +88,7 @@ MappingStatus MappingFileReader::LoadTables() {
   if (!file_.IsValid()) return kMappingBadFile;
   MappingStatus status = CheckLocations();
   if (status == kMappingOk) status = LoadAll();
+  if (status == kMappingOk) status = LoadPacketArea();
   if (status == kMappingOk) status = CheckReferences();
   if (status == kMappingOk) status = CheckGroups();
   if (status != kMappingOk) Close();
@@ -160,6 +161,29 @@ MappingStatus MappingFileReader::LoadBytes(Table<std::uint8_t>& table, const Tab
   }
   table = {bytes, location.Size};
   return kMappingOk;
+}
+
+MappingStatus MappingFileReader::LoadPacketArea() {
+  const std::uint64_t base = PacketBase();
+  if (base >= fileLength_) return kMappingOk;
+  const std::size_t size = static_cast<std::size_t>(fileLength_ - base);
+  auto* bytes = static_cast<std::uint8_t*>(heap_->Allocate(size));
+  if (!bytes) return kMappingNoMemory;
+  if (!ReadAt(base, bytes, size)) {
+    heap_->Free(bytes);
+    return kMappingBadFile;
+  }
+  packetArea_ = {bytes, size};
+  return kMappingOk;
+}
+
+// The bytes at `offset` of the file when the packet area read holds them all.
+const std::uint8_t* MappingFileReader::CachedPacketBytes(std::uint64_t offset, std::size_t count) const {
+  const std::uint64_t base = PacketBase();
+  if (!packetArea_.Data || offset < base || offset - base > packetArea_.Count ||
+      count > packetArea_.Count - (offset - base))
+    return nullptr;
+  return packetArea_.Data + (offset - base);
 }
 
 // A name list must hold every entry it states.
@@ -236,11 +260,13 @@ MappingStatus MappingFileReader::CheckGroups() {
 MappingStatus MappingFileReader::CheckGroup(std::uint32_t offset, std::uint16_t size) {
   std::uint64_t at = PacketBase() + offset;
   if (at + size > fileLength_) return kMappingBadFile;
+  std::uint16_t count = 0;
+  std::uint32_t total = 0;
+  if (const std::uint8_t* cached = CachedPacketBytes(at, size))
+    return SizePacketGroup(std::span<const std::uint8_t>(cached, size), count, total);
   auto* raw = static_cast<std::uint8_t*>(heap_->Allocate(size));
   if (!raw) return kMappingNoMemory;
   MappingStatus status = kMappingBadFile;
-  std::uint16_t count = 0;
-  std::uint32_t total = 0;
   if (ReadAt(at, raw, size)) status = SizePacketGroup(std::span<const std::uint8_t>(raw, size), count, total);
   heap_->Free(raw);
   return status;
@@ -267,6 +293,7 @@ void MappingFileReader::FreeTables() {
   release(attributeNames_);
   release(valueNames_);
   release(nameMap_);
+  release(packetArea_);
 }
 
 void MappingFileReader::Close() {
@@ -298,12 +325,20 @@ MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint
   group = nullptr;
   if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset)
     return kMappingBadFile;
+  // The raw bytes are copied out even when the packet area holds them, so
+  // that a load takes the same allocations whichever way its bytes come.
   auto* raw = static_cast<std::uint8_t*>(heap_->Allocate(size));
   if (!raw) return kMappingNoMemory;
+  if (const std::uint8_t* cached = CachedPacketBytes(offset, size)) {
+    std::memcpy(raw, cached, size);
+  } else if (!ReadAt(offset, raw, size)) {
+    heap_->Free(raw);
+    return kMappingBadFile;
+  }
   std::span<const std::uint8_t> rawGroup(raw, size);
   std::uint16_t count = 0;
   std::uint32_t total = 0;
-  MappingStatus status = ReadAt(offset, raw, size) ? SizePacketGroup(rawGroup, count, total) : kMappingBadFile;
+  MappingStatus status = SizePacketGroup(rawGroup, count, total);
   if (status == kMappingOk) {
     auto* block = static_cast<std::uint8_t*>(heap.AllocateZeroed(total));
     if (!block) {

@@ -64,8 +64,10 @@ class MappingFileReader {
   // Entry `index` of the packet-group directory; kMappingBadFile and a zeroed
   // entry when the index is not below its count (also when it is absent).
   MappingStatus PacketDirEntry(std::uint16_t index, PacketGroupEntry& entry) const;
-  // Reads `size` raw bytes at `offset` and decodes them into one zero-filled
-  // block of `heap`, which the caller owns; `size` becomes its length.
+  // Takes `size` raw bytes at `offset` (from the packet area read with the
+  // tables, or from the file before they are loaded) and decodes them into
+  // one zero-filled block of `heap`, which the caller owns; `size` becomes
+  // its length.
   MappingStatus LoadPacketGroup(platform::Heap& heap, std::uint64_t offset, std::uint16_t& size,
                                 PacketGroup*& group);
 
@@ -115,6 +117,8 @@ class MappingFileReader {
 
   MappingStatus Open(const char* path);
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
+  MappingStatus LoadPacketArea();
+  const std::uint8_t* CachedPacketBytes(std::uint64_t offset, std::size_t count) const;
   bool Fits(const TableLocation& table) const;
   MappingStatus CheckLocations() const;
   MappingStatus LoadAll();
@@ -147,6 +151,10 @@ class MappingFileReader {
   Table<Kind13Record> kind13_;
   Table<std::uint8_t> kind10_, kind11_;
   Table<std::uint8_t> elementNames_, attributeNames_, valueNames_;
+  // The file from the packet area to its end, read once with the tables:
+  // groups are decoded at every element event, and the file (a private copy)
+  // does not change while it is open.
+  Table<std::uint8_t> packetArea_;
 };
 
 }  // namespace sg2prs
