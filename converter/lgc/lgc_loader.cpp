@@ -6,6 +6,7 @@
 #include "converter/io/char_classes.h"
 #include "converter/lgc/lgc_extent.h"
 #include "converter/lgc/lgc_format.h"
+#include "converter/lgc/lgc_name_index.h"
 #include "converter/lgc/lgc_section_readers.h"
 #include "converter/lgc/lgc_status.h"
 #include "converter/lgc/lgc_validate.h"
@@ -93,6 +94,7 @@ uint16_t LoadOpenFile(LgcFileReader& file, LgcDescriptor& d) {
   }
   if (!ValidateLgcDescriptor(d)) return kLgcNotLgcFile;
   DeriveLgcFields(d);
+  BuildElementNameIndex(d);
   return kLgcLoaded;
 }
 
@@ -156,6 +158,7 @@ void FreeLgcDescriptor(LgcDescriptor* d) {
   if (ConversionHeap) {
     for (LgcSection& s : d->Sections) ConversionHeap->Free(s.Data);
     ConversionHeap->Free(d->WorkArea);
+    ConversionHeap->Free(d->ElementNameIndex);
   }
   *d = LgcDescriptor{};
 }
