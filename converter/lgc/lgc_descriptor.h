@@ -89,7 +89,7 @@ struct LgcDescriptor {
   std::uint16_t CharClasses[256];
   LgcSection Sections[kLgcSectionCount];
   // The real elements by folded name, built at load (lgc_name_index.h);
-  // null when there was no memory for it, and lookups then scan.
+  // null in a descriptor made by hand, whose lookups scan the names.
   LgcNameIndex* ElementNameIndex;
 };
 

@@ -94,8 +94,7 @@ uint16_t LoadOpenFile(LgcFileReader& file, LgcDescriptor& d) {
   }
   if (!ValidateLgcDescriptor(d)) return kLgcNotLgcFile;
   DeriveLgcFields(d);
-  BuildElementNameIndex(d);
-  return kLgcLoaded;
+  return BuildElementNameIndex(d) ? kLgcLoaded : kLgcNoMemory;
 }
 
 // Opens the file for either walk: 0, 301, or 302 for a path that names

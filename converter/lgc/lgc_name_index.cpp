@@ -63,16 +63,16 @@ LgcNameSlot& Probe(const LgcNameIndex& index, const LgcDescriptor& d, std::strin
 
 }  // namespace
 
-void BuildElementNameIndex(LgcDescriptor& d) {
+bool BuildElementNameIndex(LgcDescriptor& d) {
   d.ElementNameIndex = nullptr;
-  if (!ConversionHeap) return;
+  if (!ConversionHeap) return false;
   const std::uint16_t first = d.FirstRealElement;
   const std::uint16_t end = d.Sections[kLgcElements].Data ? d.Sections[kLgcElements].Count : 0;
   const std::uint32_t names = end > first ? end - first : 0;
   // At most half full, so a probe ends soon at a free slot.
   const std::uint32_t slots = std::bit_ceil(2 * names + 2);
   void* block = ConversionHeap->Allocate(sizeof(LgcNameIndex) + slots * sizeof(LgcNameSlot));
-  if (!block) return;
+  if (!block) return false;
   auto* index = static_cast<LgcNameIndex*>(block);
   index->FirstId = first;
   index->EndId = end;
@@ -88,6 +88,7 @@ void BuildElementNameIndex(LgcDescriptor& d) {
     if (slot.Id == kNoNameSlot) slot = {hash, std::uint16_t(id)};
   }
   d.ElementNameIndex = index;
+  return true;
 }
 
 bool HasElementNameIndex(const LgcDescriptor& d, std::uint16_t first, std::uint16_t end) {

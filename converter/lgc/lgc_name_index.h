@@ -12,9 +12,9 @@ namespace sg2prs {
 
 // Builds the index of the real elements (FirstRealElement up to the element
 // count) into the descriptor, one block of the conversion heap that
-// FreeLgcDescriptor frees. Without the memory the descriptor keeps none, and
-// lookups scan the names as before.
-void BuildElementNameIndex(LgcDescriptor& descriptor);
+// FreeLgcDescriptor frees; false without the memory for it. A descriptor
+// without an index (one made by hand) is served by a scan of the names.
+bool BuildElementNameIndex(LgcDescriptor& descriptor);
 
 // Whether the descriptor has an index of the ids from `first` to `end` - 1.
 bool HasElementNameIndex(const LgcDescriptor& descriptor, std::uint16_t first, std::uint16_t end);

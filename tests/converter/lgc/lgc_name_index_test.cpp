@@ -92,18 +92,21 @@ TEST(LgcNameIndex, AnswersAsTheScan) {
   }
 }
 
-TEST(LgcNameIndex, WithoutMemoryForItTheLoadStillScans) {
+// The index is the load's last block: refused, the load fails like any
+// other refusal, and a descriptor without one (made by hand) scans.
+TEST(LgcNameIndex, RefusedIndexFailsTheLoad) {
   LgcSandbox box;
   const std::string path = box.Write(ClashingNames().bytes);
   platform::FailAllocations(0);
   ASSERT_EQ(box.Load(path), 0);
   const uint64_t attempts = platform::AttemptsSinceArmed();
-  platform::FailAllocations(attempts);  // the index is the load's last block
-  ASSERT_EQ(box.Load(path), 0);
+  box.ClearMessages();
+  platform::FailAllocations(attempts);
+  EXPECT_EQ(box.Load(path), 304);
   platform::FailAllocations(0);
+  EXPECT_EQ(box.Messages().size(), 1u);
   EXPECT_EQ(box.Descriptor().ElementNameIndex, nullptr);
-  EXPECT_EQ(Lookup("PARA"), (Answer{true, 4}));
-  EXPECT_EQ(Lookup("b"), (Answer{false, 32760}));
+  EXPECT_EQ(box.Heap().LiveBlocks(), 0u);
 }
 
 TEST(LgcNameIndex, AFileOfNoRealElements) {
