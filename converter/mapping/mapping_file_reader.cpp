@@ -93,7 +93,10 @@ MappingStatus MappingFileReader::LoadTables() {
   if (status == kMappingOk) status = LoadPacketArea();
   if (status == kMappingOk) status = CheckReferences();
   if (status == kMappingOk) status = CheckGroups();
-  if (status == kMappingOk) ListRuleGroups();
+  if (status == kMappingOk) {
+    ListRuleGroups();
+    IndexRuleEntries();
+  }
   if (status != kMappingOk) Close();
   tablesLoaded_ = status == kMappingOk;
   return status;
@@ -309,6 +312,44 @@ MappingFileReader::DecodedGroup* MappingFileReader::FindRuleGroup(std::uint64_t 
   return at != end && at->Offset == offset && at->Size == size ? at : nullptr;
 }
 
+void MappingFileReader::IndexRuleEntries() {
+  const std::span<const RuleIndexEntry> index = ruleIndex_.View();
+  if (index.empty()) return;
+  FirstRuleEntry* entries = heap_->New<FirstRuleEntry>(index.size());
+  if (!entries) return;
+  for (std::size_t i = 0; i < index.size(); ++i) entries[i] = {index[i].Element, static_cast<std::uint32_t>(i)};
+  // Sorted by position within an id, so the first of each run is the entry
+  // a walk of the index meets first.
+  FirstRuleEntry* end = entries + index.size();
+  std::sort(entries, end, [](const FirstRuleEntry& a, const FirstRuleEntry& b) {
+    return a.Element != b.Element ? a.Element < b.Element : a.Position < b.Position;
+  });
+  end = std::unique(entries, end, [](const FirstRuleEntry& a, const FirstRuleEntry& b) { return a.Element == b.Element; });
+  firstRuleEntries_ = {entries, static_cast<std::size_t>(end - entries)};
+}
+
+// The position of the element's first index entry; the index size when it
+// has none.
+std::size_t MappingFileReader::FirstRuleEntryOf(std::uint16_t element) const {
+  const FirstRuleEntry* begin = firstRuleEntries_.Data;
+  const FirstRuleEntry* end = begin + firstRuleEntries_.Count;
+  const FirstRuleEntry* at = std::lower_bound(begin, end, element,
+                                              [](const FirstRuleEntry& e, std::uint16_t id) { return e.Element < id; });
+  return at != end && at->Element == element ? at->Position : ruleIndex_.Count;
+}
+
+// The first entry for the element or for any element is the earlier of the
+// first entries of the two ids.
+const RuleIndexEntry* MappingFileReader::FindRuleIndexEntry(std::uint16_t element) const {
+  if (!firstRuleEntries_.Data) {
+    for (const RuleIndexEntry& entry : ruleIndex_.View())
+      if (entry.Element == element || entry.Element == kAnyElementRule) return &entry;
+    return nullptr;
+  }
+  const std::size_t first = std::min(FirstRuleEntryOf(element), FirstRuleEntryOf(kAnyElementRule));
+  return first < ruleIndex_.Count ? ruleIndex_.Data + first : nullptr;
+}
+
 void MappingFileReader::FreeTables() {
   auto release = [this](auto& table) {
     Free(table.Data);
@@ -333,6 +374,7 @@ void MappingFileReader::FreeTables() {
   release(packetArea_);
   for (DecodedGroup& group : std::span(ruleGroups_.Data, ruleGroups_.Count)) Free(group.Block);
   release(ruleGroups_);
+  release(firstRuleEntries_);
 }
 
 void MappingFileReader::Close() {

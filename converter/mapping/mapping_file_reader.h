@@ -83,6 +83,10 @@ class MappingFileReader {
   const MappingFilePrefix& Prefix() const { return prefix_; }
   const MappingDirectory& Directory() const { return directory_; }
 
+  // The first rule index entry whose element is `element` or
+  // kAnyElementRule; null when there is none.
+  const RuleIndexEntry* FindRuleIndexEntry(std::uint16_t element) const;
+
   // Tables, empty when absent (or present with no records).
   std::span<const RuleIndexEntry> RuleIndex() const { return ruleIndex_.View(); }
   std::span<const MappingRule> FirstRules() const { return firstRules_.View(); }
@@ -127,6 +131,8 @@ class MappingFileReader {
   MappingStatus CheckGroups();
   MappingStatus CheckGroup(std::uint32_t offset, std::uint16_t size);
   void ListRuleGroups();
+  void IndexRuleEntries();
+  std::size_t FirstRuleEntryOf(std::uint16_t element) const;
   struct DecodedGroup;
   DecodedGroup* FindRuleGroup(std::uint64_t offset, std::uint16_t size) const;
   template <class T>
@@ -170,6 +176,15 @@ class MappingFileReader {
     std::uint8_t* Block;   // null until first loaded
   };
   Table<DecodedGroup> ruleGroups_;
+  // Each element id of the rule index with the position of its first entry,
+  // sorted by id: a rule lookup at every element start is then a binary
+  // search rather than a walk of the index. Absent (no memory), the index is
+  // walked.
+  struct FirstRuleEntry {
+    std::uint16_t Element;
+    std::uint32_t Position;
+  };
+  Table<FirstRuleEntry> firstRuleEntries_;
 };
 
 }  // namespace sg2prs

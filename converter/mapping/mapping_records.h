@@ -54,8 +54,10 @@ struct MappingDirectory {
 };
 
 // Kind 3: which ranges of the three rule tables hold an element's rules.
+inline constexpr std::uint16_t kAnyElementRule = 1;
+
 struct RuleIndexEntry {
-  std::uint16_t Element;  // mapping element id, 1 for any element
+  std::uint16_t Element;  // mapping element id, kAnyElementRule for any element
   std::uint16_t First1, Count1;
   std::uint16_t First2, Count2;
   std::uint16_t First3, Count3;
