@@ -12,6 +12,8 @@ constexpr std::uint8_t kProduct = 0x21;
 constexpr std::uint8_t kHighestMajorVersion = 2;
 constexpr std::size_t kKind10Least = 4;
 constexpr std::size_t kClassRecordSize = 4;
+constexpr std::uint16_t kUnboundLgcId = 0xFFFF;
+constexpr std::uint32_t kNoMappingId = 0xFFFFFFFF;  // above every u16 mapping id
 
 // A group a rule or the packet directory names.
 struct GroupRef {
@@ -371,6 +373,7 @@ void MappingFileReader::FreeTables() {
   release(attributeNames_);
   release(valueNames_);
   release(nameMap_);
+  release(mappingIdOf_);
   release(packetArea_);
   for (DecodedGroup& group : std::span(ruleGroups_.Data, ruleGroups_.Count)) Free(group.Block);
   release(ruleGroups_);
@@ -465,6 +468,8 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
   NameListView names = ElementNames();
   Free(nameMap_.Data);
   nameMap_.Count = 0;
+  Free(mappingIdOf_.Data);
+  mappingIdOf_.Count = 0;
   NameMapping* pairs = heap_->New<NameMapping>(names.Count());
   if (!pairs) return kMappingNoMemory;
   std::size_t count = 0;
@@ -474,7 +479,23 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
     pairs[count++] = {entry.Id, lgcId};
   }
   nameMap_ = {pairs, count};
+  IndexNameMap();
   return kMappingOk;
+}
+
+// The array behind MapNameId: each LGC id's first pair, as the walk finds
+// it. Pairs for names the LGC lacks (0xFFFF) stay out of it.
+void MappingFileReader::IndexNameMap() {
+  std::size_t size = 0;
+  for (const NameMapping& pair : nameMap_.View())
+    if (pair.LgcId != kUnboundLgcId) size = std::max<std::size_t>(size, pair.LgcId + 1u);
+  if (size == 0) return;
+  std::uint32_t* ids = heap_->New<std::uint32_t>(size);
+  if (!ids) return;
+  std::fill(ids, ids + size, kNoMappingId);
+  for (const NameMapping& pair : nameMap_.View())
+    if (pair.LgcId != kUnboundLgcId && ids[pair.LgcId] == kNoMappingId) ids[pair.LgcId] = pair.MappingId;
+  mappingIdOf_ = {ids, size};
 }
 
 MappingStatus MappingFileReader::MapNameId(std::uint16_t lgcId, std::uint16_t& mappingId) const {
@@ -483,6 +504,12 @@ MappingStatus MappingFileReader::MapNameId(std::uint16_t lgcId, std::uint16_t& m
     return kMappingOk;
   }
   mappingId = 0xFFFF;
+  if (lgcId != kUnboundLgcId && mappingIdOf_.Data) {
+    const std::uint32_t id = lgcId < mappingIdOf_.Count ? mappingIdOf_.Data[lgcId] : kNoMappingId;
+    if (id == kNoMappingId) return kMappingNotFound;
+    mappingId = static_cast<std::uint16_t>(id);
+    return kMappingOk;
+  }
   for (const NameMapping& pair : nameMap_.View())
     if (pair.LgcId == lgcId) {
       mappingId = pair.MappingId;

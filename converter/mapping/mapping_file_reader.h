@@ -132,6 +132,7 @@ class MappingFileReader {
   MappingStatus CheckGroup(std::uint32_t offset, std::uint16_t size);
   void ListRuleGroups();
   void IndexRuleEntries();
+  void IndexNameMap();
   std::size_t FirstRuleEntryOf(std::uint16_t element) const;
   struct DecodedGroup;
   DecodedGroup* FindRuleGroup(std::uint64_t offset, std::uint16_t size) const;
@@ -147,6 +148,10 @@ class MappingFileReader {
   std::uint64_t fileLength_ = 0;
   bool tablesLoaded_ = false;
   Table<NameMapping> nameMap_;
+  // The mapping id of each LGC id up to the highest one bound (0xFFFFFFFF
+  // none): an element push asks for one. Absent (no memory), the map is
+  // walked.
+  Table<std::uint32_t> mappingIdOf_;
   MappingFilePrefix prefix_{};
   MappingStatus status_ = kMappingOk;
   MappingDirectory directory_{};

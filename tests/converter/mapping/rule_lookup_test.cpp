@@ -71,5 +71,38 @@ TEST_F(RuleLookup, IndexEntriesAsTheWalkFindsThem) {
   }
 }
 
+// The name map walked from the start.
+std::pair<MappingStatus, std::uint16_t> WalkedMappingId(const MappingFileReader& reader, std::uint16_t lgcId) {
+  for (const NameMapping& pair : reader.NameMap())
+    if (pair.LgcId == lgcId) return {kMappingOk, pair.MappingId};
+  return {kMappingNotFound, 0xFFFF};
+}
+
+TEST_F(RuleLookup, MappingIdsAsTheWalkFindsThem) {
+  // Mapping ids: para 2, PARA 3, lost 4, item 5, gone 6.
+  MappingFileReader& reader = Open("element para PARA lost item gone\n");
+  const Bytes lgc = reader_support::LgcNames({{7, "item"}, {3, "Para"}, {9, "extra"}});
+  ASSERT_EQ(reader.BuildNameIdMap(NameListView(lgc.data(), lgc.size())), kMappingOk);
+  struct Case {
+    std::uint16_t lgc;
+    MappingStatus status;
+    std::uint16_t mapping;
+  } cases[] = {
+      {3, kMappingOk, 2},  // two names bind to it: the first
+      {7, kMappingOk, 5},
+      {0, kMappingNotFound, 0xFFFF},
+      {5, kMappingNotFound, 0xFFFF},
+      {8, kMappingNotFound, 0xFFFF},  // past the highest bound id
+      {9, kMappingNotFound, 0xFFFF},  // an LGC name no mapping name names
+      {0xFFFF, kMappingOk, 4},        // the names the LGC lacks: the first of them
+  };
+  for (const Case& c : cases) {
+    std::uint16_t id = 0;
+    EXPECT_EQ(reader.MapNameId(c.lgc, id), c.status) << c.lgc;
+    EXPECT_EQ(id, c.mapping) << c.lgc;
+    EXPECT_EQ(std::pair(c.status, c.mapping), WalkedMappingId(reader, c.lgc)) << c.lgc;
+  }
+}
+
 }  // namespace
 }  // namespace sg2prs
