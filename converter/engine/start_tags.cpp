@@ -189,7 +189,8 @@ std::uint8_t StepStateForToken(int i) {
   const OpenElementEntry& entry = e.Stack[i];
   const LgcElementRecord* record = LgcElement(entry.Element);
   const std::uint16_t flags = record ? record->Flags : 0;
-  if (!TokenContextuallyRequired(i) || !(flags & kModelSequence) ||
+  // The three tests only read; the cheapest goes first.
+  if (!(flags & kModelSequence) || !TokenContextuallyRequired(i) ||
       (AllTokenBitsClear(entry.TokenSet) && RequiredTokenState(i) != kStateRequired))
     return kStateAdvancing;
   return kStateRequired;
