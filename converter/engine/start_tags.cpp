@@ -86,12 +86,16 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
   if (tokens[top.TokenIndex].Element != e.CurrentToken.Element) return 0;
   if (IsTokenBitSet(top.TokenSet, top.SavedIndex)) return 0;
+  // IsInternalElement and IsTokenBitSet, with their lookups hoisted.
+  const std::uint16_t firstReal = Lgc->FirstRealElement;
+  const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
+  const std::uint32_t bitCount = bits ? std::uint32_t(top.TokenSet.Size) * 8 : 0;
   int run = 0;
   // The last token ends the group and is never passed this way.
   for (std::size_t k = top.TokenIndex; k + 1 < tokens.size() && run < limit; ++k, ++run) {
     const std::uint16_t element = tokens[k].Element;
-    if (element == id || IsInternalElement(element) || element == kCharacterContentA ||
-        element == kCharacterContentB || IsTokenBitSet(top.TokenSet, std::uint32_t(k)))
+    if (element == id || (element >= lgc::kFirstPossibleRealElement && element < firstReal) || element == kCharacterContentA ||
+        element == kCharacterContentB || (k < bitCount && (bits[k / 8] >> (k % 8) & 1)))
       break;
   }
   return run;
