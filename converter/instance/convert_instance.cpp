@@ -1,5 +1,6 @@
 #include "converter/instance/convert_instance.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "converter/instance/instance_state.h"
@@ -91,6 +92,14 @@ Status ReadNext(std::uint8_t& c) {
   }
 }
 
+// The lowest journal position a rewind can still reach as a step begins:
+// the engine rewinds only within a step, and the table engine back to the
+// start of the table it is reading, in either pass.
+std::uint64_t JournalFloor() {
+  if (Tables->Pass == kNoTablePass) return Tables->StepJournalMark;
+  return std::min(Tables->StepJournalMark, Tables->TableJournalMark);
+}
+
 Status ScanInstance() {
   std::uint8_t c;
   if (const Status status = ReadInputByte(c); status != kOk) return status;
@@ -98,6 +107,7 @@ Status ScanInstance() {
     if (const Status status = TellFile(Io.OutputHandle, Props->OutputMark); status != kOk) return status;
     Tables->StepInput = MarkInput();
     Tables->StepJournalMark = Sink->GetJournalPosition();
+    Sink->SetJournalFloor(JournalFloor());
     StepSentEvent = false;
     StepIsText = false;
     // A table's end in its measuring pass has moved the input back to the
