@@ -6,7 +6,6 @@
 #include "converter/instance/scanner.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
-#include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/output/table_hooks.h"
@@ -95,7 +94,7 @@ Status ScanInstance() {
   std::uint8_t c;
   if (const Status status = ReadInputByte(c); status != kOk) return status;
   for (;;) {
-    if (const Status status = TellFile(Io.OutputHandle, Props->OutputMark); status != kOk) return status;
+    Props->OutputMark = OutputPosition();
     Tables->StepInput = MarkInput();
     Tables->StepJournalMark = Sink->GetJournalPosition();
     StepSentEvent = false;

@@ -12,17 +12,7 @@ namespace {
 constexpr std::uint32_t kEscapeLength = 6;  // "<@" three digits ">"
 }
 
-std::uint32_t PutRawByte(std::uint8_t byte) {
-  if (Io.OutPending >= Io.BlockSize) {
-    const std::uint32_t status = FlushOutput();
-    if (status != kOk) return status;
-  }
-  Io.OutBuffer[Io.OutPending++] = byte;
-  return kOk;
-}
-
-std::uint32_t PutOutputChar(std::uint8_t byte) {
-  if (byte < 128) return PutRawByte(byte);
+std::uint32_t PutEscapedByte(std::uint8_t byte) {
   if (Io.BlockSize - Io.OutPending < kEscapeLength) {
     const std::uint32_t status = FlushOutput();
     if (status != kOk) return status;
