@@ -46,7 +46,9 @@ Status RunStep(std::uint8_t c) {
       break;
   }
   StepIsText = true;
-  return WriteTextChar(c);
+  const Status status = WriteTextChar(c);
+  if (status == kOk) CopyDataRun();
+  return status;
 }
 
 // Inside a table, memory running out leaves the table's state half made

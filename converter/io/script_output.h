@@ -24,6 +24,8 @@ inline std::uint32_t PutRawByte(std::uint8_t byte) {
   Io.OutBuffer[Io.OutPending++] = byte;
   return kOk;
 }
+// The longest store of one byte: "<@" three digits ">".
+inline constexpr std::uint32_t kOutputEscapeLength = 6;
 // PutOutputChar for a byte of 128 or more.
 std::uint32_t PutEscapedByte(std::uint8_t byte);
 // One byte with the escape rule; an escape is stored whole or not at all.
