@@ -130,9 +130,9 @@ class MappingFileReader {
   MappingStatus CheckReferences() const;
   MappingStatus CheckGroups();
   MappingStatus CheckGroup(std::uint32_t offset, std::uint16_t size);
-  void ListRuleGroups();
-  void IndexRuleEntries();
-  void IndexNameMap();
+  MappingStatus ListRuleGroups();
+  MappingStatus IndexRuleEntries();
+  bool IndexNameMap();
   std::size_t FirstRuleEntryOf(std::uint16_t element) const;
   struct DecodedGroup;
   DecodedGroup* FindRuleGroup(std::uint64_t offset, std::uint16_t size) const;
@@ -149,8 +149,7 @@ class MappingFileReader {
   bool tablesLoaded_ = false;
   Table<NameMapping> nameMap_;
   // The mapping id of each LGC id up to the highest one bound (0xFFFFFFFF
-  // none): an element push asks for one. Absent (no memory), the map is
-  // walked.
+  // none), made with the pairs: an element push asks for one.
   Table<std::uint32_t> mappingIdOf_;
   MappingFilePrefix prefix_{};
   MappingStatus status_ = kMappingOk;
@@ -183,8 +182,7 @@ class MappingFileReader {
   Table<DecodedGroup> ruleGroups_;
   // Each element id of the rule index with the position of its first entry,
   // sorted by id: a rule lookup at every element start is then a binary
-  // search rather than a walk of the index. Absent (no memory), the index is
-  // walked.
+  // search rather than a walk of the index.
   struct FirstRuleEntry {
     std::uint16_t Element;
     std::uint32_t Position;
