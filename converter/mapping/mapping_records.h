@@ -53,9 +53,10 @@ struct MappingDirectory {
   TableLocation ElementClasses;       // +116, no count: size / 4 records
 };
 
-// Kind 3: which ranges of the three rule tables hold an element's rules.
+// The mapping element id of the rules for any element.
 inline constexpr std::uint16_t kAnyElementRule = 1;
 
+// Kind 3: which ranges of the three rule tables hold an element's rules.
 struct RuleIndexEntry {
   std::uint16_t Element;  // mapping element id, kAnyElementRule for any element
   std::uint16_t First1, Count1;
