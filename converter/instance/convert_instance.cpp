@@ -1,12 +1,12 @@
 #include "converter/instance/convert_instance.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
-#include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/output/table_hooks.h"
@@ -47,7 +47,9 @@ Status RunStep(std::uint8_t c) {
       break;
   }
   StepIsText = true;
-  return WriteTextChar(c);
+  const Status status = WriteTextChar(c);
+  if (status == kOk) CopyDataRun();
+  return status;
 }
 
 // Inside a table, memory running out leaves the table's state half made
@@ -91,13 +93,22 @@ Status ReadNext(std::uint8_t& c) {
   }
 }
 
+// The lowest journal position a rewind can still reach as a step begins:
+// the engine rewinds only within a step, and the table engine back to the
+// start of the table it is reading, in either pass.
+std::uint64_t JournalFloor() {
+  if (Tables->Pass == kNoTablePass) return Tables->StepJournalMark;
+  return std::min(Tables->StepJournalMark, Tables->TableJournalMark);
+}
+
 Status ScanInstance() {
   std::uint8_t c;
   if (const Status status = ReadInputByte(c); status != kOk) return status;
   for (;;) {
-    if (const Status status = TellFile(Io.OutputHandle, Props->OutputMark); status != kOk) return status;
+    Props->OutputMark = OutputPosition();
     Tables->StepInput = MarkInput();
     Tables->StepJournalMark = Sink->GetJournalPosition();
+    Sink->SetJournalFloor(JournalFloor());
     StepSentEvent = false;
     StepIsText = false;
     // A table's end in its measuring pass has moved the input back to the
