@@ -12,6 +12,8 @@ constexpr std::uint8_t kProduct = 0x21;
 constexpr std::uint8_t kHighestMajorVersion = 2;
 constexpr std::size_t kKind10Least = 4;
 constexpr std::size_t kClassRecordSize = 4;
+constexpr std::uint16_t kUnboundLgcId = 0xFFFF;
+constexpr std::uint32_t kNoMappingId = 0xFFFFFFFF;  // above every u16 mapping id
 
 // A group a rule or the packet directory names.
 struct GroupRef {
@@ -93,7 +95,8 @@ MappingStatus MappingFileReader::LoadTables() {
   if (status == kMappingOk) status = LoadPacketArea();
   if (status == kMappingOk) status = CheckReferences();
   if (status == kMappingOk) status = CheckGroups();
-  if (status == kMappingOk) ListRuleGroups();
+  if (status == kMappingOk) status = ListRuleGroups();
+  if (status == kMappingOk) status = IndexRuleEntries();
   if (status != kMappingOk) Close();
   tablesLoaded_ = status == kMappingOk;
   return status;
@@ -275,14 +278,13 @@ MappingStatus MappingFileReader::CheckGroup(std::uint32_t offset, std::uint16_t 
   return status;
 }
 
-// The set of groups the rules name, sorted for FindRuleGroup. Without the
-// memory for it every load decodes afresh.
-void MappingFileReader::ListRuleGroups() {
+// The set of groups the rules name, sorted for FindRuleGroup.
+MappingStatus MappingFileReader::ListRuleGroups() {
   std::size_t room = 0;
   for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_}) room += 2 * rules->Count;
-  if (room == 0) return;
+  if (room == 0) return kMappingOk;
   DecodedGroup* groups = heap_->New<DecodedGroup>(room);
-  if (!groups) return;
+  if (!groups) return kMappingNoMemory;
   std::size_t count = 0;
   for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_})
     for (const MappingRule& rule : rules->View())
@@ -298,6 +300,7 @@ void MappingFileReader::ListRuleGroups() {
                   [](const DecodedGroup& a, const DecodedGroup& b) { return a.Offset == b.Offset && a.Size == b.Size; }) -
       groups);
   ruleGroups_ = {groups, count};
+  return kMappingOk;
 }
 
 MappingFileReader::DecodedGroup* MappingFileReader::FindRuleGroup(std::uint64_t offset, std::uint16_t size) const {
@@ -307,6 +310,40 @@ MappingFileReader::DecodedGroup* MappingFileReader::FindRuleGroup(std::uint64_t 
                                         return g.Offset != key.first ? g.Offset < key.first : g.Size < key.second;
                                       });
   return at != end && at->Offset == offset && at->Size == size ? at : nullptr;
+}
+
+MappingStatus MappingFileReader::IndexRuleEntries() {
+  const std::span<const RuleIndexEntry> index = ruleIndex_.View();
+  if (index.empty()) return kMappingOk;
+  FirstRuleEntry* entries = heap_->New<FirstRuleEntry>(index.size());
+  if (!entries) return kMappingNoMemory;
+  for (std::size_t i = 0; i < index.size(); ++i) entries[i] = {index[i].Element, static_cast<std::uint32_t>(i)};
+  // Sorted by position within an id, so the first of each run is the entry
+  // a walk of the index meets first.
+  FirstRuleEntry* end = entries + index.size();
+  std::sort(entries, end, [](const FirstRuleEntry& a, const FirstRuleEntry& b) {
+    return a.Element != b.Element ? a.Element < b.Element : a.Position < b.Position;
+  });
+  end = std::unique(entries, end, [](const FirstRuleEntry& a, const FirstRuleEntry& b) { return a.Element == b.Element; });
+  firstRuleEntries_ = {entries, static_cast<std::size_t>(end - entries)};
+  return kMappingOk;
+}
+
+// The position of the element's first index entry; the index size when it
+// has none.
+std::size_t MappingFileReader::FirstRuleEntryOf(std::uint16_t element) const {
+  const FirstRuleEntry* begin = firstRuleEntries_.Data;
+  const FirstRuleEntry* end = begin + firstRuleEntries_.Count;
+  const FirstRuleEntry* at = std::lower_bound(begin, end, element,
+                                              [](const FirstRuleEntry& e, std::uint16_t id) { return e.Element < id; });
+  return at != end && at->Element == element ? at->Position : ruleIndex_.Count;
+}
+
+// The first entry for the element or for any element is the earlier of the
+// first entries of the two ids.
+const RuleIndexEntry* MappingFileReader::FindRuleIndexEntry(std::uint16_t element) const {
+  const std::size_t first = std::min(FirstRuleEntryOf(element), FirstRuleEntryOf(kAnyElementRule));
+  return first < ruleIndex_.Count ? ruleIndex_.Data + first : nullptr;
 }
 
 void MappingFileReader::FreeTables() {
@@ -330,9 +367,11 @@ void MappingFileReader::FreeTables() {
   release(attributeNames_);
   release(valueNames_);
   release(nameMap_);
+  release(mappingIdOf_);
   release(packetArea_);
   for (DecodedGroup& group : std::span(ruleGroups_.Data, ruleGroups_.Count)) Free(group.Block);
   release(ruleGroups_);
+  release(firstRuleEntries_);
 }
 
 void MappingFileReader::Close() {
@@ -423,6 +462,8 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
   NameListView names = ElementNames();
   Free(nameMap_.Data);
   nameMap_.Count = 0;
+  Free(mappingIdOf_.Data);
+  mappingIdOf_.Count = 0;
   NameMapping* pairs = heap_->New<NameMapping>(names.Count());
   if (!pairs) return kMappingNoMemory;
   std::size_t count = 0;
@@ -432,7 +473,26 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
     pairs[count++] = {entry.Id, lgcId};
   }
   nameMap_ = {pairs, count};
-  return kMappingOk;
+  if (IndexNameMap()) return kMappingOk;
+  Free(nameMap_.Data);
+  nameMap_.Count = 0;
+  return kMappingNoMemory;
+}
+
+// The array behind MapNameId: each LGC id's first pair, as a walk of the
+// pairs finds it. Pairs for names the LGC lacks (0xFFFF) stay out of it.
+bool MappingFileReader::IndexNameMap() {
+  std::size_t size = 0;
+  for (const NameMapping& pair : nameMap_.View())
+    if (pair.LgcId != kUnboundLgcId) size = std::max<std::size_t>(size, pair.LgcId + 1u);
+  if (size == 0) return true;
+  std::uint32_t* ids = heap_->New<std::uint32_t>(size);
+  if (!ids) return false;
+  std::fill(ids, ids + size, kNoMappingId);
+  for (const NameMapping& pair : nameMap_.View())
+    if (pair.LgcId != kUnboundLgcId && ids[pair.LgcId] == kNoMappingId) ids[pair.LgcId] = pair.MappingId;
+  mappingIdOf_ = {ids, size};
+  return true;
 }
 
 MappingStatus MappingFileReader::MapNameId(std::uint16_t lgcId, std::uint16_t& mappingId) const {
@@ -441,6 +501,14 @@ MappingStatus MappingFileReader::MapNameId(std::uint16_t lgcId, std::uint16_t& m
     return kMappingOk;
   }
   mappingId = 0xFFFF;
+  if (lgcId != kUnboundLgcId) {
+    const std::uint32_t id = lgcId < mappingIdOf_.Count ? mappingIdOf_.Data[lgcId] : kNoMappingId;
+    if (id == kNoMappingId) return kMappingNotFound;
+    mappingId = static_cast<std::uint16_t>(id);
+    return kMappingOk;
+  }
+  // The array leaves out the pairs of names the LGC lacks: the first of
+  // them is found by a walk.
   for (const NameMapping& pair : nameMap_.View())
     if (pair.LgcId == lgcId) {
       mappingId = pair.MappingId;

@@ -83,6 +83,10 @@ class MappingFileReader {
   const MappingFilePrefix& Prefix() const { return prefix_; }
   const MappingDirectory& Directory() const { return directory_; }
 
+  // The first rule index entry whose element is `element` or
+  // kAnyElementRule; null when there is none.
+  const RuleIndexEntry* FindRuleIndexEntry(std::uint16_t element) const;
+
   // Tables, empty when absent (or present with no records).
   std::span<const RuleIndexEntry> RuleIndex() const { return ruleIndex_.View(); }
   std::span<const MappingRule> FirstRules() const { return firstRules_.View(); }
@@ -126,7 +130,10 @@ class MappingFileReader {
   MappingStatus CheckReferences() const;
   MappingStatus CheckGroups();
   MappingStatus CheckGroup(std::uint32_t offset, std::uint16_t size);
-  void ListRuleGroups();
+  MappingStatus ListRuleGroups();
+  MappingStatus IndexRuleEntries();
+  bool IndexNameMap();
+  std::size_t FirstRuleEntryOf(std::uint16_t element) const;
   struct DecodedGroup;
   DecodedGroup* FindRuleGroup(std::uint64_t offset, std::uint16_t size) const;
   template <class T>
@@ -141,6 +148,9 @@ class MappingFileReader {
   std::uint64_t fileLength_ = 0;
   bool tablesLoaded_ = false;
   Table<NameMapping> nameMap_;
+  // The mapping id of each LGC id up to the highest one bound (0xFFFFFFFF
+  // none), made with the pairs: an element push asks for one.
+  Table<std::uint32_t> mappingIdOf_;
   MappingFilePrefix prefix_{};
   MappingStatus status_ = kMappingOk;
   MappingDirectory directory_{};
@@ -170,6 +180,14 @@ class MappingFileReader {
     std::uint8_t* Block;   // null until first loaded
   };
   Table<DecodedGroup> ruleGroups_;
+  // Each element id of the rule index with the position of its first entry,
+  // sorted by id: a rule lookup at every element start is then a binary
+  // search rather than a walk of the index.
+  struct FirstRuleEntry {
+    std::uint16_t Element;
+    std::uint32_t Position;
+  };
+  Table<FirstRuleEntry> firstRuleEntries_;
 };
 
 }  // namespace sg2prs

@@ -53,9 +53,12 @@ struct MappingDirectory {
   TableLocation ElementClasses;       // +116, no count: size / 4 records
 };
 
+// The mapping element id of the rules for any element.
+inline constexpr std::uint16_t kAnyElementRule = 1;
+
 // Kind 3: which ranges of the three rule tables hold an element's rules.
 struct RuleIndexEntry {
-  std::uint16_t Element;  // mapping element id, 1 for any element
+  std::uint16_t Element;  // mapping element id, kAnyElementRule for any element
   std::uint16_t First1, Count1;
   std::uint16_t First2, Count2;
   std::uint16_t First3, Count3;

@@ -11,7 +11,6 @@ namespace sg2prs {
 
 namespace {
 
-constexpr std::uint16_t kAnyElementRule = 1;
 constexpr std::uint16_t kAttributeValueCode = 277;
 constexpr std::uint16_t kInstanceCodeA = 344;
 constexpr std::uint16_t kInstanceCodeB = 345;
@@ -176,9 +175,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
 }
 
 const RuleIndexEntry* Matcher::FindRuleIndexEntry(std::uint16_t element) const {
-  for (const RuleIndexEntry& entry : reader_.RuleIndex())
-    if (entry.Element == element || entry.Element == kAnyElementRule) return &entry;
-  return nullptr;
+  return reader_.FindRuleIndexEntry(element);
 }
 
 std::uint32_t Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first,
