@@ -36,10 +36,6 @@ std::uint32_t CountDefaultKind(std::uint16_t element, std::uint8_t kind) {
 
 }  // namespace
 
-bool IsInternalElement(std::uint16_t element) {
-  return element >= kFirstPossibleRealElement && element < FirstReal();
-}
-
 bool FindElementIndex(std::uint16_t& element, const char* name) {
   const std::string_view wanted = NameOf(name);
   const std::uint16_t count = LgcElementCount();

@@ -39,18 +39,8 @@ const T* Record(int number, std::uint16_t index) {
 
 }  // namespace
 
-std::uint16_t LgcElementCount() { return CountOf(kLgcElements); }
 std::uint16_t LgcAttributeCount() { return CountOf(kLgcAttributes); }
 std::uint16_t LgcEntityCount() { return CountOf(kLgcEntities); }
-
-const LgcElementRecord* LgcElement(std::uint16_t element) {
-  return Record<LgcElementRecord>(kLgcElements, element);
-}
-
-std::span<const ContentToken> ElementTokens(std::uint16_t element) {
-  const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount) : std::span<const ContentToken>();
-}
 
 std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);

@@ -12,14 +12,30 @@
 
 namespace sg2prs {
 
-std::uint16_t LgcElementCount();
+// The element engine asks these three for every content token it passes, so
+// they are inline.
+inline std::uint16_t LgcElementCount() {
+  const LgcSection* s = Lgc ? &Lgc->Sections[kLgcElements] : nullptr;
+  return s && s->Data ? s->Count : 0;
+}
 std::uint16_t LgcAttributeCount();
 std::uint16_t LgcEntityCount();
 
 // The element's record, or null past the element count.
-const LgcElementRecord* LgcElement(std::uint16_t element);
+inline const LgcElementRecord* LgcElement(std::uint16_t element) {
+  if (element >= LgcElementCount()) return nullptr;
+  return static_cast<const LgcElementRecord*>(Lgc->Sections[kLgcElements].Data) + element;
+}
 
-std::span<const ContentToken> ElementTokens(std::uint16_t element);
+inline std::span<const ContentToken> ElementTokens(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  if (!r || r->TokenCount == 0) return {};
+  const LgcSection& tokens = Lgc->Sections[kLgcContentTokens];
+  const std::uint32_t available = tokens.Data ? tokens.Count : 0;
+  if (std::uint32_t(r->FirstToken) + r->TokenCount > available) return {};
+  return std::span<const ContentToken>(static_cast<const ContentToken*>(tokens.Data) + r->FirstToken,
+                                       r->TokenCount);
+}
 std::span<const std::uint16_t> ElementInclusions(std::uint16_t element);
 std::span<const std::uint16_t> ElementExclusions(std::uint16_t element);
 std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element);
