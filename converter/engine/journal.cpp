@@ -64,6 +64,10 @@ JournalPosition GetJournalPosition() {
   return b ? LowStackLength(*b) : 0;
 }
 
+void SetJournalFloor(JournalPosition floor) {
+  if (StreamBuffer* b = CurrentStreamBuffer()) SetLowStackFloor(*b, floor);
+}
+
 void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   Byte(kCodeSavedIndex);
   Byte(oldIndex);

@@ -12,6 +12,10 @@
 namespace sg2prs {
 
 JournalPosition GetJournalPosition();
+// Says that no rewind will go below `floor`: the journal may then drop the
+// records beneath it instead of keeping them. A rewind to a mark below what
+// was dropped fails.
+void SetJournalFloor(JournalPosition floor);
 
 void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
 void JournalStateChange(std::uint8_t oldState, std::uint8_t newState);
@@ -40,7 +44,8 @@ void JournalTagBoundary();
 void JournalDataBoundary();
 
 // Undoes the records back to `mark`, newest first: 0, or 1 when the mark is
-// above the position, a byte is no record code, the rewind ends below the
+// above the position or below what the floor let the journal drop (nothing
+// is undone then), a byte is no record code, the rewind ends below the
 // mark or the journal has failed.
 std::uint8_t RewindJournal(JournalPosition mark);
 // Drops the bytes a rewind moved to the redo side.

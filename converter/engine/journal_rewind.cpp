@@ -215,7 +215,7 @@ std::uint8_t RewindJournal(JournalPosition mark) {
   ConversionSession* e = Session;
   StreamBuffer* b = CurrentStreamBuffer();
   if (!e || !b || b->Failed) return 1;
-  if (mark > GetJournalPosition()) return 1;
+  if (mark > GetJournalPosition() || mark < LowStackBase(*b)) return 1;
   Undo undo(*e);
   while (GetJournalPosition() > mark) {
     bool known = undo.Record(undo.Byte());

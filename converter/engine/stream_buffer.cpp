@@ -7,9 +7,9 @@
 
 namespace sg2prs {
 
-namespace {
+StreamBuffer* SelectedStreamBuffer = nullptr;
 
-StreamBuffer* Current = nullptr;
+namespace {
 
 // Spilled low blocks are kept this many to an allocation: a long journal
 // spills a block every few events, and one allocation per block made the
@@ -53,8 +53,27 @@ bool SpillHighBlock(StreamBuffer& b) {
   return true;
 }
 
-// The stacks have met or nearly: move a block of the larger one out.
+// Drops the low stack's bytes below its floor, when every spilled low block
+// lies below it too (the spill can only give up its blocks newest first):
+// the spill is freed and the in-buffer bytes below the floor make way for
+// the rest. False when nothing could be dropped.
+bool DropBelowFloor(StreamBuffer& b) {
+  const std::uint64_t bufferBase = LowStackLength(b) - b.LowTop;
+  if (b.LowFloor <= bufferBase) return false;
+  // The floor never lies above the stack's top: a pop below it lowers it.
+  const std::uint32_t drop = static_cast<std::uint32_t>(b.LowFloor - bufferBase);
+  SegmentedArrayTruncate(b.LowSpill, 0);
+  std::uint8_t* data = b.Data();
+  std::memmove(data, data + drop, b.LowTop - drop);
+  b.LowTop -= drop;
+  b.LowDropped = b.LowFloor;
+  return true;
+}
+
+// The stacks have met or nearly: drop what lies below the low floor, or else
+// move a block of the larger stack out.
 bool MakeRoom(StreamBuffer& b) {
+  if (DropBelowFloor(b)) return true;
   return HighInBuffer(b) <= b.LowTop ? SpillLowBlock(b) : SpillHighBlock(b);
 }
 
@@ -100,23 +119,11 @@ bool RefillHigh(StreamBuffer& b) {
   return true;
 }
 
-bool PushLow(const void* bytes, std::uint32_t width) {
-  if (!Current || Current->Failed) return false;
-  StreamBuffer& b = *Current;
-  if (!EnsureGap(b, width)) {
-    b.Failed = true;
-    return false;
-  }
-  std::memcpy(b.Data() + b.LowTop, bytes, width);
-  b.LowTop += width;
-  return true;
-}
-
 // A refused spill on the high stack refuses only this push: the redo side is
 // scratch that every rewind drops, so it does not fail the journal.
 bool PushHigh(const void* bytes, std::uint32_t width) {
-  if (!Current || Current->Failed) return false;
-  StreamBuffer& b = *Current;
+  if (!SelectedStreamBuffer || SelectedStreamBuffer->Failed) return false;
+  StreamBuffer& b = *SelectedStreamBuffer;
   if (!EnsureGap(b, width)) return false;
   b.HighTop -= width;
   std::memcpy(b.Data() + b.HighTop, bytes, width);
@@ -124,19 +131,23 @@ bool PushHigh(const void* bytes, std::uint32_t width) {
 }
 
 bool PopLow(void* bytes, std::uint32_t width) {
-  if (!Current) return false;
-  StreamBuffer& b = *Current;
+  if (!SelectedStreamBuffer) return false;
+  StreamBuffer& b = *SelectedStreamBuffer;
   while (b.LowTop < width) {
     if (!RefillLow(b)) return false;
   }
   b.LowTop -= width;
   std::memcpy(bytes, b.Data() + b.LowTop, width);
+  // A pop below the floor breaks its promise for what is pushed there next:
+  // the floor follows the top down, so those bytes are kept.
+  const std::uint64_t length = LowStackLength(b);
+  if (b.LowFloor > length) b.LowFloor = length;
   return true;
 }
 
 bool PopHigh(void* bytes, std::uint32_t width) {
-  if (!Current) return false;
-  StreamBuffer& b = *Current;
+  if (!SelectedStreamBuffer) return false;
+  StreamBuffer& b = *SelectedStreamBuffer;
   while (HighInBuffer(b) < width) {
     if (!RefillHigh(b)) return false;
   }
@@ -186,7 +197,7 @@ StreamBuffer* CreateStreamBuffer(std::uint32_t size, std::uint32_t block) {
 
 void DestroyStreamBuffer(StreamBuffer* buffer) {
   if (!buffer) return;
-  if (Current == buffer) Current = nullptr;
+  if (SelectedStreamBuffer == buffer) SelectedStreamBuffer = nullptr;
   SegmentedArrayFree(buffer->LowSpill);
   FreeHighSpill(*buffer);
   buffer->~StreamBuffer();
@@ -194,17 +205,22 @@ void DestroyStreamBuffer(StreamBuffer* buffer) {
 }
 
 StreamBuffer* SelectStreamBuffer(StreamBuffer* buffer) {
-  Current = buffer;
-  return Current;
+  SelectedStreamBuffer = buffer;
+  return SelectedStreamBuffer;
 }
 
-StreamBuffer* CurrentStreamBuffer() { return Current; }
-
-bool PushLowByte(std::uint8_t b) { return PushLow(&b, 1); }
-bool PushLowWord(std::uint16_t w) {
-  std::uint8_t bytes[2] = {std::uint8_t(w), std::uint8_t(w >> 8)};
-  return PushLow(bytes, 2);
+bool PushLowSlow(const void* bytes, std::uint32_t width) {
+  StreamBuffer* b = SelectedStreamBuffer;
+  if (!b || b->Failed) return false;
+  if (!EnsureGap(*b, width)) {
+    b->Failed = true;
+    return false;
+  }
+  std::memcpy(b->Data() + b->LowTop, bytes, width);
+  b->LowTop += width;
+  return true;
 }
+
 bool PushHighByte(std::uint8_t b) { return PushHigh(&b, 1); }
 bool PushHighWord(std::uint16_t w) {
   std::uint8_t bytes[2] = {std::uint8_t(w), std::uint8_t(w >> 8)};
@@ -228,8 +244,9 @@ std::uint16_t PopHighWord() {
   return PopHigh(bytes, 2) ? std::uint16_t(bytes[0] | bytes[1] << 8) : 0;
 }
 
-std::uint64_t LowStackLength(const StreamBuffer& buffer) {
-  return std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize + buffer.LowTop;
+void SetLowStackFloor(StreamBuffer& buffer, std::uint64_t floor) {
+  const std::uint64_t length = LowStackLength(buffer);
+  buffer.LowFloor = floor < length ? floor : length;
 }
 
 std::uint64_t HighStackLength(const StreamBuffer& buffer) {
@@ -238,7 +255,7 @@ std::uint64_t HighStackLength(const StreamBuffer& buffer) {
 }
 
 void FreeCurrentHighSpill() {
-  if (Current) FreeHighSpill(*Current);
+  if (SelectedStreamBuffer) FreeHighSpill(*SelectedStreamBuffer);
 }
 
 }  // namespace sg2prs

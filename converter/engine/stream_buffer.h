@@ -6,6 +6,11 @@
 // empty its most recently spilled block comes back. The buffer itself never
 // grows, so pushes and pops stay a store or a load and a compare.
 //
+// The owner may set a floor on the low stack: a position below which it will
+// never pop again. What lies below the floor is then dropped, not spilled,
+// when the low stack must make room. Positions stay absolute: the bytes
+// dropped are counted, and a stack length includes them.
+//
 // The header keeps offsets into its data area, never addresses, so the record
 // may move in memory. Words are little-endian and go through memcpy, since a
 // stack top may sit at any address.
@@ -33,6 +38,8 @@ struct StreamBuffer {
   // Set when a spill the low stack needed was refused: from then on every
   // push is refused, so no journal record is ever completed after a hole.
   bool Failed;
+  std::uint64_t LowDropped;  // bytes dropped from the bottom of the low stack
+  std::uint64_t LowFloor;    // the low stack is never popped below this length
 
   std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
@@ -48,12 +55,41 @@ std::uint64_t StreamBufferDataSize(std::uint32_t size, std::uint32_t block);
 StreamBuffer* CreateStreamBuffer(std::uint32_t size, std::uint32_t block);
 void DestroyStreamBuffer(StreamBuffer* buffer);
 StreamBuffer* SelectStreamBuffer(StreamBuffer* buffer);
-StreamBuffer* CurrentStreamBuffer();
+
+// The buffer the pushes and pops work on; set only by SelectStreamBuffer
+// (and cleared when it is destroyed). Declared here for the inline pushes.
+extern StreamBuffer* SelectedStreamBuffer;
+inline StreamBuffer* CurrentStreamBuffer() { return SelectedStreamBuffer; }
+
+// A low push that must first make room, or is refused.
+bool PushLowSlow(const void* bytes, std::uint32_t width);
 
 // Pushes on the current buffer: false, with nothing written, when there is no
 // room and none could be made.
-bool PushLowByte(std::uint8_t b);
-bool PushLowWord(std::uint16_t w);
+//
+// The low pushes are the journal's every write, so their common case is
+// inline: with a gap of more than `width` bytes the slow path would make no
+// room and do just this store and bump (the stacks never touch).
+inline bool PushLowByte(std::uint8_t v) {
+  StreamBuffer* b = SelectedStreamBuffer;
+  if (b && !b->Failed && b->HighTop - b->LowTop > 1) {
+    b->Data()[b->LowTop++] = v;
+    return true;
+  }
+  return PushLowSlow(&v, 1);
+}
+inline bool PushLowWord(std::uint16_t w) {
+  const std::uint8_t bytes[2] = {std::uint8_t(w), std::uint8_t(w >> 8)};
+  StreamBuffer* b = SelectedStreamBuffer;
+  if (b && !b->Failed && b->HighTop - b->LowTop > 2) {
+    std::uint8_t* top = b->Data() + b->LowTop;
+    top[0] = bytes[0];
+    top[1] = bytes[1];
+    b->LowTop += 2;
+    return true;
+  }
+  return PushLowSlow(bytes, 2);
+}
 bool PushHighByte(std::uint8_t b);
 bool PushHighWord(std::uint16_t w);
 
@@ -64,8 +100,17 @@ std::uint16_t PopLowWord();
 std::uint8_t PopHighByte();
 std::uint16_t PopHighWord();
 
-// Bytes on the low stack, spilled blocks included.
-std::uint64_t LowStackLength(const StreamBuffer& buffer);
+// Bytes on the low stack, spilled and dropped blocks included: a position
+// on the low stack is its length when the byte there was pushed.
+inline std::uint64_t LowStackLength(const StreamBuffer& buffer) {
+  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize + buffer.LowTop;
+}
+// The lowest length the low stack can be popped back to: what was dropped
+// below the floor is gone.
+inline std::uint64_t LowStackBase(const StreamBuffer& buffer) { return buffer.LowDropped; }
+// Promises that the low stack will not be popped below `floor` (a length);
+// the next time the low stack must make room it drops what lies below.
+void SetLowStackFloor(StreamBuffer& buffer, std::uint64_t floor);
 // Bytes on the high stack, spilled blocks included.
 std::uint64_t HighStackLength(const StreamBuffer& buffer);
 

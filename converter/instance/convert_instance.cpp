@@ -1,5 +1,6 @@
 #include "converter/instance/convert_instance.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "converter/instance/instance_state.h"
@@ -92,6 +93,14 @@ Status ReadNext(std::uint8_t& c) {
   }
 }
 
+// The lowest journal position a rewind can still reach as a step begins:
+// the engine rewinds only within a step, and the table engine back to the
+// start of the table it is reading, in either pass.
+std::uint64_t JournalFloor() {
+  if (Tables->Pass == kNoTablePass) return Tables->StepJournalMark;
+  return std::min(Tables->StepJournalMark, Tables->TableJournalMark);
+}
+
 Status ScanInstance() {
   std::uint8_t c;
   if (const Status status = ReadInputByte(c); status != kOk) return status;
@@ -99,6 +108,7 @@ Status ScanInstance() {
     Props->OutputMark = OutputPosition();
     Tables->StepInput = MarkInput();
     Tables->StepJournalMark = Sink->GetJournalPosition();
+    Sink->SetJournalFloor(JournalFloor());
     StepSentEvent = false;
     StepIsText = false;
     // A table's end in its measuring pass has moved the input back to the

@@ -49,6 +49,9 @@ class InstanceSink {
   // stack, so an output stage that runs the engine need not answer it.
   virtual bool InDeclaredCharacterContent() { return ::sg2prs::InDeclaredCharacterContent(); }
   virtual std::uint64_t GetJournalPosition() = 0;
+  // No rewind will go below `floor`, a journal position: the engine may drop
+  // its records beneath. A sink without a journal to trim ignores it.
+  virtual void SetJournalFloor(std::uint64_t) {}
 
   // A piece of markup at `offset` (of its first byte, in its source) failed
   // with `status` and goes out as text. Nothing is expected of the sink.

@@ -31,6 +31,7 @@ class OutputStage final : public InstanceSink {
   std::uint16_t TopOutputFlags() override { return ::sg2prs::TopOutputFlags(); }
   bool InElementContent() override { return ::sg2prs::InElementContent(); }
   std::uint64_t GetJournalPosition() override { return ::sg2prs::GetJournalPosition(); }
+  void SetJournalFloor(std::uint64_t floor) override { ::sg2prs::SetJournalFloor(floor); }
   void MarkupRecovered(Status, std::int64_t) override {}
 };
 

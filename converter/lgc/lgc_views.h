@@ -12,8 +12,8 @@
 
 namespace sg2prs {
 
-// The element engine asks these three for every content token it passes, so
-// they are inline.
+// The element engine asks these for every content token it passes, so they
+// are inline.
 inline std::uint16_t LgcElementCount() {
   const LgcSection* s = Lgc ? &Lgc->Sections[kLgcElements] : nullptr;
   return s && s->Data ? s->Count : 0;
@@ -27,17 +27,31 @@ inline const LgcElementRecord* LgcElement(std::uint16_t element) {
   return static_cast<const LgcElementRecord*>(Lgc->Sections[kLgcElements].Data) + element;
 }
 
+// Records `first` to `first + count - 1` of a section; empty when they do not
+// all lie in it.
+template <class T>
+std::span<const T> LgcSectionRange(int section, std::uint32_t first, std::uint32_t count) {
+  const LgcSection& s = Lgc->Sections[section];
+  if (count == 0 || first + count > (s.Data ? s.Count : 0u)) return {};
+  return std::span<const T>(static_cast<const T*>(s.Data) + first, count);
+}
+
+// Inline too: asked for every open element at every start tag.
 inline std::span<const ContentToken> ElementTokens(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  if (!r || r->TokenCount == 0) return {};
-  const LgcSection& tokens = Lgc->Sections[kLgcContentTokens];
-  const std::uint32_t available = tokens.Data ? tokens.Count : 0;
-  if (std::uint32_t(r->FirstToken) + r->TokenCount > available) return {};
-  return std::span<const ContentToken>(static_cast<const ContentToken*>(tokens.Data) + r->FirstToken,
-                                       r->TokenCount);
+  return r ? LgcSectionRange<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount)
+           : std::span<const ContentToken>();
 }
-std::span<const std::uint16_t> ElementInclusions(std::uint16_t element);
-std::span<const std::uint16_t> ElementExclusions(std::uint16_t element);
+inline std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? LgcSectionRange<std::uint16_t>(kLgcInclusions, r->FirstInclusion, r->InclusionCount)
+           : std::span<const std::uint16_t>();
+}
+inline std::span<const std::uint16_t> ElementExclusions(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? LgcSectionRange<std::uint16_t>(kLgcExclusions, r->FirstExclusion, r->ExclusionCount)
+           : std::span<const std::uint16_t>();
+}
 std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element);
 std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element);
 

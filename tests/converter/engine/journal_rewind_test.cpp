@@ -121,6 +121,74 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
   }
 }
 
+// The journal under a floor raised the way the scanner raises it: to the
+// oldest mark still kept, and in phases held at one mark for a long run, as
+// while a table is read, then rewound to it. Every rewind gives back the
+// state at its mark, however much the floor let the journal drop.
+TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
+  const std::uint32_t seed = GetParam();
+  SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
+  Open(RewindDtd());
+  JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+  struct Mark {
+    JournalPosition position;
+    EngineSnapshot state;
+  };
+  std::vector<Mark> marks = {{GetJournalPosition(), EngineSnapshot::Take()}};
+  std::uint64_t longestRewind = 0;
+  std::uint32_t mostSpilled = 0;
+  auto rewindTo = [&](std::size_t i) {
+    longestRewind = std::max(longestRewind, GetJournalPosition() - marks[i].position);
+    ASSERT_EQ(RewindJournal(marks[i].position), 0);
+    DiscardJournalRedo();
+    EngineSnapshot now = EngineSnapshot::Take();
+    ASSERT_TRUE(now == marks[i].state) << DescribeDifferences(marks[i].state, now);
+    marks.resize(i + 1);
+  };
+  for (int step = 0; step < 150000 && !HasFailure(); ++step) {
+    const bool held = step % 50000 >= 25000;  // the floor stands at a table's mark
+    if (step % 50000 == 25000) {
+      marks.erase(marks.begin(), marks.end() - 1);
+      marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
+      marks.erase(marks.begin());
+      SetJournalFloor(marks.front().position);
+    }
+    std::uint32_t r = driver.Random()() % 1000;
+    if (r < 8) {
+      marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
+      if (!held && marks.size() > 6) {
+        marks.erase(marks.begin());
+        SetJournalFloor(marks.front().position);
+      }
+    } else if (r < 12) {
+      // Back to one of the last few marks, never to the table's.
+      const std::size_t back = driver.Random()() % 3;
+      if (marks.size() > 1) rewindTo(marks.size() - 1 - std::min(back, marks.size() - 2));
+    } else {
+      driver.Step();
+    }
+    if (step % 50000 == 49999) rewindTo(0);  // the table ends
+    ASSERT_FALSE(E().EngineFailed);
+    mostSpilled = std::max(mostSpilled, CurrentStreamBuffer()->LowSpill.Count);
+  }
+  if (HasFailure()) return;
+  // Held floors kept blocks spilled, and long rewinds brought them back.
+  EXPECT_GT(mostSpilled, 4u);
+  EXPECT_GT(longestRewind, 2u * 16384);
+  // Below what was dropped no rewind can reach: it changes nothing.
+  const JournalPosition base = LowStackBase(*CurrentStreamBuffer());
+  ASSERT_GT(base, 0u);
+  const JournalPosition position = GetJournalPosition();
+  const EngineSnapshot before = EngineSnapshot::Take();
+  for (JournalPosition below : {JournalPosition(0), base - 1}) {
+    EXPECT_EQ(RewindJournal(below), 1);
+    EXPECT_EQ(GetJournalPosition(), position);
+    EXPECT_EQ(HighStackLength(*CurrentStreamBuffer()), 0u);
+    EXPECT_TRUE(EngineSnapshot::Take() == before);
+  }
+  EXPECT_FALSE(E().EngineFailed);
+}
+
 TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
   Open(RewindDtd());
   ASSERT_EQ(OpenElement(Id("x")), 0);

@@ -196,6 +196,108 @@ TEST_F(StreamBufferTest, SizeRules) {
   EXPECT_EQ(CreateStreamBuffer(0xFFFFFFFFu, 0xFFFFFFFFu), nullptr);
 }
 
+// The low stack with a floor that the owner raises now and then, sometimes
+// leaves standing over long runs of pushes (a table being read), and now and
+// then breaks by popping below it: every byte at or above the base comes
+// back as pushed, and lengths stay those of a stack that dropped nothing.
+void RunFloorModel(std::uint32_t size, std::uint32_t block, std::uint32_t seed) {
+  SCOPED_TRACE(testing::Message() << "size " << size << " block " << block << " seed " << seed
+                                  << " (rerun with VX_SEED=" << seed << ")");
+  StreamBuffer* buffer = SelectStreamBuffer(CreateStreamBuffer(size, block));
+  ASSERT_NE(buffer, nullptr);
+  std::vector<std::uint8_t> low;  // every byte by its position, dropped ones included
+  std::uint64_t floor = 0;
+  std::mt19937 rng(seed);
+  auto chance = [&](int percent) { return int(rng() % 100) < percent; };
+  auto upTo = [&](std::uint64_t n) { return rng() % (n + 1); };
+  std::uint32_t mostSpilled = 0;
+  for (int round = 0; round < 400 && !testing::Test::HasFailure(); ++round) {
+    const std::uint64_t pushes = 1 + upTo(chance(15) ? 4ull * buffer->DataSize : buffer->DataSize / 4);
+    for (std::uint64_t i = 0; i < pushes; ++i) {
+      const std::uint16_t value = std::uint16_t(rng());
+      if (chance(30)) {
+        ASSERT_TRUE(PushLowWord(value));
+        low.push_back(std::uint8_t(value));
+        low.push_back(std::uint8_t(value >> 8));
+      } else {
+        ASSERT_TRUE(PushLowByte(std::uint8_t(value)));
+        low.push_back(std::uint8_t(value));
+      }
+    }
+    if (chance(50)) {
+      // A rewind: through the redo side, which may fill the buffer too, back
+      // to a point at or above the floor, or now and then below it.
+      const std::uint64_t lowest = chance(10) ? LowStackBase(*buffer) : floor;
+      const std::uint64_t target = lowest + upTo(low.size() - lowest);
+      while (low.size() > target) {
+        const std::uint8_t b = PopLowByte();
+        ASSERT_EQ(b, low.back()) << "round " << round << " position " << low.size() - 1;
+        low.pop_back();
+        ASSERT_TRUE(PushHighByte(b));
+      }
+      DiscardJournalRedo();
+      floor = std::min<std::uint64_t>(floor, low.size());
+    }
+    if (chance(60)) {
+      floor += upTo(low.size() - floor);
+      SetLowStackFloor(*buffer, floor);
+    }
+    ASSERT_EQ(LowStackLength(*buffer), low.size());
+    ASSERT_LE(LowStackBase(*buffer), floor);
+    mostSpilled = std::max(mostSpilled, buffer->LowSpill.Count);
+  }
+  // The floor dropped bytes, and a standing floor let blocks spill.
+  EXPECT_GT(LowStackBase(*buffer), 0u);
+  EXPECT_GT(mostSpilled, 1u);
+  // Everything above the base comes back; below it the stack is empty.
+  const std::uint64_t base = LowStackBase(*buffer);
+  while (low.size() > base) {
+    ASSERT_EQ(PopLowByte(), low.back());
+    low.pop_back();
+  }
+  EXPECT_EQ(PopLowByte(), 0);
+  EXPECT_EQ(PopLowWord(), 0);
+  EXPECT_EQ(LowStackLength(*buffer), base);
+  SelectStreamBuffer(nullptr);
+  DestroyStreamBuffer(buffer);
+}
+
+TEST_F(StreamBufferTest, FloorDropsOnlyWhatLiesBelowIt) {
+  const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{12288, 4096}, {64, 16}};
+  for (auto [size, block] : sizes)
+    for (std::uint32_t seed : Seeds()) RunFloorModel(size, block, seed);
+}
+
+TEST_F(StreamBufferTest, AFloorKeptNearTheTopNeedsNoSpill) {
+  StreamBuffer* b = SelectStreamBuffer(CreateStreamBuffer(64, 16));
+  for (std::uint32_t i = 0; i < 100000; ++i) {
+    ASSERT_TRUE(PushLowByte(std::uint8_t(i)));
+    if (i % 8 == 7) SetLowStackFloor(*b, LowStackLength(*b) - 4);
+    ASSERT_EQ(b->LowSpill.Count, 0u) << i;
+  }
+  EXPECT_EQ(LowStackLength(*b), 100000u);
+  EXPECT_GE(LowStackBase(*b), 100000u - b->DataSize);
+  for (std::uint32_t i = 100000; i-- > 100000 - 4;) ASSERT_EQ(PopLowByte(), std::uint8_t(i));
+  // Spilled blocks below a raised floor are freed at the next spill.
+  SetLowStackFloor(*b, LowStackLength(*b));
+  for (std::uint32_t i = 0; i < 1000; ++i) ASSERT_TRUE(PushLowByte(std::uint8_t(i)));
+  EXPECT_GT(b->LowSpill.Count, 10u);
+  SetLowStackFloor(*b, LowStackLength(*b) - 1);
+  std::uint32_t pushed = 0;
+  while (b->LowSpill.Count != 0 && pushed < b->DataSize) {
+    ASSERT_TRUE(PushLowByte(0xCD));
+    ++pushed;
+  }
+  EXPECT_EQ(b->LowSpill.Count, 0u);
+  EXPECT_EQ(b->LowTop, 1 + pushed);  // the byte at the floor and those after it
+  EXPECT_EQ(LowStackLength(*b), 100000u - 4 + 1000 + pushed);
+  while (pushed-- > 0) ASSERT_EQ(PopLowByte(), 0xCD);
+  EXPECT_EQ(PopLowByte(), std::uint8_t(999));
+  EXPECT_EQ(PopLowByte(), 0);  // below the base
+  SelectStreamBuffer(nullptr);
+  DestroyStreamBuffer(b);
+}
+
 TEST_F(StreamBufferTest, WordPopKeepsALoneByte) {
   StreamBuffer* b = SelectStreamBuffer(CreateStreamBuffer(64, 16));
   ASSERT_TRUE(PushLowByte(7));

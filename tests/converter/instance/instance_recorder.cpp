@@ -193,5 +193,6 @@ Status EngineRecorder::FollowEngine() {
 bool EngineRecorder::InElementContent() { return ::sg2prs::InElementContent(); }
 
 std::uint64_t EngineRecorder::GetJournalPosition() { return ::sg2prs::GetJournalPosition(); }
+void EngineRecorder::SetJournalFloor(std::uint64_t floor) { ::sg2prs::SetJournalFloor(floor); }
 
 }  // namespace sg2prs::testing_instance

@@ -67,6 +67,7 @@ class EngineRecorder : public InstanceRecorder {
   bool InElementContent() override;
   bool InDeclaredCharacterContent() override { return InstanceSink::InDeclaredCharacterContent(); }
   std::uint64_t GetJournalPosition() override;
+  void SetJournalFloor(std::uint64_t floor) override;
 
  private:
   Status FollowEngine();

@@ -1,9 +1,11 @@
 #include "tests/converter/output/conversion_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "converter/driver/export.h"
+#include "converter/engine/stream_buffer.h"
 #include "converter/instance/convert_instance.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
@@ -53,6 +55,7 @@ class CheckingSink : public InstanceSink {
   bool InElementContent() override { return real_.InElementContent(); }
   bool InDeclaredCharacterContent() override { return real_.InDeclaredCharacterContent(); }
   std::uint64_t GetJournalPosition() override { return real_.GetJournalPosition(); }
+  void SetJournalFloor(std::uint64_t floor) override { real_.SetJournalFloor(floor); }
   void MarkupRecovered(Status status, std::int64_t offset) override { real_.MarkupRecovered(status, offset); }
 
  private:
@@ -80,6 +83,8 @@ class CheckingSink : public InstanceSink {
 
   void Check(const std::string& where, bool dispatched) {
     RecordLists();
+    if (const StreamBuffer* journal = CurrentStreamBuffer())
+      result_.MostJournalSpill = std::max(result_.MostJournalSpill, journal->LowSpill.Count);
     int pushed = 0;
     for (int i = 0; i <= sg2prs::OutputTop; ++i) {
       pushed += OutputStack[i].PushedContext;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ struct Converted {
   std::vector<std::string> Lists;
   // The largest mapping context depth seen.
   int DeepestContext = 0;
+  // The most blocks the element engine's journal had spilled at an event.
+  std::uint32_t MostJournalSpill = 0;
   // Files left in the temporary directory, which is the conversion's own.
   int TemporaryFilesLeft = 0;
   bool OutputExists = false;

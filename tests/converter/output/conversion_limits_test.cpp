@@ -30,6 +30,23 @@ TEST(ConversionLimits, SeventyThousandElementsKeepTheirInstances) {
   EXPECT_TRUE(result.Violations.empty());
 }
 
+TEST(ConversionLimits, AHundredThousandElementsKeepASmallJournal) {
+  // Each step's records are dropped once no rewind can reach them, so the
+  // journal never leaves its buffer, however long the document.
+  std::string document = "<doc>", expected;
+  for (int i = 0; i < 50000; ++i) {
+    document += "<s><p>x</s>";
+    expected += "x";
+  }
+  document += "</doc>";
+  const Converted result = Convert("element doc - - (s+)\nelement s - - (p+)\nelement p - O (#PCDATA)\n",
+                                   "rule p\n start text \"\"\n", document);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Bytes, expected);
+  EXPECT_TRUE(result.Violations.empty());
+  EXPECT_EQ(result.MostJournalSpill, 0u);
+}
+
 TEST(ConversionLimits, APathOfThreeHundredConditions) {
   std::string path, document;
   for (int i = 0; i < 300; ++i) {

@@ -4,6 +4,7 @@
 // output's bytes come back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ struct TableConversion {
   int TemporaryFilesLeft = 0;
   // Where the output stack broke its invariants (see the output tests).
   std::vector<std::string> Violations;
+  // The most blocks the element engine's journal had spilled at an event.
+  std::uint32_t MostJournalSpill = 0;
 };
 
 inline constexpr const char* kTableRules = "rule p\n start paragraph \"P\"\n";

@@ -130,6 +130,47 @@ TEST(TablePasses, RefusalsInEachPass) {
   }
 }
 
+TEST(TablePasses, ALongTableIsReadTwiceAcrossManyJournalBlocks) {
+  // The table's journal fills many blocks past the buffer: each pass goes
+  // back to the table's start through all of them, whether the table ends
+  // or is given up in either pass.
+  constexpr int kRows = 3000;
+  std::string cells, impliedCells, rows, text;
+  for (int i = 0; i < kRows; ++i) {
+    const std::string value = "a" + std::to_string(i);
+    cells += "<r><c>" + value;
+    impliedCells += "<r>" + value;
+    rows += Row({Cell(value)});
+    text += value;
+  }
+  const struct {
+    const char* Name;
+    const std::string& Cells;
+    int RefuseFrom;  // of c's starts; 0 refuses none
+    std::uint8_t RefusePass;
+    std::string Expected;
+  } cases[] = {
+      {"the whole table", cells, 0, 0, "@P = x" + Head(1) + rows + End() + "\r\n\r\n@P = y"},
+      {"the last cell refused in the measuring pass", cells, kRows, 1, "@P = x" + text + "\r\n\r\n@P = y"},
+      {"the last cell, implied by text, refused in the writing pass", impliedCells, kRows, 2,
+       "@P = x" + text + "\r\n\r\n@P = y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestModelScope model;
+    if (c.RefuseFrom) {
+      TestTable.RefuseElement = "c";
+      TestTable.RefuseFrom = c.RefuseFrom;
+      TestTable.RefusePass = c.RefusePass;
+    }
+    const TableConversion result = ConvertTables("<doc><p>x<t cols=1>" + c.Cells + "</t><p>y</doc>");
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Bytes, c.Expected);
+    EXPECT_TRUE(result.Violations.empty());
+    EXPECT_GT(result.MostJournalSpill, 8u);
+  }
+}
+
 TEST(TablePasses, AnImpliedParentOpensOnce) {
   TestModelScope model;
   const TableConversion result =
