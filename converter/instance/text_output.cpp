@@ -102,20 +102,33 @@ void CopyDataRun() {
   if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
   const bool writes = !InMeasuringPass();
   enum { kUnknown, kWhiteIsData, kWhiteStops } white = kUnknown;
-  while (Io.InIndex < Io.InCount) {
-    const std::uint8_t byte = Io.InBuffer[Io.InIndex];
-    if (!IsPlainDataByte(byte)) return;
+  // The buffers' counters stay in locals for the run and are stored back at
+  // its end: the compiler would otherwise reload them after every store
+  // into the output buffer, which might alias them.
+  const std::uint8_t* const in = Io.InBuffer;
+  const std::uint32_t end = Io.InCount;
+  const std::uint32_t first = Io.InIndex;
+  std::uint8_t* const out = Io.OutBuffer;
+  std::uint32_t pending = Io.OutPending;
+  // Up to here an escape still fits (BlockSize is at least 512).
+  const std::uint32_t lastFit = Io.BlockSize - kOutputEscapeLength;
+  std::uint32_t next = first;
+  for (; next < end; ++next) {
+    const std::uint8_t byte = in[next];
+    if (!IsPlainDataByte(byte)) break;
     if (IsWhiteSpace(byte)) {
       if (white == kUnknown) white = Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
-      if (white == kWhiteStops) return;
+      if (white == kWhiteStops) break;
     }
     if (writes) {
-      if (Io.BlockSize - Io.OutPending < kOutputEscapeLength) return;
-      if (byte == '>') PutOutputChar(byte);
-      PutOutputChar(byte);
+      if (pending > lastFit) break;
+      if (byte == '>') out[pending++] = byte;
+      pending += StoreOutputChar(out + pending, byte);
     }
-    HandOutInputByte();
   }
+  Io.InIndex = next;
+  Io.BytesRead += next - first;
+  Io.OutPending = pending;
 }
 
 }  // namespace sg2prs

@@ -13,11 +13,7 @@ std::uint32_t PutEscapedByte(std::uint8_t byte) {
     const std::uint32_t status = FlushOutput();
     if (status != kOk) return status;
   }
-  const std::uint8_t escape[kOutputEscapeLength] = {'<', '@', static_cast<std::uint8_t>('0' + byte / 100),
-                                              static_cast<std::uint8_t>('0' + byte / 10 % 10),
-                                              static_cast<std::uint8_t>('0' + byte % 10), '>'};
-  std::memcpy(Io.OutBuffer + Io.OutPending, escape, kOutputEscapeLength);
-  Io.OutPending += kOutputEscapeLength;
+  Io.OutPending += StoreOutputChar(Io.OutBuffer + Io.OutPending, byte);
   return kOk;
 }
 

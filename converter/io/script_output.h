@@ -26,6 +26,21 @@ inline std::uint32_t PutRawByte(std::uint8_t byte) {
 }
 // The longest store of one byte: "<@" three digits ">".
 inline constexpr std::uint32_t kOutputEscapeLength = 6;
+// Stores one byte with the escape rule at `at`, which has room for an
+// escape, and returns how many bytes it took (1, or kOutputEscapeLength).
+inline std::uint32_t StoreOutputChar(std::uint8_t* at, std::uint8_t byte) {
+  if (byte < 128) {
+    *at = byte;
+    return 1;
+  }
+  at[0] = '<';
+  at[1] = '@';
+  at[2] = static_cast<std::uint8_t>('0' + byte / 100);
+  at[3] = static_cast<std::uint8_t>('0' + byte / 10 % 10);
+  at[4] = static_cast<std::uint8_t>('0' + byte % 10);
+  at[5] = '>';
+  return kOutputEscapeLength;
+}
 // PutOutputChar for a byte of 128 or more.
 std::uint32_t PutEscapedByte(std::uint8_t byte);
 // One byte with the escape rule; an escape is stored whole or not at all.

@@ -102,7 +102,9 @@ TEST_F(DataRuns, AFailedWriteInsideARun) {
     expected += std::string(3000, 'b');
     EXPECT_EQ(result.Result, kShortWrite) << row.Budget;
     EXPECT_TRUE(result.Output == expected.substr(0, static_cast<std::size_t>(row.Budget))) << row.Budget;
-    if (row.BytesRead) EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
+    if (row.BytesRead) {
+      EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
+    }
   }
 }
 
