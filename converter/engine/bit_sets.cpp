@@ -114,23 +114,6 @@ void SetTokenBit(const BitSetHandle& h, std::uint32_t k) {
 void ClearTokenBit(const BitSetHandle& h, std::uint32_t k) {
   WriteBit(BitSetFamily::Token, h, k, false);
 }
-bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
-  return TestBit(BitSetFamily::Token, h, k);
-}
-bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) {
-  return !TestBit(BitSetFamily::Token, h, k);
-}
-
-bool AnyTokenBitSet(const BitSetHandle& h) {
-  const std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
-  if (!bytes) return false;
-  for (std::uint32_t i = 0; i < h.Size; ++i)
-    if (bytes[i]) return true;
-  return false;
-}
-
-bool AllTokenBitsClear(const BitSetHandle& h) { return !AnyTokenBitSet(h); }
-
 bool SetOccurrenceBit(const BitSetHandle& h, std::uint32_t k) {
   if (k >= std::uint32_t(h.Size) * 8 || !BitSetBytes(BitSetFamily::Occurrence, h)) return false;
   if (TestBit(BitSetFamily::Occurrence, h, k)) return false;

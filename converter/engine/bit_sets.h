@@ -23,10 +23,34 @@ std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h);
 void ClearTokenSet(const BitSetHandle& h);
 void SetTokenBit(const BitSetHandle& h, std::uint32_t k);
 void ClearTokenBit(const BitSetHandle& h, std::uint32_t k);
-bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k);
-bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k);
-bool AnyTokenBitSet(const BitSetHandle& h);
-bool AllTokenBitsClear(const BitSetHandle& h);
+
+// The token-set queries are inline: a content-model walk asks them at every
+// token it passes.
+
+// The token set's bytes, or null when the handle does not lie inside a live
+// pool: BitSetBytes(BitSetFamily::Token, h).
+inline const std::uint8_t* TokenSetBytes(const BitSetHandle& h) {
+  const ConversionSession* e = Session;
+  if (!e || h.Pool >= kPoolCount || std::uint32_t(h.Offset) + h.Size > kPoolBytes) return nullptr;
+  const std::uint8_t* pool = e->TokenPools[h.Pool];
+  return pool ? pool + h.Offset : nullptr;
+}
+
+inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
+  if (k >= std::uint32_t(h.Size) * 8) return false;
+  const std::uint8_t* bytes = TokenSetBytes(h);
+  return bytes && (bytes[k / 8] >> (k % 8) & 1);
+}
+inline bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) { return !IsTokenBitSet(h, k); }
+
+inline bool AnyTokenBitSet(const BitSetHandle& h) {
+  const std::uint8_t* bytes = TokenSetBytes(h);
+  if (!bytes) return false;
+  for (std::uint32_t i = 0; i < h.Size; ++i)
+    if (bytes[i]) return true;
+  return false;
+}
+inline bool AllTokenBitsClear(const BitSetHandle& h) { return !AnyTokenBitSet(h); }
 
 // Sets bit k of an occurrence set; true when it was clear before.
 bool SetOccurrenceBit(const BitSetHandle& h, std::uint32_t k);

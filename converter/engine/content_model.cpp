@@ -99,8 +99,15 @@ void SetTopTokenIndex(std::uint8_t index) {
   JournalTokenIndexChange(old, index);
 }
 
+// When SavedIndex already is the token index nothing is written: undoing
+// such a record would give the entry the value it has then anyway (every
+// change of a SavedIndex is journaled and undone before it), and its reload
+// of the top's record is one the rewind does not need (the record and token
+// are kept as a fresh load gives them, and every record that changes what a
+// load reads reloads them itself).
 void SaveTopTokenIndex() {
   OpenElementEntry& top = TopEntry();
+  if (top.SavedIndex == top.TokenIndex) return;
   JournalSavedIndexChange(top.SavedIndex, top.TokenIndex);
   top.SavedIndex = top.TokenIndex;
 }

@@ -75,7 +75,9 @@ std::uint8_t OpenElement(std::uint16_t id) {
   entry.TagNumber = e->TagCount;
   entry.TokenIndex = 0;
   entry.State = 0;
-  LoadTopElementRecord();
+  // Nothing below reads the loaded record before the load at the end; only
+  // a failed open of the document level returns without that load.
+  if (reset) LoadTopElementRecord();
 
   if (IsSpecialElementId(id)) {
     // Pseudo elements have no record and no sets.

@@ -56,7 +56,54 @@ bool IsIgnoredStartTag(std::uint16_t id) {
   return id == kDocumentElement || id == kAnyElement || IsInternalElement(id) || id >= LgcElementCount();
 }
 
+// How many tokens, from the top's current one on, a walk for `id` would pass
+// one at a time in a choice group with nothing changing but the token index;
+// at most `limit`, 0 when the current token is not such a token.
+//
+// For such a token each step of DecideByContentModel does exactly this: the
+// token is no nested group (nothing opens), neither the tag's element nor a
+// character-content token (no decision), StepStateForToken answers
+// "advancing" (the group is no sequence), so Stack[Level].State becomes
+// kStateAdvancing; AdvanceContentModel's FinishGroup(1, 1) answers
+// "advancing" too (the token is unused and not the last, so the group is
+// neither empty at its end nor complete), and MoveTokenIndex moves the index
+// up by one; SavedIndex stays, as its token is unused and no bit changes.
+// Nothing else is written: no token bit, no restart count, no stack entry.
+// Passing the run at once with one state record and one index record thus
+// leaves the very state that the single steps leave, and a rewind over it
+// restores the very state they restore; no journal mark is taken inside a
+// walk, so no rewind can stop within the run.
+int UnusedChoiceRun(std::uint16_t id, int limit) {
+  ConversionSession& e = E();
+  const OpenElementEntry& top = TopEntry();
+  if (IsSpecialElementId(top.Element)) return 0;
+  const LgcElementRecord* record = LgcElement(top.Element);
+  // The walk reads the group's flags and count both from the cached
+  // TopRecord and from the element record: both must say "choice".
+  if (!record || record->Flags != e.TopRecord.Flags || record->TokenCount != e.TopRecord.TokenCount) return 0;
+  if ((record->Flags & (kModelChoice | kModelSequence | kModelAllOf)) != kModelChoice) return 0;
+  const auto tokens = ElementTokens(top.Element);
+  if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
+  if (tokens[top.TokenIndex].Element != e.CurrentToken.Element) return 0;
+  if (IsTokenBitSet(top.TokenSet, top.SavedIndex)) return 0;
+  // IsInternalElement and IsTokenBitSet, with their lookups hoisted.
+  const std::uint16_t firstReal = Lgc->FirstRealElement;
+  const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
+  const std::uint32_t bitCount = bits ? std::uint32_t(top.TokenSet.Size) * 8 : 0;
+  int run = 0;
+  // The last token ends the group and is never passed this way.
+  for (std::size_t k = top.TokenIndex; k + 1 < tokens.size() && run < limit; ++k, ++run) {
+    const std::uint16_t element = tokens[k].Element;
+    if (element == id || (element >= lgc::kFirstPossibleRealElement && element < firstReal) || element == kCharacterContentA ||
+        element == kCharacterContentB || (k < bitCount && (bits[k / 8] >> (k % 8) & 1)))
+      break;
+  }
+  return run;
+}
+
 }  // namespace
+
+bool PassChoiceRunsAtOnce = true;
 
 void ResetStartTagRounds() { Rounds = 0; }
 std::uint32_t StartTagRoundsOfLastEvent() { return Rounds; }
@@ -142,6 +189,13 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
       SetLevelState(kStateMatched);
       return kDecideOpen;
     }
+    if (const int run = PassChoiceRunsAtOnce ? UnusedChoiceRun(id, kWalkStepLimit - step) : 0; run > 0) {
+      // The steps over a run of tokens that cannot match, taken at once.
+      SetLevelState(kStateAdvancing);
+      SetTopTokenIndex(std::uint8_t(TopEntry().TokenIndex + run));
+      step += run - 1;
+      continue;
+    }
     SetLevelState(StepStateForToken(e.Depth));
     if (e.CurrentToken.Element == kCharacterContentB && id == kPcdataElement) {
       state = kStateMatched;
@@ -189,7 +243,8 @@ std::uint8_t StepStateForToken(int i) {
   const OpenElementEntry& entry = e.Stack[i];
   const LgcElementRecord* record = LgcElement(entry.Element);
   const std::uint16_t flags = record ? record->Flags : 0;
-  if (!TokenContextuallyRequired(i) || !(flags & kModelSequence) ||
+  // The three tests only read; the cheapest goes first.
+  if (!(flags & kModelSequence) || !TokenContextuallyRequired(i) ||
       (AllTokenBitsClear(entry.TokenSet) && RequiredTokenState(i) != kStateRequired))
     return kStateAdvancing;
   return kStateRequired;

@@ -18,6 +18,11 @@ enum StartDecision : std::uint8_t {
   kDecideContentA = 15,  // open the pseudo element 32765 (data), else the element
 };
 
+// True (the default): a model walk passes a run of choice tokens that cannot
+// match in one step rather than one token at a time. The two walks leave the
+// same state; the engine tests turn this off to compare them.
+extern bool PassChoiceRunsAtOnce;
+
 // The start-tag loop; HandleCharacterDataEvent uses it with id 32767.
 void StartTag(std::uint16_t id);
 void DecideStart(std::uint16_t id);

@@ -7,7 +7,6 @@
 #include "converter/instance/scanner.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
-#include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/output/table_hooks.h"
@@ -48,7 +47,9 @@ Status RunStep(std::uint8_t c) {
       break;
   }
   StepIsText = true;
-  return WriteTextChar(c);
+  const Status status = WriteTextChar(c);
+  if (status == kOk) CopyDataRun();
+  return status;
 }
 
 // Inside a table, memory running out leaves the table's state half made
@@ -104,7 +105,7 @@ Status ScanInstance() {
   std::uint8_t c;
   if (const Status status = ReadInputByte(c); status != kOk) return status;
   for (;;) {
-    if (const Status status = TellFile(Io.OutputHandle, Props->OutputMark); status != kOk) return status;
+    Props->OutputMark = OutputPosition();
     Tables->StepInput = MarkInput();
     Tables->StepJournalMark = Sink->GetJournalPosition();
     Sink->SetJournalFloor(JournalFloor());

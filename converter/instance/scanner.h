@@ -24,6 +24,9 @@ Status SendElementEvent(std::uint16_t element, ElementEvent event);
 // One content character. `referenced` marks one that a character reference
 // gave: a referenced CR or LF never pairs with the byte after it.
 Status WriteTextChar(std::uint8_t byte, bool referenced = false);
+// After a content character: copies the plain data bytes that follow it in
+// the input buffer to the output as their own steps would (see WriteTextChar).
+void CopyDataRun();
 // A byte of copied markup (comments, processing instructions): written with
 // the escape rule only, and not at all in a table's measuring pass.
 Status PutMarkupChar(std::uint8_t byte);

@@ -1,25 +1,15 @@
 #include "converter/instance/scanner_input.h"
 
-#include "converter/io/char_classes.h"
 #include "converter/io/document_input.h"
-#include "converter/lgc/lgc_descriptor.h"
 
 namespace sg2prs {
 
 namespace {
 
-std::uint16_t ClassOf(std::uint8_t byte) { return Lgc->CharClasses[byte]; }
-
 // The next byte of the step's source, or false at its end.
 bool NextByte(std::uint8_t& byte) { return ReadSourceByte(byte) == kOk; }
 
 }  // namespace
-
-bool IsNameStart(std::uint8_t byte) { return (ClassOf(byte) & kNameStartMask) != 0; }
-bool IsNameChar(std::uint8_t byte) { return (ClassOf(byte) & kNameCharMask) != 0; }
-bool IsWhiteSpace(std::uint8_t byte) {
-  return byte == '\r' || byte == '\n' || byte == ' ' || (ClassOf(byte) & kSeparatorChar) != 0;
-}
 
 Status ReadMarkupByte(std::uint8_t& byte) {
   const std::uint32_t status = ReadSourceByte(byte);

@@ -5,16 +5,21 @@
 
 #include <cstdint>
 
+#include "converter/io/char_classes.h"
+#include "converter/lgc/lgc_descriptor.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
 
 inline constexpr std::uint32_t kMaxNameLength = 101;
 
-bool IsNameStart(std::uint8_t byte);
-bool IsNameChar(std::uint8_t byte);
+// Inline: the scanner asks these of nearly every byte.
+inline bool IsNameStart(std::uint8_t byte) { return (Lgc->CharClasses[byte] & kNameStartMask) != 0; }
+inline bool IsNameChar(std::uint8_t byte) { return (Lgc->CharClasses[byte] & kNameCharMask) != 0; }
 // CR, LF, space and the separator characters (TAB and the like).
-bool IsWhiteSpace(std::uint8_t byte);
+inline bool IsWhiteSpace(std::uint8_t byte) {
+  return byte == '\r' || byte == '\n' || byte == ' ' || (Lgc->CharClasses[byte] & kSeparatorChar) != 0;
+}
 
 // The next byte of markup: 0, 39 at the end of an entity text, 42 at the end
 // of the document.

@@ -30,6 +30,23 @@ void TakePairedRecordEnd(std::uint8_t first) {
 // pass): record ends and element-content white space are not content.
 bool OutsideCellText() { return Tables->Pass != kNoTablePass && !(Tables->Flags & kInCellText); }
 
+// A byte that, as the first byte of a step in running data, goes to
+// WriteTextChar and there meets no rule but the doubling of ">" and the
+// escape: no markup or reference opens with it ("/" may close a tag), it
+// is no record end, and it has a class (a control character is dropped).
+bool IsPlainDataByte(std::uint8_t byte) {
+  switch (byte) {
+    case '&':
+    case '<':
+    case '/':
+    case '\r':
+    case '\n':
+      return false;
+    default:
+      return byte == ' ' || (Lgc->CharClasses[byte] & kAnyClassMask) != 0;
+  }
+}
+
 }  // namespace
 
 bool InMeasuringPass() { return Tables->Pass == kMeasuringPass; }
@@ -68,6 +85,37 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
     if (const Status status = PutMarkupChar(byte); status != kOk) return status;
   }
   return PutMarkupChar(byte);
+}
+
+// Each byte copied here would otherwise be a step of its own: the scanner
+// would mark the input and the output, find no markup, and WriteTextChar
+// would store the byte, nothing else. What WriteTextChar decides from the
+// state and not from the byte (the text context, the start of content,
+// element content, the pass) only an element event changes, and such a
+// step sends none; the marks it takes are read only by a later event or a
+// failure in the same step. So the copy stores the same bytes and leaves
+// the same state. It stops before any byte that needs more than that, at
+// the end of the input buffer (the next read refills it or leaves an
+// entity text), and where the output buffer has no room for an escape (no
+// store here flushes, so none can fail).
+void CopyDataRun() {
+  if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
+  const bool writes = !InMeasuringPass();
+  enum { kUnknown, kWhiteIsData, kWhiteStops } white = kUnknown;
+  while (Io.InIndex < Io.InCount) {
+    const std::uint8_t byte = Io.InBuffer[Io.InIndex];
+    if (!IsPlainDataByte(byte)) return;
+    if (IsWhiteSpace(byte)) {
+      if (white == kUnknown) white = Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
+      if (white == kWhiteStops) return;
+    }
+    if (writes) {
+      if (Io.BlockSize - Io.OutPending < kOutputEscapeLength) return;
+      if (byte == '>') PutOutputChar(byte);
+      PutOutputChar(byte);
+    }
+    HandOutInputByte();
+  }
 }
 
 }  // namespace sg2prs

@@ -67,11 +67,6 @@ std::int64_t FileOffsetOf(platform::FileHandle file) {
   return at.Error == platform::kNoError && at.Offset > 0 ? at.Offset : 0;
 }
 
-std::uint8_t HandOut() {
-  ++Io.BytesRead;
-  return Io.InBuffer[Io.InIndex++];
-}
-
 }  // namespace
 
 std::uint32_t PushFileInput(platform::FileHandle file) {
@@ -110,7 +105,7 @@ void PopInput() {
   Io.InCount = Io.InIndex = 0;
 }
 
-std::uint32_t ReadInputByte(std::uint8_t& byte) {
+std::uint32_t RefillAndReadInputByte(std::uint8_t& byte) {
   while (Io.InIndex >= Io.InCount) {
     const std::uint32_t status = RefillCurrent();
     if (status == kEndOfSource) {
@@ -119,24 +114,20 @@ std::uint32_t ReadInputByte(std::uint8_t& byte) {
     }
     if (status != kOk) return status;
   }
-  byte = HandOut();
+  byte = HandOutInputByte();
   return kOk;
 }
 
-std::uint32_t ReadSourceByte(std::uint8_t& byte) {
+std::uint32_t RefillAndReadSourceByte(std::uint8_t& byte) {
   if (Io.InIndex >= Io.InCount) {
     const std::uint32_t status = RefillCurrent();
     if (status != kOk) return status;
   }
-  byte = HandOut();
+  byte = HandOutInputByte();
   return kOk;
 }
 
-void UnreadInputByte() {
-  if (Io.InIndex > 0) {
-    --Io.InIndex;
-    return;
-  }
+void UnreadBeforeBuffer() {
   DocumentSource* source = Current();
   if (!source) return;
   if (source->Kind == kFileSource) {
@@ -152,18 +143,9 @@ void UnreadInputByte() {
   if (position > 0) SeekInput(position - 1);
 }
 
-InputMark MarkInput() { return {Io.SourceTop, TellInput()}; }
-
 void SeekInputMark(const InputMark& mark) {
   while (Io.SourceTop > mark.Source) PopInput();
   SeekInput(mark.Offset);
-}
-
-std::int64_t TellInput() {
-  const DocumentSource* source = Current();
-  if (!source) return 0;
-  const std::int64_t at = source->Kind == kFileSource ? source->FileOffset : source->Position;
-  return at - Io.InCount + Io.InIndex;
 }
 
 void SeekInput(std::int64_t position) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "converter/io/io_block.h"
+#include "converter/session/status.h"
 #include "platform/file.h"
 
 namespace sg2prs {
@@ -21,17 +23,53 @@ void PopInput();
 // leaves the instance scanner, which reads it as "no next byte".
 inline constexpr std::uint32_t kEndOfSource = 0x10000;
 
+// The reads and positions below are inline because the scanner calls them
+// for every byte: a byte still in the buffer is handed out here, and only an
+// empty buffer goes to the out-of-line refill.
+
+// The next byte of the input from a refilled buffer: what ReadInputByte does
+// when the buffer is empty.
+std::uint32_t RefillAndReadInputByte(std::uint8_t& byte);
+// The same for ReadSourceByte.
+std::uint32_t RefillAndReadSourceByte(std::uint8_t& byte);
+// UnreadInputByte at the start of the buffer.
+void UnreadBeforeBuffer();
+
+inline std::uint8_t HandOutInputByte() {
+  ++Io.BytesRead;
+  return Io.InBuffer[Io.InIndex++];
+}
+
 // The next byte of the input: entity texts read to their end are left on the
 // way; 42 at the end of the document.
-std::uint32_t ReadInputByte(std::uint8_t& byte);
+inline std::uint32_t ReadInputByte(std::uint8_t& byte) {
+  if (Io.InIndex >= Io.InCount) return RefillAndReadInputByte(byte);
+  byte = HandOutInputByte();
+  return kOk;
+}
 // The next byte of the current source only: kEndOfSource at the end of an
 // entity text, which stays current.
-std::uint32_t ReadSourceByte(std::uint8_t& byte);
+inline std::uint32_t ReadSourceByte(std::uint8_t& byte) {
+  if (Io.InIndex >= Io.InCount) return RefillAndReadSourceByte(byte);
+  byte = HandOutInputByte();
+  return kOk;
+}
 // Steps back one byte inside the current source.
-void UnreadInputByte();
+inline void UnreadInputByte() {
+  if (Io.InIndex > 0) {
+    --Io.InIndex;
+    return;
+  }
+  UnreadBeforeBuffer();
+}
 
 // The logical position in the current source.
-std::int64_t TellInput();
+inline std::int64_t TellInput() {
+  if (!Io.SourceTop) return 0;
+  const DocumentSource& source = Io.Sources[Io.SourceTop];
+  const std::int64_t at = source.Kind == kFileSource ? source.FileOffset : source.Position;
+  return at - Io.InCount + Io.InIndex;
+}
 void SeekInput(std::int64_t position);
 
 // A position together with the source it lies in.
@@ -39,7 +77,7 @@ struct InputMark {
   std::uint16_t Source;  // index on the source stack
   std::int64_t Offset;
 };
-InputMark MarkInput();
+inline InputMark MarkInput() { return {Io.SourceTop, TellInput()}; }
 // Leaves every source above the mark's, then seeks inside it.
 void SeekInputMark(const InputMark& mark);
 

@@ -15,7 +15,7 @@ std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
     return kOk;
   }
   if (file == Io.OutputHandle) {
-    position = Io.OutputOffset + Io.OutPending;
+    position = OutputPosition();
     return kOk;
   }
   const platform::FilePosition at = platform::TellFile(file);

@@ -8,30 +8,16 @@
 
 namespace sg2prs {
 
-namespace {
-constexpr std::uint32_t kEscapeLength = 6;  // "<@" three digits ">"
-}
-
-std::uint32_t PutRawByte(std::uint8_t byte) {
-  if (Io.OutPending >= Io.BlockSize) {
+std::uint32_t PutEscapedByte(std::uint8_t byte) {
+  if (Io.BlockSize - Io.OutPending < kOutputEscapeLength) {
     const std::uint32_t status = FlushOutput();
     if (status != kOk) return status;
   }
-  Io.OutBuffer[Io.OutPending++] = byte;
-  return kOk;
-}
-
-std::uint32_t PutOutputChar(std::uint8_t byte) {
-  if (byte < 128) return PutRawByte(byte);
-  if (Io.BlockSize - Io.OutPending < kEscapeLength) {
-    const std::uint32_t status = FlushOutput();
-    if (status != kOk) return status;
-  }
-  const std::uint8_t escape[kEscapeLength] = {'<', '@', static_cast<std::uint8_t>('0' + byte / 100),
+  const std::uint8_t escape[kOutputEscapeLength] = {'<', '@', static_cast<std::uint8_t>('0' + byte / 100),
                                               static_cast<std::uint8_t>('0' + byte / 10 % 10),
                                               static_cast<std::uint8_t>('0' + byte % 10), '>'};
-  std::memcpy(Io.OutBuffer + Io.OutPending, escape, kEscapeLength);
-  Io.OutPending += kEscapeLength;
+  std::memcpy(Io.OutBuffer + Io.OutPending, escape, kOutputEscapeLength);
+  Io.OutPending += kOutputEscapeLength;
   return kOk;
 }
 

@@ -5,17 +5,37 @@
 
 #include <cstdint>
 
+#include "converter/io/io_block.h"
+#include "converter/session/status.h"
+
 namespace sg2prs {
 
-// One byte with the escape rule; an escape is stored whole or not at all.
-std::uint32_t PutOutputChar(std::uint8_t byte);
-// PutOutputChar for each byte up to the NUL; stops at the first failure.
-std::uint32_t PutOutputString(const char* text);
-// One byte as it is.
-std::uint32_t PutRawByte(std::uint8_t byte);
 // Writes the pending bytes. After a short write only the unwritten rest
 // stays pending, so no byte goes out twice.
 std::uint32_t FlushOutput();
+
+// One byte as it is. Inline, like PutOutputChar, because every content
+// character passes here: only a full buffer leaves the function.
+inline std::uint32_t PutRawByte(std::uint8_t byte) {
+  if (Io.OutPending >= Io.BlockSize) {
+    const std::uint32_t status = FlushOutput();
+    if (status != kOk) return status;
+  }
+  Io.OutBuffer[Io.OutPending++] = byte;
+  return kOk;
+}
+// The longest store of one byte: "<@" three digits ">".
+inline constexpr std::uint32_t kOutputEscapeLength = 6;
+// PutOutputChar for a byte of 128 or more.
+std::uint32_t PutEscapedByte(std::uint8_t byte);
+// One byte with the escape rule; an escape is stored whole or not at all.
+inline std::uint32_t PutOutputChar(std::uint8_t byte) { return byte < 128 ? PutRawByte(byte) : PutEscapedByte(byte); }
+// PutOutputChar for each byte up to the NUL; stops at the first failure.
+std::uint32_t PutOutputString(const char* text);
+
+// The output's logical position: the file pointer, which only this layer
+// moves, plus the bytes still pending.
+inline std::int64_t OutputPosition() { return Io.OutputOffset + Io.OutPending; }
 
 // Takes back every byte written since the output's logical position was
 // `mark`: from the pending buffer when all of them are still there, else by

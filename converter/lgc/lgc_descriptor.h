@@ -76,6 +76,8 @@ constexpr std::uint32_t ContentTokenWord(ContentToken token) {
 
 inline constexpr std::uint16_t kFeatureShortTag = 0x08;
 
+struct LgcNameIndex;
+
 struct LgcDescriptor {
   std::uint16_t Version;     // major * 256 + minor
   std::uint16_t ModelFlags;  // table models offered by the file
@@ -86,6 +88,9 @@ struct LgcDescriptor {
   std::uint16_t FirstRealElement;
   std::uint16_t CharClasses[256];
   LgcSection Sections[kLgcSectionCount];
+  // The real elements by folded name, built at load (lgc_name_index.h);
+  // null in a descriptor made by hand, whose lookups scan the names.
+  LgcNameIndex* ElementNameIndex;
 };
 
 // The descriptor of the running conversion and its section table; null

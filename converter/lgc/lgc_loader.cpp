@@ -6,6 +6,7 @@
 #include "converter/io/char_classes.h"
 #include "converter/lgc/lgc_extent.h"
 #include "converter/lgc/lgc_format.h"
+#include "converter/lgc/lgc_name_index.h"
 #include "converter/lgc/lgc_section_readers.h"
 #include "converter/lgc/lgc_status.h"
 #include "converter/lgc/lgc_validate.h"
@@ -93,7 +94,7 @@ uint16_t LoadOpenFile(LgcFileReader& file, LgcDescriptor& d) {
   }
   if (!ValidateLgcDescriptor(d)) return kLgcNotLgcFile;
   DeriveLgcFields(d);
-  return kLgcLoaded;
+  return BuildElementNameIndex(d) ? kLgcLoaded : kLgcNoMemory;
 }
 
 // Opens the file for either walk: 0, 301, or 302 for a path that names
@@ -156,6 +157,7 @@ void FreeLgcDescriptor(LgcDescriptor* d) {
   if (ConversionHeap) {
     for (LgcSection& s : d->Sections) ConversionHeap->Free(s.Data);
     ConversionHeap->Free(d->WorkArea);
+    ConversionHeap->Free(d->ElementNameIndex);
   }
   *d = LgcDescriptor{};
 }

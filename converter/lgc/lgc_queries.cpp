@@ -4,6 +4,7 @@
 
 #include "converter/io/case_fold.h"
 #include "converter/lgc/lgc_format.h"
+#include "converter/lgc/lgc_name_index.h"
 #include "converter/lgc/lgc_views.h"
 
 namespace sg2prs {
@@ -36,15 +37,18 @@ std::uint32_t CountDefaultKind(std::uint16_t element, std::uint8_t kind) {
 
 }  // namespace
 
-bool IsInternalElement(std::uint16_t element) {
-  return element >= kFirstPossibleRealElement && element < FirstReal();
-}
-
 bool FindElementIndex(std::uint16_t& element, const char* name) {
   const std::string_view wanted = NameOf(name);
   const std::uint16_t count = LgcElementCount();
   if (element < count && !IsInternalElement(element) && SameNameFolded(wanted, ElementName(element)))
     return true;
+  // The index holds, for each folded name, the lowest id from the first real
+  // element on: what the scan below would stop at.
+  if (Lgc && HasElementNameIndex(*Lgc, FirstReal(), count)) {
+    if (FindIndexedElement(*Lgc, wanted, element)) return true;
+    element = kUndeclaredElement;
+    return false;
+  }
   for (std::uint32_t id = FirstReal(); id < count; ++id) {
     if (SameNameFolded(wanted, ElementName(std::uint16_t(id)))) {
       element = std::uint16_t(id);

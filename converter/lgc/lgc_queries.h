@@ -5,10 +5,15 @@
 
 #include <cstdint>
 
+#include "converter/lgc/lgc_format.h"
+
 namespace sg2prs {
 
-// 2 <= element < FirstRealElement: a nested model group.
-bool IsInternalElement(std::uint16_t element);
+// 2 <= element < FirstRealElement: a nested model group. Inline: the element
+// engine asks it at every content token it passes.
+inline bool IsInternalElement(std::uint16_t element) {
+  return element >= lgc::kFirstPossibleRealElement && element < (Lgc ? Lgc->FirstRealElement : 0);
+}
 
 // Finds a real element by name without regard to case. `element` holds a
 // hint on entry (ids 0 and 1 are found only as the hint); the id on success,

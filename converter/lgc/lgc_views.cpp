@@ -16,12 +16,6 @@ std::uint16_t CountOf(int number) {
   return s && s->Data ? s->Count : 0;
 }
 
-template <class T>
-std::span<const T> Range(int number, std::uint32_t first, std::uint32_t count) {
-  if (count == 0 || first + count > CountOf(number)) return {};
-  return std::span<const T>(static_cast<const T*>(SectionOf(number)->Data) + first, count);
-}
-
 // The NUL-terminated text at `offset` of a text section, never past its end.
 std::string_view TextAt(int number, std::uint32_t offset) {
   const std::uint32_t size = CountOf(number);
@@ -39,40 +33,18 @@ const T* Record(int number, std::uint16_t index) {
 
 }  // namespace
 
-std::uint16_t LgcElementCount() { return CountOf(kLgcElements); }
 std::uint16_t LgcAttributeCount() { return CountOf(kLgcAttributes); }
 std::uint16_t LgcEntityCount() { return CountOf(kLgcEntities); }
 
-const LgcElementRecord* LgcElement(std::uint16_t element) {
-  return Record<LgcElementRecord>(kLgcElements, element);
-}
-
-std::span<const ContentToken> ElementTokens(std::uint16_t element) {
-  const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount) : std::span<const ContentToken>();
-}
-
-std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
-  const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<std::uint16_t>(kLgcInclusions, r->FirstInclusion, r->InclusionCount)
-           : std::span<const std::uint16_t>();
-}
-
-std::span<const std::uint16_t> ElementExclusions(std::uint16_t element) {
-  const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<std::uint16_t>(kLgcExclusions, r->FirstExclusion, r->ExclusionCount)
-           : std::span<const std::uint16_t>();
-}
-
 std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<LgcAttributeRecord>(kLgcAttributes, r->FirstAttribute, r->AttributeCount)
+  return r ? LgcSectionRange<LgcAttributeRecord>(kLgcAttributes, r->FirstAttribute, r->AttributeCount)
            : std::span<const LgcAttributeRecord>();
 }
 
 std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? Range<std::uint16_t>(kLgcOccurrences, r->FirstOccurrence, r->OccurrenceCount)
+  return r ? LgcSectionRange<std::uint16_t>(kLgcOccurrences, r->FirstOccurrence, r->OccurrenceCount)
            : std::span<const std::uint16_t>();
 }
 

@@ -12,16 +12,46 @@
 
 namespace sg2prs {
 
-std::uint16_t LgcElementCount();
+// The element engine asks these for every content token it passes, so they
+// are inline.
+inline std::uint16_t LgcElementCount() {
+  const LgcSection* s = Lgc ? &Lgc->Sections[kLgcElements] : nullptr;
+  return s && s->Data ? s->Count : 0;
+}
 std::uint16_t LgcAttributeCount();
 std::uint16_t LgcEntityCount();
 
 // The element's record, or null past the element count.
-const LgcElementRecord* LgcElement(std::uint16_t element);
+inline const LgcElementRecord* LgcElement(std::uint16_t element) {
+  if (element >= LgcElementCount()) return nullptr;
+  return static_cast<const LgcElementRecord*>(Lgc->Sections[kLgcElements].Data) + element;
+}
 
-std::span<const ContentToken> ElementTokens(std::uint16_t element);
-std::span<const std::uint16_t> ElementInclusions(std::uint16_t element);
-std::span<const std::uint16_t> ElementExclusions(std::uint16_t element);
+// Records `first` to `first + count - 1` of a section; empty when they do not
+// all lie in it.
+template <class T>
+std::span<const T> LgcSectionRange(int section, std::uint32_t first, std::uint32_t count) {
+  const LgcSection& s = Lgc->Sections[section];
+  if (count == 0 || first + count > (s.Data ? s.Count : 0u)) return {};
+  return std::span<const T>(static_cast<const T*>(s.Data) + first, count);
+}
+
+// Inline too: asked for every open element at every start tag.
+inline std::span<const ContentToken> ElementTokens(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? LgcSectionRange<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount)
+           : std::span<const ContentToken>();
+}
+inline std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? LgcSectionRange<std::uint16_t>(kLgcInclusions, r->FirstInclusion, r->InclusionCount)
+           : std::span<const std::uint16_t>();
+}
+inline std::span<const std::uint16_t> ElementExclusions(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? LgcSectionRange<std::uint16_t>(kLgcExclusions, r->FirstExclusion, r->ExclusionCount)
+           : std::span<const std::uint16_t>();
+}
 std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element);
 std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element);
 

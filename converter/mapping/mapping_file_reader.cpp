@@ -1,6 +1,8 @@
 #include "converter/mapping/mapping_file_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace sg2prs {
 namespace {
@@ -91,6 +93,7 @@ MappingStatus MappingFileReader::LoadTables() {
   if (status == kMappingOk) status = LoadPacketArea();
   if (status == kMappingOk) status = CheckReferences();
   if (status == kMappingOk) status = CheckGroups();
+  if (status == kMappingOk) ListRuleGroups();
   if (status != kMappingOk) Close();
   tablesLoaded_ = status == kMappingOk;
   return status;
@@ -272,6 +275,40 @@ MappingStatus MappingFileReader::CheckGroup(std::uint32_t offset, std::uint16_t 
   return status;
 }
 
+// The set of groups the rules name, sorted for FindRuleGroup. Without the
+// memory for it every load decodes afresh.
+void MappingFileReader::ListRuleGroups() {
+  std::size_t room = 0;
+  for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_}) room += 2 * rules->Count;
+  if (room == 0) return;
+  DecodedGroup* groups = heap_->New<DecodedGroup>(room);
+  if (!groups) return;
+  std::size_t count = 0;
+  for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_})
+    for (const MappingRule& rule : rules->View())
+      for (GroupRef group : {GroupRef{rule.StartGroupOffset, rule.StartGroupSize},
+                             GroupRef{rule.EndGroupOffset, rule.EndGroupSize}})
+        if (group.Size != 0) groups[count++] = {PacketBase() + group.Offset, group.Size, 0, 0, nullptr};
+  auto before = [](const DecodedGroup& a, const DecodedGroup& b) {
+    return a.Offset != b.Offset ? a.Offset < b.Offset : a.Size < b.Size;
+  };
+  std::sort(groups, groups + count, before);
+  count = static_cast<std::size_t>(
+      std::unique(groups, groups + count,
+                  [](const DecodedGroup& a, const DecodedGroup& b) { return a.Offset == b.Offset && a.Size == b.Size; }) -
+      groups);
+  ruleGroups_ = {groups, count};
+}
+
+MappingFileReader::DecodedGroup* MappingFileReader::FindRuleGroup(std::uint64_t offset, std::uint16_t size) const {
+  DecodedGroup* end = ruleGroups_.Data + ruleGroups_.Count;
+  DecodedGroup* at = std::lower_bound(ruleGroups_.Data, end, std::pair(offset, size),
+                                      [](const DecodedGroup& g, std::pair<std::uint64_t, std::uint16_t> key) {
+                                        return g.Offset != key.first ? g.Offset < key.first : g.Size < key.second;
+                                      });
+  return at != end && at->Offset == offset && at->Size == size ? at : nullptr;
+}
+
 void MappingFileReader::FreeTables() {
   auto release = [this](auto& table) {
     Free(table.Data);
@@ -294,6 +331,8 @@ void MappingFileReader::FreeTables() {
   release(valueNames_);
   release(nameMap_);
   release(packetArea_);
+  for (DecodedGroup& group : std::span(ruleGroups_.Data, ruleGroups_.Count)) Free(group.Block);
+  release(ruleGroups_);
 }
 
 void MappingFileReader::Close() {
@@ -325,6 +364,17 @@ MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint
   group = nullptr;
   if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset)
     return kMappingBadFile;
+  // A copy of the whole block, trailing zeros included, is byte for byte
+  // what decoding the same raw bytes again would give.
+  DecodedGroup* kept = FindRuleGroup(offset, size);
+  if (kept && kept->Block) {
+    auto* block = static_cast<std::uint8_t*>(heap.Allocate(kept->Total));
+    if (!block) return kMappingNoMemory;
+    std::memcpy(block, kept->Block, kept->Total);
+    group = block;
+    size = kept->Length;
+    return kMappingOk;
+  }
   // The raw bytes are copied out even when the packet area holds them, so
   // that a load takes the same allocations whichever way its bytes come.
   auto* raw = static_cast<std::uint8_t*>(heap_->Allocate(size));
@@ -349,6 +399,16 @@ MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint
       if (status == kMappingOk) {
         group = block;
         size = length;
+        // Kept before the caller fills in its instance numbers. Without the
+        // memory the next load decodes again.
+        if (kept) {
+          kept->Block = static_cast<std::uint8_t*>(heap_->Allocate(total));
+          if (kept->Block) {
+            std::memcpy(kept->Block, block, total);
+            kept->Length = length;
+            kept->Total = total;
+          }
+        }
       } else {
         heap.Free(block);
       }

@@ -67,7 +67,8 @@ class MappingFileReader {
   // Takes `size` raw bytes at `offset` (from the packet area read with the
   // tables, or from the file before they are loaded) and decodes them into
   // one zero-filled block of `heap`, which the caller owns; `size` becomes
-  // its length.
+  // its length. A group that a rule names is decoded once: later loads of it
+  // get a copy of that first decoding.
   MappingStatus LoadPacketGroup(platform::Heap& heap, std::uint64_t offset, std::uint16_t& size,
                                 PacketGroup*& group);
 
@@ -125,6 +126,9 @@ class MappingFileReader {
   MappingStatus CheckReferences() const;
   MappingStatus CheckGroups();
   MappingStatus CheckGroup(std::uint32_t offset, std::uint16_t size);
+  void ListRuleGroups();
+  struct DecodedGroup;
+  DecodedGroup* FindRuleGroup(std::uint64_t offset, std::uint16_t size) const;
   template <class T>
   MappingStatus LoadRecords(Table<T>& table, const TableLocation& location, std::size_t count,
                             const RecordLayout& layout);
@@ -155,6 +159,17 @@ class MappingFileReader {
   // groups are decoded at every element event, and the file (a private copy)
   // does not change while it is open.
   Table<std::uint8_t> packetArea_;
+  // The groups the rules name, by file offset and raw size, each with its
+  // decoded block once it has been loaded: every element that uses a rule
+  // loads its groups, and a group decodes the same every time.
+  struct DecodedGroup {
+    std::uint64_t Offset;
+    std::uint16_t Size;
+    std::uint16_t Length;  // the decoded length a load hands back
+    std::uint32_t Total;   // the block's size, the sizing pass's total
+    std::uint8_t* Block;   // null until first loaded
+  };
+  Table<DecodedGroup> ruleGroups_;
 };
 
 }  // namespace sg2prs

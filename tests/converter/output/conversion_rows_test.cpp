@@ -171,6 +171,20 @@ TEST(ConversionRows, Inheritance) {
   });
 }
 
+// The reader keeps each rule group it has decoded and hands out copies: a
+// group used by many elements gives each its own instance's values, and an
+// end group that inheritance rewrote (to a text of the same length, then of
+// another) is whole again for the next element.
+TEST(ConversionRows, GroupsUsedManyTimes) {
+  RunRows({
+      {"instances and inheritance",
+       "rule p\n start text \"P\"\n start attr align up 0\nrule item\n start text \"II\"\n"
+       "rule em\n start text \"<\"\n end text \"?\" inherit\n",
+       "<doc><sec><p align=right><em>a</em><em>b</em><list><item><em>c</em></list><p><em>d</em></doc>",
+       "Pright<aP<bPII<cIIPleft<dP"},
+  });
+}
+
 // Each element's list: the tag's attributes in their order, then the
 // remembered ones, then the declared defaults; implied elements get no tag
 // attributes.

@@ -1,0 +1,196 @@
+// A model walk passes a run of choice tokens that cannot match in one step.
+// It must leave exactly what the token-by-token walk leaves: on random DTDs
+// (long choice groups among them) and random events, with rewinds to earlier
+// event boundaries, both walks give the same engine state after every event
+// and every rewind, and the same trace.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "converter/engine/content_model.h"
+#include "converter/engine/element_events.h"
+#include "converter/engine/journal.h"
+#include "converter/engine/start_tags.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/session/session.h"
+#include "tests/converter/engine/element_trace.h"
+#include "tests/converter/engine/engine_snapshot.h"
+
+namespace sg2prs {
+namespace {
+
+std::uint32_t Seed(std::uint32_t fixed) {
+  const char* text = std::getenv("ENGINE_SEED");
+  return text ? std::uint32_t(std::strtoul(text, nullptr, 10)) : fixed;
+}
+
+// Random element declarations over the names e0 ... e<n-1>; e0 is the
+// document element.
+class DtdMaker {
+ public:
+  explicit DtdMaker(std::mt19937& random) : random_(random), count_(4 + int(random_() % 7)) {}
+
+  std::vector<std::string> Make() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count_; ++i) lines.push_back(Declaration(i));
+    return lines;
+  }
+
+ private:
+  int Pick(int n) { return int(random_() % std::uint32_t(n)); }
+  std::string Name() { return "e" + std::to_string(Pick(count_)); }
+  const char* Occurrence() {
+    static const char* const kinds[] = {"", "", "?", "*", "+"};
+    return kinds[Pick(5)];
+  }
+
+  // Choices are the common connector, and some are long, as in the
+  // paragraph-level groups of large DTDs.
+  std::string Group(int depth) {
+    const int kind = Pick(10);
+    const char connector = kind < 5 ? '|' : kind < 8 ? ',' : '&';
+    const int members = connector == '|' && Pick(3) == 0 ? 8 + Pick(30) : 1 + Pick(5);
+    std::string text = "(";
+    for (int m = 0; m < members; ++m) {
+      if (m) text += connector;
+      text += depth < 2 && Pick(6) == 0 ? Group(depth + 1) : Name() + Occurrence();
+    }
+    return text + ")" + Occurrence();
+  }
+
+  std::string Mixed() {
+    std::string text = "(#PCDATA";
+    for (int m = Pick(3) == 0 ? 10 + Pick(30) : Pick(5); m > 0; --m)
+      text += "|" + (Pick(8) == 0 ? Group(1) : Name());
+    return text + ")*";
+  }
+
+  std::string Declaration(int i) {
+    static const char* const omissions[] = {"- -", "- O", "O O"};
+    std::string line = "e" + std::to_string(i) + " " + omissions[Pick(3)] + " ";
+    const int kind = Pick(20);
+    if (kind == 0)
+      return line + "EMPTY";
+    if (kind == 1) return line + (Pick(2) ? "CDATA" : "RCDATA");
+    if (kind == 2)
+      line += "ANY";
+    else if (kind < 9)
+      line += Mixed();
+    else
+      line += Group(0);
+    if (Pick(6) == 0) line += " -(" + Name() + ")";
+    if (Pick(5) == 0) line += " +(" + Name() + ")";
+    return line;
+  }
+
+  std::mt19937& random_;
+  const int count_;
+};
+
+// The engine after one event or rewind: the journaled state and the
+// per-tag values the walk also writes.
+struct Moment {
+  EngineSnapshot state;
+  std::uint32_t stateBits;
+  std::int16_t impliedCount;
+  std::uint16_t pendingToken;
+  std::uint32_t restarts;  // since the run began
+  std::uint32_t rounds;  // of the start-tag loop in the event; 0 for a rewind
+};
+
+std::string Differences(const Moment& a, const Moment& b) {
+  std::ostringstream out;
+  out << DescribeDifferences(a.state, b.state);
+  if (!(a.state == b.state) && out.str().empty()) out << "snapshots differ\n";
+  if (a.stateBits != b.stateBits) out << "StateBits " << a.stateBits << " vs " << b.stateBits << "\n";
+  if (a.impliedCount != b.impliedCount) out << "ImpliedCount differs\n";
+  if (a.pendingToken != b.pendingToken) out << "PendingToken differs\n";
+  if (a.restarts != b.restarts) out << "restarts " << a.restarts << " vs " << b.restarts << "\n";
+  if (a.rounds != b.rounds) out << "rounds " << a.rounds << " vs " << b.rounds << "\n";
+  return out.str();
+}
+
+struct Outcome {
+  bool opened = false;
+  std::vector<Moment> moments;
+  std::string trace;
+};
+
+// Runs the events that `seed` chooses on `dtd`; the choices depend only on
+// the seed, so both walks see the same events.
+Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, bool runsAtOnce) {
+  PassChoiceRunsAtOnce = runsAtOnce;
+  Outcome outcome;
+  EngineRun run(dtd);
+  outcome.opened = run.Opened();
+  if (!outcome.opened) return outcome;
+  std::mt19937 random(seed);
+  const std::uint32_t restartsBefore = ElementRestarts();
+  std::vector<JournalPosition> boundaries;
+  std::vector<std::uint16_t> ids;
+  for (std::uint32_t id = Lgc->FirstRealElement; id < LgcElementCount(); ++id) ids.push_back(std::uint16_t(id));
+  for (int i = 0; i < 80; ++i) {
+    boundaries.push_back(GetJournalPosition());
+    const int kind = int(random() % 20);
+    const std::uint16_t id = ids[random() % ids.size()];
+    std::uint32_t rounds = 0;
+    if (kind < 11) {
+      run.Start(id);
+    } else if (kind < 15) {
+      run.End(kind == 14 && random() % 4 == 0 ? 0 : id);
+    } else if (kind < 18) {
+      run.Data();
+    } else {
+      const std::size_t back = random() % boundaries.size();
+      if (RewindJournal(boundaries[back]) != 0) ADD_FAILURE() << "rewind failed";
+      DiscardJournalRedo();
+      boundaries.resize(back);
+    }
+    if (kind < 18) rounds = StartTagRoundsOfLastEvent();
+    Session->JournalMark = 0;  // a value the next tag sets; not part of the comparison
+    outcome.moments.push_back(Moment{EngineSnapshot::Take(), Session->StateBits, Session->ImpliedCount,
+                                     Session->PendingToken, ElementRestarts() - restartsBefore, rounds});
+  }
+  outcome.trace = run.Trace();
+  return outcome;
+}
+
+TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
+  const std::uint32_t seed = Seed(17);
+  int compared = 0;
+  for (std::uint32_t d = 0; d < 300; ++d) {
+    std::mt19937 random(seed * 65537 + d);
+    const std::vector<std::string> dtd = DtdMaker(random).Make();
+    const std::uint32_t events = random();
+    std::string text;
+    for (const std::string& line : dtd) text += line + "\n";
+    SCOPED_TRACE("seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n" + text);
+    Outcome slow, fast;
+    try {
+      slow = RunEvents(dtd, events, false);
+      fast = RunEvents(dtd, events, true);
+    } catch (const std::exception&) {
+      PassChoiceRunsAtOnce = true;
+      continue;  // a model the builder does not take
+    }
+    PassChoiceRunsAtOnce = true;
+    ASSERT_EQ(slow.opened, fast.opened);
+    if (!slow.opened) continue;
+    ++compared;
+    ASSERT_EQ(slow.moments.size(), fast.moments.size());
+    for (std::size_t m = 0; m < slow.moments.size(); ++m)
+      ASSERT_EQ(Differences(slow.moments[m], fast.moments[m]), "") << "after event " << m;
+    ASSERT_EQ(slow.trace, fast.trace);
+  }
+  // Most random DTDs build and open.
+  EXPECT_GT(compared, 200);
+}
+
+}  // namespace
+}  // namespace sg2prs

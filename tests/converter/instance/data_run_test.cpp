@@ -1,0 +1,110 @@
+// Runs of plain data characters: copied straight from the input buffer to
+// the output buffer, they must come out exactly as one step per byte would
+// write them, wherever the run stops: at the edge of either buffer, at the
+// end of an entity text, at a record end, at markup, in a table's passes,
+// and when the output fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/tables/table_state.h"
+#include "platform/file.h"
+#include "tests/converter/instance/instance_fixture.h"
+
+namespace sg2prs::testing_instance {
+namespace {
+
+class DataRuns : public InstanceTest {
+ protected:
+  void BeforeScan() override {
+    Tables->Pass = pass_;
+    Tables->Flags = flags_;
+  }
+  std::uint8_t pass_ = 0;
+  std::uint16_t flags_ = 0;
+};
+
+// Both buffers hold 2048 bytes; the document's text starts 3 bytes into the
+// input ("<p>"), the output's 7 bytes in ("{+p}{#}"). Shifting an escape, a
+// doubled ">", a dropped control character and a space across both edges
+// puts each of them at, before and after every edge.
+TEST_F(DataRuns, AcrossTheEdgesOfBothBuffers) {
+  for (std::size_t lead = 2030; lead <= 2050; ++lead) {
+    const std::string tail(3000, 'e');
+    const ScanResult result = Scan("<p>" + std::string(lead, 'a') + "\xE9>b c\x01" "d" + tail + "</p>");
+    EXPECT_EQ(result.Result, kEndOfInput);
+    // Compared as a whole, so that a failure names the lead, not 5000 bytes.
+    EXPECT_TRUE(result.Output == "{+p}{#}" + std::string(lead, 'a') + "<@233>>>b cd" + tail + "{-p}") << lead;
+  }
+}
+
+TEST_F(DataRuns, StopWhereTheNextByteIsNoPlainData) {
+  const struct {
+    const char* Input;
+    const char* Output;
+    bool ShortTag;
+  } rows[] = {
+      {"<p>ab\r\ncd\nef\n\rgh\r\rij</p>", "{+p}{#}ab\r\ncd\r\nef\r\ngh\r\n\r\nij{-p}", false},
+      {"<p>a<b>b\r\nc d</b>e", "{+p}{#}a{+b}{#}b c d{-b}{#}e", false},
+      {"<p>ab&amp;cd&#65;ef&lt;gh", "{+p}{#}ab&cdAef<<gh", false},
+      {"<p>x&bold;y", "{+p}{#}x{+b}{#}bold{-b}{#}y", false},
+      {"<p>x&eacute;y&empty;z", "{+p}{#}x<@233>yz", false},
+      {"<p>a/b<b/c/d", "{+p}{#}a/b{+b}{#}c{-b}{#}d", true},
+      {"<p>a/b</p>", "{+p}{#}a/b{-p}", false},
+      {"<ul> \t <li>x y\t</ul>", "{+ul} \t {+li}{#}x y\t{-ul}", false},
+      {" \t\r\n<p> a", "{+p}{#} a", false},
+      {"<code>a<b>c&amp;d</code>", "{+code}{#}a<<b>>c&d{-code}", false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Scan(row.Input, row.ShortTag).Output, row.Output) << row.Input;
+}
+
+// An entity text is read in blocks of the buffer's size: a run stops at the
+// end of each block and at the end of the text, and goes on after it.
+TEST_F(DataRuns, AcrossTheBlocksOfAnEntityText) {
+  for (std::size_t lead : {2046u, 2047u, 2048u, 4095u}) {
+    const std::string text = std::string(lead, 'a') + ">b\xE9";
+    const std::string lgc = std::string(kScannerLgc) + "entity long \"" + text + "\"\n";
+    EXPECT_TRUE(ScanWith(lgc, "<p>x&long;y>z").Output == "{+p}{#}x" + std::string(lead, 'a') + ">>b<@233>y>>z") << lead;
+  }
+}
+
+TEST_F(DataRuns, InATablesPasses) {
+  const std::string text = std::string(3000, 'a') + "b>c d\r\ne";
+  pass_ = kMeasuringPass;
+  EXPECT_EQ(Scan("<p>" + text + "</p>").Output, "");
+  pass_ = kWritingPass;
+  EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + std::string(3000, 'a') + "b>>c de{-p}");
+  flags_ = kInCellText;
+  EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + std::string(3000, 'a') + "b>>c d\r\ne{-p}");
+}
+
+// A failed write ends the scan at the byte whose store failed, with what
+// reached the file, whether the flush fell inside a run or not. The bytes
+// read show where the scan ended: with no room, the store of the 2042nd
+// "a" flushes (7 bytes of markers before it); after one good flush, the
+// 332nd escape finds 3 bytes of room. The tag's reads (a byte stepped back
+// over is read again) are those of a document of the tag and one "a".
+TEST_F(DataRuns, AFailedWriteInsideARun) {
+  Scan("<p>a");
+  const std::uint64_t tag = bytesRead_ - 1;
+  const std::string text = std::string(2100, 'a') + std::string(1000, '\xE9') + std::string(3000, 'b');
+  const struct {
+    int Budget;
+    std::uint64_t BytesRead;  // after the tag; 0: not checked
+  } rows[] = {{0, 2042}, {2047, 0}, {2048, 2100 + 332}, {3000, 0}, {6000, 0}};
+  for (const auto& row : rows) {
+    platform::SetWriteBudget(row.Budget);
+    const ScanResult result = Scan("<p>" + text);
+    platform::SetWriteBudget(-1);
+    std::string expected = "{+p}{#}" + std::string(2100, 'a');
+    for (int i = 0; i < 1000; ++i) expected += "<@233>";
+    expected += std::string(3000, 'b');
+    EXPECT_EQ(result.Result, kShortWrite) << row.Budget;
+    EXPECT_TRUE(result.Output == expected.substr(0, static_cast<std::size_t>(row.Budget))) << row.Budget;
+    if (row.BytesRead) EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
+  }
+}
+
+}  // namespace
+}  // namespace sg2prs::testing_instance
