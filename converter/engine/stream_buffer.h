@@ -91,6 +91,7 @@ inline bool PushLowWord(std::uint16_t w) {
   }
   return PushLowSlow(bytes, 2);
 }
+
 // Pushes `width` bytes at once when the gap has room for them all, which is
 // what pushing them one at a time would do (none of those pushes would make
 // room); false, with nothing written, otherwise.
@@ -101,6 +102,7 @@ inline bool PushLowInBuffer(const std::uint8_t* bytes, std::uint32_t width) {
   b->LowTop += width;
   return true;
 }
+
 bool PushHighByte(std::uint8_t b);
 bool PushHighWord(std::uint16_t w);
 
