@@ -94,9 +94,9 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   // The last token ends the group and is never passed this way.
   for (std::size_t k = top.TokenIndex; k + 1 < tokens.size() && run < limit; ++k, ++run) {
     const std::uint16_t element = tokens[k].Element;
-    if (element == id || (element >= lgc::kFirstPossibleRealElement && element < firstReal) || element == kCharacterContentA ||
-        element == kCharacterContentB || (k < bitCount && (bits[k / 8] >> (k % 8) & 1)))
-      break;
+    const bool internal = element >= lgc::kFirstPossibleRealElement && element < firstReal;
+    const bool used = k < bitCount && (bits[k / 8] >> (k % 8) & 1);
+    if (element == id || internal || element == kCharacterContentA || element == kCharacterContentB || used) break;
   }
   return run;
 }
