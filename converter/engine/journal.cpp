@@ -21,16 +21,64 @@ void Word(std::uint16_t w) {
   }
 }
 
+// One record's bytes and words, gathered and pushed together when it is
+// done. When they fit in the buffer's gap they are stored in one go, as
+// pushing them one at a time would store them; otherwise they are pushed one
+// at a time, byte or word as written, so that a refused spill fails the
+// journal just where it did. A long record goes in pieces.
+class Record {
+ public:
+  Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  ~Record() { Flush(); }
+
+  void Byte(std::uint8_t b) {
+    if (count_ == kPiece) Flush();
+    bytes_[count_++] = b;
+  }
+  void Word(std::uint16_t w) {
+    if (count_ + 2 > kPiece) Flush();
+    words_ |= std::uint64_t(1) << count_;
+    bytes_[count_++] = std::uint8_t(w);
+    bytes_[count_++] = std::uint8_t(w >> 8);
+  }
+
+ private:
+  static constexpr std::uint32_t kPiece = 48;
+
+  void Flush() {
+    if (!PushLowInBuffer(bytes_, count_)) {
+      for (std::uint32_t i = 0; i < count_; ++i) {
+        if (words_ >> i & 1) {
+          ::sg2prs::Word(std::uint16_t(bytes_[i] | bytes_[i + 1] << 8));
+          ++i;
+        } else {
+          ::sg2prs::Byte(bytes_[i]);
+        }
+      }
+    }
+    count_ = 0;
+    words_ = 0;
+  }
+
+  std::uint8_t bytes_[kPiece];
+  std::uint32_t count_ = 0;
+  std::uint64_t words_ = 0;  // bit i: a word begins at bytes_[i]
+};
+
 void Wrapped(std::uint8_t code, std::uint8_t operand) {
-  Byte(code);
-  Byte(operand);
-  Byte(code);
+  Record r;
+  r.Byte(code);
+  r.Byte(operand);
+  r.Byte(code);
 }
 
 void WrappedWord(std::uint8_t code, std::uint16_t operand) {
-  Byte(code);
-  Word(operand);
-  Byte(code);
+  Record r;
+  r.Byte(code);
+  r.Word(operand);
+  r.Byte(code);
 }
 
 std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& entry) {
@@ -41,20 +89,22 @@ std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& ent
 // a byte (a token set has at most 32 bytes), 131 as a word.
 void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, bool wordSize) {
   const std::uint8_t* bytes = BitSetBytes(family, h);
-  Byte(code);
-  wordSize ? Word(h.Size) : Byte(std::uint8_t(h.Size));
-  for (std::uint32_t i = 0; i < h.Size; ++i) Byte(bytes ? bytes[i] : 0);
-  wordSize ? Word(h.Size) : Byte(std::uint8_t(h.Size));
-  Byte(code);
+  Record r;
+  r.Byte(code);
+  wordSize ? r.Word(h.Size) : r.Byte(std::uint8_t(h.Size));
+  for (std::uint32_t i = 0; i < h.Size; ++i) r.Byte(bytes ? bytes[i] : 0);
+  wordSize ? r.Word(h.Size) : r.Byte(std::uint8_t(h.Size));
+  r.Byte(code);
 }
 
 void ElementPopped(const ConversionSession& e, const OpenElementEntry& entry) {
-  Byte(kCodeElementPopped);
-  Word(entry.Element);
-  Byte(RecordFlags(e, entry));
-  Word(std::uint16_t(entry.TagNumber));
-  Word(std::uint16_t(entry.TagNumber >> 16));
-  Byte(kCodeElementPopped);
+  Record r;
+  r.Byte(kCodeElementPopped);
+  r.Word(entry.Element);
+  r.Byte(RecordFlags(e, entry));
+  r.Word(std::uint16_t(entry.TagNumber));
+  r.Word(std::uint16_t(entry.TagNumber >> 16));
+  r.Byte(kCodeElementPopped);
 }
 
 }  // namespace
@@ -69,10 +119,11 @@ void SetJournalFloor(JournalPosition floor) {
 }
 
 void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
-  Byte(kCodeSavedIndex);
-  Byte(oldIndex);
-  Byte(newIndex);
-  Byte(kCodeSavedIndex);
+  Record r;
+  r.Byte(kCodeSavedIndex);
+  r.Byte(oldIndex);
+  r.Byte(newIndex);
+  r.Byte(kCodeSavedIndex);
 }
 
 void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
@@ -93,10 +144,11 @@ void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   } else if (newIndex == std::uint8_t(oldIndex - 1)) {
     Byte(kCodeTokenIndexDown);
   } else {
-    Byte(kCodeTokenIndexJump);
-    Byte(oldIndex);
-    Byte(newIndex);
-    Byte(kCodeTokenIndexJump);
+    Record r;
+    r.Byte(kCodeTokenIndexJump);
+    r.Byte(oldIndex);
+    r.Byte(newIndex);
+    r.Byte(kCodeTokenIndexJump);
   }
 }
 
@@ -147,10 +199,11 @@ void JournalElementStart() {
     default:
       break;
   }
-  Byte(kCodeElementStart);
-  Word(top.Element);
-  Byte(RecordFlags(*e, top));
-  Byte(kCodeElementStart);
+  Record r;
+  r.Byte(kCodeElementStart);
+  r.Word(top.Element);
+  r.Byte(RecordFlags(*e, top));
+  r.Byte(kCodeElementStart);
 }
 
 void JournalElementPop() {

@@ -16,6 +16,7 @@
 // stack top may sit at any address.
 
 #include <cstdint>
+#include <cstring>
 
 #include "converter/engine/segmented_array.h"
 
@@ -90,6 +91,18 @@ inline bool PushLowWord(std::uint16_t w) {
   }
   return PushLowSlow(bytes, 2);
 }
+
+// Pushes `width` bytes at once when the gap has room for them all, which is
+// what pushing them one at a time would do (none of those pushes would make
+// room); false, with nothing written, otherwise.
+inline bool PushLowInBuffer(const std::uint8_t* bytes, std::uint32_t width) {
+  StreamBuffer* b = SelectedStreamBuffer;
+  if (!b || b->Failed || b->HighTop - b->LowTop <= width) return false;
+  std::memcpy(b->Data() + b->LowTop, bytes, width);
+  b->LowTop += width;
+  return true;
+}
+
 bool PushHighByte(std::uint8_t b);
 bool PushHighWord(std::uint16_t w);
 
