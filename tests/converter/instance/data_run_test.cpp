@@ -15,15 +15,7 @@
 namespace sg2prs::testing_instance {
 namespace {
 
-class DataRuns : public InstanceTest {
- protected:
-  void BeforeScan() override {
-    Tables->Pass = pass_;
-    Tables->Flags = flags_;
-  }
-  std::uint8_t pass_ = 0;
-  std::uint16_t flags_ = 0;
-};
+using DataRuns = TablePassTest;
 
 // Both buffers hold 2048 bytes; the document's text starts 3 bytes into the
 // input ("<p>"), the output's 7 bytes in ("{+p}{#}"). Shifting an escape, a

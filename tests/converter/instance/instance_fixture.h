@@ -10,6 +10,7 @@
 #include <string>
 
 #include "converter/session/status.h"
+#include "converter/tables/table_state.h"
 #include "tests/converter/instance/instance_recorder.h"
 #include "tests/support/scratch_directory.h"
 
@@ -41,6 +42,18 @@ class InstanceTest : public ::testing::Test {
   // it at another one.
   InstanceRecorder* sink_ = &recorder_;
   std::uint64_t bytesRead_ = 0, bytesPushed_ = 0;
+};
+
+// A scan as the table engine runs it: the test sets the pass and the table
+// flags, which the scan finds in place when it starts.
+class TablePassTest : public InstanceTest {
+ protected:
+  void BeforeScan() override {
+    Tables->Pass = pass_;
+    Tables->Flags = flags_;
+  }
+  std::uint8_t pass_ = 0;
+  std::uint16_t flags_ = 0;
 };
 
 }  // namespace sg2prs::testing_instance

@@ -145,15 +145,7 @@ TEST_F(InstanceRows, FailedWriteEndsTheScanAtOnce) {
 
 TEST_F(InstanceRows, EmptyInputEnds) { EXPECT_EQ(Scan("").Result, kEndOfInput); }
 
-class TablePasses : public InstanceTest {
- protected:
-  void BeforeScan() override {
-    Tables->Pass = pass_;
-    Tables->Flags = flags_;
-  }
-  std::uint8_t pass_ = 0;
-  std::uint16_t flags_ = 0;
-};
+using TablePasses = TablePassTest;
 
 TEST_F(TablePasses, MeasuringPassSendsEventsAndWritesNoByte) {
   pass_ = kMeasuringPass;
