@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 namespace sg2prs {
@@ -401,17 +400,6 @@ MappingStatus MappingFileReader::LoadRuleGroup(platform::Heap& heap, std::uint32
   DecodedGroup& kept = ruleGroups_.Data[slot];
   std::uint16_t size = kept.Size;
   return LoadGroup(heap, &kept, kept.Offset, size, group);
-}
-
-std::size_t MappingFileReader::RuleNumber(const MappingRule& rule) const {
-  std::size_t before = 0;
-  for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_}) {
-    const std::less<const MappingRule*> less;
-    if (rules->Count && !less(&rule, rules->Data) && less(&rule, rules->Data + rules->Count))
-      return before + static_cast<std::size_t>(&rule - rules->Data);
-    before += rules->Count;
-  }
-  return before;
 }
 
 // `kept` is the rule group at `offset` and `size`, or null for a group that

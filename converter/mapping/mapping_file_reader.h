@@ -85,9 +85,7 @@ class MappingFileReader {
   const PacketGroup* KeptRuleGroup(std::uint32_t slot) const {
     return slot < ruleGroups_.Count ? ruleGroups_.Data[slot].Block : nullptr;
   }
-  // The rule's position over the first, second and third tables in turn,
-  // and how many rules the three hold.
-  std::size_t RuleNumber(const MappingRule& rule) const;
+  // How many rules the three rule tables hold.
   std::size_t RuleCount() const { return firstRules_.Count + secondRules_.Count + thirdRules_.Count; }
 
   // Binds the element names to LGC element ids through `lgcElements` (a list

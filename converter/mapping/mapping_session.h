@@ -40,7 +40,7 @@ struct MappingSession {
   std::uint32_t* GroupIds;
   std::uint32_t GroupCount;
   // Two per rule, its start group then its end group, for the rules of the
-  // first, second and third tables in turn (the reader's RuleNumber).
+  // first, second and third tables in turn.
   RuleGroupRef* RuleGroups;
   platform::TemporaryFile TempCopy;
 };

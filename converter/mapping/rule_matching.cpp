@@ -113,7 +113,7 @@ class Matcher {
   bool HasRequest(std::uint16_t level, std::uint16_t attribute) const;
   std::string_view FindNameText(std::uint16_t attribute) const;
 
-  std::uint32_t LoadRuleGroups(const MappingRule& rule, MatchOutput& out);
+  std::uint32_t LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out);
   void FillInstanceNumbers();
   std::uint32_t ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
                                  std::uint32_t offset);
@@ -175,17 +175,28 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   }
 
   const MappingRule* rule = nullptr;
+  // Its groups: two per rule, over the first, second and third tables.
+  RuleGroupRef* groups = nullptr;
+  auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first,
+                   std::uint16_t count) {
+    const std::uint32_t status = MatchRuleTable(table, first, count, rule);
+    if (rule) groups = session_.RuleGroups + 2 * (before + static_cast<std::size_t>(rule - table.data()));
+    return status;
+  };
+  const std::size_t firstCount = reader_.FirstRules().size();
+  const std::size_t secondCount = reader_.SecondRules().size();
   // The first two tables hold the rules with conditions: only answered.
   if (answers_) {
-    if (index->Count1) MatchRuleTable(reader_.FirstRules(), index->First1, index->Count1, rule);
-    if (!rule && index->Count2) MatchRuleTable(reader_.SecondRules(), index->First2, index->Count2, rule);
+    if (index->Count1) match(reader_.FirstRules(), 0, index->First1, index->Count1);
+    if (!rule && index->Count2) match(reader_.SecondRules(), firstCount, index->First2, index->Count2);
   }
   if (!rule) {
     if (index->Count3 == 0) {
       MarkUnmatched(actionId);
       return kNoRule;
     }
-    if (const std::uint32_t status = MatchRuleTable(reader_.ThirdRules(), index->First3, index->Count3, rule);
+    if (const std::uint32_t status =
+            match(reader_.ThirdRules(), firstCount + secondCount, index->First3, index->Count3);
         status != kMappingOk) {
       actionId = kNoGroupId;
       return status;
@@ -194,14 +205,13 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
 
   // The ids GroupIdOf gives the rule's groups, found when the session was
   // set up.
-  const RuleGroupRef* groups = session_.RuleGroups + 2 * reader_.RuleNumber(*rule);
   e.StartGroupId = groups[0].Id;
   e.EndGroupId = groups[1].Id;
   std::uint16_t id = IsStart() ? e.StartGroupId : e.EndGroupId;
 
   std::uint32_t status = kMappingOk;
   if (actionId == 0 || actionId != id) {
-    status = LoadRuleGroups(*rule, out);
+    status = LoadRuleGroups(*rule, groups, out);
     if (status != kMappingOk) id = kNoGroupId;
   }
   // Groups that read enclosing elements are found afresh at every event.
@@ -387,9 +397,8 @@ std::string_view Matcher::FindNameText(std::uint16_t attribute) const {
   return {};
 }
 
-std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, MatchOutput& out) {
+std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out) {
   ContextEntry& e = Top();
-  RuleGroupRef* groups = session_.RuleGroups + 2 * reader_.RuleNumber(rule);
   std::uint32_t status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize,
                                          e.StartGroup, e.EntryFlags, kStartShared);
   if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
