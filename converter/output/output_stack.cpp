@@ -43,11 +43,13 @@ constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, fals
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 
-// The table steps see the name of the element being opened or closed.
+// The table steps see the name of the element being opened or closed. They
+// are its only readers and never run for an LGC without table models, so
+// then the name is not copied.
 void SetTableElementName(std::uint16_t element) {
-  if (!Tables) return;
+  if (!Tables || !Lgc || !Lgc->ModelFlags) return;
   std::string_view name;
-  if (Lgc && element >= Lgc->FirstRealElement && IsLgcElement(element)) name = ElementName(element);
+  if (element >= Lgc->FirstRealElement && IsLgcElement(element)) name = ElementName(element);
   const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
   if (length) std::memcpy(Tables->ElementName, name.data(), length);
   Tables->ElementName[length] = '\0';
