@@ -132,6 +132,7 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
 }  // namespace
 
 bool PassChoiceRunsAtOnce = true;
+bool RestartGroupsInPlace = true;
 
 void ResetStartTagRounds() { Rounds = 0; }
 std::uint32_t StartTagRoundsOfLastEvent() { return Rounds; }
@@ -253,6 +254,9 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
       e.PendingToken = e.CurrentToken.Element;
       return kDecideImply;
     }
+    // Only while the walk goes on: the next step is the one that would open
+    // the group again.
+    if (RestartGroupsInPlace && step + 1 < kWalkStepLimit && RestartGroupInPlace(state)) continue;
     AdvanceContentModel(state);
   }
   if (state != kStateBlocked && state != kStateComplete) SetLevelState(kStateBlocked);
