@@ -3,6 +3,7 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
+#include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 
@@ -150,6 +151,9 @@ bool InElementContent() {
 std::int16_t FindInclusionLevel(std::uint16_t id) {
   ConversionSession* e = Session;
   if (!e) return 0;
+  // An id that no inclusion and no exclusion list names is found in none of
+  // the lists below: the scan would answer 0.
+  if (!MayBeIncludedOrExcluded(id)) return 0;
   std::int16_t found = 0;
   for (int i = e->Depth; i >= 1; --i) {
     std::uint16_t element = e->Stack[i].Element;

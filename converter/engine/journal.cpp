@@ -249,4 +249,10 @@ void DiscardJournalRedo() {
   FreeCurrentHighSpill();
 }
 
+void JournalEntryIdentity() {
+  ConversionSession* e = Session;
+  if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
+  ElementPopped(*e, e->Stack[e->Depth + 1]);
+}
+
 }  // namespace sg2prs

@@ -51,4 +51,9 @@ std::uint8_t RewindJournal(JournalPosition mark);
 // Drops the bytes a rewind moved to the redo side.
 void DiscardJournalRedo();
 
+// The last record of JournalElementPop alone (162: the element, flags and
+// tag number of Stack[Depth + 1]): a rewind gives that slot back these
+// three and empty sets, which the records undone after it place again.
+void JournalEntryIdentity();
+
 }  // namespace sg2prs
