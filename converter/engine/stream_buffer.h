@@ -92,15 +92,16 @@ inline bool PushLowWord(std::uint16_t w) {
   return PushLowSlow(bytes, 2);
 }
 
-// Pushes `width` bytes at once when the gap has room for them all, which is
-// what pushing them one at a time would do (none of those pushes would make
-// room); false, with nothing written, otherwise.
-inline bool PushLowInBuffer(const std::uint8_t* bytes, std::uint32_t width) {
+// Room for `width` bytes on top of the low stack when the gap holds more than
+// that, which is when pushing them one at a time would make no room (the
+// stacks never touch): where to store them, the top already past them; null,
+// with nothing changed, otherwise.
+inline std::uint8_t* ReserveLowInBuffer(std::uint32_t width) {
   StreamBuffer* b = SelectedStreamBuffer;
-  if (!b || b->Failed || b->HighTop - b->LowTop <= width) return false;
-  std::memcpy(b->Data() + b->LowTop, bytes, width);
+  if (!b || b->Failed || b->HighTop - b->LowTop <= width) return nullptr;
+  std::uint8_t* at = b->Data() + b->LowTop;
   b->LowTop += width;
-  return true;
+  return at;
 }
 
 bool PushHighByte(std::uint8_t b);
