@@ -11,16 +11,10 @@ namespace sg2prs {
 
 namespace {
 
-void Byte(std::uint8_t b) {
-  if (!PushLowByte(b)) {
-    if (ConversionSession* e = Session) e->EngineFailed = true;
-  }
-}
+void Byte(std::uint8_t b) { JournalByte(b); }
 
 void Word(std::uint16_t w) {
-  if (!PushLowWord(w)) {
-    if (ConversionSession* e = Session) e->EngineFailed = true;
-  }
+  if (!PushLowWord(w)) JournalPushRefused();
 }
 
 // A record's bytes are described once, by a function over its output, and
@@ -110,17 +104,13 @@ void SavedIndexChange(Out& out, std::uint8_t oldIndex, std::uint8_t newIndex) {
   out.Byte(kCodeSavedIndex);
 }
 
-std::uint8_t StateCode(std::uint8_t oldState, std::uint8_t newState) {
-  return std::uint8_t(kCodeStateBase | (oldState & 7) << 3 | (newState & 7));
-}
-
 // The snapshot record of Stack[Level].State; nothing while Level is off the
 // stack.
 template <class Out>
 void StateSnapshot(Out& out, const ConversionSession& e) {
   if (e.Level < 0 || e.Level >= kStackEntries) return;
   std::uint8_t s = e.Stack[e.Level].State;
-  out.Byte(StateCode(s, s));
+  out.Byte(JournalStateCode(s, s));
 }
 
 std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& entry) {
@@ -157,9 +147,8 @@ void ElementPopped(Out& out, const ConversionSession& e, const OpenElementEntry&
 
 }  // namespace
 
-JournalPosition GetJournalPosition() {
-  StreamBuffer* b = CurrentStreamBuffer();
-  return b ? LowStackLength(*b) : 0;
+void JournalPushRefused() {
+  if (ConversionSession* e = Session) e->EngineFailed = true;
 }
 
 void SetJournalFloor(JournalPosition floor) {
@@ -168,14 +157,6 @@ void SetJournalFloor(JournalPosition floor) {
 
 void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   Write([&](auto& out) { SavedIndexChange(out, oldIndex, newIndex); });
-}
-
-void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
-  Byte(StateCode(oldState, newState));
-}
-
-void JournalStateSnapshot() {
-  if (const ConversionSession* e = Session) Write([&](auto& out) { StateSnapshot(out, *e); });
 }
 
 void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
@@ -217,11 +198,6 @@ void JournalOccurrenceSetContents(const BitSetHandle& h) {
 }
 
 void JournalOccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
-
-void JournalLevelUp() { Byte(kCodeLevelUp); }
-void JournalLevelDown() { Byte(kCodeLevelDown); }
-void JournalDepthUp() { Byte(kCodeDepthUp); }
-void JournalDepthDown() { Byte(kCodeDepthDown); }
 
 void JournalElementStart() {
   ConversionSession* e = Session;
