@@ -74,15 +74,19 @@ void Write(const Body& body) {
   }
 }
 
+// The record functions below are always inlined into their write, so that
+// Store's pointer stays in a register: out of line it lives in memory, and
+// every byte stored through it (a char may alias anything) would make the
+// compiler load it again.
 template <class Out>
-void Wrapped(Out& out, std::uint8_t code, std::uint8_t operand) {
+[[gnu::always_inline]] inline void Wrapped(Out& out, std::uint8_t code, std::uint8_t operand) {
   out.Byte(code);
   out.Byte(operand);
   out.Byte(code);
 }
 
 template <class Out>
-void WrappedWord(Out& out, std::uint8_t code, std::uint16_t operand) {
+[[gnu::always_inline]] inline void WrappedWord(Out& out, std::uint8_t code, std::uint16_t operand) {
   out.Byte(code);
   out.Word(operand);
   out.Byte(code);
@@ -97,7 +101,8 @@ void WrappedWord(std::uint8_t code, std::uint16_t operand) {
 }
 
 template <class Out>
-void SavedIndexChange(Out& out, std::uint8_t oldIndex, std::uint8_t newIndex) {
+[[gnu::always_inline]] inline void SavedIndexChange(Out& out, std::uint8_t oldIndex,
+                                                    std::uint8_t newIndex) {
   out.Byte(kCodeSavedIndex);
   out.Byte(oldIndex);
   out.Byte(newIndex);
@@ -107,7 +112,7 @@ void SavedIndexChange(Out& out, std::uint8_t oldIndex, std::uint8_t newIndex) {
 // The snapshot record of Stack[Level].State; nothing while Level is off the
 // stack.
 template <class Out>
-void StateSnapshot(Out& out, const ConversionSession& e) {
+[[gnu::always_inline]] inline void StateSnapshot(Out& out, const ConversionSession& e) {
   if (e.Level < 0 || e.Level >= kStackEntries) return;
   std::uint8_t s = e.Stack[e.Level].State;
   out.Byte(JournalStateCode(s, s));
@@ -121,8 +126,9 @@ std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& ent
 // 167 and 168 give the size as a byte (a token set has at most 32 bytes),
 // 131 as a word.
 template <class Out>
-void SetContents(Out& out, std::uint8_t code, const std::uint8_t* bytes, std::uint16_t size,
-                 bool wordSize) {
+[[gnu::always_inline]] inline void SetContents(Out& out, std::uint8_t code,
+                                               const std::uint8_t* bytes, std::uint16_t size,
+                                               bool wordSize) {
   out.Byte(code);
   wordSize ? out.Word(size) : out.Byte(std::uint8_t(size));
   out.Bytes(bytes, size);
@@ -136,7 +142,8 @@ void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, 
 }
 
 template <class Out>
-void ElementPopped(Out& out, const ConversionSession& e, const OpenElementEntry& entry) {
+[[gnu::always_inline]] inline void ElementPopped(Out& out, const ConversionSession& e,
+                                                 const OpenElementEntry& entry) {
   out.Byte(kCodeElementPopped);
   out.Word(entry.Element);
   out.Byte(RecordFlags(e, entry));
@@ -245,8 +252,8 @@ void JournalElementPop() {
   // The 178 ... 179 bracket steps the rewind back onto the popped entry to
   // restore its contents, and down again.
   const std::uint8_t* tokens = BitSetBytes(BitSetFamily::Token, popped.TokenSet);
-  const bool occurrences = popped.Element != kAnyElement &&
-                           !IsSpecialElementId(popped.Element) && popped.OccurrenceSet.Size != 0;
+  const bool occurrences = popped.Element != kAnyElement && !IsSpecialElementId(popped.Element) &&
+                           popped.OccurrenceSet.Size != 0;
   const std::uint8_t* occurrenceBytes =
       occurrences ? BitSetBytes(BitSetFamily::Occurrence, popped.OccurrenceSet) : nullptr;
   Write([&](auto& out) {

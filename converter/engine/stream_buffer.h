@@ -117,7 +117,8 @@ std::uint16_t PopHighWord();
 // Bytes on the low stack, spilled and dropped blocks included: a position
 // on the low stack is its length when the byte there was pushed.
 inline std::uint64_t LowStackLength(const StreamBuffer& buffer) {
-  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize + buffer.LowTop;
+  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize +
+         buffer.LowTop;
 }
 // The lowest length the low stack can be popped back to: what was dropped
 // below the floor is gone.
