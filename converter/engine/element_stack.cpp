@@ -1,5 +1,7 @@
 #include "converter/engine/element_stack.h"
 
+#include <algorithm>
+
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
@@ -180,10 +182,13 @@ void MarkOccurrence(std::uint16_t id) {
   if (!e) return;
   OpenElementEntry& enclosing = e->Stack[InnermostRealEntry(e->Level)];
   auto list = ElementOccurrences(enclosing.Element);
-  // The list is ascending: scan from its end while the entries are not
-  // below the id.
-  for (std::size_t p = list.size(); p > 0 && id <= list[p - 1]; --p) {
-    if (list[p - 1] != id) continue;
+  // The list is ascending (the loader refuses one that is not), so the
+  // entries equal to the id lie just below the first entry above it: a
+  // backward scan from the end would pass the larger ones and stop at the
+  // first smaller one, and marks just these, last first.
+  const std::size_t above =
+      std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
+  for (std::size_t p = above; p > 0 && id == list[p - 1]; --p) {
     if (SetOccurrenceBit(enclosing.OccurrenceSet, std::uint32_t(p - 1))) {
       e->Stack[e->Depth].Flags |= kEntryFirstOccurrence;
       JournalOccurrenceBit(std::uint32_t(p - 1));
