@@ -1,5 +1,8 @@
 // Content characters on their way to the output: the drop rules, record
 // ends, the character-data event, and the doubling of "<" and ">".
+#include <algorithm>
+#include <cstring>
+
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
@@ -44,6 +47,27 @@ bool IsPlainDataByte(std::uint8_t byte) {
       return false;
     default:
       return byte == ' ' || (Lgc->CharClasses[byte] & kAnyClassMask) != 0;
+  }
+}
+
+// A plain data byte that the byte-by-byte path of CopyDataRun would store
+// as it is, one output byte for it: no ">" (doubled) and no byte of 128 or
+// more (escaped); white space only where it is known to be data. Reads the
+// class table through `classes`, which the output stores cannot move.
+inline bool IsStoredAsIs(std::uint8_t byte, const std::uint16_t* classes, bool whiteIsData) {
+  if (byte >= 128) return false;
+  switch (byte) {
+    case '&':
+    case '<':
+    case '/':
+    case '>':
+    case '\r':
+    case '\n':
+      return false;
+    case ' ':
+      return whiteIsData;
+    default:
+      return (classes[byte] & kAnyClassMask) != 0 && (whiteIsData || !(classes[byte] & kSeparatorChar));
   }
 }
 
@@ -98,6 +122,10 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
 // the end of the input buffer (the next read refills it or leaves an
 // entity text), and where the output buffer has no room for an escape (no
 // store here flushes, so none can fail).
+//
+// Most bytes of a run are stored as they are: those are found first, with
+// nothing stored, and then copied at once. The bytes between such stretches
+// (a doubled ">", an escape, white space) take the byte-by-byte path.
 void CopyDataRun() {
   if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
   const bool writes = !InMeasuringPass();
@@ -105,6 +133,7 @@ void CopyDataRun() {
   // The buffers' counters stay in locals for the run and are stored back at
   // its end: the compiler would otherwise reload them after every store
   // into the output buffer, which might alias them.
+  const std::uint16_t* const classes = Lgc->CharClasses;
   const std::uint8_t* const in = Io.InBuffer;
   const std::uint32_t end = Io.InCount;
   const std::uint32_t first = Io.InIndex;
@@ -113,7 +142,21 @@ void CopyDataRun() {
   // Up to here an escape still fits (BlockSize is at least 512).
   const std::uint32_t lastFit = Io.BlockSize - kOutputEscapeLength;
   std::uint32_t next = first;
-  for (; next < end; ++next) {
+  while (next < end) {
+    // The stretch of bytes stored as they are, as far as the room check
+    // below lets each of them be stored: one byte for each value of
+    // `pending` up to lastFit.
+    std::uint32_t limit = end;
+    if (writes) limit = pending > lastFit ? next : std::min(end, next + (lastFit - pending + 1));
+    std::uint32_t stop = next;
+    while (stop < limit && IsStoredAsIs(in[stop], classes, white == kWhiteIsData)) ++stop;
+    if (writes) {
+      std::memcpy(out + pending, in + next, stop - next);
+      pending += stop - next;
+    }
+    next = stop;
+    if (next == end) break;
+    // One byte the long way.
     const std::uint8_t byte = in[next];
     if (!IsPlainDataByte(byte)) break;
     if (IsWhiteSpace(byte)) {
@@ -125,6 +168,7 @@ void CopyDataRun() {
       if (byte == '>') out[pending++] = byte;
       pending += StoreOutputChar(out + pending, byte);
     }
+    ++next;
   }
   Io.InIndex = next;
   Io.BytesRead += next - first;
