@@ -50,12 +50,13 @@ bool IsPlainDataByte(std::uint8_t byte) {
   }
 }
 
-// A plain data byte that the byte-by-byte path of CopyDataRun would store
-// as it is, one output byte for it: no ">" (doubled) and no byte of 128 or
-// more (escaped); white space only where it is known to be data. Reads the
-// class table through `classes`, which the output stores cannot move.
-inline bool IsStoredAsIs(std::uint8_t byte, const std::uint16_t* classes, bool whiteIsData) {
-  if (byte >= 128) return false;
+// What the byte-by-byte path of CopyDataRun does with a byte below 128:
+// stores it as it is, one output byte (kAsIs); the same, when white space
+// is data (kWhiteAsIs); anything more (kOther: no plain data byte, or ">",
+// which is doubled). Bytes of 128 and more are escaped, so kOther too.
+enum StoreKind : std::uint8_t { kAsIs, kWhiteAsIs, kOther };
+
+StoreKind KindOf(std::uint8_t byte, std::uint16_t classWord) {
   switch (byte) {
     case '&':
     case '<':
@@ -63,12 +64,34 @@ inline bool IsStoredAsIs(std::uint8_t byte, const std::uint16_t* classes, bool w
     case '>':
     case '\r':
     case '\n':
-      return false;
+      return kOther;
     case ' ':
-      return whiteIsData;
+      return kWhiteAsIs;
     default:
-      return (classes[byte] & kAnyClassMask) != 0 && (whiteIsData || !(classes[byte] & kSeparatorChar));
+      if (!(classWord & kAnyClassMask)) return kOther;
+      return (classWord & kSeparatorChar) ? kWhiteAsIs : kAsIs;
   }
+}
+
+// The kinds of the bytes below 128, made from the class words they were
+// made of. Every run compares those words with the conversion's own, and
+// makes the kinds again when they differ, so the kinds always follow the
+// class table, wherever it was changed.
+struct StoreKinds {
+  std::uint16_t Classes[128] = {};
+  StoreKind Kinds[256] = {};
+  bool Made = false;
+};
+StoreKinds Kinds;
+
+const StoreKind* KindsFor(const std::uint16_t* classes) {
+  if (!Kinds.Made || std::memcmp(Kinds.Classes, classes, sizeof Kinds.Classes) != 0) {
+    std::memcpy(Kinds.Classes, classes, sizeof Kinds.Classes);
+    for (int byte = 0; byte < 256; ++byte)
+      Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte), classes[byte]) : kOther;
+    Kinds.Made = true;
+  }
+  return Kinds.Kinds;
 }
 
 }  // namespace
@@ -133,7 +156,7 @@ void CopyDataRun() {
   // The buffers' counters stay in locals for the run and are stored back at
   // its end: the compiler would otherwise reload them after every store
   // into the output buffer, which might alias them.
-  const std::uint16_t* const classes = Lgc->CharClasses;
+  const StoreKind* const kinds = KindsFor(Lgc->CharClasses);
   const std::uint8_t* const in = Io.InBuffer;
   const std::uint32_t end = Io.InCount;
   const std::uint32_t first = Io.InIndex;
@@ -148,8 +171,9 @@ void CopyDataRun() {
     // `pending` up to lastFit.
     std::uint32_t limit = end;
     if (writes) limit = pending > lastFit ? next : std::min(end, next + (lastFit - pending + 1));
+    const StoreKind mostKind = white == kWhiteIsData ? kWhiteAsIs : kAsIs;
     std::uint32_t stop = next;
-    while (stop < limit && IsStoredAsIs(in[stop], classes, white == kWhiteIsData)) ++stop;
+    while (stop < limit && kinds[in[stop]] <= mostKind) ++stop;
     if (writes) {
       std::memcpy(out + pending, in + next, stop - next);
       pending += stop - next;

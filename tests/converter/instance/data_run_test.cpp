@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/lgc/lgc_descriptor.h"
 #include "converter/tables/table_state.h"
 #include "platform/file.h"
 #include "tests/converter/instance/instance_fixture.h"
@@ -97,6 +98,33 @@ TEST_F(DataRuns, AFailedWriteInsideARun) {
     if (row.BytesRead) {
       EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
     }
+  }
+}
+
+// A run goes by byte kinds made from the class table; they must follow the
+// table from one scan to the next, both ways: "q" loses its class (so it is
+// dropped, inside a run too), then is a letter again.
+class ChangedClasses : public InstanceTest {
+ protected:
+  void BeforeScan() override {
+    if (qClass_ >= 0) Lgc->CharClasses[std::uint8_t('q')] = std::uint16_t(qClass_);
+  }
+  int qClass_ = -1;
+};
+
+TEST_F(ChangedClasses, RunsFollowTheClassTable) {
+  const std::string document = "<ul>zq<li>aqb qc</ul>";
+  const struct {
+    int QClass;  // -1: as the table has it
+    const char* Output;
+  } rows[] = {
+      {-1, "{+ul}{#}zq{+li}{#}aqb qc{-ul}"},
+      {0, "{+ul}{#}z{+li}{#}ab c{-ul}"},
+      {-1, "{+ul}{#}zq{+li}{#}aqb qc{-ul}"},
+  };
+  for (const auto& row : rows) {
+    qClass_ = row.QClass;
+    EXPECT_EQ(Scan(document).Output, row.Output) << row.QClass;
   }
 }
 
