@@ -172,8 +172,13 @@ void CopyDataRun() {
     std::uint32_t limit = end;
     if (writes) limit = pending > lastFit ? next : std::min(end, next + (lastFit - pending + 1));
     const StoreKind mostKind = white == kWhiteIsData ? kWhiteAsIs : kAsIs;
+    const auto storedAsIs = [&](std::uint32_t at) { return kinds[in[at]] <= mostKind; };
     std::uint32_t stop = next;
-    while (stop < limit && kinds[in[stop]] <= mostKind) ++stop;
+    // Four bytes to a bound check while four are left, then one by one.
+    while (stop + 4 <= limit && storedAsIs(stop) && storedAsIs(stop + 1) && storedAsIs(stop + 2) &&
+           storedAsIs(stop + 3))
+      stop += 4;
+    while (stop < limit && storedAsIs(stop)) ++stop;
     if (writes) {
       std::memcpy(out + pending, in + next, stop - next);
       pending += stop - next;
