@@ -72,13 +72,6 @@ void WriteBit(BitSetFamily family, const BitSetHandle& h, std::uint32_t k, bool 
 
 }  // namespace
 
-std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h) {
-  ConversionSession* e = Session;
-  if (!e || !Fits(h)) return nullptr;
-  std::uint8_t* pool = Pools(*e, family)[h.Pool];
-  return pool ? pool + h.Offset : nullptr;
-}
-
 bool FindBitSetPlace(BitSetFamily family, int index, std::uint32_t size, BitSetHandle& place) {
   ConversionSession* e = Session;
   if (!e) return false;

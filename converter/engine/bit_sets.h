@@ -18,22 +18,22 @@ namespace sg2prs {
 enum class BitSetFamily { Token, Occurrence };
 
 // The set's bytes, or null when the handle does not lie inside a live pool.
-std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h);
+// Inline, like the token-set queries below: the journal reads a set's bytes
+// at every open and pop, and a content-model walk asks about a token at every
+// token it passes.
+inline std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h) {
+  ConversionSession* e = Session;
+  if (!e || h.Pool >= kPoolCount || std::uint32_t(h.Offset) + h.Size > kPoolBytes) return nullptr;
+  std::uint8_t* pool = (family == BitSetFamily::Token ? e->TokenPools : e->OccurrencePools)[h.Pool];
+  return pool ? pool + h.Offset : nullptr;
+}
 
 void ClearTokenSet(const BitSetHandle& h);
 void SetTokenBit(const BitSetHandle& h, std::uint32_t k);
 void ClearTokenBit(const BitSetHandle& h, std::uint32_t k);
 
-// The token-set queries are inline: a content-model walk asks them at every
-// token it passes.
-
-// The token set's bytes, or null when the handle does not lie inside a live
-// pool: BitSetBytes(BitSetFamily::Token, h).
 inline const std::uint8_t* TokenSetBytes(const BitSetHandle& h) {
-  const ConversionSession* e = Session;
-  if (!e || h.Pool >= kPoolCount || std::uint32_t(h.Offset) + h.Size > kPoolBytes) return nullptr;
-  const std::uint8_t* pool = e->TokenPools[h.Pool];
-  return pool ? pool + h.Offset : nullptr;
+  return BitSetBytes(BitSetFamily::Token, h);
 }
 
 inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {

@@ -369,6 +369,71 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
   }
 }
 
+// What AdvanceContentModel(state) does here, with state "advancing": the
+// group is complete (FinishGroup: a choice whose current token is used), so
+// it is popped, its token in the parent is marked used and, as that token
+// repeats, the parent's state becomes "matched"; the walk's next step then
+// sees that token, a nested group, and opens the group again in the slot it
+// left, as a fresh entry: cleared token set at the same place (the set goes
+// behind the parent's, as before), token and saved index 0, state 0, flags
+// from StateBits, this tag's number. The parent must be no all-of group
+// (whose pop saves its index) and the group must own no occurrence set.
+//
+// The state this leaves is that state, the popped entry also in
+// LastClosedEntry. The records are what a rewind needs to give the group
+// back as it stood before: its token set (a cleared-set record), token and
+// saved index, and, from the parent's level, the parent's token bit and the
+// group's element, flags and tag number, in an order whose undoing restores
+// just what the pop's and the open's records restore (the identity record,
+// undone first, empties the slot's sets, and the set record undone after it
+// places the token set again), and the state snapshot of the pop. No journal
+// mark is taken within a walk, so no rewind stops between these records.
+bool RestartGroupInPlace(std::uint8_t& state) {
+  ConversionSession& e = E();
+  const int depth = e.Depth;
+  // The state is the parent's level's, never the group's own.
+  if (depth < 1 || depth >= kStackEntries || e.Level >= depth || state != kStateAdvancing) return false;
+  OpenElementEntry& group = e.Stack[depth];
+  if (!IsInternalElement(group.Element) || !(e.TopRecord.Flags & kModelChoice) || e.TopRecord.TokenCount == 0 ||
+      !CurrentTokenUsed(depth))
+    return false;
+  const OpenElementEntry& parent = e.Stack[depth - 1];
+  const LgcElementRecord* parentRecord = IsSpecialElementId(parent.Element) ? nullptr : LgcElement(parent.Element);
+  if (!parentRecord || (parentRecord->Flags & kModelAllOf)) return false;
+  const auto parentTokens = ElementTokens(parent.Element);
+  if (parent.TokenIndex >= parentRecord->TokenCount || parent.TokenIndex >= parentTokens.size()) return false;
+  const ContentToken token = parentTokens[parent.TokenIndex];
+  if (token.Element != group.Element || !(token.TokenFlags & kTokenRepeats)) return false;
+  const LgcElementRecord* record = LgcElement(group.Element);
+  if (!record || record->OccurrenceCount != 0 || group.OccurrenceSet.Size != 0) return false;
+  BitSetHandle place;
+  if (!FindBitSetPlace(BitSetFamily::Token, depth, (record->TokenCount + 7u) / 8, place) ||
+      place.Pool != group.TokenSet.Pool || place.Offset != group.TokenSet.Offset ||
+      place.Size != group.TokenSet.Size || !TokenSetBytes(group.TokenSet))
+    return false;
+
+  JournalStateSnapshot();
+  ClearTopTokenSet();
+  // Nothing below reads the loaded record before the load at the end.
+  JournalTokenIndexChange(group.TokenIndex, 0);
+  group.TokenIndex = 0;
+  JournalSavedIndexChange(group.SavedIndex, 0);
+  group.SavedIndex = 0;
+  --e.Depth;
+  JournalDepthDown();
+  MarkCurrentTokenSeen();
+  JournalEntryIdentity();
+  ++e.Depth;
+  JournalDepthUp();
+  LastClosedEntry = {group.Element, group.TagNumber, group.Flags};
+  group.Flags = std::uint8_t(e.StateBits);
+  group.TagNumber = e.TagCount;
+  group.State = 0;
+  LoadTopElementRecord();
+  state = kStateMatched;
+  return true;
+}
+
 bool RunModelToEnd(std::uint8_t& state) {
   ConversionSession& e = E();
   SaveTopTokenIndex();

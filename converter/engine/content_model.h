@@ -59,6 +59,11 @@ void UnmarkCurrentToken();
 void AdvanceContentModel(std::uint8_t& state);
 // What the completion of the top group means: 1, 3, 4 or 6.
 std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart);
+// A walk's AdvanceContentModel(state) followed by the reopening of the same
+// nested group, done in place, where that is what the two would do: the top
+// is a nested choice group whose current token is used and whose token in
+// its parent repeats. False, with nothing changed, anywhere else.
+bool RestartGroupInPlace(std::uint8_t& state);
 // Runs the top's model to its end at its close; true when a required token
 // was left unused.
 bool RunModelToEnd(std::uint8_t& state);

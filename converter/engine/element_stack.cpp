@@ -1,8 +1,11 @@
 #include "converter/engine/element_stack.h"
 
+#include <algorithm>
+
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
+#include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 
@@ -150,6 +153,9 @@ bool InElementContent() {
 std::int16_t FindInclusionLevel(std::uint16_t id) {
   ConversionSession* e = Session;
   if (!e) return 0;
+  // An id that no inclusion and no exclusion list names is found in none of
+  // the lists below: the scan would answer 0.
+  if (!MayBeIncludedOrExcluded(id)) return 0;
   std::int16_t found = 0;
   for (int i = e->Depth; i >= 1; --i) {
     std::uint16_t element = e->Stack[i].Element;
@@ -176,10 +182,13 @@ void MarkOccurrence(std::uint16_t id) {
   if (!e) return;
   OpenElementEntry& enclosing = e->Stack[InnermostRealEntry(e->Level)];
   auto list = ElementOccurrences(enclosing.Element);
-  // The list is ascending: scan from its end while the entries are not
-  // below the id.
-  for (std::size_t p = list.size(); p > 0 && id <= list[p - 1]; --p) {
-    if (list[p - 1] != id) continue;
+  // The list is ascending (the loader refuses one that is not), so the
+  // entries equal to the id lie just below the first entry above it: a
+  // backward scan from the end would pass the larger ones and stop at the
+  // first smaller one, and marks just these, last first.
+  const std::size_t above =
+      std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
+  for (std::size_t p = above; p > 0 && id == list[p - 1]; --p) {
     if (SetOccurrenceBit(enclosing.OccurrenceSet, std::uint32_t(p - 1))) {
       e->Stack[e->Depth].Flags |= kEntryFirstOccurrence;
       JournalOccurrenceBit(std::uint32_t(p - 1));

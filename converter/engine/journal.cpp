@@ -1,5 +1,7 @@
 #include "converter/engine/journal.h"
 
+#include <cstring>
+
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal_codes.h"
@@ -9,109 +11,151 @@ namespace sg2prs {
 
 namespace {
 
-void Byte(std::uint8_t b) {
-  if (!PushLowByte(b)) {
-    if (ConversionSession* e = Session) e->EngineFailed = true;
-  }
-}
+void Byte(std::uint8_t b) { JournalByte(b); }
 
 void Word(std::uint16_t w) {
-  if (!PushLowWord(w)) {
-    if (ConversionSession* e = Session) e->EngineFailed = true;
-  }
+  if (!PushLowWord(w)) JournalPushRefused();
 }
 
-// One record's bytes and words, gathered and pushed together when it is
-// done. When they fit in the buffer's gap they are stored in one go, as
-// pushing them one at a time would store them; otherwise they are pushed one
-// at a time, byte or word as written, so that a refused spill fails the
-// journal just where it did. A long record goes in pieces.
-class Record {
- public:
-  Record() = default;
-  Record(const Record&) = delete;
-  Record& operator=(const Record&) = delete;
-  ~Record() { Flush(); }
+// A record's bytes are described once, by a function over its output, and
+// written in one of two ways. Measure counts them. When the buffer's gap
+// holds more than that, no push of them one at a time would make room, so
+// Store writes them straight into the gap, just as those pushes would;
+// otherwise Push pushes them one at a time, byte or word as written, so that
+// a refused spill fails the journal at just the byte where it always did.
+struct Measure {
+  std::uint32_t Width = 0;
+  void Byte(std::uint8_t) { Width += 1; }
+  void Word(std::uint16_t) { Width += 2; }
+  // `n` bytes from `bytes`, or `n` zeros when it is null.
+  void Bytes(const std::uint8_t*, std::uint32_t n) { Width += n; }
+};
 
-  void Byte(std::uint8_t b) {
-    if (count_ == kPiece) Flush();
-    bytes_[count_++] = b;
-  }
+class Store {
+ public:
+  explicit Store(std::uint8_t* at) : at_(at) {}
+  void Byte(std::uint8_t b) { *at_++ = b; }
   void Word(std::uint16_t w) {
-    if (count_ + 2 > kPiece) Flush();
-    words_ |= std::uint64_t(1) << count_;
-    bytes_[count_++] = std::uint8_t(w);
-    bytes_[count_++] = std::uint8_t(w >> 8);
+    at_[0] = std::uint8_t(w);
+    at_[1] = std::uint8_t(w >> 8);
+    at_ += 2;
+  }
+  void Bytes(const std::uint8_t* bytes, std::uint32_t n) {
+    if (bytes)
+      std::memcpy(at_, bytes, n);
+    else
+      std::memset(at_, 0, n);
+    at_ += n;
   }
 
  private:
-  static constexpr std::uint32_t kPiece = 48;
-
-  void Flush() {
-    if (!PushLowInBuffer(bytes_, count_)) {
-      for (std::uint32_t i = 0; i < count_; ++i) {
-        if (words_ >> i & 1) {
-          ::sg2prs::Word(std::uint16_t(bytes_[i] | bytes_[i + 1] << 8));
-          ++i;
-        } else {
-          ::sg2prs::Byte(bytes_[i]);
-        }
-      }
-    }
-    count_ = 0;
-    words_ = 0;
-  }
-
-  std::uint8_t bytes_[kPiece];
-  std::uint32_t count_ = 0;
-  std::uint64_t words_ = 0;  // bit i: a word begins at bytes_[i]
+  std::uint8_t* at_;
 };
 
+struct Push {
+  void Byte(std::uint8_t b) { ::sg2prs::Byte(b); }
+  void Word(std::uint16_t w) { ::sg2prs::Word(w); }
+  void Bytes(const std::uint8_t* bytes, std::uint32_t n) {
+    for (std::uint32_t i = 0; i < n; ++i) ::sg2prs::Byte(bytes ? bytes[i] : 0);
+  }
+};
+
+// Writes the records that `body(out)` describes.
+template <class Body>
+void Write(const Body& body) {
+  Measure measure;
+  body(measure);
+  if (std::uint8_t* at = ReserveLowInBuffer(measure.Width)) {
+    Store store(at);
+    body(store);
+  } else {
+    Push push;
+    body(push);
+  }
+}
+
+// The record functions below are always inlined into their write, so that
+// Store's pointer stays in a register: out of line it lives in memory, and
+// every byte stored through it (a char may alias anything) would make the
+// compiler load it again.
+template <class Out>
+[[gnu::always_inline]] inline void Wrapped(Out& out, std::uint8_t code, std::uint8_t operand) {
+  out.Byte(code);
+  out.Byte(operand);
+  out.Byte(code);
+}
+
+template <class Out>
+[[gnu::always_inline]] inline void WrappedWord(Out& out, std::uint8_t code, std::uint16_t operand) {
+  out.Byte(code);
+  out.Word(operand);
+  out.Byte(code);
+}
+
 void Wrapped(std::uint8_t code, std::uint8_t operand) {
-  Record r;
-  r.Byte(code);
-  r.Byte(operand);
-  r.Byte(code);
+  Write([&](auto& out) { Wrapped(out, code, operand); });
 }
 
 void WrappedWord(std::uint8_t code, std::uint16_t operand) {
-  Record r;
-  r.Byte(code);
-  r.Word(operand);
-  r.Byte(code);
+  Write([&](auto& out) { WrappedWord(out, code, operand); });
+}
+
+template <class Out>
+[[gnu::always_inline]] inline void SavedIndexChange(Out& out, std::uint8_t oldIndex,
+                                                    std::uint8_t newIndex) {
+  out.Byte(kCodeSavedIndex);
+  out.Byte(oldIndex);
+  out.Byte(newIndex);
+  out.Byte(kCodeSavedIndex);
+}
+
+// The snapshot record of Stack[Level].State; nothing while Level is off the
+// stack.
+template <class Out>
+[[gnu::always_inline]] inline void StateSnapshot(Out& out, const ConversionSession& e) {
+  if (e.Level < 0 || e.Level >= kStackEntries) return;
+  std::uint8_t s = e.Stack[e.Level].State;
+  out.Byte(JournalStateCode(s, s));
 }
 
 std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& entry) {
   return std::uint8_t(entry.Flags | ((e.StateBits & kStateNoOp) ? kEntryNoOpRecord : 0));
 }
 
-// A set's bytes between two copies of its size: 167 and 168 give the size as
-// a byte (a token set has at most 32 bytes), 131 as a word.
-void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, bool wordSize) {
-  const std::uint8_t* bytes = BitSetBytes(family, h);
-  Record r;
-  r.Byte(code);
-  wordSize ? r.Word(h.Size) : r.Byte(std::uint8_t(h.Size));
-  for (std::uint32_t i = 0; i < h.Size; ++i) r.Byte(bytes ? bytes[i] : 0);
-  wordSize ? r.Word(h.Size) : r.Byte(std::uint8_t(h.Size));
-  r.Byte(code);
+// A set's bytes (zeros when `bytes` is null) between two copies of its size:
+// 167 and 168 give the size as a byte (a token set has at most 32 bytes),
+// 131 as a word.
+template <class Out>
+[[gnu::always_inline]] inline void SetContents(Out& out, std::uint8_t code,
+                                               const std::uint8_t* bytes, std::uint16_t size,
+                                               bool wordSize) {
+  out.Byte(code);
+  wordSize ? out.Word(size) : out.Byte(std::uint8_t(size));
+  out.Bytes(bytes, size);
+  wordSize ? out.Word(size) : out.Byte(std::uint8_t(size));
+  out.Byte(code);
 }
 
-void ElementPopped(const ConversionSession& e, const OpenElementEntry& entry) {
-  Record r;
-  r.Byte(kCodeElementPopped);
-  r.Word(entry.Element);
-  r.Byte(RecordFlags(e, entry));
-  r.Word(std::uint16_t(entry.TagNumber));
-  r.Word(std::uint16_t(entry.TagNumber >> 16));
-  r.Byte(kCodeElementPopped);
+void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, bool wordSize) {
+  const std::uint8_t* bytes = BitSetBytes(family, h);
+  Write([&](auto& out) { SetContents(out, code, bytes, h.Size, wordSize); });
+}
+
+template <class Out>
+[[gnu::always_inline]] inline void ElementPopped(Out& out, const ConversionSession& e,
+                                                 const OpenElementEntry& entry) {
+  out.Byte(kCodeElementPopped);
+  out.Word(entry.Element);
+  out.Byte(RecordFlags(e, entry));
+  out.Word(std::uint16_t(entry.TagNumber));
+  out.Word(std::uint16_t(entry.TagNumber >> 16));
+  out.Byte(kCodeElementPopped);
 }
 
 }  // namespace
 
-JournalPosition GetJournalPosition() {
-  StreamBuffer* b = CurrentStreamBuffer();
-  return b ? LowStackLength(*b) : 0;
+void JournalPushRefused() {
+  if (ConversionSession* e = Session) e->EngineFailed = true;
 }
 
 void SetJournalFloor(JournalPosition floor) {
@@ -119,22 +163,7 @@ void SetJournalFloor(JournalPosition floor) {
 }
 
 void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
-  Record r;
-  r.Byte(kCodeSavedIndex);
-  r.Byte(oldIndex);
-  r.Byte(newIndex);
-  r.Byte(kCodeSavedIndex);
-}
-
-void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
-  Byte(std::uint8_t(kCodeStateBase | (oldState & 7) << 3 | (newState & 7)));
-}
-
-void JournalStateSnapshot() {
-  ConversionSession* e = Session;
-  if (!e || e->Level < 0 || e->Level >= kStackEntries) return;
-  std::uint8_t s = e->Stack[e->Level].State;
-  JournalStateChange(s, s);
+  Write([&](auto& out) { SavedIndexChange(out, oldIndex, newIndex); });
 }
 
 void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
@@ -144,11 +173,12 @@ void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   } else if (newIndex == std::uint8_t(oldIndex - 1)) {
     Byte(kCodeTokenIndexDown);
   } else {
-    Record r;
-    r.Byte(kCodeTokenIndexJump);
-    r.Byte(oldIndex);
-    r.Byte(newIndex);
-    r.Byte(kCodeTokenIndexJump);
+    Write([&](auto& out) {
+      out.Byte(kCodeTokenIndexJump);
+      out.Byte(oldIndex);
+      out.Byte(newIndex);
+      out.Byte(kCodeTokenIndexJump);
+    });
   }
 }
 
@@ -176,11 +206,6 @@ void JournalOccurrenceSetContents(const BitSetHandle& h) {
 
 void JournalOccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
 
-void JournalLevelUp() { Byte(kCodeLevelUp); }
-void JournalLevelDown() { Byte(kCodeLevelDown); }
-void JournalDepthUp() { Byte(kCodeDepthUp); }
-void JournalDepthDown() { Byte(kCodeDepthDown); }
-
 void JournalElementStart() {
   ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
@@ -199,37 +224,49 @@ void JournalElementStart() {
     default:
       break;
   }
-  Record r;
-  r.Byte(kCodeElementStart);
-  r.Word(top.Element);
-  r.Byte(RecordFlags(*e, top));
-  r.Byte(kCodeElementStart);
+  Write([&](auto& out) {
+    out.Byte(kCodeElementStart);
+    out.Word(top.Element);
+    out.Byte(RecordFlags(*e, top));
+    out.Byte(kCodeElementStart);
+  });
 }
 
 void JournalElementPop() {
   ConversionSession* e = Session;
   if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& popped = e->Stack[e->Depth + 1];
-  JournalStateSnapshot();
   if (IsPseudoElementId(popped.Element)) {
     // The entry's flags and tag number come back with it, like any other
     // entry's; the pseudo code, undone first, names the element.
-    ElementPopped(*e, popped);
-    Byte(popped.Element == kCharacterContentA   ? kCodeContentAPopped
-         : popped.Element == kCharacterContentB ? kCodeContentBPopped
-                                                : kCodePcdataPopped);
+    const std::uint8_t code = popped.Element == kCharacterContentA   ? kCodeContentAPopped
+                              : popped.Element == kCharacterContentB ? kCodeContentBPopped
+                                                                     : kCodePcdataPopped;
+    Write([&](auto& out) {
+      StateSnapshot(out, *e);
+      ElementPopped(out, *e, popped);
+      out.Byte(code);
+    });
     return;
   }
   // The 178 ... 179 bracket steps the rewind back onto the popped entry to
   // restore its contents, and down again.
-  JournalDepthUp();
-  JournalPoppedTokenIndex(popped.TokenIndex);
-  JournalTokenSetContents(popped.TokenSet);
-  if (popped.Element != kAnyElement && !IsSpecialElementId(popped.Element))
-    JournalOccurrenceSetContents(popped.OccurrenceSet);
-  JournalSavedIndexChange(popped.SavedIndex, popped.SavedIndex);
-  JournalDepthDown();
-  ElementPopped(*e, popped);
+  const std::uint8_t* tokens = BitSetBytes(BitSetFamily::Token, popped.TokenSet);
+  const bool occurrences = popped.Element != kAnyElement && !IsSpecialElementId(popped.Element) &&
+                           popped.OccurrenceSet.Size != 0;
+  const std::uint8_t* occurrenceBytes =
+      occurrences ? BitSetBytes(BitSetFamily::Occurrence, popped.OccurrenceSet) : nullptr;
+  Write([&](auto& out) {
+    StateSnapshot(out, *e);
+    out.Byte(kCodeDepthUp);
+    Wrapped(out, kCodePoppedTokenIndex, popped.TokenIndex);
+    SetContents(out, kCodeTokenSet, tokens, popped.TokenSet.Size, false);
+    if (occurrences)
+      SetContents(out, kCodeOccurrenceSet, occurrenceBytes, popped.OccurrenceSet.Size, true);
+    SavedIndexChange(out, popped.SavedIndex, popped.SavedIndex);
+    out.Byte(kCodeDepthDown);
+    ElementPopped(out, *e, popped);
+  });
 }
 
 void JournalTagBoundary() {
@@ -247,6 +284,12 @@ void DiscardJournalRedo() {
   if (!b) return;
   b->HighTop = b->DataSize;
   FreeCurrentHighSpill();
+}
+
+void JournalEntryIdentity() {
+  ConversionSession* e = Session;
+  if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
+  ElementPopped(*e, e->Stack[e->Depth + 1]);
 }
 
 }  // namespace sg2prs

@@ -8,19 +8,43 @@
 #include <cstdint>
 
 #include "converter/engine/engine_state.h"
+#include "converter/engine/journal_codes.h"
+#include "converter/engine/stream_buffer.h"
 
 namespace sg2prs {
 
-JournalPosition GetJournalPosition();
+// The one-byte writers and the position are inline: the engine writes a
+// state, level or depth record at nearly every step of a tag.
+
+// Marks the engine failed after a push the buffer refused.
+void JournalPushRefused();
+inline void JournalByte(std::uint8_t b) {
+  if (!PushLowByte(b)) JournalPushRefused();
+}
+
+inline JournalPosition GetJournalPosition() {
+  const StreamBuffer* b = CurrentStreamBuffer();
+  return b ? LowStackLength(*b) : 0;
+}
 // Says that no rewind will go below `floor`: the journal may then drop the
 // records beneath it instead of keeping them. A rewind to a mark below what
 // was dropped fails.
 void SetJournalFloor(JournalPosition floor);
 
 void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
-void JournalStateChange(std::uint8_t oldState, std::uint8_t newState);
+inline std::uint8_t JournalStateCode(std::uint8_t oldState, std::uint8_t newState) {
+  return std::uint8_t(kCodeStateBase | (oldState & 7) << 3 | (newState & 7));
+}
+inline void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
+  JournalByte(JournalStateCode(oldState, newState));
+}
 // A record of Stack[Level].State as it stands, so a rewind brings it back.
-void JournalStateSnapshot();
+inline void JournalStateSnapshot() {
+  const ConversionSession* e = Session;
+  if (!e || e->Level < 0 || e->Level >= kStackEntries) return;
+  const std::uint8_t s = e->Stack[e->Level].State;
+  JournalByte(JournalStateCode(s, s));
+}
 void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
 void JournalPoppedTokenIndex(std::uint8_t index);
 void JournalTokenBitSet(std::uint8_t k);
@@ -30,10 +54,10 @@ void JournalTokenSetContents(const BitSetHandle& h);
 void JournalTokenSetCleared(const BitSetHandle& h);
 void JournalOccurrenceSetContents(const BitSetHandle& h);
 void JournalOccurrenceSetSize(std::uint16_t n);
-void JournalLevelUp();
-void JournalLevelDown();
-void JournalDepthUp();
-void JournalDepthDown();
+inline void JournalLevelUp() { JournalByte(kCodeLevelUp); }
+inline void JournalLevelDown() { JournalByte(kCodeLevelDown); }
+inline void JournalDepthUp() { JournalByte(kCodeDepthUp); }
+inline void JournalDepthDown() { JournalByte(kCodeDepthDown); }
 // The start record of Top: 161 with its element and flags, or the start code
 // of its pseudo element.
 void JournalElementStart();
@@ -50,5 +74,10 @@ void JournalDataBoundary();
 std::uint8_t RewindJournal(JournalPosition mark);
 // Drops the bytes a rewind moved to the redo side.
 void DiscardJournalRedo();
+
+// The last record of JournalElementPop alone (162: the element, flags and
+// tag number of Stack[Depth + 1]): a rewind gives that slot back these
+// three and empty sets, which the records undone after it place again.
+void JournalEntryIdentity();
 
 }  // namespace sg2prs

@@ -1,10 +1,14 @@
 #include "converter/engine/start_tags.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/content_model.h"
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
@@ -73,6 +77,19 @@ bool IsIgnoredStartTag(std::uint16_t id) {
 // leaves the very state that the single steps leave, and a rewind over it
 // restores the very state they restore; no journal mark is taken inside a
 // walk, so no rewind can stop within the run.
+// The first bit set at positions `from` to `end` - 1 of a token set of
+// `bitCount` bits (none past them); `end` when there is none.
+std::uint32_t FirstSetBit(const std::uint8_t* bits, std::uint32_t bitCount, std::uint32_t from, std::uint32_t end) {
+  const std::uint32_t stop = std::min(end, bitCount);
+  for (std::uint32_t k = from; k < stop; k = (k / 8 + 1) * 8) {
+    if (const unsigned rest = unsigned(bits[k / 8]) >> (k % 8); rest != 0) {
+      const std::uint32_t set = k + std::uint32_t(std::countr_zero(rest));
+      return set < stop ? set : end;
+    }
+  }
+  return end;
+}
+
 int UnusedChoiceRun(std::uint16_t id, int limit) {
   ConversionSession& e = E();
   const OpenElementEntry& top = TopEntry();
@@ -90,6 +107,17 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   const std::uint16_t firstReal = Lgc->FirstRealElement;
   const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
   const std::uint32_t bitCount = bits ? std::uint32_t(top.TokenSet.Size) * 8 : 0;
+  if (const GroupScan* scan = GroupScanOf(top.Element)) {
+    // The loop below, from the group's index: it stops at the first token
+    // that is a nested group, a character-content token or the last one
+    // (NextStop), that is the tag's element (FirstAtOrAfter), that is used
+    // (FirstSetBit), or after `limit` tokens.
+    const std::uint8_t from = top.TokenIndex;
+    std::uint32_t end = std::min<std::uint32_t>(scan->NextStop(from), scan->FirstAtOrAfter(id, from));
+    end = std::min<std::uint32_t>(end, std::uint32_t(from) + std::uint32_t(limit));
+    end = FirstSetBit(bits, bitCount, from, end);
+    return int(end - from);
+  }
   int run = 0;
   // The last token ends the group and is never passed this way.
   for (std::size_t k = top.TokenIndex; k + 1 < tokens.size() && run < limit; ++k, ++run) {
@@ -104,6 +132,7 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
 }  // namespace
 
 bool PassChoiceRunsAtOnce = true;
+bool RestartGroupsInPlace = true;
 
 void ResetStartTagRounds() { Rounds = 0; }
 std::uint32_t StartTagRoundsOfLastEvent() { return Rounds; }
@@ -225,6 +254,9 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
       e.PendingToken = e.CurrentToken.Element;
       return kDecideImply;
     }
+    // Only while the walk goes on: the next step is the one that would open
+    // the group again.
+    if (RestartGroupsInPlace && step + 1 < kWalkStepLimit && RestartGroupInPlace(state)) continue;
     AdvanceContentModel(state);
   }
   if (state != kStateBlocked && state != kStateComplete) SetLevelState(kStateBlocked);

@@ -22,6 +22,10 @@ enum StartDecision : std::uint8_t {
 // match in one step rather than one token at a time. The two walks leave the
 // same state; the engine tests turn this off to compare them.
 extern bool PassChoiceRunsAtOnce;
+// True (the default): a walk that completes a repeating nested group and
+// would open it again restarts it in place (RestartGroupInPlace). The
+// engine tests turn this off to compare the two.
+extern bool RestartGroupsInPlace;
 
 // The start-tag loop; HandleCharacterDataEvent uses it with id 32767.
 void StartTag(std::uint16_t id);

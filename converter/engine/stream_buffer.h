@@ -92,15 +92,16 @@ inline bool PushLowWord(std::uint16_t w) {
   return PushLowSlow(bytes, 2);
 }
 
-// Pushes `width` bytes at once when the gap has room for them all, which is
-// what pushing them one at a time would do (none of those pushes would make
-// room); false, with nothing written, otherwise.
-inline bool PushLowInBuffer(const std::uint8_t* bytes, std::uint32_t width) {
+// Room for `width` bytes on top of the low stack when the gap holds more than
+// that, which is when pushing them one at a time would make no room (the
+// stacks never touch): where to store them, the top already past them; null,
+// with nothing changed, otherwise.
+inline std::uint8_t* ReserveLowInBuffer(std::uint32_t width) {
   StreamBuffer* b = SelectedStreamBuffer;
-  if (!b || b->Failed || b->HighTop - b->LowTop <= width) return false;
-  std::memcpy(b->Data() + b->LowTop, bytes, width);
+  if (!b || b->Failed || b->HighTop - b->LowTop <= width) return nullptr;
+  std::uint8_t* at = b->Data() + b->LowTop;
   b->LowTop += width;
-  return true;
+  return at;
 }
 
 bool PushHighByte(std::uint8_t b);
@@ -116,7 +117,8 @@ std::uint16_t PopHighWord();
 // Bytes on the low stack, spilled and dropped blocks included: a position
 // on the low stack is its length when the byte there was pushed.
 inline std::uint64_t LowStackLength(const StreamBuffer& buffer) {
-  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize + buffer.LowTop;
+  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize +
+         buffer.LowTop;
 }
 // The lowest length the low stack can be popped back to: what was dropped
 // below the floor is gone.

@@ -29,10 +29,11 @@ void ResetContextEntryActions(ContextEntry& entry) {
   entry.StartGroupId = 0;
   entry.EndGroupId = 0;
   if (ConversionHeap) {
-    ConversionHeap->Free(entry.StartGroup);
-    ConversionHeap->Free(entry.EndGroup);
+    if (!(entry.EntryFlags & kStartShared)) ConversionHeap->Free(entry.StartGroup);
+    if (!(entry.EntryFlags & kEndShared)) ConversionHeap->Free(entry.EndGroup);
     FreeRequestList(entry.RequestGroup);
   }
+  entry.EntryFlags &= ~(kStartShared | kEndShared);
   entry.StartGroup = nullptr;
   entry.EndGroup = nullptr;
   entry.RequestGroup = nullptr;

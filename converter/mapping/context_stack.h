@@ -18,6 +18,10 @@ inline constexpr std::uint16_t kEndPending = 0x02;
 inline constexpr std::uint16_t kRequestPending = 0x04;
 inline constexpr std::uint16_t kReadsEnclosing = 0x40;  // its groups read an enclosing element
 inline constexpr std::uint16_t kNewEntryFlags = kStartPending | kEndPending | kRequestPending;
+// The group is the mapping file reader's kept decoding, which nothing
+// writes to: the entry uses it in place of a copy of its own.
+inline constexpr std::uint16_t kStartShared = 0x100;
+inline constexpr std::uint16_t kEndShared = 0x200;
 
 inline constexpr std::uint16_t kUnmappedElement = 0xFFFF;
 inline constexpr std::uint16_t kNoGroupId = 65534;
@@ -26,7 +30,7 @@ struct ContextEntry {
   std::uint16_t Element;   // mapping element id; 0xFFFF unnamed (and the bottom entry)
   std::uint32_t Instance;  // the output entry's sequence number
   std::uint16_t EntryFlags;
-  PacketGroup* StartGroup;  // decoded groups, owned by the entry
+  PacketGroup* StartGroup;  // decoded groups, owned by the entry unless shared
   PacketGroup* EndGroup;
   RequestList* RequestGroup;
   std::uint16_t StartGroupId;
@@ -49,7 +53,8 @@ std::uint32_t ContextStackPush(ContextStack& stack, const ContextEntry& entry);
 std::uint32_t ContextStackPop(ContextStack& stack);
 // Pops every entry.
 void ContextStackClear(ContextStack& stack);
-// Frees the entry's groups and clears their ids; its flags stay.
+// Frees the entry's groups (a shared one is only let go) and clears their
+// ids; its flags stay but for the sharing ones.
 void ResetContextEntryActions(ContextEntry& entry);
 // Depth - 1, or 0 when empty.
 inline std::uint16_t ContextStackTopIndex(const ContextStack& stack) {

@@ -314,36 +314,21 @@ MappingFileReader::DecodedGroup* MappingFileReader::FindRuleGroup(std::uint64_t 
 
 MappingStatus MappingFileReader::IndexRuleEntries() {
   const std::span<const RuleIndexEntry> index = ruleIndex_.View();
+  anyRuleEntry_ = static_cast<std::uint32_t>(index.size());
   if (index.empty()) return kMappingOk;
-  FirstRuleEntry* entries = heap_->New<FirstRuleEntry>(index.size());
-  if (!entries) return kMappingNoMemory;
-  for (std::size_t i = 0; i < index.size(); ++i) entries[i] = {index[i].Element, static_cast<std::uint32_t>(i)};
-  // Sorted by position within an id, so the first of each run is the entry
-  // a walk of the index meets first.
-  FirstRuleEntry* end = entries + index.size();
-  std::sort(entries, end, [](const FirstRuleEntry& a, const FirstRuleEntry& b) {
-    return a.Element != b.Element ? a.Element < b.Element : a.Position < b.Position;
-  });
-  end = std::unique(entries, end, [](const FirstRuleEntry& a, const FirstRuleEntry& b) { return a.Element == b.Element; });
-  firstRuleEntries_ = {entries, static_cast<std::size_t>(end - entries)};
+  std::size_t size = 0;
+  for (const RuleIndexEntry& entry : index) size = std::max<std::size_t>(size, entry.Element + 1u);
+  std::uint32_t* first = heap_->New<std::uint32_t>(size);
+  if (!first) return kMappingNoMemory;
+  // Each id's first entry, as a walk of the index meets it.
+  std::fill(first, first + size, anyRuleEntry_);
+  for (std::size_t i = index.size(); i-- > 0;) first[index[i].Element] = static_cast<std::uint32_t>(i);
+  // A walk that looks for the element or the any element stops at the
+  // earlier of their first entries.
+  if (kAnyElementRule < size) anyRuleEntry_ = first[kAnyElementRule];
+  for (std::size_t id = 0; id < size; ++id) first[id] = std::min(first[id], anyRuleEntry_);
+  ruleEntryOf_ = {first, size};
   return kMappingOk;
-}
-
-// The position of the element's first index entry; the index size when it
-// has none.
-std::size_t MappingFileReader::FirstRuleEntryOf(std::uint16_t element) const {
-  const FirstRuleEntry* begin = firstRuleEntries_.Data;
-  const FirstRuleEntry* end = begin + firstRuleEntries_.Count;
-  const FirstRuleEntry* at = std::lower_bound(begin, end, element,
-                                              [](const FirstRuleEntry& e, std::uint16_t id) { return e.Element < id; });
-  return at != end && at->Element == element ? at->Position : ruleIndex_.Count;
-}
-
-// The first entry for the element or for any element is the earlier of the
-// first entries of the two ids.
-const RuleIndexEntry* MappingFileReader::FindRuleIndexEntry(std::uint16_t element) const {
-  const std::size_t first = std::min(FirstRuleEntryOf(element), FirstRuleEntryOf(kAnyElementRule));
-  return first < ruleIndex_.Count ? ruleIndex_.Data + first : nullptr;
 }
 
 void MappingFileReader::FreeTables() {
@@ -371,7 +356,8 @@ void MappingFileReader::FreeTables() {
   release(packetArea_);
   for (DecodedGroup& group : std::span(ruleGroups_.Data, ruleGroups_.Count)) Free(group.Block);
   release(ruleGroups_);
-  release(firstRuleEntries_);
+  release(ruleEntryOf_);
+  anyRuleEntry_ = 0;
 }
 
 void MappingFileReader::Close() {
@@ -400,12 +386,31 @@ MappingStatus MappingFileReader::PacketDirEntry(std::uint16_t index, PacketGroup
 
 MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint64_t offset,
                                                  std::uint16_t& size, PacketGroup*& group) {
+  return LoadGroup(heap, FindRuleGroup(offset, size), offset, size, group);
+}
+
+std::uint32_t MappingFileReader::RuleGroupSlot(std::uint32_t offset, std::uint16_t size) const {
+  const DecodedGroup* kept = FindRuleGroup(PacketBase() + offset, size);
+  return kept ? static_cast<std::uint32_t>(kept - ruleGroups_.Data) : kNoRuleGroup;
+}
+
+MappingStatus MappingFileReader::LoadRuleGroup(platform::Heap& heap, std::uint32_t slot, PacketGroup*& group) {
+  group = nullptr;
+  if (slot >= ruleGroups_.Count) return kMappingBadFile;
+  DecodedGroup& kept = ruleGroups_.Data[slot];
+  std::uint16_t size = kept.Size;
+  return LoadGroup(heap, &kept, kept.Offset, size, group);
+}
+
+// `kept` is the rule group at `offset` and `size`, or null for a group that
+// no rule names.
+MappingStatus MappingFileReader::LoadGroup(platform::Heap& heap, DecodedGroup* kept, std::uint64_t offset,
+                                           std::uint16_t& size, PacketGroup*& group) {
   group = nullptr;
   if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset)
     return kMappingBadFile;
   // A copy of the whole block, trailing zeros included, is byte for byte
   // what decoding the same raw bytes again would give.
-  DecodedGroup* kept = FindRuleGroup(offset, size);
   if (kept && kept->Block) {
     auto* block = static_cast<std::uint8_t*>(heap.Allocate(kept->Total));
     if (!block) return kMappingNoMemory;

@@ -72,6 +72,22 @@ class MappingFileReader {
   MappingStatus LoadPacketGroup(platform::Heap& heap, std::uint64_t offset, std::uint16_t& size,
                                 PacketGroup*& group);
 
+  // The groups the rules name, each known by a slot: the matcher looks a
+  // rule's groups up once, when its session is set up, rather than at every
+  // element. `offset` is relative to the packet area, as the rules give it;
+  // kNoRuleGroup for a group that no rule names.
+  static constexpr std::uint32_t kNoRuleGroup = 0xFFFFFFFF;
+  std::uint32_t RuleGroupSlot(std::uint32_t offset, std::uint16_t size) const;
+  // LoadPacketGroup of the group in the slot.
+  MappingStatus LoadRuleGroup(platform::Heap& heap, std::uint32_t slot, PacketGroup*& group);
+  // The kept decoding of the group in the slot, which the reader owns; null
+  // until a load has kept it.
+  const PacketGroup* KeptRuleGroup(std::uint32_t slot) const {
+    return slot < ruleGroups_.Count ? ruleGroups_.Data[slot].Block : nullptr;
+  }
+  // How many rules the three rule tables hold.
+  std::size_t RuleCount() const { return firstRules_.Count + secondRules_.Count + thirdRules_.Count; }
+
   // Binds the element names to LGC element ids through `lgcElements` (a list
   // of the same form), without regard to case. kMappingNoMemory also when the
   // file has no element name list.
@@ -85,7 +101,10 @@ class MappingFileReader {
 
   // The first rule index entry whose element is `element` or
   // kAnyElementRule; null when there is none.
-  const RuleIndexEntry* FindRuleIndexEntry(std::uint16_t element) const;
+  const RuleIndexEntry* FindRuleIndexEntry(std::uint16_t element) const {
+    const std::uint32_t first = element < ruleEntryOf_.Count ? ruleEntryOf_.Data[element] : anyRuleEntry_;
+    return first < ruleIndex_.Count ? ruleIndex_.Data + first : nullptr;
+  }
 
   // Tables, empty when absent (or present with no records).
   std::span<const RuleIndexEntry> RuleIndex() const { return ruleIndex_.View(); }
@@ -133,9 +152,10 @@ class MappingFileReader {
   MappingStatus ListRuleGroups();
   MappingStatus IndexRuleEntries();
   bool IndexNameMap();
-  std::size_t FirstRuleEntryOf(std::uint16_t element) const;
   struct DecodedGroup;
   DecodedGroup* FindRuleGroup(std::uint64_t offset, std::uint16_t size) const;
+  MappingStatus LoadGroup(platform::Heap& heap, DecodedGroup* kept, std::uint64_t offset, std::uint16_t& size,
+                          PacketGroup*& group);
   template <class T>
   MappingStatus LoadRecords(Table<T>& table, const TableLocation& location, std::size_t count,
                             const RecordLayout& layout);
@@ -180,14 +200,12 @@ class MappingFileReader {
     std::uint8_t* Block;   // null until first loaded
   };
   Table<DecodedGroup> ruleGroups_;
-  // Each element id of the rule index with the position of its first entry,
-  // sorted by id: a rule lookup at every element start is then a binary
-  // search rather than a walk of the index.
-  struct FirstRuleEntry {
-    std::uint16_t Element;
-    std::uint32_t Position;
-  };
-  Table<FirstRuleEntry> firstRuleEntries_;
+  // The answer of FindRuleIndexEntry for every element id up to the highest
+  // one the index names, and for every id above it (the any element's first
+  // entry): a rule lookup at every element start is then one read rather
+  // than a walk of the index. A position of the index size is none.
+  Table<std::uint32_t> ruleEntryOf_;
+  std::uint32_t anyRuleEntry_ = 0;
 };
 
 }  // namespace sg2prs

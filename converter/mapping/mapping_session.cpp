@@ -58,6 +58,8 @@ void FreeMappingSessionRecord(MappingSession& session) {
   if (session.GroupIds) ConversionHeap->Free(session.GroupIds);
   session.GroupIds = nullptr;
   session.GroupCount = 0;
+  if (session.RuleGroups) ConversionHeap->Free(session.RuleGroups);
+  session.RuleGroups = nullptr;
   session.Flags = 0;
 }
 
@@ -95,6 +97,27 @@ bool BuildGroupIdSet(MappingSession& session) {
   return true;
 }
 
+// Each rule's groups with their slots and ids, in the reader's rule order.
+bool BuildRuleGroups(MappingSession& session) {
+  const MappingFileReader& reader = *session.Reader->Reader;
+  if (reader.RuleCount() == 0) return true;
+  session.RuleGroups = ConversionHeap->New<RuleGroupRef>(2 * reader.RuleCount());
+  if (!session.RuleGroups) return false;
+  RuleGroupRef* ref = session.RuleGroups;
+  auto add = [&](std::uint32_t offset, std::uint16_t size) {
+    ref->Slot = size ? reader.RuleGroupSlot(offset, size) : MappingFileReader::kNoRuleGroup;
+    ref->Id = size ? GroupIdOf(session, offset) : kNoGroupId;
+    ref->Sharing = RuleGroupRef::kUnknown;
+    ++ref;
+  };
+  for (std::span<const MappingRule> rules : {reader.FirstRules(), reader.SecondRules(), reader.ThirdRules()})
+    for (const MappingRule& rule : rules) {
+      add(rule.StartGroupOffset, rule.StartGroupSize);
+      add(rule.EndGroupOffset, rule.EndGroupSize);
+    }
+  return true;
+}
+
 std::uint32_t Fail(std::uint16_t handle, std::uint32_t status) {
   CloseMappingSession(handle);
   return status;
@@ -128,7 +151,7 @@ std::uint32_t OpenRecord(MappingSession& session, const char* path) {
   LoadRootPacketGroup(*reader, bottom.StartGroup);
   ContextStackPush(*session.Context, bottom);
   session.Flags = kSessionOpen;
-  return BuildGroupIdSet(session) ? kMappingOk : kMappingBadFile;
+  return BuildGroupIdSet(session) && BuildRuleGroups(session) ? kMappingOk : kMappingBadFile;
 }
 
 }  // namespace
@@ -163,6 +186,7 @@ std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
   session.Context = nullptr;
   session.GroupIds = nullptr;
   session.GroupCount = 0;
+  session.RuleGroups = nullptr;
   // A record is in use from here, so a failed open closes it like any other.
   session.Flags = kSessionOpen;
   if (const std::uint32_t status = OpenRecord(session, path ? path : ""); status != kMappingOk)

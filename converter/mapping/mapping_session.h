@@ -21,6 +21,16 @@ struct MappingReaderHolder {
   MappingFileReader* Reader;  // null after a failed construction
 };
 
+// One group of one rule as the matcher uses it, found when the session is
+// set up rather than searched for at every element.
+struct RuleGroupRef {
+  std::uint32_t Slot;  // the reader's rule group slot
+  std::uint16_t Id;    // GroupIdOf its offset; kNoGroupId when the rule has no group here
+  // Whether context entries may use the reader's kept decoding itself: set
+  // by the matcher once the group is kept, as it knows what it writes.
+  enum : std::uint8_t { kUnknown, kShared, kCopied } Sharing;
+};
+
 struct MappingSession {
   std::uint8_t Flags;  // 0 free
   MappingReaderHolder* Reader;
@@ -29,6 +39,9 @@ struct MappingSession {
   // group's id is its position from 1.
   std::uint32_t* GroupIds;
   std::uint32_t GroupCount;
+  // Two per rule, its start group then its end group, for the rules of the
+  // first, second and third tables in turn.
+  RuleGroupRef* RuleGroups;
   platform::TemporaryFile TempCopy;
 };
 

@@ -39,6 +39,44 @@ std::uint32_t EnsurePacketGroup(MappingFileReader& reader, std::uint32_t offset,
   return reader.LoadPacketGroup(*ConversionHeap, reader.PacketBase() + offset, size, slot);
 }
 
+// Whether FillInstanceNumbers writes anything into the group: only the
+// packets it visits with these codes take a number.
+bool TakesInstanceNumbers(const PacketGroup* group) {
+  bool takes = false;
+  ForEachPacket(group, true, [&](std::uint32_t offset) {
+    const std::uint16_t code = PacketCodeAt(group, offset);
+    takes = takes || code == kAttributeValueCode || code == kInstanceCodeA || code == kInstanceCodeB;
+  });
+  return takes;
+}
+
+// EnsurePacketGroup for a rule's group. A group that takes no instance
+// numbers is the same for every entry, so once the reader has kept its
+// decoding the entry uses that in place of a copy (`shared` set).
+std::uint32_t EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset,
+                              std::uint16_t size, PacketGroup*& slot, std::uint16_t& flags, std::uint16_t shared) {
+  if (size == 0 || slot) return kMappingOk;
+  if (ref.Slot == MappingFileReader::kNoRuleGroup) return EnsurePacketGroup(reader, offset, size, slot);
+  if (ref.Sharing == RuleGroupRef::kShared) {
+    // Never written through: the entry's flag says it is not its own.
+    slot = const_cast<PacketGroup*>(reader.KeptRuleGroup(ref.Slot));
+    flags |= shared;
+    return kMappingOk;
+  }
+  const std::uint32_t status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
+  if (status == kMappingOk && ref.Sharing == RuleGroupRef::kUnknown)
+    if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot))
+      ref.Sharing = TakesInstanceNumbers(kept) ? RuleGroupRef::kCopied : RuleGroupRef::kShared;
+  return status;
+}
+
+// Hands a group out as a copy would have been: not when it is empty.
+void LendPacketGroup(const PacketGroup* group, MatchOutput& out) {
+  if (!group || GroupByteLength(group) == 0) return;
+  out.Group = group;
+  out.Handed = MatchOutput::kRuleGroup;
+}
+
 // One matching: the session's tables and the top entry of its context.
 class Matcher {
  public:
@@ -52,7 +90,7 @@ class Matcher {
         answers_(answers) {}
 
   std::uint32_t MatchRules(std::uint16_t& actionId, MatchOutput& out);
-  void InheritEndPackets(PacketGroup*& group);
+  std::uint32_t InheritEndPackets(MatchOutput& out);
 
  private:
   ContextEntry& Top() { return context_.Entries[top_]; }
@@ -75,9 +113,10 @@ class Matcher {
   bool HasRequest(std::uint16_t level, std::uint16_t attribute) const;
   std::string_view FindNameText(std::uint16_t attribute) const;
 
-  std::uint32_t LoadRuleGroups(const MappingRule& rule, MatchOutput& out);
+  std::uint32_t LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out);
   void FillInstanceNumbers();
-  bool ReplaceFromGroup(const PacketGroup* source, PacketGroup*& group, std::uint32_t offset);
+  std::uint32_t ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
+                                 std::uint32_t offset);
 
   MappingFileReader& reader_;
   MappingSession& session_;
@@ -107,10 +146,9 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
       return kNoRule;
     }
     if (actionId != 0 && actionId == id) return kMappingOk;
-    const std::uint32_t status = CopyPacketGroup(group, out.Group);
-    if (out.Group) out.Handed = MatchOutput::kRuleGroup;
+    LendPacketGroup(group, out);
     actionId = id;
-    return status;
+    return kMappingOk;
   }
 
   const RuleIndexEntry* index = FindRuleIndexEntry(e.Element);
@@ -137,36 +175,56 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   }
 
   const MappingRule* rule = nullptr;
+  // Its groups: two per rule, over the first, second and third tables.
+  RuleGroupRef* groups = nullptr;
+  auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first,
+                   std::uint16_t count) {
+    const std::uint32_t status = MatchRuleTable(table, first, count, rule);
+    if (rule) groups = session_.RuleGroups + 2 * (before + static_cast<std::size_t>(rule - table.data()));
+    return status;
+  };
+  const std::size_t firstCount = reader_.FirstRules().size();
+  const std::size_t secondCount = reader_.SecondRules().size();
   // The first two tables hold the rules with conditions: only answered.
   if (answers_) {
-    if (index->Count1) MatchRuleTable(reader_.FirstRules(), index->First1, index->Count1, rule);
-    if (!rule && index->Count2) MatchRuleTable(reader_.SecondRules(), index->First2, index->Count2, rule);
+    if (index->Count1) match(reader_.FirstRules(), 0, index->First1, index->Count1);
+    if (!rule && index->Count2) match(reader_.SecondRules(), firstCount, index->First2, index->Count2);
   }
   if (!rule) {
     if (index->Count3 == 0) {
       MarkUnmatched(actionId);
       return kNoRule;
     }
-    if (const std::uint32_t status = MatchRuleTable(reader_.ThirdRules(), index->First3, index->Count3, rule);
+    if (const std::uint32_t status =
+            match(reader_.ThirdRules(), firstCount + secondCount, index->First3, index->Count3);
         status != kMappingOk) {
       actionId = kNoGroupId;
       return status;
     }
   }
 
-  e.StartGroupId = e.EndGroupId = kNoGroupId;
-  if (rule->StartGroupSize) e.StartGroupId = GroupIdOf(session_, rule->StartGroupOffset);
-  if (rule->EndGroupSize) e.EndGroupId = GroupIdOf(session_, rule->EndGroupOffset);
+  // The ids GroupIdOf gives the rule's groups, found when the session was
+  // set up.
+  e.StartGroupId = groups[0].Id;
+  e.EndGroupId = groups[1].Id;
   std::uint16_t id = IsStart() ? e.StartGroupId : e.EndGroupId;
 
   std::uint32_t status = kMappingOk;
   if (actionId == 0 || actionId != id) {
-    status = LoadRuleGroups(*rule, out);
+    status = LoadRuleGroups(*rule, groups, out);
     if (status != kMappingOk) id = kNoGroupId;
   }
   // Groups that read enclosing elements are found afresh at every event.
   if (e.EntryFlags & kReadsEnclosing) {
     id = 0;
+    // The group handed out outlives the entry's hold on it.
+    if (out.Group && out.Group == e.StartGroup && !(e.EntryFlags & kStartShared)) {
+      out.Owned = e.StartGroup;
+      e.StartGroup = nullptr;
+    } else if (out.Group && out.Group == e.EndGroup && !(e.EntryFlags & kEndShared)) {
+      out.Owned = e.EndGroup;
+      e.EndGroup = nullptr;
+    }
     ResetContextEntryActions(e);
     e.EntryFlags = (e.EntryFlags & ~kReadsEnclosing) | kNewEntryFlags;
   }
@@ -339,19 +397,18 @@ std::string_view Matcher::FindNameText(std::uint16_t attribute) const {
   return {};
 }
 
-std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, MatchOutput& out) {
+std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out) {
   ContextEntry& e = Top();
-  std::uint32_t status = EnsurePacketGroup(reader_, rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup);
+  std::uint32_t status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize,
+                                         e.StartGroup, e.EntryFlags, kStartShared);
   if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
-  const std::uint32_t end = EnsurePacketGroup(reader_, rule.EndGroupOffset, rule.EndGroupSize, e.EndGroup);
+  const std::uint32_t end = EnsureRuleGroup(reader_, groups[1], rule.EndGroupOffset, rule.EndGroupSize,
+                                            e.EndGroup, e.EntryFlags, kEndShared);
   if (end == kMappingOk) e.EntryFlags &= ~kEndPending;
   if (status == kMappingOk) status = end;
   FillInstanceNumbers();
-  const PacketGroup* group = IsStart() ? e.StartGroup : e.EndGroup;
-  if (!group) return status;
-  const std::uint32_t copied = CopyPacketGroup(group, out.Group);
-  if (out.Group) out.Handed = MatchOutput::kRuleGroup;
-  return status != kMappingOk ? status : copied;
+  LendPacketGroup(IsStart() ? e.StartGroup : e.EndGroup, out);
+  return status;
 }
 
 // A 277 names a context entry by its distance up the stack; the slot gets
@@ -376,61 +433,81 @@ void Matcher::FillInstanceNumbers() {
       }
     });
   };
-  fill(e.StartGroup, true);
-  if (!lastReachesBottom) fill(e.EndGroup, false);
+  // A shared group takes no numbers: the walk would write nothing and
+  // leave the flags as they are.
+  if (!(e.EntryFlags & kStartShared)) fill(e.StartGroup, true);
+  if (!lastReachesBottom && !(e.EntryFlags & kEndShared)) fill(e.EndGroup, false);
 }
 
 // The packets of an end group marked for inheritance take the content of
 // the same-coded packets of the nearest enclosing start group that has any,
-// then the next one down, the root group last.
-void Matcher::InheritEndPackets(PacketGroup*& group) {
-  if (!group || context_.Depth < 2 || !Top().StartGroup) return;
-  for (int j = top_ - 1; j >= 0; --j) {
+// then the next one down, the root group last. The group handed out is
+// lent; the first packet replaced makes it the caller's own copy, so the
+// entry's group stays as it was. 0, or 5 when that copy cannot be made.
+std::uint32_t Matcher::InheritEndPackets(MatchOutput& out) {
+  if (!out.Group || context_.Depth < 2 || !Top().StartGroup) return kMappingOk;
+  const PacketGroup* group = out.Group;
+  std::uint32_t status = kMappingOk;
+  for (int j = top_ - 1; j >= 0 && status == kMappingOk; --j) {
     const PacketGroup* source = context_.Entries[j].StartGroup;
     if (!source) continue;
     bool marked = false;
     ForEachPacket(group, false, [&](std::uint32_t offset) {
       const std::uint8_t flags = group[offset + kPacketFlags];
-      if (!(flags & kInheritMark) || flags >= kInherited) return;
+      if (status != kMappingOk || !(flags & kInheritMark) || flags >= kInherited) return;
       marked = true;
-      ReplaceFromGroup(source, group, offset);
+      status = ReplaceFromGroup(source, group, out.Owned, offset);
     });
-    if (!marked) return;
+    if (!marked) break;
   }
+  out.Group = group;
+  if (status != kMappingOk) {
+    ConversionHeap->Free(out.Owned);
+    out = MatchOutput{};
+  }
+  return status;
 }
 
 // Copies the last packet of `source` with the code of the packet at
-// `offset` over it. A packet of another length is put in its place in a
-// rebuilt group; when that cannot be made, the packet keeps its content.
-bool Matcher::ReplaceFromGroup(const PacketGroup* source, PacketGroup*& group, std::uint32_t offset) {
+// `offset` over it, in `owned`, which is made a copy of `group` first when
+// it is not one yet; `group` then points to it. A packet of another length
+// is put in its place in a rebuilt group; when that cannot be made, the
+// packet keeps its content.
+std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group,
+                                        PacketGroup*& owned, std::uint32_t offset) {
   const std::uint16_t code = PacketCodeAt(group, offset);
   std::int64_t found = -1;
   ForEachPacket(source, false, [&](std::uint32_t at) {
     if (PacketCodeAt(source, at) == code) found = at;
   });
-  if (found < 0) return false;
+  if (found < 0) return kMappingOk;
+  if (!owned) {
+    if (const std::uint32_t status = CopyPacketGroup(group, owned); status != kMappingOk) return status;
+    group = owned;
+  }
   const std::uint8_t* replacement = source + found;
   const std::uint16_t newLength = LoadU16(replacement + kPacketLength);
-  const std::uint16_t oldLength = LoadU16(group + offset + kPacketLength);
+  const std::uint16_t oldLength = LoadU16(owned + offset + kPacketLength);
   if (newLength == oldLength) {
-    std::memcpy(group + offset, replacement, newLength);
+    std::memcpy(owned + offset, replacement, newLength);
   } else {
-    const std::uint32_t total = GroupByteLength(group);
+    const std::uint32_t total = GroupByteLength(owned);
     const std::uint32_t rebuilt = total - oldLength + newLength;
     auto* block = rebuilt <= kLargestDecodedGroup
                       ? static_cast<PacketGroup*>(ConversionHeap->Allocate(rebuilt))
                       : nullptr;
     if (block) {
-      std::memcpy(block, group, offset);
+      std::memcpy(block, owned, offset);
       std::memcpy(block + offset, replacement, newLength);
-      std::memcpy(block + offset + newLength, group + offset + oldLength, total - offset - oldLength);
+      std::memcpy(block + offset + newLength, owned + offset + oldLength, total - offset - oldLength);
       StoreU16(block + kHeadByteLength, static_cast<std::uint16_t>(rebuilt));
-      ConversionHeap->Free(group);
-      group = block;
+      ConversionHeap->Free(owned);
+      owned = block;
+      group = owned;
     }
   }
-  group[offset + kPacketFlags] = kInheritedMark;
-  return true;
+  owned[offset + kPacketFlags] = kInheritedMark;
+  return kMappingOk;
 }
 
 }  // namespace
@@ -445,7 +522,7 @@ std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
   Matcher matcher(*session, event, qualifier, answers);
   const std::uint32_t status = matcher.MatchRules(actionId, out);
   if (status == kMappingOk && event == kEndEvent && out.Handed == MatchOutput::kRuleGroup)
-    matcher.InheritEndPackets(out.Group);
+    return matcher.InheritEndPackets(out);
   return status;
 }
 
@@ -472,7 +549,7 @@ std::uint32_t LoadRootPacketGroup(MappingFileReader& reader, PacketGroup*& group
 }
 
 void FreeMatchOutput(MatchOutput& out) {
-  if (ConversionHeap) ConversionHeap->Free(out.Group);
+  if (ConversionHeap) ConversionHeap->Free(out.Owned);
   FreeRequestList(out.Requests);
   out = MatchOutput{};
 }

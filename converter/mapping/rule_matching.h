@@ -24,11 +24,15 @@ inline constexpr std::uint16_t kEndEvent = 257;
 // Statuses of the matcher, in the mapping family.
 inline constexpr std::uint32_t kNoRule = 10;
 
-// What a matching handed to the caller, who owns and frees it.
+// What a matching handed to the caller; FreeMatchOutput frees what it owns.
 struct MatchOutput {
   enum Kind : std::uint8_t { kNothing, kRuleGroup, kRequestList } Handed = kNothing;
-  PacketGroup* Group = nullptr;      // kRuleGroup: a copy of the rule's group
-  RequestList* Requests = nullptr;   // kRequestList: the values to fill in
+  // kRuleGroup: the rule's group, to be read before the session's context
+  // changes. It is lent (the context entry's own, which an action list only
+  // reads, so no copy is made for it) unless it is `Owned`.
+  const PacketGroup* Group = nullptr;
+  PacketGroup* Owned = nullptr;     // the caller's copy: end packets inherited, or a group the entry let go
+  RequestList* Requests = nullptr;  // kRequestList: the values to fill in
 };
 
 // event 256 or 257; qualifier 'Q' or 'S'. `actionId` is in/out: the id of

@@ -43,11 +43,13 @@ constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, fals
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 
-// The table steps see the name of the element being opened or closed.
+// The table steps see the name of the element being opened or closed. They
+// are its only readers and never run for an LGC without table models, so
+// then the name is not copied.
 void SetTableElementName(std::uint16_t element) {
-  if (!Tables) return;
+  if (!Tables || !Lgc || !Lgc->ModelFlags) return;
   std::string_view name;
-  if (Lgc && element >= Lgc->FirstRealElement && IsLgcElement(element)) name = ElementName(element);
+  if (element >= Lgc->FirstRealElement && IsLgcElement(element)) name = ElementName(element);
   const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
   if (length) std::memcpy(Tables->ElementName, name.data(), length);
   Tables->ElementName[length] = '\0';
@@ -114,26 +116,36 @@ Status OpenWantedEntries(int i) {
 }
 
 // The elements the engine has open above the document level, real elements
-// and pseudo elements alike; 43 when they do not fit.
-Status BuildWantedStack() {
+// and pseudo elements alike; 43 when they do not fit. `held` becomes the
+// length of the run at the bottom that the output stack already holds
+// (same element and tag number), which alignment steps over.
+Status BuildWantedStack(int& held) {
   const std::uint16_t first = Lgc ? Lgc->FirstRealElement : 0;
   int count = 0;
+  bool holding = true;
+  held = 0;
   for (int i = 1; i <= Session->Depth; ++i) {
     const OpenElementEntry& open = Session->Stack[i];
     if (open.Element < first) continue;
     if (count == kOutputCapacity) return kNestingOverflow;
-    WantedStack[count++] = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
+    WantedStack[count] = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
+    if (holding) {
+      holding = count <= OutputTop && OutputStack[count].Element == open.Element &&
+                OutputStack[count].TagNumber == open.TagNumber;
+      held += holding;
+    }
+    ++count;
   }
   for (int i = count; i <= WantedTop; ++i) WantedStack[i] = {kFreeEntry, 0, 0};
   WantedTop = count - 1;
   return kOk;
 }
 
-// Brings the output stack into line with the wanted one. The index stays in
-// this frame: a table step may dispatch events of its own from inside an
-// open or a close.
-Status AlignOutputStack() {
-  for (int i = 0; i < kOutputCapacity;) {
+// Brings the output stack into line with the wanted one, from index `i`
+// (below it the two agree). The index stays in this frame: a table step may
+// dispatch events of its own from inside an open or a close.
+Status AlignOutputStack(int i) {
+  while (i < kOutputCapacity) {
     const bool wantedFree = i > WantedTop;
     const bool outputFree = i > OutputTop;
     if (wantedFree && outputFree) return kOk;
@@ -173,8 +185,9 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
     if (Session->Depth >= kMaxDepth) return kNestingOverflow;
     if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount};
   }
-  if (const Status status = BuildWantedStack(); status != kOk) return status;
-  return AlignOutputStack();
+  int held = 0;
+  if (const Status status = BuildWantedStack(held); status != kOk) return status;
+  return AlignOutputStack(held);
 }
 
 std::uint16_t OutputTextContext() {

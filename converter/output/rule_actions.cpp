@@ -43,6 +43,14 @@ std::string_view PacketText(const std::uint8_t* packet) {
 }
 
 void PutText(std::string_view text) {
+  // With room for every byte escaped no PutOutputChar would flush, so the
+  // bytes are stored as it stores them.
+  if (Io.OutPending <= Io.BlockSize && text.size() <= (Io.BlockSize - Io.OutPending) / kOutputEscapeLength) {
+    std::uint8_t* at = Io.OutBuffer + Io.OutPending;
+    for (const char c : text) at += StoreOutputChar(at, static_cast<std::uint8_t>(c));
+    Io.OutPending = static_cast<std::uint32_t>(at - Io.OutBuffer);
+    return;
+  }
   for (const char c : text)
     if (PutOutputChar(static_cast<std::uint8_t>(c)) != 0) return;
 }

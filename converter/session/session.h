@@ -10,6 +10,7 @@
 namespace sg2prs {
 
 struct StreamBuffer;
+struct ModelIndex;
 
 // A bit-set placed in one of the session's pools.
 struct BitSetHandle {
@@ -57,6 +58,7 @@ struct ConversionSession {
   std::uint16_t MappingHandle;  // 0 while no mapping session is open
   std::uint16_t DataSeen;
   std::uint8_t EngineFailed;  // set once a heap refusal broke the engine's state
+  ModelIndex* Models;         // the start-tag decision's indexes of the file, made on first use
 };
 
 struct ElementProperties {

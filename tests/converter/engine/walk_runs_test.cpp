@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "converter/engine/content_model.h"
+#include "converter/engine/element_stack.h"
 #include "converter/engine/element_events.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
@@ -93,6 +94,29 @@ class DtdMaker {
   const int count_;
 };
 
+// What a walk leaves in the stack slots just above the top, which a later
+// rewind of a pop or of an open can bring back into view, and in the last
+// closed entry.
+struct Leftovers {
+  std::vector<std::uint32_t> slots;  // per slot: element, flags, state, indexes, tag number
+  ClosedEntry closed;
+
+  static Leftovers Take() {
+    Leftovers l{};
+    for (int i = Session->Depth + 1; i <= Session->Depth + 3 && i < kStackEntries; ++i) {
+      const OpenElementEntry& entry = Session->Stack[i];
+      l.slots.insert(l.slots.end(), {entry.Element, entry.Flags, entry.State, entry.TokenIndex,
+                                     entry.SavedIndex, entry.TagNumber});
+    }
+    l.closed = LastClosedEntry;
+    return l;
+  }
+  bool operator==(const Leftovers& o) const {
+    return slots == o.slots && closed.Element == o.closed.Element && closed.TagNumber == o.closed.TagNumber &&
+           closed.Flags == o.closed.Flags;
+  }
+};
+
 // The engine after one event or rewind: the journaled state and the
 // per-tag values the walk also writes.
 struct Moment {
@@ -102,6 +126,7 @@ struct Moment {
   std::uint16_t pendingToken;
   std::uint32_t restarts;  // since the run began
   std::uint32_t rounds;  // of the start-tag loop in the event; 0 for a rewind
+  Leftovers leftovers;
 };
 
 std::string Differences(const Moment& a, const Moment& b) {
@@ -113,6 +138,7 @@ std::string Differences(const Moment& a, const Moment& b) {
   if (a.pendingToken != b.pendingToken) out << "PendingToken differs\n";
   if (a.restarts != b.restarts) out << "restarts " << a.restarts << " vs " << b.restarts << "\n";
   if (a.rounds != b.rounds) out << "rounds " << a.rounds << " vs " << b.rounds << "\n";
+  if (!(a.leftovers == b.leftovers)) out << "leftovers above the top differ\n";
   return out.str();
 }
 
@@ -120,12 +146,16 @@ struct Outcome {
   bool opened = false;
   std::vector<Moment> moments;
   std::string trace;
+  JournalPosition journalEnd = 0;
 };
 
 // Runs the events that `seed` chooses on `dtd`; the choices depend only on
 // the seed, so both walks see the same events.
-Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, bool runsAtOnce) {
+Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, bool runsAtOnce,
+                  bool restartsInPlace = true) {
   PassChoiceRunsAtOnce = runsAtOnce;
+  RestartGroupsInPlace = restartsInPlace;
+  LastClosedEntry = {};  // not the session's: the last run left it
   Outcome outcome;
   EngineRun run(dtd);
   outcome.opened = run.Opened();
@@ -155,10 +185,20 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, bool 
     if (kind < 18) rounds = StartTagRoundsOfLastEvent();
     Session->JournalMark = 0;  // a value the next tag sets; not part of the comparison
     outcome.moments.push_back(Moment{EngineSnapshot::Take(), Session->StateBits, Session->ImpliedCount,
-                                     Session->PendingToken, ElementRestarts() - restartsBefore, rounds});
+                                     Session->PendingToken, ElementRestarts() - restartsBefore, rounds,
+                                     Leftovers::Take()});
   }
   outcome.trace = run.Trace();
+  outcome.journalEnd = GetJournalPosition();
   return outcome;
+}
+
+void ExpectSameOutcome(const Outcome& slow, const Outcome& fast) {
+  ASSERT_EQ(slow.opened, fast.opened);
+  ASSERT_EQ(slow.moments.size(), fast.moments.size());
+  for (std::size_t m = 0; m < slow.moments.size(); ++m)
+    ASSERT_EQ(Differences(slow.moments[m], fast.moments[m]), "") << "after event " << m;
+  ASSERT_EQ(slow.trace, fast.trace);
 }
 
 TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
@@ -183,13 +223,56 @@ TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
     ASSERT_EQ(slow.opened, fast.opened);
     if (!slow.opened) continue;
     ++compared;
-    ASSERT_EQ(slow.moments.size(), fast.moments.size());
-    for (std::size_t m = 0; m < slow.moments.size(); ++m)
-      ASSERT_EQ(Differences(slow.moments[m], fast.moments[m]), "") << "after event " << m;
-    ASSERT_EQ(slow.trace, fast.trace);
+    ExpectSameOutcome(slow, fast);
+    if (HasFatalFailure()) return;
   }
   // Most random DTDs build and open.
   EXPECT_GT(compared, 200);
+}
+
+// Mixed content as large DTDs write it, "((#PCDATA|...)*)": a nested
+// repeating choice group inside the element, which a walk completes and
+// opens again whenever a tag follows character data.
+std::vector<std::string> WithNestedMixedContent(std::vector<std::string> dtd) {
+  for (std::string& line : dtd) {
+    const std::size_t at = line.find(" (#PCDATA");
+    if (at == std::string::npos) continue;
+    const std::size_t end = line.find(")*", at);
+    if (end == std::string::npos) continue;
+    line.insert(end + 2, ")");
+    line.insert(at + 1, "(");
+  }
+  return dtd;
+}
+
+TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
+  const std::uint32_t seed = Seed(23);
+  int compared = 0, restarted = 0;
+  for (std::uint32_t d = 0; d < 300; ++d) {
+    std::mt19937 random(seed * 65537 + d);
+    const std::vector<std::string> dtd = WithNestedMixedContent(DtdMaker(random).Make());
+    const std::uint32_t events = random();
+    std::string text;
+    for (const std::string& line : dtd) text += line + "\n";
+    SCOPED_TRACE("seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n" + text);
+    Outcome slow, fast;
+    try {
+      slow = RunEvents(dtd, events, true, false);
+      fast = RunEvents(dtd, events, true, true);
+    } catch (const std::exception&) {
+      RestartGroupsInPlace = true;
+      continue;  // a model the builder does not take
+    }
+    RestartGroupsInPlace = true;
+    if (!slow.opened && !fast.opened) continue;
+    ++compared;
+    ExpectSameOutcome(slow, fast);
+    if (HasFatalFailure()) return;
+    // The restart writes fewer records than the pop and the open.
+    if (fast.journalEnd != slow.journalEnd) ++restarted;
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(restarted, 50);
 }
 
 }  // namespace

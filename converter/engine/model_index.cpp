@@ -1,0 +1,147 @@
+#include "converter/engine/model_index.h"
+
+#include "converter/engine/engine_state.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "converter/session/conversion_heap.h"
+
+namespace sg2prs {
+
+// The session's indexes, for the file they were built from.
+struct ModelIndex {
+  const LgcDescriptor* Descriptor;
+  const void* Elements;  // the element section they were built from
+  std::uint16_t ElementCount;
+  std::uint16_t FirstRealElement;
+  // Per element id: 1 when some inclusion or exclusion list names it. Null
+  // until first asked; kNoIndex when it could not be made.
+  std::uint8_t* Listed;
+  // Per element: its scan, null until first asked; kNoScan when it has
+  // none.
+  GroupScan** Groups;
+};
+
+class GroupScanBuilder {
+ public:
+  static GroupScan* Build(std::uint16_t element);
+};
+
+namespace {
+
+std::uint8_t* const kNoIndex = reinterpret_cast<std::uint8_t*>(std::uintptr_t(1));
+GroupScan* const kNoScan = reinterpret_cast<GroupScan*>(std::uintptr_t(1));
+
+template <class T>
+T* Allocate(std::size_t count) {
+  return ConversionHeap ? ConversionHeap->New<T>(count) : nullptr;
+}
+
+bool Describes(const ModelIndex& index) {
+  return index.Descriptor == Lgc && index.Elements == Lgc->Sections[kLgcElements].Data &&
+         index.ElementCount == LgcElementCount() && index.FirstRealElement == Lgc->FirstRealElement;
+}
+
+// The session's indexes for the loaded file, made (empty) on first use;
+// null without a session, a file or the memory.
+ModelIndex* Index() {
+  ConversionSession* e = Session;
+  if (!e || !Lgc) return nullptr;
+  if (e->Models && Describes(*e->Models)) return e->Models;
+  // A session that loads another file drops what it built for the last.
+  ModelIndex* index = Allocate<ModelIndex>(1);
+  if (!index) return nullptr;
+  index->Descriptor = Lgc;
+  index->Elements = Lgc->Sections[kLgcElements].Data;
+  index->ElementCount = LgcElementCount();
+  index->FirstRealElement = Lgc->FirstRealElement;
+  index->Groups = Allocate<GroupScan*>(index->ElementCount + 1u);
+  if (!index->Groups) {
+    ConversionHeap->Free(index);
+    return nullptr;
+  }
+  e->Models = index;
+  return index;
+}
+
+// Every id that the inclusion or exclusion list of an element names, as
+// FindInclusionLevel reads those lists.
+std::uint8_t* BuildListed(std::uint16_t count) {
+  std::uint8_t* listed = Allocate<std::uint8_t>(count + 1u);
+  if (!listed) return kNoIndex;
+  for (std::uint16_t element = 0; element < count; ++element) {
+    for (std::uint16_t id : ElementInclusions(element))
+      if (id < count) listed[id] = 1;
+    for (std::uint16_t id : ElementExclusions(element))
+      if (id < count) listed[id] = 1;
+  }
+  return listed;
+}
+
+bool IsStopToken(std::uint16_t element) {
+  return IsInternalElement(element) || element == kCharacterContentA || element == kCharacterContentB;
+}
+
+}  // namespace
+
+bool MayBeIncludedOrExcluded(std::uint16_t id) {
+  ModelIndex* index = Index();
+  if (!index || id >= index->ElementCount) return true;
+  if (!index->Listed) index->Listed = BuildListed(index->ElementCount);
+  return index->Listed == kNoIndex || index->Listed[id] != 0;
+}
+
+GroupScan* GroupScanBuilder::Build(std::uint16_t element) {
+  const auto tokens = ElementTokens(element);
+  if (tokens.empty() || tokens.size() > 255) return kNoScan;
+  const std::uint8_t count = std::uint8_t(tokens.size());
+  std::uint16_t slots = 4;
+  while (slots < 2u * count) slots = std::uint16_t(slots * 2);
+  GroupScan* scan = Allocate<GroupScan>(1);
+  std::uint8_t* bytes = Allocate<std::uint8_t>(2u * count);
+  GroupScan::Slot* table = Allocate<GroupScan::Slot>(slots);
+  if (!scan || !bytes || !table) {
+    if (ConversionHeap) {
+      ConversionHeap->Free(scan);
+      ConversionHeap->Free(bytes);
+      ConversionHeap->Free(table);
+    }
+    return kNoScan;
+  }
+  scan->count_ = count;
+  scan->next_stop_ = bytes;
+  scan->next_same_ = bytes + count;
+  scan->slots_ = table;
+  scan->mask_ = std::uint16_t(slots - 1);
+  for (std::uint16_t s = 0; s < slots; ++s) table[s].First = GroupScan::kEmptySlot;
+  // From the last token back: each slot ends up holding its element's first
+  // position, each token the position of the next token of its element.
+  scan->next_stop_[count - 1] = std::uint8_t(count - 1);
+  for (int k = count - 1; k >= 0; --k) {
+    const std::uint16_t id = tokens[k].Element;
+    if (k + 1 < count) scan->next_stop_[k] = IsStopToken(id) ? std::uint8_t(k) : scan->next_stop_[k + 1];
+    std::uint16_t s = id & scan->mask_;
+    while (table[s].First != GroupScan::kEmptySlot && table[s].Element != id) s = (s + 1) & scan->mask_;
+    scan->next_same_[k] = table[s].First == GroupScan::kEmptySlot ? count : table[s].First;
+    table[s] = {id, std::uint8_t(k)};
+  }
+  return scan;
+}
+
+std::uint8_t GroupScan::FirstAtOrAfter(std::uint16_t id, std::uint8_t k) const {
+  std::uint16_t s = id & mask_;
+  while (slots_[s].First != kEmptySlot && slots_[s].Element != id) s = (s + 1) & mask_;
+  if (slots_[s].First == kEmptySlot) return count_;
+  std::uint8_t j = slots_[s].First;
+  while (j < k) j = next_same_[j];
+  return j;
+}
+
+const GroupScan* GroupScanOf(std::uint16_t element) {
+  ModelIndex* index = Index();
+  if (!index || element >= index->ElementCount) return nullptr;
+  GroupScan*& scan = index->Groups[element];
+  if (!scan) scan = GroupScanBuilder::Build(element);
+  return scan == kNoScan ? nullptr : scan;
+}
+
+}  // namespace sg2prs

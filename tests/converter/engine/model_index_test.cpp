@@ -1,0 +1,96 @@
+// The start-tag decision's indexes of the compiled DTD must answer what a
+// scan of the file answers: on random declarations (choice groups with
+// repeated names, nested groups, character content, inclusions and
+// exclusions), every group's scan against a walk over its tokens, and the
+// listed ids against the lists themselves.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "converter/engine/engine_state.h"
+#include "converter/engine/model_index.h"
+#include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
+#include "tests/converter/engine/element_trace.h"
+
+namespace sg2prs {
+namespace {
+
+std::vector<std::string> RandomDeclarations(std::mt19937& random) {
+  auto pick = [&](int n) { return int(random() % std::uint32_t(n)); };
+  const int names = 3 + pick(5);
+  auto name = [&] { return "e" + std::to_string(pick(names)); };
+  std::vector<std::string> lines;
+  for (int i = 0; i < names; ++i) {
+    std::string model = pick(2) ? "(#PCDATA" : "(" + name();
+    for (int m = pick(12); m > 0; --m) {
+      const int kind = pick(8);
+      model += kind == 0 ? "|(" + name() + "," + name() + ")" : kind == 1 ? "|(" + name() + "|" + name() + ")" : "|" + name();
+    }
+    std::string line = "e" + std::to_string(i) + " - - " + model + ")*";
+    if (pick(3) == 0) line += " -(" + name() + ")";
+    if (pick(3) == 0) line += " +(" + name() + ")";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool IsStop(std::uint16_t element) {
+  return IsInternalElement(element) || element == kCharacterContentA || element == kCharacterContentB;
+}
+
+TEST(ModelIndex, AnswersWhatTheFileSays) {
+  int groups = 0;
+  for (std::uint32_t d = 0; d < 200; ++d) {
+    std::mt19937 random(d);
+    const std::vector<std::string> dtd = RandomDeclarations(random);
+    std::string text;
+    for (const std::string& line : dtd) text += line + "\n";
+    SCOPED_TRACE(text);
+    std::unique_ptr<EngineRun> run;
+    try {
+      run = std::make_unique<EngineRun>(dtd);
+    } catch (const std::exception&) {
+      continue;  // a model the builder does not take
+    }
+    ASSERT_TRUE(run->Opened());
+    const std::uint16_t count = LgcElementCount();
+    for (std::uint16_t id = 0; id < count + 3; ++id) {
+      bool listed = id >= count;
+      for (std::uint16_t element = 0; element < count; ++element) {
+        for (std::uint16_t x : ElementInclusions(element)) listed = listed || x == id;
+        for (std::uint16_t x : ElementExclusions(element)) listed = listed || x == id;
+      }
+      ASSERT_EQ(MayBeIncludedOrExcluded(id), listed) << "id " << id;
+    }
+    for (std::uint16_t element = 0; element < count; ++element) {
+      const auto tokens = ElementTokens(element);
+      const GroupScan* scan = GroupScanOf(element);
+      ASSERT_EQ(scan != nullptr, !tokens.empty()) << "element " << element;
+      if (!scan) continue;
+      ++groups;
+      std::vector<std::uint16_t> ids = {kCharacterContentA, kPcdataElement};
+      for (const ContentToken& token : tokens) ids.push_back(token.Element);
+      for (std::size_t k = 0; k < tokens.size(); ++k) {
+        std::size_t stop = k;
+        while (stop + 1 < tokens.size() && !IsStop(tokens[stop].Element)) ++stop;
+        ASSERT_EQ(scan->NextStop(std::uint8_t(k)), stop) << "element " << element << " token " << k;
+        for (std::uint16_t id : ids) {
+          std::size_t at = k;
+          while (at < tokens.size() && tokens[at].Element != id) ++at;
+          ASSERT_EQ(scan->FirstAtOrAfter(id, std::uint8_t(k)), at)
+              << "element " << element << " token " << k << " id " << id;
+        }
+      }
+    }
+  }
+  EXPECT_GT(groups, 500);
+}
+
+}  // namespace
+}  // namespace sg2prs
