@@ -22,8 +22,10 @@ bool ReadNameInBuffer(char* name) {
   const std::uint32_t end = Io.InCount;
   if (first >= end || !IsNameStart(in[first])) return false;
   const std::uint16_t* const classes = Lgc->CharClasses;
+  // One byte past the longest name, so that a longer one shows.
+  const std::uint32_t limit = end - first > kMaxNameLength + 1 ? first + kMaxNameLength + 1 : end;
   std::uint32_t stop = first;
-  while (stop < end && stop - first <= kMaxNameLength && (classes[in[stop]] & kNameCharMask)) ++stop;
+  while (stop < limit && (classes[in[stop]] & kNameCharMask)) ++stop;
   const std::uint32_t length = stop - first;
   if (stop == end || length > kMaxNameLength) return false;
   std::memcpy(name, in + first, length);
