@@ -73,10 +73,10 @@ StoreKind KindOf(std::uint8_t byte, std::uint16_t classWord) {
   }
 }
 
-// The kinds of the bytes below 128, made from the class words they were
-// made of. Every run compares those words with the conversion's own, and
-// makes the kinds again when they differ, so the kinds always follow the
-// class table, wherever it was changed.
+// The kind of every byte, with the class words of the bytes below 128 that
+// the kinds were made from. Every run compares those words with the
+// conversion's own and makes the kinds again when they differ, so the kinds
+// always follow the class table, wherever it was changed.
 struct StoreKinds {
   std::uint16_t Classes[128] = {};
   StoreKind Kinds[256] = {};

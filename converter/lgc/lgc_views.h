@@ -71,6 +71,7 @@ inline std::string_view ElementName(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
   return r ? LgcTextAt(kLgcElementNames, r->NameOffset) : std::string_view();
 }
+
 std::string_view AttributeName(std::uint16_t attribute);
 // The allowed name tokens, separated by blanks, of a kind-0 declared value;
 // "" for any other kind.
