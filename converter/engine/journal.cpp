@@ -289,7 +289,8 @@ void DiscardJournalRedo() {
 void JournalEntryIdentity() {
   ConversionSession* e = Session;
   if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
-  ElementPopped(*e, e->Stack[e->Depth + 1]);
+  const OpenElementEntry& entry = e->Stack[e->Depth + 1];
+  Write([&](auto& out) { ElementPopped(out, *e, entry); });
 }
 
 }  // namespace sg2prs
