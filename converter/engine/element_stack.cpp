@@ -1,6 +1,7 @@
 #include "converter/engine/element_stack.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
@@ -21,7 +22,99 @@ std::uint8_t RefuseOpen(ConversionSession& e) {
   return 1;
 }
 
+// Where a cleared set of `size` bytes goes for the entry at `index` when its
+// pool is already made, so that placing it there cannot fail: its handle and
+// bytes, or false.
+bool FindLivePlace(BitSetFamily family, int index, std::uint32_t size, BitSetHandle& place,
+                   std::uint8_t*& bytes) {
+  if (!FindBitSetPlace(family, index, size, place)) return false;
+  bytes = BitSetBytes(family, place);
+  return bytes != nullptr;
+}
+
+// OpenElement's common case in one go. It first makes sure that nothing of
+// the open can fail or differ from the stepwise open: a level above the
+// document, not the document element, Level not above Depth (so the marks'
+// enclosing entry lies below the new one), both sets placed in pools already
+// made (so no heap is asked), and the id at most kMostOpenMarks times in the
+// enclosing occurrence list. Otherwise it returns false with nothing changed.
+// Then it makes the changes the stepwise open makes, in its order, and writes
+// the records that open writes, in their order, in one write. Nothing reads
+// the journal in between, and a push changes nothing but the journal, so
+// the journal ends with the same bytes and the engine in the same state.
+bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
+  if (e.Depth < 0 || id == kDocumentElement || e.Level > e.Depth) return false;
+  const int depth = e.Depth + 1;
+  const bool special = IsSpecialElementId(id);
+  const bool mapped = !IsUnmappedElementId(id);
+  OpenRecords records;
+  BitSetHandle tokenPlace{}, occurrencePlace{};
+  std::uint8_t* tokenBytes = nullptr;
+  std::uint8_t* occurrenceBytes = nullptr;
+  if (!special) {
+    const LgcElementRecord* record = LgcElement(id);
+    if (!record || !FindLivePlace(BitSetFamily::Token, depth, BytesFor(record->TokenCount),
+                                  tokenPlace, tokenBytes))
+      return false;
+    records.TokenSetSize = tokenPlace.Size;
+    if (record->OccurrenceCount != 0) {
+      const std::uint32_t size = BytesFor(record->OccurrenceCount);
+      if (!FindLivePlace(BitSetFamily::Occurrence, depth, size, occurrencePlace, occurrenceBytes))
+        return false;
+      records.OccurrenceSetSize = std::uint16_t(size);
+    }
+  }
+  // The entries of the enclosing list that equal the id: [first, above).
+  OpenElementEntry* enclosing = nullptr;
+  std::size_t first = 0, above = 0;
+  if (mapped && id != kAnyElement) {
+    enclosing = &e.Stack[InnermostRealEntry(e.Level)];
+    auto list = ElementOccurrences(enclosing->Element);
+    first = std::size_t(std::lower_bound(list.begin(), list.end(), id) - list.begin());
+    above = std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
+    if (above - first > std::size_t(kMostOpenMarks)) return false;
+  }
+
+  e.Depth = std::int16_t(depth);
+  OpenElementEntry& entry = e.Stack[depth];
+  entry.Element = id;
+  records.OldSavedIndex = entry.SavedIndex;
+  entry.SavedIndex = 0;
+  entry.OccurrenceSet = BitSetHandle{};
+  entry.Flags = std::uint8_t(e.StateBits);
+  entry.TagNumber = e.TagCount;
+  entry.TokenIndex = 0;
+  entry.State = 0;
+  if (special) {
+    entry.TokenSet = BitSetHandle{};
+  } else {
+    std::memset(tokenBytes, 0, tokenPlace.Size);
+    entry.TokenSet = tokenPlace;
+    if (occurrenceBytes) {
+      std::memset(occurrenceBytes, 0, occurrencePlace.Size);
+      entry.OccurrenceSet = occurrencePlace;
+    }
+  }
+  if (mapped) {
+    if (id == kAnyElement) entry.OccurrenceSet = e.Stack[e.Level].OccurrenceSet;
+    // MarkOccurrence's marks, last entry first.
+    for (std::size_t p = above; p > first; --p) {
+      if (SetOccurrenceBit(enclosing->OccurrenceSet, std::uint32_t(p - 1))) {
+        entry.Flags |= kEntryFirstOccurrence;
+        records.Marks[records.MarkCount++] = std::uint16_t(p - 1);
+      }
+    }
+    records.LevelsUp = depth - e.Level;
+    e.Level = std::int16_t(depth);
+  }
+  LoadTopElementRecord();
+  JournalOpenRecords(records);
+  return true;
+}
+
 }  // namespace
+
+bool OpenElementsAtOnce = true;
 
 void LoadTopElementRecord() {
   ConversionSession* e = Session;
@@ -52,6 +145,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
     return RefuseOpen(*e);
   }
   if (id == kUndeclaredElement) return RefuseOpen(*e);
+  if (OpenElementsAtOnce && OpenAtOnce(*e, id)) return 0;
 
   const bool reset = e->Depth < 0;
   const JournalPosition start = GetJournalPosition();

@@ -15,6 +15,11 @@ namespace sg2prs {
 // are as before the call. Either failure clears the bits that keep the
 // start-tag loop going.
 std::uint8_t OpenElement(std::uint16_t id);
+// OpenElement's common case (above the document level, with the sets'
+// pools already made) is done in one go, with its records in one write;
+// true by default. Only the test that compares it with the stepwise open
+// turns it off.
+extern bool OpenElementsAtOnce;
 
 // Top = Depth; TopRecord and CurrentToken from the top entry, or from the
 // nearest entry below with a record when the top is special. CurrentToken is

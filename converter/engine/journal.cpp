@@ -152,6 +152,39 @@ template <class Out>
   out.Byte(kCodeElementPopped);
 }
 
+template <class Out>
+[[gnu::always_inline]] inline void OccurrenceBit(Out& out, std::uint32_t p) {
+  if (p < 256)
+    Wrapped(out, kCodeOccurrenceBit, std::uint8_t(p));
+  else
+    WrappedWord(out, kCodeOccurrenceBitHigh, std::uint16_t(p - 256));
+}
+
+// 161 with the entry's element and flags, or the start code of its pseudo
+// element.
+template <class Out>
+[[gnu::always_inline]] inline void ElementStart(Out& out, const ConversionSession& e,
+                                                const OpenElementEntry& top) {
+  switch (top.Element) {
+    case kPcdataAlias:
+    case kPcdataElement:
+      out.Byte(kCodePcdataStart);
+      return;
+    case kCharacterContentA:
+      out.Byte(kCodeContentAStart);
+      return;
+    case kCharacterContentB:
+      out.Byte(kCodeContentBStart);
+      return;
+    default:
+      break;
+  }
+  out.Byte(kCodeElementStart);
+  out.Word(top.Element);
+  out.Byte(RecordFlags(e, top));
+  out.Byte(kCodeElementStart);
+}
+
 }  // namespace
 
 void JournalPushRefused() {
@@ -187,10 +220,7 @@ void JournalTokenBitSet(std::uint8_t k) { Wrapped(kCodeTokenBitSet, k); }
 void JournalTokenBitCleared(std::uint8_t k) { Wrapped(kCodeTokenBitCleared, k); }
 
 void JournalOccurrenceBit(std::uint32_t p) {
-  if (p < 256)
-    Wrapped(kCodeOccurrenceBit, std::uint8_t(p));
-  else
-    WrappedWord(kCodeOccurrenceBitHigh, std::uint16_t(p - 256));
+  Write([&](auto& out) { OccurrenceBit(out, p); });
 }
 
 void JournalTokenSetContents(const BitSetHandle& h) {
@@ -210,26 +240,7 @@ void JournalElementStart() {
   ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
   const OpenElementEntry& top = e->Stack[e->Depth];
-  switch (top.Element) {
-    case kPcdataAlias:
-    case kPcdataElement:
-      Byte(kCodePcdataStart);
-      return;
-    case kCharacterContentA:
-      Byte(kCodeContentAStart);
-      return;
-    case kCharacterContentB:
-      Byte(kCodeContentBStart);
-      return;
-    default:
-      break;
-  }
-  Write([&](auto& out) {
-    out.Byte(kCodeElementStart);
-    out.Word(top.Element);
-    out.Byte(RecordFlags(*e, top));
-    out.Byte(kCodeElementStart);
-  });
+  Write([&](auto& out) { ElementStart(out, *e, top); });
 }
 
 void JournalElementPop() {
@@ -266,6 +277,21 @@ void JournalElementPop() {
     SavedIndexChange(out, popped.SavedIndex, popped.SavedIndex);
     out.Byte(kCodeDepthDown);
     ElementPopped(out, *e, popped);
+  });
+}
+
+void JournalOpenRecords(const OpenRecords& r) {
+  ConversionSession* e = Session;
+  if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
+  const OpenElementEntry& top = e->Stack[e->Depth];
+  Write([&](auto& out) {
+    out.Byte(kCodeDepthUp);
+    SavedIndexChange(out, r.OldSavedIndex, 0);
+    if (r.TokenSetSize != 0) SetContents(out, kCodeTokenSet, nullptr, r.TokenSetSize, false);
+    if (r.OccurrenceSetSize != 0) WrappedWord(out, kCodeOccurrenceSetSize, r.OccurrenceSetSize);
+    for (int i = 0; i < r.MarkCount; ++i) OccurrenceBit(out, r.Marks[i]);
+    for (int i = 0; i < r.LevelsUp; ++i) out.Byte(kCodeLevelUp);
+    ElementStart(out, *e, top);
   });
 }
 

@@ -63,6 +63,21 @@ inline void JournalDepthDown() { JournalByte(kCodeDepthDown); }
 void JournalElementStart();
 // The pop record of Stack[Depth + 1], the entry just left.
 void JournalElementPop();
+
+// The records of an open made in one go, as the stepwise open writes them
+// one by one: the depth step, the saved index (old, 0), the token set as
+// placed (cleared; none for a pseudo element), the occurrence set's size,
+// the occurrence marks, the level steps up and the start record of Top.
+inline constexpr int kMostOpenMarks = 4;
+struct OpenRecords {
+  std::uint8_t OldSavedIndex = 0;
+  std::uint16_t TokenSetSize = 0;       // 0: no token set
+  std::uint16_t OccurrenceSetSize = 0;  // 0: no occurrence set
+  int MarkCount = 0;
+  std::uint16_t Marks[kMostOpenMarks] = {};  // in the order they were set
+  int LevelsUp = 0;
+};
+void JournalOpenRecords(const OpenRecords& records);
 // The boundary record that begins a tag event or a data event.
 void JournalTagBoundary();
 void JournalDataBoundary();

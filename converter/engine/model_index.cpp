@@ -41,13 +41,9 @@ bool Describes(const ModelIndex& index) {
          index.ElementCount == LgcElementCount() && index.FirstRealElement == Lgc->FirstRealElement;
 }
 
-// The session's indexes for the loaded file, made (empty) on first use;
-// null without a session, a file or the memory.
-ModelIndex* Index() {
-  ConversionSession* e = Session;
-  if (!e || !Lgc) return nullptr;
-  if (e->Models && Describes(*e->Models)) return e->Models;
-  // A session that loads another file drops what it built for the last.
+// Makes the session's (empty) indexes for the loaded file; a session whose
+// file changed builds anew. Null without the memory.
+[[gnu::noinline]] ModelIndex* NewIndex(ConversionSession* e) {
   ModelIndex* index = Allocate<ModelIndex>(1);
   if (!index) return nullptr;
   index->Descriptor = Lgc;
@@ -61,6 +57,15 @@ ModelIndex* Index() {
   }
   e->Models = index;
   return index;
+}
+
+// The session's indexes for the loaded file, made on first use; null
+// without a session, a file or the memory.
+inline ModelIndex* Index() {
+  ConversionSession* e = Session;
+  if (!e || !Lgc) return nullptr;
+  if (e->Models && Describes(*e->Models)) return e->Models;
+  return NewIndex(e);
 }
 
 // Every id that the inclusion or exclusion list of an element names, as

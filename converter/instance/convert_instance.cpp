@@ -5,6 +5,7 @@
 
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
+#include "converter/instance/tag_elements.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
@@ -140,6 +141,7 @@ Status ConvertInstance(InstanceSink& sink) {
   Sink->ResetOutputStacks();
   Props->NetPending = 0;
   Instance = InstanceState{kNoTextContext, true, false};
+  ForgetTagElements();
   const Status status = ScanInstance();
   Sink = nullptr;
   return status;

@@ -3,6 +3,7 @@
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
+#include "converter/instance/tag_elements.h"
 #include "converter/io/document_input.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_queries.h"
@@ -39,7 +40,7 @@ Status HandleEndTagMarkup() {
   char name[kMaxNameLength + 1];
   if (const Status status = ReadName(name); status != kOk) return status;
   std::uint16_t element = Tables->TagId;
-  if (!FindElementIndex(element, name)) return kNotMarkup;
+  if (!FindTagElement(element, name)) return kNotMarkup;
   // In character content only the end tag of the element itself ends it.
   if (InCharacterContent() && element != Sink->TopOutputElement()) return kNotMarkup;
   return HandleEndTag(element);
@@ -80,7 +81,7 @@ Status HandleMarkup() {
   UnreadInputByte();
   if (const Status status = ReadName(Tables->ElementName); status != kOk) return status;
   std::uint16_t element = Tables->TagId;
-  if (!FindElementIndex(element, Tables->ElementName)) return kNotMarkup;
+  if (!FindTagElement(element, Tables->ElementName)) return kNotMarkup;
   Tables->TagId = element;
   return HandleStartTag();
 }

@@ -1,5 +1,7 @@
 #include "converter/instance/scanner_input.h"
 
+#include <cstring>
+
 #include "converter/io/document_input.h"
 
 namespace sg2prs {
@@ -8,6 +10,30 @@ namespace {
 
 // The next byte of the step's source, or false at its end.
 bool NextByte(std::uint8_t& byte) { return ReadSourceByte(byte) == kOk; }
+
+// A name whose next byte is still in the input buffer, read from the buffer
+// at once: the reads below would hand out the same bytes and leave the same
+// counts (the first byte is read twice, once by NameFollows; the byte after
+// the name is read and stepped back over). False, with nothing read, for any
+// other name: one that reaches the buffer's end, is too long, or is none.
+bool ReadNameInBuffer(char* name) {
+  const std::uint8_t* const in = Io.InBuffer;
+  const std::uint32_t first = Io.InIndex;
+  const std::uint32_t end = Io.InCount;
+  if (first >= end || !IsNameStart(in[first])) return false;
+  const std::uint16_t* const classes = Lgc->CharClasses;
+  // One byte past the longest name, so that a longer one shows.
+  const std::uint32_t limit = end - first > kMaxNameLength + 1 ? first + kMaxNameLength + 1 : end;
+  std::uint32_t stop = first;
+  while (stop < limit && (classes[in[stop]] & kNameCharMask)) ++stop;
+  const std::uint32_t length = stop - first;
+  if (stop == end || length > kMaxNameLength) return false;
+  std::memcpy(name, in + first, length);
+  name[length] = '\0';
+  Io.InIndex = stop;
+  Io.BytesRead += length + 2;
+  return true;
+}
 
 }  // namespace
 
@@ -24,6 +50,7 @@ bool NameFollows() {
 }
 
 Status ReadName(char* name) {
+  if (ReadNameInBuffer(name)) return kOk;
   if (!NameFollows()) return kMarkupSyntax;
   std::uint32_t length = 0;
   std::uint8_t byte;
@@ -40,6 +67,17 @@ Status ReadName(char* name) {
 }
 
 void SkipWhiteSpace() {
+  // White space that ends inside the input buffer is passed at once, with
+  // the counts of the reads below (the byte after it is read and stepped
+  // back over).
+  const std::uint32_t first = Io.InIndex;
+  std::uint32_t stop = first;
+  while (stop < Io.InCount && IsWhiteSpace(Io.InBuffer[stop])) ++stop;
+  if (stop < Io.InCount) {
+    Io.InIndex = stop;
+    Io.BytesRead += stop - first + 1;
+    return;
+  }
   std::uint8_t byte;
   while (NextByte(byte)) {
     if (!IsWhiteSpace(byte)) {

@@ -1,5 +1,8 @@
 // Content characters on their way to the output: the drop rules, record
 // ends, the character-data event, and the doubling of "<" and ">".
+#include <algorithm>
+#include <cstring>
+
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
@@ -45,6 +48,50 @@ bool IsPlainDataByte(std::uint8_t byte) {
     default:
       return byte == ' ' || (Lgc->CharClasses[byte] & kAnyClassMask) != 0;
   }
+}
+
+// What the byte-by-byte path of CopyDataRun does with a byte below 128:
+// stores it as it is, one output byte (kAsIs); the same, when white space
+// is data (kWhiteAsIs); anything more (kOther: no plain data byte, or ">",
+// which is doubled). Bytes of 128 and more are escaped, so kOther too.
+enum StoreKind : std::uint8_t { kAsIs, kWhiteAsIs, kOther };
+
+StoreKind KindOf(std::uint8_t byte, std::uint16_t classWord) {
+  switch (byte) {
+    case '&':
+    case '<':
+    case '/':
+    case '>':
+    case '\r':
+    case '\n':
+      return kOther;
+    case ' ':
+      return kWhiteAsIs;
+    default:
+      if (!(classWord & kAnyClassMask)) return kOther;
+      return (classWord & kSeparatorChar) ? kWhiteAsIs : kAsIs;
+  }
+}
+
+// The kind of every byte, with the class words of the bytes below 128 that
+// the kinds were made from. Every run compares those words with the
+// conversion's own and makes the kinds again when they differ, so the kinds
+// always follow the class table, wherever it was changed.
+struct StoreKinds {
+  std::uint16_t Classes[128] = {};
+  StoreKind Kinds[256] = {};
+  bool Made = false;
+};
+StoreKinds Kinds;
+
+const StoreKind* KindsFor(const std::uint16_t* classes) {
+  if (!Kinds.Made || std::memcmp(Kinds.Classes, classes, sizeof Kinds.Classes) != 0) {
+    std::memcpy(Kinds.Classes, classes, sizeof Kinds.Classes);
+    for (int byte = 0; byte < 256; ++byte)
+      Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte), classes[byte]) : kOther;
+    Kinds.Made = true;
+  }
+  return Kinds.Kinds;
 }
 
 }  // namespace
@@ -98,6 +145,10 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
 // the end of the input buffer (the next read refills it or leaves an
 // entity text), and where the output buffer has no room for an escape (no
 // store here flushes, so none can fail).
+//
+// Most bytes of a run are stored as they are: those are found first, with
+// nothing stored, and then copied at once. The bytes between such stretches
+// (a doubled ">", an escape, white space) take the byte-by-byte path.
 void CopyDataRun() {
   if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
   const bool writes = !InMeasuringPass();
@@ -105,6 +156,7 @@ void CopyDataRun() {
   // The buffers' counters stay in locals for the run and are stored back at
   // its end: the compiler would otherwise reload them after every store
   // into the output buffer, which might alias them.
+  const StoreKind* const kinds = KindsFor(Lgc->CharClasses);
   const std::uint8_t* const in = Io.InBuffer;
   const std::uint32_t end = Io.InCount;
   const std::uint32_t first = Io.InIndex;
@@ -113,7 +165,27 @@ void CopyDataRun() {
   // Up to here an escape still fits (BlockSize is at least 512).
   const std::uint32_t lastFit = Io.BlockSize - kOutputEscapeLength;
   std::uint32_t next = first;
-  for (; next < end; ++next) {
+  while (next < end) {
+    // The stretch of bytes stored as they are, as far as the room check
+    // below lets each of them be stored: one byte for each value of
+    // `pending` up to lastFit.
+    std::uint32_t limit = end;
+    if (writes) limit = pending > lastFit ? next : std::min(end, next + (lastFit - pending + 1));
+    const StoreKind mostKind = white == kWhiteIsData ? kWhiteAsIs : kAsIs;
+    const auto storedAsIs = [&](std::uint32_t at) { return kinds[in[at]] <= mostKind; };
+    std::uint32_t stop = next;
+    // Four bytes to a bound check while four are left, then one by one.
+    while (stop + 4 <= limit && storedAsIs(stop) && storedAsIs(stop + 1) && storedAsIs(stop + 2) &&
+           storedAsIs(stop + 3))
+      stop += 4;
+    while (stop < limit && storedAsIs(stop)) ++stop;
+    if (writes) {
+      std::memcpy(out + pending, in + next, stop - next);
+      pending += stop - next;
+    }
+    next = stop;
+    if (next == end) break;
+    // One byte the long way.
     const std::uint8_t byte = in[next];
     if (!IsPlainDataByte(byte)) break;
     if (IsWhiteSpace(byte)) {
@@ -125,6 +197,7 @@ void CopyDataRun() {
       if (byte == '>') out[pending++] = byte;
       pending += StoreOutputChar(out + pending, byte);
     }
+    ++next;
   }
   Io.InIndex = next;
   Io.BytesRead += next - first;

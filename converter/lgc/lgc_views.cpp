@@ -1,7 +1,5 @@
 #include "converter/lgc/lgc_views.h"
 
-#include <cstring>
-
 #include "converter/lgc/lgc_format.h"
 
 namespace sg2prs {
@@ -14,15 +12,6 @@ const LgcSection* SectionOf(int number) { return Lgc ? &Lgc->Sections[number] : 
 std::uint16_t CountOf(int number) {
   const LgcSection* s = SectionOf(number);
   return s && s->Data ? s->Count : 0;
-}
-
-// The NUL-terminated text at `offset` of a text section, never past its end.
-std::string_view TextAt(int number, std::uint32_t offset) {
-  const std::uint32_t size = CountOf(number);
-  if (offset >= size) return {};
-  const char* text = static_cast<const char*>(SectionOf(number)->Data) + offset;
-  const void* nul = std::memchr(text, 0, size - offset);
-  return std::string_view(text, nul ? static_cast<const char*>(nul) - text : size - offset);
 }
 
 template <class T>
@@ -48,29 +37,24 @@ std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element) {
            : std::span<const std::uint16_t>();
 }
 
-std::string_view ElementName(std::uint16_t element) {
-  const LgcElementRecord* r = LgcElement(element);
-  return r ? TextAt(kLgcElementNames, r->NameOffset) : std::string_view();
-}
-
 std::string_view AttributeName(std::uint16_t attribute) {
   const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
-  return a ? TextAt(kLgcAttributeNames, a->NameOffset) : std::string_view();
+  return a ? LgcTextAt(kLgcAttributeNames, a->NameOffset) : std::string_view();
 }
 
 std::string_view AttributeValues(std::uint16_t attribute) {
   const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
-  return a && a->DeclaredKind == 0 ? TextAt(kLgcAttributeTexts, a->ValuesOffset) : std::string_view();
+  return a && a->DeclaredKind == 0 ? LgcTextAt(kLgcAttributeTexts, a->ValuesOffset) : std::string_view();
 }
 
 std::string_view AttributeDefault(std::uint16_t attribute) {
   const LgcAttributeRecord* a = Record<LgcAttributeRecord>(kLgcAttributes, attribute);
-  return a && a->DefaultKind == 0 ? TextAt(kLgcAttributeTexts, a->DefaultOffset) : std::string_view();
+  return a && a->DefaultKind == 0 ? LgcTextAt(kLgcAttributeTexts, a->DefaultOffset) : std::string_view();
 }
 
 std::string_view EntityName(std::uint16_t entity) {
   const LgcEntityRecord* e = Record<LgcEntityRecord>(kLgcEntities, entity);
-  return e ? TextAt(kLgcEntityNames, e->NameOffset) : std::string_view();
+  return e ? LgcTextAt(kLgcEntityNames, e->NameOffset) : std::string_view();
 }
 
 std::string_view EntityText(std::uint16_t entity) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -55,7 +56,22 @@ inline std::span<const std::uint16_t> ElementExclusions(std::uint16_t element) {
 std::span<const LgcAttributeRecord> ElementAttributes(std::uint16_t element);
 std::span<const std::uint16_t> ElementOccurrences(std::uint16_t element);
 
-std::string_view ElementName(std::uint16_t element);
+// The NUL-terminated text at `offset` of a text section, never past its end.
+// Inline with ElementName, which the output stage asks at every element.
+inline std::string_view LgcTextAt(int section, std::uint32_t offset) {
+  const LgcSection* s = Lgc ? &Lgc->Sections[section] : nullptr;
+  const std::uint32_t size = s && s->Data ? s->Count : 0;
+  if (offset >= size) return {};
+  const char* text = static_cast<const char*>(s->Data) + offset;
+  const void* nul = std::memchr(text, 0, size - offset);
+  return std::string_view(text, nul ? static_cast<const char*>(nul) - text : size - offset);
+}
+
+inline std::string_view ElementName(std::uint16_t element) {
+  const LgcElementRecord* r = LgcElement(element);
+  return r ? LgcTextAt(kLgcElementNames, r->NameOffset) : std::string_view();
+}
+
 std::string_view AttributeName(std::uint16_t attribute);
 // The allowed name tokens, separated by blanks, of a kind-0 declared value;
 // "" for any other kind.

@@ -189,6 +189,75 @@ TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
   EXPECT_FALSE(E().EngineFailed);
 }
 
+// An open made in one go (the common case) leaves what the stepwise open
+// leaves: the same random operations and rewinds, run once with each, give
+// the same state after every step, the same stack slots above the top (a
+// rewind can bring them back), the same positions and the same journal.
+TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
+  const std::uint32_t seed = GetParam();
+  SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
+  struct Run {
+    std::vector<EngineSnapshot> states;
+    std::vector<std::vector<OpenElementEntry>> slots;  // every stack slot, now and then
+    std::vector<JournalPosition> positions;
+    std::vector<std::uint8_t> journal;
+  };
+  auto run = [&](bool atOnce) {
+    OpenElementsAtOnce = atOnce;
+    Run out;
+    Open(RewindDtd());
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+    std::vector<JournalPosition> marks = {GetJournalPosition()};
+    for (int step = 0; step < 40000; ++step) {
+      const std::uint32_t r = driver.Random()() % 100;
+      if (r < 2) {
+        marks.push_back(GetJournalPosition());
+      } else if (r < 3 && marks.size() > 1) {
+        // Mostly to a recent mark.
+        const std::size_t i =
+            marks.size() - 1 - driver.Random()() % std::min<std::size_t>(3, marks.size() - 1);
+        EXPECT_EQ(RewindJournal(marks[i]), 0);
+        DiscardJournalRedo();
+        marks.resize(i + 1);
+      } else {
+        driver.Step();
+      }
+      out.positions.push_back(GetJournalPosition());
+      if (step % 20 == 0) out.states.push_back(EngineSnapshot::Take());
+      if (step % 100 == 0) out.slots.emplace_back(E().Stack, E().Stack + kStackEntries);
+    }
+    EXPECT_FALSE(E().EngineFailed);
+    out.journal = JournalBytes();
+    OpenElementsAtOnce = true;
+    return out;
+  };
+  const Run stepwise = run(false);
+  const Run atOnce = run(true);
+  ASSERT_EQ(stepwise.positions, atOnce.positions);
+  ASSERT_EQ(stepwise.states.size(), atOnce.states.size());
+  for (std::size_t i = 0; i < stepwise.states.size(); ++i)
+    ASSERT_TRUE(stepwise.states[i] == atOnce.states[i])
+        << "step " << i * 20 << ": " << DescribeDifferences(stepwise.states[i], atOnce.states[i]);
+  auto same = [](const BitSetHandle& a, const BitSetHandle& b) {
+    return a.Size == b.Size && a.Pool == b.Pool && a.Offset == b.Offset;
+  };
+  ASSERT_EQ(stepwise.slots.size(), atOnce.slots.size());
+  for (std::size_t i = 0; i < stepwise.slots.size(); ++i) {
+    for (int k = 0; k < kStackEntries; ++k) {
+      const OpenElementEntry& a = stepwise.slots[i][k];
+      const OpenElementEntry& b = atOnce.slots[i][k];
+      ASSERT_TRUE(a.Element == b.Element && a.Flags == b.Flags && a.State == b.State &&
+                  a.TokenIndex == b.TokenIndex && same(a.TokenSet, b.TokenSet) &&
+                  same(a.OccurrenceSet, b.OccurrenceSet) && a.TagNumber == b.TagNumber &&
+                  a.SavedIndex == b.SavedIndex)
+          << "step " << i * 100 << ", slot " << k;
+    }
+  }
+  EXPECT_EQ(stepwise.journal, atOnce.journal);
+  // The journal spilled on the way, so pushes made room in both.
+  EXPECT_GT(*std::max_element(stepwise.positions.begin(), stepwise.positions.end()), 2u * 16384);
+}
+
 TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
   Open(RewindDtd());
   ASSERT_EQ(OpenElement(Id("x")), 0);

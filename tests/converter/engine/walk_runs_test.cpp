@@ -201,20 +201,36 @@ void ExpectSameOutcome(const Outcome& slow, const Outcome& fast) {
   ASSERT_EQ(slow.trace, fast.trace);
 }
 
+// Random DTD number `d` of a seed, the seed of its events, and the text
+// that names it in a failure.
+struct RandomCase {
+  std::vector<std::string> dtd;
+  std::uint32_t events;
+  std::string label;
+};
+
+RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
+                    std::vector<std::string> (*shape)(std::vector<std::string>) = nullptr) {
+  std::mt19937 random(seed * 65537 + d);
+  RandomCase c;
+  c.dtd = DtdMaker(random).Make();
+  if (shape) c.dtd = shape(std::move(c.dtd));
+  c.events = random();
+  c.label = "seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n";
+  for (const std::string& line : c.dtd) c.label += line + "\n";
+  return c;
+}
+
 TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
   const std::uint32_t seed = Seed(17);
   int compared = 0;
   for (std::uint32_t d = 0; d < 300; ++d) {
-    std::mt19937 random(seed * 65537 + d);
-    const std::vector<std::string> dtd = DtdMaker(random).Make();
-    const std::uint32_t events = random();
-    std::string text;
-    for (const std::string& line : dtd) text += line + "\n";
-    SCOPED_TRACE("seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n" + text);
+    const RandomCase c = MakeCase(seed, d);
+    SCOPED_TRACE(c.label);
     Outcome slow, fast;
     try {
-      slow = RunEvents(dtd, events, false);
-      fast = RunEvents(dtd, events, true);
+      slow = RunEvents(c.dtd, c.events, false);
+      fast = RunEvents(c.dtd, c.events, true);
     } catch (const std::exception&) {
       PassChoiceRunsAtOnce = true;
       continue;  // a model the builder does not take
@@ -249,16 +265,12 @@ TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
   const std::uint32_t seed = Seed(23);
   int compared = 0, restarted = 0;
   for (std::uint32_t d = 0; d < 300; ++d) {
-    std::mt19937 random(seed * 65537 + d);
-    const std::vector<std::string> dtd = WithNestedMixedContent(DtdMaker(random).Make());
-    const std::uint32_t events = random();
-    std::string text;
-    for (const std::string& line : dtd) text += line + "\n";
-    SCOPED_TRACE("seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n" + text);
+    const RandomCase c = MakeCase(seed, d, WithNestedMixedContent);
+    SCOPED_TRACE(c.label);
     Outcome slow, fast;
     try {
-      slow = RunEvents(dtd, events, true, false);
-      fast = RunEvents(dtd, events, true, true);
+      slow = RunEvents(c.dtd, c.events, true, false);
+      fast = RunEvents(c.dtd, c.events, true, true);
     } catch (const std::exception&) {
       RestartGroupsInPlace = true;
       continue;  // a model the builder does not take

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/lgc/lgc_descriptor.h"
 #include "converter/tables/table_state.h"
 #include "platform/file.h"
 #include "tests/converter/instance/instance_fixture.h"
@@ -97,6 +98,51 @@ TEST_F(DataRuns, AFailedWriteInsideARun) {
     if (row.BytesRead) {
       EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
     }
+  }
+}
+
+// Names and white space inside a tag are read from the input buffer at once
+// when they end inside it, and byte by byte where they reach its end; either
+// way a byte stepped back over counts as read again, so the bytes read past
+// the lead are the same wherever the buffer's edge falls. Names of 101
+// bytes, the longest, and 102 (no markup then) are read the same way.
+TEST_F(DataRuns, TagNamesAcrossTheInputBuffersEdge) {
+  const std::string longName(101, 'n'), tooLong(102, 'n');
+  const std::string tail = "<b  >x</b  ><" + longName + "><" + tooLong + ">y</p>";
+  const std::string expected = "{#}x{-b}{#}<<" + longName + ">><<" + tooLong + ">>y{-p}";
+  std::uint64_t beyondLead = 0;
+  for (std::size_t lead = 1900; lead <= 2050; ++lead) {
+    const ScanResult result = Scan("<p>" + std::string(lead, 'a') + tail);
+    EXPECT_TRUE(result.Output == "{+p}{#}" + std::string(lead, 'a') + "{+b}" + expected) << lead;
+    if (lead == 1900) beyondLead = bytesRead_ - lead;
+    EXPECT_EQ(bytesRead_ - lead, beyondLead) << lead;
+  }
+}
+
+// A run goes by byte kinds made from the class table; they must follow the
+// table from one scan to the next, both ways: "q" loses its class (so it is
+// dropped, inside a run too), then is a letter again.
+class ChangedClasses : public InstanceTest {
+ protected:
+  void BeforeScan() override {
+    if (qClass_ >= 0) Lgc->CharClasses[std::uint8_t('q')] = std::uint16_t(qClass_);
+  }
+  int qClass_ = -1;
+};
+
+TEST_F(ChangedClasses, RunsFollowTheClassTable) {
+  const std::string document = "<ul>zq<li>aqb qc</ul>";
+  const struct {
+    int QClass;  // -1: as the table has it
+    const char* Output;
+  } rows[] = {
+      {-1, "{+ul}{#}zq{+li}{#}aqb qc{-ul}"},
+      {0, "{+ul}{#}z{+li}{#}ab c{-ul}"},
+      {-1, "{+ul}{#}zq{+li}{#}aqb qc{-ul}"},
+  };
+  for (const auto& row : rows) {
+    qClass_ = row.QClass;
+    EXPECT_EQ(Scan(document).Output, row.Output) << row.QClass;
   }
 }
 
