@@ -171,10 +171,10 @@ TEST(ConversionRows, Inheritance) {
   });
 }
 
-// The reader keeps each rule group it has decoded and hands out copies: a
-// group used by many elements gives each its own instance's values, and an
-// end group that inheritance rewrote (to a text of the same length, then of
-// another) is whole again for the next element.
+// The reader keeps each rule group it has decoded; entries share it or take
+// copies: a group used by many elements gives each its own instance's
+// values, and an end group that inheritance rewrote (to a text of the same
+// length, then of another) is whole again for the next element.
 TEST(ConversionRows, GroupsUsedManyTimes) {
   RunRows({
       {"instances and inheritance",
@@ -182,6 +182,10 @@ TEST(ConversionRows, GroupsUsedManyTimes) {
        "rule em\n start text \"<\"\n end text \"?\" inherit\n",
        "<doc><sec><p align=right><em>a</em><em>b</em><list><item><em>c</em></list><p><em>d</em></doc>",
        "Pright<aP<bPII<cIIPleft<dP"},
+      // Groups that read an enclosing element are loaded afresh at every
+      // event and handed to the caller whole when the entry lets them go.
+      {"groups read again at every event", "rule p\n start attr id up 1\n end attr id up 1\n",
+       "<doc><sec id=a><p>x<p>y<sec id=b><p>z</doc>", "axaayabzb"},
   });
 }
 
