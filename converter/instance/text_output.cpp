@@ -56,21 +56,9 @@ bool IsPlainDataByte(std::uint8_t byte) {
 // which is doubled). Bytes of 128 and more are escaped, so kOther too.
 enum StoreKind : std::uint8_t { kAsIs, kWhiteAsIs, kOther };
 
-StoreKind KindOf(std::uint8_t byte, std::uint16_t classWord) {
-  switch (byte) {
-    case '&':
-    case '<':
-    case '/':
-    case '>':
-    case '\r':
-    case '\n':
-      return kOther;
-    case ' ':
-      return kWhiteAsIs;
-    default:
-      if (!(classWord & kAnyClassMask)) return kOther;
-      return (classWord & kSeparatorChar) ? kWhiteAsIs : kAsIs;
-  }
+StoreKind KindOf(std::uint8_t byte) {
+  if (!IsPlainDataByte(byte) || byte == '>') return kOther;
+  return IsWhiteSpace(byte) ? kWhiteAsIs : kAsIs;
 }
 
 // The kind of every byte, with the class words of the bytes below 128 that
@@ -84,11 +72,12 @@ struct StoreKinds {
 };
 StoreKinds Kinds;
 
-const StoreKind* KindsFor(const std::uint16_t* classes) {
+const StoreKind* CurrentStoreKinds() {
+  const std::uint16_t* const classes = Lgc->CharClasses;
   if (!Kinds.Made || std::memcmp(Kinds.Classes, classes, sizeof Kinds.Classes) != 0) {
     std::memcpy(Kinds.Classes, classes, sizeof Kinds.Classes);
     for (int byte = 0; byte < 256; ++byte)
-      Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte), classes[byte]) : kOther;
+      Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
     Kinds.Made = true;
   }
   return Kinds.Kinds;
@@ -156,7 +145,7 @@ void CopyDataRun() {
   // The buffers' counters stay in locals for the run and are stored back at
   // its end: the compiler would otherwise reload them after every store
   // into the output buffer, which might alias them.
-  const StoreKind* const kinds = KindsFor(Lgc->CharClasses);
+  const StoreKind* const kinds = CurrentStoreKinds();
   const std::uint8_t* const in = Io.InBuffer;
   const std::uint32_t end = Io.InCount;
   const std::uint32_t first = Io.InIndex;

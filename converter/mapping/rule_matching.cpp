@@ -97,7 +97,6 @@ class Matcher {
   bool IsStart() const { return event_ == kStartEvent; }
   void MarkUnmatched(std::uint16_t& actionId);
 
-  const RuleIndexEntry* FindRuleIndexEntry(std::uint16_t element) const;
   std::uint32_t MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
                                const MappingRule*& rule) const;
   bool MatchContextPath(const MappingRule& rule, std::uint32_t& score) const;
@@ -151,7 +150,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
     return kMappingOk;
   }
 
-  const RuleIndexEntry* index = FindRuleIndexEntry(e.Element);
+  const RuleIndexEntry* index = reader_.FindRuleIndexEntry(e.Element);
   if (!index) {
     MarkUnmatched(actionId);
     return kNoRule;
@@ -232,10 +231,6 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   return status;
 }
 
-const RuleIndexEntry* Matcher::FindRuleIndexEntry(std::uint16_t element) const {
-  return reader_.FindRuleIndexEntry(element);
-}
-
 std::uint32_t Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first,
                                       std::uint16_t count, const MappingRule*& rule) const {
   rule = nullptr;
@@ -312,7 +307,7 @@ std::uint16_t Matcher::LookupValueId(std::string_view value, bool withCase) cons
 
 std::uint32_t Matcher::BuildAttributeRequest(MatchOutput& out) {
   ContextEntry& e = Top();
-  const RuleIndexEntry* index = FindRuleIndexEntry(e.Element);
+  const RuleIndexEntry* index = reader_.FindRuleIndexEntry(e.Element);
   if (e.EntryFlags & kRequestPending) {
     std::uint32_t status = RequestRuleAttributes(reader_.FirstRules(), index->First1, index->Count1);
     if (status == kMappingOk) status = RequestRuleAttributes(reader_.SecondRules(), index->First2, index->Count2);
