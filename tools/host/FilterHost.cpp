@@ -95,7 +95,8 @@ class HostRun {
     if (!environment_.Open(settings_.environmentLibrary)) return Fail(environment_.Error());
     if (!manager_.Open(settings_.entityManagerLibrary)) return Fail(manager_.Error());
     if (!parser_.Open(settings_.parserLibrary)) return Fail(parser_.Error());
-    void* (*getContext)() = nullptr;
+    // The export's own type: a call through any other is undefined.
+    MessageObject* (*getContext)() noexcept = nullptr;
     const bool all =
         Take(environment_, "vxEnvGetGlobalContext", getContext) &&
         Take(manager_, "vxCreateStdIn", createStdIn_) &&
