@@ -15,6 +15,11 @@
 #include "platform/file.h"
 
 namespace sg2prs::testing_instance {
+namespace {
+
+constexpr std::int64_t kOutputCut = 64 << 20;
+
+}  // namespace
 
 ScanHarness::ScanHarness(const std::string& description) {
   const std::string lgcPath = dir_ / "scan.lgc";
@@ -51,7 +56,9 @@ HarnessScan ScanHarness::Scan(const std::string& document, bool shortTag) {
   recorder_.Log.clear();
   recorder_.Recoveries.clear();
   // Each scan's output follows the one before: cutting the file back would
-  // make the file system write every scan out.
+  // make the file system write every scan out. A long run cuts it now and
+  // then, so that it does not fill the disk.
+  if (Io.OutputOffset > kOutputCut) DiscardOutputFrom(0);
   const std::int64_t start = Io.OutputOffset;
 
   HarnessScan scan{};
