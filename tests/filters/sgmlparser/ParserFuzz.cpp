@@ -16,8 +16,8 @@ namespace {
 const char* const kSmallSeeds[] = {
     "<!ELEMENT a - O (b|c)* -(d) +(e)>\n<!ELEMENT (b|c) - - (#PCDATA)>\n",
     "<!ATTLIST (a|b) x CDATA \"v\" n NUMBER \"1\" t (p|q) #FIXED q i ID #REQUIRED>\n",
-    "<!NOTATION n SYSTEM>\n<!ATTLIST #NOTATION n w CDATA #IMPLIED>\n"
-    "<!ENTITY e SYSTEM \"f\" NDATA n [w=\"1\"]>\n",
+    ("<!NOTATION n SYSTEM>\n<!ATTLIST #NOTATION n w CDATA #IMPLIED>\n"
+     "<!ENTITY e SYSTEM \"f\" NDATA n [w=\"1\"]>\n"),
     "<!ENTITY % pe \"<!ELEMENT q - O EMPTY>\">\n%pe;\n<!ENTITY c \"&#65;&#TAB;\">\n",
     "<!ENTITY % x SYSTEM \"ext.ent\">\n%x;\n<![ %x; IGNORE [ <!ELEMENT z - - ANY> ]]>\n",
     "<!SHORTREF m \"&#RS;\" e1 \"-\" e2>\n<!USEMAP m (a|b)>\n<!-- c -- -- d -->\n<?pi>\n",
