@@ -16,6 +16,9 @@ namespace {
 // The statuses the export returns (a failed table scratch file is -1).
 constexpr int kExportStatuses[] = {0, 2, 13, 14, 36, 43, -1};
 
+// Every this many inputs one is converted twice.
+constexpr unsigned kRepeatEvery = 8;
+
 std::string Source(const char* relative) { return std::string(VX_SOURCE_DIR) + "/" + relative; }
 
 std::string Description(const char* relative) {
@@ -73,12 +76,25 @@ ExportHarness::ExportHarness(const ExportFixture& fixture) {
 
 int ExportHarness::Convert(std::string_view fuzzed) {
   WriteScratch(fuzzed_->substr(fuzzed_->rfind('/') + 1), fuzzed);
+  const int status = ConvertOnce();
+  // Now and then the same input again, right after itself: a result that
+  // differs from the first, made right after another input, shows state
+  // that a conversion left behind.
+  if (++runs_ % kRepeatEvery == 0) {
+    const std::string output = ReadFile(output_);
+    if (ConvertOnce() != status || ReadFile(output_) != output)
+      FuzzFailure("the same input converted again gave another result");
+  }
+  ::unlink(output_.c_str());
+  return status;
+}
+
+int ExportHarness::ConvertOnce() {
   const int descriptors = OpenDescriptors();
   const int status = convert_(document_.c_str(), lgc_.c_str(), mapping_.c_str(), output_.c_str());
   if (std::find(std::begin(kExportStatuses), std::end(kExportStatuses), status) == std::end(kExportStatuses))
     FuzzFailure("the export returned " + std::to_string(status));
   CheckNothingLeft(descriptors, "the conversion");
-  ::unlink(output_.c_str());
   return status;
 }
 

@@ -8,8 +8,9 @@
 // still starts clean: the export sets every process-wide record of its own
 // afresh when it starts and releases its heap, files and temporary copies
 // when it ends. After every run the harness checks that no temporary file
-// and no descriptor is left, and libFuzzer's leak check of each input finds
-// memory left behind.
+// and no descriptor is left, libFuzzer's leak check of each input finds
+// memory left behind, and now and then an input converted twice in a row
+// must give the same status and output both times.
 #pragma once
 
 #include <string>
@@ -38,10 +39,13 @@ class ExportHarness {
   int Convert(std::string_view fuzzed);
 
  private:
+  int ConvertOnce();
+
   using Export = int(const char*, const char*, const char*, const char*);
   Export* convert_ = nullptr;
   std::string document_, lgc_, mapping_, output_;
   std::string* fuzzed_ = nullptr;  // the path the fuzzed input is written to
+  unsigned runs_ = 0;
 };
 
 }  // namespace fuzzing
