@@ -38,8 +38,10 @@ void PutEntry(std::uint8_t* at, const TableCell& cell) {
 TableCell GetEntry(const std::uint8_t* at) { return {at[0], at[1], at[2], at[3], at[4]}; }
 
 // The cell as the next row starts with it: one that covers further rows is
-// joined there with a row less; any other is a plain one-column cell.
+// joined there with a row less; any other is a plain one-column cell. The
+// row's end mark stays with the row.
 void AgeCell(TableCell& cell) {
+  cell.CellFlags &= static_cast<std::uint8_t>(~kRowEnd);
   if (cell.RowsLeft <= 1) {
     cell.Span = 1;
   } else {
@@ -152,8 +154,11 @@ Status ReadRowRecord() {
     }
     const std::uint8_t span = static_cast<std::uint8_t>(std::min<unsigned>(CellSpan(cell), columns - c));
     bool rowEnd = (cell.CellFlags & kRowEnd) != 0;
+    // The span's further columns are kept too: a later row completed from
+    // this one must not see what an older row left there.
     for (std::uint8_t k = 1; k < span; ++k) {
       if (!Tables->Scratch->ReadExact(entry, kEntrySize)) return Failed();
+      Tables->Grid[c + k] = GetEntry(entry);
       rowEnd = rowEnd || (entry[4] & kRowEnd);
     }
     c = static_cast<std::uint8_t>(c + span);

@@ -141,6 +141,7 @@ TEST_F(TableRowsTest, JoinedAndFillerCellsAroundRealOnes) {
             "||@Z_TBL_ROW_BEG =||@Z_TBL_CELL_BEG =||@Table Text = x||@Z_TBL_CELL_END ="
             "||@Z_TBL_CELL_BEG = HJOINED||@Table Text =||@Z_TBL_CELL_END =||@Z_TBL_ROW_END ="
             "||@Z_TBL_ROW_BEG =||@Z_TBL_CELL_BEG = VJOINED||@Table Text = ||@Z_TBL_CELL_END ="
+            "||@Z_TBL_CELL_BEG = VJOINED||@Table Text = ||@Z_TBL_CELL_END ="
             "||@Z_TBL_ROW_END =||@Z_TBL_ROW_BEG =||@Z_TBL_CELL_BEG =||@Table Text = ||@Z_TBL_CELL_END ="
             "||@Z_TBL_CELL_BEG =||@Table Text = y||@Z_TBL_CELL_END =||@Z_TBL_ROW_END =||@Z_TBL_END =");
 }

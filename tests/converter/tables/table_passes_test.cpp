@@ -69,7 +69,8 @@ TEST(TablePasses, WholeTables) {
        Head(2) +
            Row({Piece("@Z_TBL_CELL_BEG =") + Piece("@Table Text = ") + "a" + Piece("@Z_TBL_CELL_END =") +
                 Piece("@Z_TBL_CELL_BEG = HJOINED") + Piece("@Table Text =") + Piece("@Z_TBL_CELL_END =")}) +
-           Row({Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END =")}) +
+           Row({Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END ="),
+                Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END =")}) +
            Row({Cell("b"), Cell("")}) + End()},
       {"a cell from an entity", "<doc><t cols=2><r><c>a&cell;</t></doc>",
        Head(2) + Row({Cell("a"), Cell("e")}) + End()},

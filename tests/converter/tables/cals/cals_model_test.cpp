@@ -167,7 +167,7 @@ TEST(CalsGrid, EntriesSpansAndGaps) {
        {"a b c", "V d e"}},
       {"<row><entry>a</entry><entry namest=c2 nameend=c3 morerows=1>b</entry></row>"
        "<row><entry>c</entry></row>",
-       {"a b H", "c V"}},
+       {"a b H", "c V V"}},
       {"<row><entry>a</entry><entry namest=c3>b</entry></row>", {"a _ b"}},
       {"<row><entry colname=c2>a</entry><entry>b</entry></row>", {"_ a b"}},
       {"<row><entry>a</entry></row>", {"a _ _"}},
