@@ -198,7 +198,7 @@ TEST(TablePasses, ScratchFileFailures) {
   } cases[] = {
       {"the scratch file cannot be made: content", true, 0, 0, 0, "@P = xa"},
       {"a short write ends the conversion", false, 1, 0, -1, nullptr},
-      {"a short read ends the conversion", false, 0, 3, -1, nullptr},  // the row after the head's
+      {"a short read ends the conversion", false, 0, 2, -1, nullptr},  // the row after the head's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
