@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""A wide table and a long one, each against the same document converted with no table model.
+
+    bench/table_bench.py [--build build] [--model cals] [--rows 5000] [--runs 3] [--work DIR]
+
+The wide table has 64 columns and ROWS rows, the long one 4 columns and 16 times
+as many rows; every cell holds a few words. Each document is converted twice
+per run: with an LGC file whose table-model flag chooses the model (the table
+is read twice, measured and written as table markup) and with the same DTD
+and no table-model flag (the table's text goes out as ordinary content). The
+two alternate, each under /usr/bin/time -v; the script prints the medians of
+the wall and processor times (user and system: the steadier figure on a busy
+machine), their ratios (the target: at most 1.5) and the peak memory. Each table is also
+converted at half its rows, and the growth of the table run's peak memory per
+1,000 rows is printed. The LGC and mapping files come from the test builders
+(lgcbuild, mapbuild), from the descriptions written here."""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+CELL_WORDS = ("sow", "row", "bed", "seed", "leaf", "root", "rain", "frost")
+
+
+def words(row, column):
+    return "%s %d %s" % (CELL_WORDS[(row + column) % len(CELL_WORDS)], row * 64 + column,
+                         CELL_WORDS[(row * 3 + column) % len(CELL_WORDS)])
+
+
+def cals_table(columns, rows):
+    body = "".join("<row>" + "".join("<entry>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
+    return "<table><tgroup cols=%d><tbody>\n%s</tbody></tgroup></table>\n" % (columns, body)
+
+
+def html_table(columns, rows):
+    body = "".join("<tr>" + "".join("<td>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
+    return "<table border=1>\n%s</table>\n" % body
+
+
+def grid_table(columns, rows):
+    body = "".join("<row>" + "".join("<cell>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
+    return "<table numcols=%d>\n%s</table>\n" % (columns, body)
+
+
+def sw_table(columns, rows):
+    body = "".join("<swrow>" + "".join("<swcell>%s\n" % words(r, c) for c in range(columns))
+                   for r in range(rows))
+    return "<swtable numcols=%d>\n%s</swtable>\n" % (columns, body)
+
+
+def ctbl_table(columns, rows):
+    body = "".join("<ctr>" + "".join("<cte>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
+    return "<ctbl numcols=%d><cthd></cthd><ctby>\n%s</ctby></ctbl>\n" % (columns, body)
+
+
+# Each model: its LGC flag word, the DTD description of a document holding
+# one table, the element names of the mapping, and the writer of its table.
+MODELS = {
+    "cals": ("cals", """element doc - - (p|table)*
+element p - O (#PCDATA)
+element table - - (tgroup+)
+element tgroup - O (colspec*, tbody)
+element colspec - O EMPTY
+element tbody O O (row+)
+element row - O (entry+)
+element entry - O (#PCDATA)
+attlist tgroup cols NUMBER #IMPLIED
+""", "doc p table tgroup colspec tbody row entry", cals_table),
+    "html": ("html", """element doc - - (p|table)*
+element p - O (#PCDATA)
+element table - - (tr+)
+element tr - O (td+)
+element td - O (#PCDATA)
+attlist table border CDATA #IMPLIED
+""", "doc p table tr td", html_table),
+    "grid": ("grid", """element doc - - (p|table)*
+element p - O (#PCDATA)
+element table - - (row+)
+element row - O (cell+)
+element cell - O (#PCDATA)
+attlist table numcols NUMBER #IMPLIED
+""", "doc p table row cell", grid_table),
+    "sw": ("sw", """element doc - - (p|swtable)*
+element p - O (#PCDATA)
+element swtable - - (swrow+)
+element swrow - O (swcell+)
+element swcell - O (#PCDATA)
+attlist swtable numcols NUMBER #IMPLIED
+""", "doc p swtable swrow swcell", sw_table),
+    "ctbl": ("ctbl", """element doc - - (p|ctbl)*
+element p - O (#PCDATA)
+element ctbl - - (cthd, ctby)
+element cthd - - (cthr*)
+element cthr - O (cth+)
+element cth - O (#PCDATA)
+element ctby - - (ctr+)
+element ctr - O (cte+)
+element cte - O (#PCDATA)
+attlist ctbl numcols NUMBER #IMPLIED
+""", "doc p ctbl cthd cthr cth ctby ctr cte", ctbl_table),
+}
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, check=True, **kwargs)
+
+
+def prepare(build, model, work):
+    """The LGC file with the table model, the one without, and the mapping file."""
+    flag, dtd, names, _ = MODELS[model]
+    files = {}
+    for name, models in (("table", "models %s\n" % flag), ("plain", "")):
+        desc, lgc = os.path.join(work, name + ".desc"), os.path.join(work, name + ".lgc")
+        with open(desc, "w") as out:
+            out.write(models + "doctype doc\n" + dtd)
+        run([os.path.join(build, "bin", "lgcbuild"), desc, lgc])
+        files[name] = lgc
+    rules, mapping = os.path.join(work, "rules.txt"), os.path.join(work, "rules.map")
+    with open(rules, "w") as out:
+        out.write("element %s\nrule p\n start paragraph \"P\"\n" % names)
+    run([os.path.join(build, "bin", "mapbuild"), "build", rules, mapping], stdout=subprocess.DEVNULL)
+    return files["table"], files["plain"], mapping
+
+
+def timed(command):
+    """Wall and processor seconds, peak resident kilobytes, exit status and what it printed, of one run."""
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report, \
+            tempfile.TemporaryFile("w+") as printed:
+        start = time.monotonic()
+        status = subprocess.run(["/usr/bin/time", "-v", "-o", report.name] + command, stdout=printed,
+                                stderr=subprocess.STDOUT).returncode
+        wall = time.monotonic() - start
+        text = report.read()
+        field = lambda name: re.search(name + r": ([\d.]+)", text).group(1)
+        cpu = float(field(r"User time \(seconds\)")) + float(field(r"System time \(seconds\)"))
+        peak = int(field(r"Maximum resident set size \(kbytes\)"))
+        printed.seek(0)
+        return wall, cpu, peak, status, printed.read(2000)
+
+
+def measure(build, lgcs, mapping, document, runs, work):
+    """Median wall and processor times and the peak memory of each LGC file's conversion, alternated."""
+    results = {name: [] for name in lgcs}
+    for _ in range(runs):
+        for name, lgc in lgcs.items():
+            output = os.path.join(work, name + ".txt")
+            wall, cpu, peak, status, printed = timed(
+                [os.path.join(build, "bin", "sg2prs"), document, lgc, mapping, output])
+            if status != 0 or not printed.startswith("status 0"):
+                raise SystemExit("sg2prs failed on %s with %s (exit %d):\n%s" % (document, lgc, status, printed))
+            results[name].append((wall, cpu, peak))
+    return {name: (statistics.median(w for w, _, _ in r), statistics.median(c for _, c, _ in r),
+                   max(p for _, _, p in r)) for name, r in results.items()}
+
+
+def bench(args, work):
+    table_lgc, plain_lgc, mapping = prepare(args.build, args.model, work)
+    write_table = MODELS[args.model][3]
+    lgcs = {"table": table_lgc, "plain": plain_lgc}
+    for label, columns, rows in (("wide", 64, args.rows), ("long", 4, args.rows * 16)):
+        peaks = []
+        for count in (rows, rows // 2):
+            document = os.path.join(work, "%s-%d.sgm" % (label, count))
+            with open(document, "w") as out:
+                out.write("<doc><p>before\n" + write_table(columns, count) + "<p>after\n</doc>\n")
+            result = measure(args.build, lgcs, mapping, document, args.runs, work)
+            (table_wall, table_cpu, table_peak), (plain_wall, plain_cpu, plain_peak) = result["table"], result["plain"]
+            peaks.append((count, table_peak))
+            if count != rows:
+                continue
+            size = os.path.getsize(document) / (1024 * 1024)
+            print("%s table (%s): %d columns, %d rows, %.1f MB, median of %d runs:" %
+                  (label, args.model, columns, count, size, args.runs))
+            print("  table model  %7.2f s wall  %7.2f s processor  peak %8d kB" % (table_wall, table_cpu, table_peak))
+            print("  no model     %7.2f s wall  %7.2f s processor  peak %8d kB" % (plain_wall, plain_cpu, plain_peak))
+            print("  table / no model: %.2f (wall), %.2f (processor)" % (table_wall / plain_wall, table_cpu / plain_cpu))
+        (large, large_peak), (small, small_peak) = peaks
+        print("  peak memory growth: %.0f bytes per 1,000 rows" %
+              ((large_peak - small_peak) * 1024.0 * 1000 / (large - small)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build tree (default: build)")
+    parser.add_argument("--model", choices=sorted(MODELS), default="cals", help="the table model (default: cals)")
+    parser.add_argument("--rows", type=int, default=5000, help="rows of the wide table (default 5000)")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each, alternated (default 3)")
+    parser.add_argument("--work", help="where the files go (default: a temporary directory)")
+    args = parser.parse_args()
+
+    work = args.work or tempfile.mkdtemp(prefix="table-bench-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        bench(args, work)
+    finally:
+        if not args.work:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
