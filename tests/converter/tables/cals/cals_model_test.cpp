@@ -11,11 +11,16 @@
 #include "cals_harness.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/model_table_checks.h"
 
 namespace cals_test {
 namespace {
+
+using sg2prs::testing_tables::Markup;
+using sg2prs::testing_tables::MarkupTable;
+using sg2prs::testing_tables::ReadMarkup;
+using sg2prs::testing_tables::RowPatterns;
 
 RunResult Convert(std::string_view markup) {
   CalsHarness harness;

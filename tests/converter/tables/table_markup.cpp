@@ -1,8 +1,8 @@
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 
 #include <cstdlib>
 
-namespace cals_test {
+namespace sg2prs::testing_tables {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed) {
   return rows;
 }
 
-}  // namespace cals_test
+}  // namespace sg2prs::testing_tables

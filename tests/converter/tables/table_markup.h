@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cals_test {
+namespace sg2prs::testing_tables {
 
 struct MarkupCell {
   enum Kind { kText, kHJoined, kVJoined } kind = kText;
@@ -43,4 +43,4 @@ std::string RowPattern(const std::vector<MarkupCell>& row);
 // the line end and indentation before the next tag as its text.
 std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed = false);
 
-}  // namespace cals_test
+}  // namespace sg2prs::testing_tables
