@@ -33,7 +33,11 @@ struct Markup {
   std::string error;  // empty when the output read cleanly
 };
 
-Markup ReadMarkup(std::string_view output);
+// `textAfterTables` takes text on a table end's line as text outside the
+// table: content that no rule gives a paragraph of its own (such as a table
+// converted as content, around a table inside one of its cells) follows the
+// table there.
+Markup ReadMarkup(std::string_view output, bool textAfterTables = false);
 
 // A row as a compact pattern: a cell's text, "H" for HJOINED, "V" for
 // VJOINED, "_" for an empty text cell; separated by blanks.
