@@ -10,54 +10,11 @@
 
 #include "platform/heap.h"
 #include "tests/converter/tables/keyword_model_expect.h"
+#include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/table_conversion.h"
 
 namespace sg2prs::testing_tables {
 namespace {
-
-constexpr const char* kGridDtd =
-    "models grid\n"
-    "element doc - - (p|table)*\n"
-    "element p - O (#PCDATA)\n"
-    "element table - - (colinf*, row+)\n"
-    "element colinf - O EMPTY\n"
-    "element row - O (cell+)\n"
-    "element cell - O (#PCDATA)\n"
-    "attlist table numcols NUMBER #IMPLIED\n"
-    "attlist table frame CDATA #IMPLIED\n"
-    "attlist table defbord CDATA #IMPLIED\n"
-    "attlist colinf cwidth CDATA #IMPLIED\n"
-    "attlist row header CDATA #IMPLIED\n"
-    "attlist cell cspan CDATA #IMPLIED\n"
-    "attlist cell rspan CDATA #IMPLIED\n"
-    "attlist cell bbord CDATA #IMPLIED\n"
-    "attlist cell lbord CDATA #IMPLIED\n"
-    "attlist cell rbord CDATA #IMPLIED\n"
-    "attlist cell tbord CDATA #IMPLIED\n";
-
-constexpr const char* kSwDtd =
-    "models sw\n"
-    "element doc - - (p|swtable)*\n"
-    "element p - O (#PCDATA)\n"
-    "element swtable - - (swrow+)\n"
-    "element swrow - O (swcell+)\n"
-    "element swcell - O (#PCDATA)\n"
-    "attlist swtable numcols NUMBER #IMPLIED\n"
-    "attlist swtable cwidth CDATA #IMPLIED\n"
-    "attlist swtable headers CDATA #IMPLIED\n"
-    "attlist swrow tbord CDATA #IMPLIED\n"
-    "attlist swrow bbord CDATA #IMPLIED\n"
-    "attlist swrow lbord CDATA #IMPLIED\n"
-    "attlist swrow rbord CDATA #IMPLIED\n"
-    "attlist swcell cspan CDATA #IMPLIED\n"
-    "attlist swcell rspan CDATA #IMPLIED\n";
-
-// The bytes of a table's pieces, each after CR LF CR LF.
-std::string Written(const std::vector<std::string>& pieces) {
-  std::string bytes;
-  for (const std::string& piece : pieces) bytes += "\r\n\r\n" + piece;
-  return bytes;
-}
 
 struct Row {
   const char* Name;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/test_table_model.h"
@@ -184,6 +185,7 @@ void CtblTable(Writer& w) {
   for (int r = 0; r < heading; ++r) {
     w.Document += "<cthr>";
     for (int c = w.Pick(0, columns); c > 0; --c) w.Document += "<cth>" + w.Text();
+    w.Document += "</cthr>";
   }
   w.Document += "</cthd><ctby>";
   const int rows = w.Pick(1, 3);
@@ -211,7 +213,7 @@ void CtblTable(Writer& w) {
 
 struct ModelCase {
   const char* Name;
-  std::string Dtd;
+  const char* Dtd;
   const TableModel* TestModel;  // null: the model the LGC file chooses
   std::function<void(Writer&)> Table;
 };
@@ -220,83 +222,11 @@ const std::vector<ModelCase>& ModelCases() {
   static const std::vector<ModelCase> cases = {
       {"test model", kTableDtd, &TestTableModel, TestModelTable},
       {"test model, HTML records", kTableDtd, &TestHtmlRecordsModel, TestModelTable},
-      {"CALS",
-       "models cals\n"
-       "doctype doc\n"
-       "element doc - - (p|table)*\n"
-       "element p - O (#PCDATA)\n"
-       "element table - - (tgroup+)\n"
-       "element tgroup - O (colspec*, spanspec*, thead?, tbody)\n"
-       "element (colspec|spanspec) - O EMPTY\n"
-       "element (thead|tbody) - O (row+)\n"
-       "element row - O (entry+)\n"
-       "element entry - O (#PCDATA)\n"
-       "attlist tgroup cols NUMBER #IMPLIED\n"
-       "attlist colspec colname NMTOKEN #IMPLIED\n"
-       "attlist spanspec spanname NMTOKEN #IMPLIED\n"
-       "attlist spanspec namest NMTOKEN #IMPLIED\n"
-       "attlist spanspec nameend NMTOKEN #IMPLIED\n"
-       "attlist entry colname NMTOKEN #IMPLIED\n"
-       "attlist entry namest NMTOKEN #IMPLIED\n"
-       "attlist entry nameend NMTOKEN #IMPLIED\n"
-       "attlist entry spanname NMTOKEN #IMPLIED\n"
-       "attlist entry morerows NUMBER #IMPLIED\n",
-       nullptr, CalsTable},
-      {"HTML",
-       "models html\n"
-       "doctype doc\n"
-       "element doc - - (p|table)*\n"
-       "element p - O (#PCDATA)\n"
-       "element table - - (tr+)\n"
-       "element tr - O (th|td)+\n"
-       "element (th|td) - O (#PCDATA|table)*\n"
-       "attlist table border CDATA #IMPLIED\n"
-       "attlist td colspan CDATA #IMPLIED\n"
-       "attlist td rowspan CDATA #IMPLIED\n"
-       "attlist th colspan CDATA #IMPLIED\n"
-       "attlist th rowspan CDATA #IMPLIED\n",
-       nullptr, [](Writer& w) { HtmlTable(w, 0); }},
-      {"grid",
-       "models grid\n"
-       "doctype doc\n"
-       "element doc - - (p|table)*\n"
-       "element p - O (#PCDATA)\n"
-       "element table - - (row+)\n"
-       "element row - O (cell+)\n"
-       "element cell - O (#PCDATA)\n"
-       "attlist table numcols NUMBER #IMPLIED\n"
-       "attlist cell cspan CDATA #IMPLIED\n"
-       "attlist cell rspan CDATA #IMPLIED\n",
-       nullptr, [](Writer& w) { KeywordTable(w, "table", "row", "cell"); }},
-      {"sw",
-       "models sw\n"
-       "doctype doc\n"
-       "element doc - - (p|swtable)*\n"
-       "element p - O (#PCDATA)\n"
-       "element swtable - - (swrow+)\n"
-       "element swrow - O (swcell+)\n"
-       "element swcell - O (#PCDATA)\n"
-       "attlist swtable numcols NUMBER #IMPLIED\n"
-       "attlist swcell cspan CDATA #IMPLIED\n"
-       "attlist swcell rspan CDATA #IMPLIED\n",
-       nullptr, [](Writer& w) { KeywordTable(w, "swtable", "swrow", "swcell"); }},
-      {"ctbl",
-       "models ctbl\n"
-       "doctype doc\n"
-       "element doc - - (p|ctbl)*\n"
-       "element p - O (#PCDATA)\n"
-       "element ctbl - - (cthd, ctby)\n"
-       "element cthd - - (cthr*)\n"
-       "element cthr - O (cth*)\n"
-       "element ctby - - (ctr+)\n"
-       "element ctr - O (ctsb1?, cte*)\n"
-       "element (cth|cte|ctsb1) - O (#PCDATA)\n"
-       "attlist ctbl numcols NUMBER #IMPLIED\n"
-       "attlist cte cb NUMBER #IMPLIED\n"
-       "attlist cte ce NUMBER #IMPLIED\n"
-       "attlist cte rb NUMBER #IMPLIED\n"
-       "attlist cte re NUMBER #IMPLIED\n",
-       nullptr, CtblTable},
+      {"CALS", kCalsDtd, nullptr, CalsTable},
+      {"HTML", kHtmlRowsDtd, nullptr, [](Writer& w) { HtmlTable(w, 0); }},
+      {"grid", kGridDtd, nullptr, [](Writer& w) { KeywordTable(w, "table", "row", "cell"); }},
+      {"sw", kSwDtd, nullptr, [](Writer& w) { KeywordTable(w, "swtable", "swrow", "swcell"); }},
+      {"ctbl", kCtblDtd, nullptr, CtblTable},
   };
   return cases;
 }
