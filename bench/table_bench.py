@@ -8,9 +8,10 @@ as many rows; every cell holds a few words. Each document is converted twice
 per run: with an LGC file whose table-model flag chooses the model (the table
 is read twice, measured and written as table markup) and with the same DTD
 and no table-model flag (the table's text goes out as ordinary content). The
-two alternate, each under /usr/bin/time -v; the script prints the medians of
-the wall and processor times (user and system: the steadier figure on a busy
-machine), their ratios (the target: at most 1.5) and the peak memory. Each table is also
+two alternate, each under /usr/bin/time -v (Debian package time); the script
+prints the medians of the wall and processor times (user and system: the
+steadier figure on a busy machine), their ratios (the target: at most 1.5)
+and the peak memory. Each table is also
 converted at half its rows, and the growth of the table run's peak memory per
 1,000 rows is printed. The LGC and mapping files come from the test builders
 (lgcbuild, mapbuild), from the descriptions written here."""
@@ -156,9 +157,18 @@ def measure(build, lgcs, mapping, document, runs, work):
                 [os.path.join(build, "bin", "sg2prs"), document, lgc, mapping, output])
             if status != 0 or not printed.startswith("status 0"):
                 raise SystemExit("sg2prs failed on %s with %s (exit %d):\n%s" % (document, lgc, status, printed))
+            # The table run must have written its table, the other none.
+            with open(output, "rb") as written:
+                tables = written.read().count(b"@Z_TBL_BEG")
+            if tables != (1 if name == "table" else 0):
+                raise SystemExit("%s: %d tables written with %s" % (document, tables, lgc))
             results[name].append((wall, cpu, peak))
     return {name: (statistics.median(w for w, _, _ in r), statistics.median(c for _, c, _ in r),
                    max(p for _, _, p in r)) for name, r in results.items()}
+
+
+def ratio(a, b):
+    return "%.2f" % (a / b) if b > 0 else "-"
 
 
 def bench(args, work):
@@ -181,7 +191,8 @@ def bench(args, work):
                   (label, args.model, columns, count, size, args.runs))
             print("  table model  %7.2f s wall  %7.2f s processor  peak %8d kB" % (table_wall, table_cpu, table_peak))
             print("  no model     %7.2f s wall  %7.2f s processor  peak %8d kB" % (plain_wall, plain_cpu, plain_peak))
-            print("  table / no model: %.2f (wall), %.2f (processor)" % (table_wall / plain_wall, table_cpu / plain_cpu))
+            print("  table / no model: %s (wall), %s (processor)" %
+                  (ratio(table_wall, plain_wall), ratio(table_cpu, plain_cpu)))
         (large, large_peak), (small, small_peak) = peaks
         print("  peak memory growth: %.0f bytes per 1,000 rows" %
               ((large_peak - small_peak) * 1024.0 * 1000 / (large - small)))
