@@ -9,22 +9,18 @@ per run: with an LGC file whose table-model flag chooses the model (the table
 is read twice, measured and written as table markup) and with the same DTD
 and no table-model flag (the table's text goes out as ordinary content). The
 two alternate, each under /usr/bin/time -v (Debian package time); the script
-prints the medians of the wall and processor times (user and system: the
-steadier figure on a busy machine), their ratios (the target: at most 1.5)
-and the peak memory. Each table is also
+prints the medians of the wall and processor times (user and system), their
+ratios (the target: at most 1.5) and the peak memory. Each table is also
 converted at half its rows, and the growth of the table run's peak memory per
 1,000 rows is printed. The LGC and mapping files come from the test builders
 (lgcbuild, mapbuild), from the descriptions written here."""
 
 import argparse
 import os
-import re
-import shutil
 import statistics
 import subprocess
-import sys
-import tempfile
-import time
+
+from bench_runs import in_work_directory, timed
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -131,22 +127,6 @@ def prepare(build, model, work):
     return files["table"], files["plain"], mapping
 
 
-def timed(command):
-    """Wall and processor seconds, peak resident kilobytes, exit status and what it printed, of one run."""
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as report, \
-            tempfile.TemporaryFile("w+") as printed:
-        start = time.monotonic()
-        status = subprocess.run(["/usr/bin/time", "-v", "-o", report.name] + command, stdout=printed,
-                                stderr=subprocess.STDOUT).returncode
-        wall = time.monotonic() - start
-        text = report.read()
-        field = lambda name: re.search(name + r": ([\d.]+)", text).group(1)
-        cpu = float(field(r"User time \(seconds\)")) + float(field(r"System time \(seconds\)"))
-        peak = int(field(r"Maximum resident set size \(kbytes\)"))
-        printed.seek(0)
-        return wall, cpu, peak, status, printed.read(2000)
-
-
 def measure(build, lgcs, mapping, document, runs, work):
     """Median wall and processor times and the peak memory of each LGC file's conversion, alternated."""
     results = {name: [] for name in lgcs}
@@ -207,14 +187,7 @@ def main():
     parser.add_argument("--work", help="where the files go (default: a temporary directory)")
     args = parser.parse_args()
 
-    work = args.work or tempfile.mkdtemp(prefix="table-bench-")
-    os.makedirs(work, exist_ok=True)
-    try:
-        bench(args, work)
-    finally:
-        if not args.work:
-            shutil.rmtree(work, ignore_errors=True)
-
+    in_work_directory(args.work, "table-bench-", lambda work: bench(args, work))
 
 if __name__ == "__main__":
     main()

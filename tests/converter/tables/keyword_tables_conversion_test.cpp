@@ -16,29 +16,11 @@
 namespace sg2prs::testing_tables {
 namespace {
 
-struct Row {
-  const char* Name;
-  const char* Dtd;
-  std::string Table;  // between "<doc><p>x" and "<p>y</doc>"
-  std::string Expected;
-};
-
-void RunRows(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    const TableConversion result = ConvertTables("<doc><p>x" + row.Table + "<p>y</doc>", row.Dtd);
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(Visible(result.Bytes), Visible("@P = x" + row.Expected + "\r\n\r\n@P = y"));
-    EXPECT_EQ(result.TemporaryFilesLeft, 0);
-    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
-  }
-}
-
 const std::string kThreeColumns = HeadOf(3, "2.17,2.17,2.17");
 const std::string kThreeSwColumns = HeadOf(3, "2.17,2.17,2.17", ", BOX(Single), HGRID(Single), VGRID(Single)");
 
 TEST(KeywordTablesConversion, Goldens) {
-  RunRows({
+  ExpectTableCases({
       {"grid golden", kGridDtd,
        "<table numcols=3 frame=fthick><colinf cwidth=1in><colinf><colinf cwidth=2in><row header=yes><cell>a"
        "<cell>b<cell>c</row><row><cell tbord=tdouble>d<cell>e<cell>f</row></table>",
@@ -55,7 +37,7 @@ TEST(KeywordTablesConversion, Goldens) {
 }
 
 TEST(KeywordTablesConversion, RowsAndCellsWithoutElements) {
-  RunRows({
+  ExpectTableCases({
       {"grid: four cells in three columns", kGridDtd,
        "<table numcols=3><row><cell>a<cell>b<cell>c<cell>d</table>",
        Written(Table(kThreeColumns, {{"a", "b", "c"}, {"d", "", ""}}))},
@@ -73,7 +55,7 @@ TEST(KeywordTablesConversion, RowsAndCellsWithoutElements) {
 
 // Words that are no keywords and numbers out of range take their defaults.
 TEST(KeywordTablesConversion, BadWordsAndNumbersKeepDefaults) {
-  RunRows({
+  ExpectTableCases({
       {"grid", kGridDtd,
        "<table numcols=2 defbord=bogus frame=bogus><colinf cwidth=99in><colinf cwidth=-1in><colinf cwidth=1in>"
        "<row header=maybe><cell rspan=0 bbord=x>a<cell rspan=\"-3\" tbord=rthick>b</table>",
@@ -87,7 +69,7 @@ TEST(KeywordTablesConversion, BadWordsAndNumbersKeepDefaults) {
 
 // Refused tables are read again as content: each cell's text once.
 TEST(KeywordTablesConversion, RefusedTablesAreContent) {
-  RunRows({
+  ExpectTableCases({
       {"no numcols", kGridDtd, "<table><row><cell>a<cell>b</table>", "ab"},
       {"numcols 0", kGridDtd, "<table numcols=0><row><cell>a<cell>b</table>", "ab"},
       {"numcols 65", kGridDtd, "<table numcols=65><row><cell>a<cell>b</table>", "ab"},

@@ -19,29 +19,11 @@ namespace {
 const std::string& V = kVJoinedCell;
 const std::string& H = kHJoinedCell;
 
-struct Case {
-  const char* Name;
-  const char* Dtd;
-  std::string Table;     // between "<doc><p>x" and "<p>y</doc>"
-  std::string Expected;  // what the table gives between "@P = x" and "@P = y"
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TableConversion result = ConvertTables("<doc><p>x" + c.Table + "<p>y</doc>", c.Dtd);
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(Visible(result.Bytes), Visible("@P = x" + c.Expected + "\r\n\r\n@P = y"));
-    EXPECT_EQ(result.TemporaryFilesLeft, 0);
-    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
-  }
-}
-
 const std::string kSingleBox = ", BOX(Single), HGRID(Single), VGRID(Single)";
 const std::string kTwoColumns = "3.25,3.25", kThreeColumns = "2.17,2.17,2.17";
 
 TEST(RowsWithoutCells, AreWrittenWithTheirColumns) {
-  RunCases({
+  ExpectTableCases({
       {"HTML: below rows spanning down, the row is joined cells", kHtmlRowsDtd,
        "<table border=1><tr><td rowspan=2>a<td rowspan=2>b</tr><tr></tr><tr><td>c<td>d</table>",
        Written(Table(HeadOf(2, kTwoColumns, kSingleBox), {{"a", "b"}, {V, V}, {"c", "d"}}))},
@@ -70,7 +52,7 @@ TEST(RowsWithoutCells, AreWrittenWithTheirColumns) {
 
 // A model whose rows need a cell converts such a table as content.
 TEST(RowsWithoutCells, RefuseTheTablesOfModelsWhoseRowsNeedACell) {
-  RunCases({
+  ExpectTableCases({
       {"grid", kGridDtd, "<table numcols=2><row><cell>a<cell>b</row><row></row><row><cell>c</table>", "abc"},
       {"sw", kSwDtd, "<swtable numcols=2><swrow><swcell>a<swcell>b</swrow><swrow></swrow><swrow><swcell>c</swtable>",
        "abc"},
@@ -85,7 +67,7 @@ TEST(SpansOverHeldColumns, EndBeforeTheHeldColumn) {
   const std::string heldMiddle = Written(Table(HeadOf(3, kThreeColumns), {{"a", "b", "c"}, {"d", V, ""}, {"e", "f", "g"}}));
   const std::string heldLast = Written(Table(HeadOf(3, kThreeColumns), {{"a", "b", "c"}, {"d", H, V}, {"e", "f", "g"}}));
   const std::string colspecs = "<colspec colname=c1><colspec colname=c2><colspec colname=c3>";
-  RunCases({
+  ExpectTableCases({
       {"CALS namest and nameend", kCalsDtd,
        "<table><tgroup cols=3>" + colspecs + "<tbody><row><entry>a<entry morerows=1>b<entry>c</row>"
        "<row><entry namest=c1 nameend=c3>d</row><row><entry>e<entry>f<entry>g</tbody></tgroup></table>",
@@ -111,14 +93,14 @@ TEST(SpansOverHeldColumns, EndBeforeTheHeldColumn) {
 TEST(SpansOverHeldColumns, HtmlCellsMovePastThem) {
   // d needs two free columns: column 0 gets an empty cell, column 1 is b's,
   // and d takes columns 2 and 3, which row 0 completes with an empty cell.
-  RunCases({
+  ExpectTableCases({
       {"HTML colspan", kHtmlRowsDtd, "<table><tr><td>a<td rowspan=2>b<td>c<tr><td colspan=2>d</table>",
        Written(Table(HeadOf(4, "1.63,1.63,1.63,1.63", ""), {{"a", "b", "c", ""}, {"", V, "d", H}}))},
   });
 }
 
 TEST(SpansOverHeldColumns, CellsSpanningBothWaysJoinEveryColumn) {
-  RunCases({
+  ExpectTableCases({
       {"CALS", kCalsDtd,
        "<table><tgroup cols=3><colspec colname=c1><colspec colname=c2><colspec colname=c3><tbody>"
        "<row><entry namest=c1 nameend=c2 morerows=1>a<entry>b</row><row><entry>c</tbody></tgroup></table>",
