@@ -32,77 +32,42 @@ def words(row, column):
                          CELL_WORDS[(row * 3 + column) % len(CELL_WORDS)])
 
 
-def cals_table(columns, rows):
-    body = "".join("<row>" + "".join("<entry>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
-    return "<table><tgroup cols=%d><tbody>\n%s</tbody></tgroup></table>\n" % (columns, body)
+class Model:
+    """A table model's document: its LGC flag word, the table's start tag (with %(columns)d for the
+    column count), what stands between it and the rows, the row and cell elements, and the DTD
+    description of the table's elements above the row."""
+
+    def __init__(self, flag, table, before, after, row, cell, dtd):
+        self.flag, self.table, self.before, self.after, self.row, self.cell = flag, table, before, after, row, cell
+        self.dtd = dtd
+
+    def description(self, models):
+        name = self.table.split()[0]
+        return "%sdoctype doc\nelement doc - - (p|%s)*\nelement p - O (#PCDATA)\n%s" \
+            "element %s - O (%s+)\nelement %s - O (#PCDATA)\n" % (models, name, self.dtd, self.row, self.cell,
+                                                                   self.cell)
+
+    def document(self, columns, rows):
+        cells = lambda r: "".join("<%s>%s\n" % (self.cell, words(r, c)) for c in range(columns))
+        body = "".join("<%s>%s" % (self.row, cells(r)) for r in range(rows))
+        return "<doc><p>before\n<%s>%s\n%s%s</%s>\n<p>after\n</doc>\n" % (
+            self.table % {"columns": columns}, self.before % {"columns": columns}, body, self.after,
+            self.table.split()[0])
 
 
-def html_table(columns, rows):
-    body = "".join("<tr>" + "".join("<td>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
-    return "<table border=1>\n%s</table>\n" % body
-
-
-def grid_table(columns, rows):
-    body = "".join("<row>" + "".join("<cell>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
-    return "<table numcols=%d>\n%s</table>\n" % (columns, body)
-
-
-def sw_table(columns, rows):
-    body = "".join("<swrow>" + "".join("<swcell>%s\n" % words(r, c) for c in range(columns))
-                   for r in range(rows))
-    return "<swtable numcols=%d>\n%s</swtable>\n" % (columns, body)
-
-
-def ctbl_table(columns, rows):
-    body = "".join("<ctr>" + "".join("<cte>%s\n" % words(r, c) for c in range(columns)) for r in range(rows))
-    return "<ctbl numcols=%d><cthd></cthd><ctby>\n%s</ctby></ctbl>\n" % (columns, body)
-
-
-# Each model: its LGC flag word, the DTD description of a document holding
-# one table, the element names of the mapping, and the writer of its table.
 MODELS = {
-    "cals": ("cals", """element doc - - (p|table)*
-element p - O (#PCDATA)
-element table - - (tgroup+)
-element tgroup - O (colspec*, tbody)
-element colspec - O EMPTY
-element tbody O O (row+)
-element row - O (entry+)
-element entry - O (#PCDATA)
-attlist tgroup cols NUMBER #IMPLIED
-""", "doc p table tgroup colspec tbody row entry", cals_table),
-    "html": ("html", """element doc - - (p|table)*
-element p - O (#PCDATA)
-element table - - (tr+)
-element tr - O (td+)
-element td - O (#PCDATA)
-attlist table border CDATA #IMPLIED
-""", "doc p table tr td", html_table),
-    "grid": ("grid", """element doc - - (p|table)*
-element p - O (#PCDATA)
-element table - - (row+)
-element row - O (cell+)
-element cell - O (#PCDATA)
-attlist table numcols NUMBER #IMPLIED
-""", "doc p table row cell", grid_table),
-    "sw": ("sw", """element doc - - (p|swtable)*
-element p - O (#PCDATA)
-element swtable - - (swrow+)
-element swrow - O (swcell+)
-element swcell - O (#PCDATA)
-attlist swtable numcols NUMBER #IMPLIED
-""", "doc p swtable swrow swcell", sw_table),
-    "ctbl": ("ctbl", """element doc - - (p|ctbl)*
-element p - O (#PCDATA)
-element ctbl - - (cthd, ctby)
-element cthd - - (cthr*)
-element cthr - O (cth+)
-element cth - O (#PCDATA)
-element ctby - - (ctr+)
-element ctr - O (cte+)
-element cte - O (#PCDATA)
-attlist ctbl numcols NUMBER #IMPLIED
-""", "doc p ctbl cthd cthr cth ctby ctr cte", ctbl_table),
+    "cals": Model("cals", "table", "<tgroup cols=%(columns)d><tbody>", "</tbody></tgroup>", "row", "entry",
+                  "element table - - (tgroup+)\nelement tgroup - O (tbody)\nelement tbody O O (row+)\n"
+                  "attlist tgroup cols NUMBER #IMPLIED\n"),
+    "html": Model("html", "table border=1", "", "", "tr", "td",
+                  "element table - - (tr+)\nattlist table border CDATA #IMPLIED\n"),
+    "grid": Model("grid", "table numcols=%(columns)d", "", "", "row", "cell",
+                  "element table - - (row+)\nattlist table numcols NUMBER #IMPLIED\n"),
+    "sw": Model("sw", "swtable numcols=%(columns)d", "", "", "swrow", "swcell",
+                "element swtable - - (swrow+)\nattlist swtable numcols NUMBER #IMPLIED\n"),
+    "ctbl": Model("ctbl", "ctbl numcols=%(columns)d", "<cthd></cthd><ctby>", "</ctby>", "ctr", "cte",
+                  "element ctbl - - (cthd, ctby)\nelement cthd - - (cthr*)\nelement cthr - O (cth+)\n"
+                  "element cth - O (#PCDATA)\nelement ctby - - (ctr+)\nattlist ctbl numcols NUMBER #IMPLIED\n"),
 }
 
 
@@ -112,17 +77,16 @@ def run(command, **kwargs):
 
 def prepare(build, model, work):
     """The LGC file with the table model, the one without, and the mapping file."""
-    flag, dtd, names, _ = MODELS[model]
     files = {}
-    for name, models in (("table", "models %s\n" % flag), ("plain", "")):
+    for name, models in (("table", "models %s\n" % model.flag), ("plain", "")):
         desc, lgc = os.path.join(work, name + ".desc"), os.path.join(work, name + ".lgc")
         with open(desc, "w") as out:
-            out.write(models + "doctype doc\n" + dtd)
+            out.write(model.description(models))
         run([os.path.join(build, "bin", "lgcbuild"), desc, lgc])
         files[name] = lgc
     rules, mapping = os.path.join(work, "rules.txt"), os.path.join(work, "rules.map")
     with open(rules, "w") as out:
-        out.write("element %s\nrule p\n start paragraph \"P\"\n" % names)
+        out.write("element doc p\nrule p\n start paragraph \"P\"\n")
     run([os.path.join(build, "bin", "mapbuild"), "build", rules, mapping], stdout=subprocess.DEVNULL)
     return files["table"], files["plain"], mapping
 
@@ -152,15 +116,15 @@ def ratio(a, b):
 
 
 def bench(args, work):
-    table_lgc, plain_lgc, mapping = prepare(args.build, args.model, work)
-    write_table = MODELS[args.model][3]
+    model = MODELS[args.model]
+    table_lgc, plain_lgc, mapping = prepare(args.build, model, work)
     lgcs = {"table": table_lgc, "plain": plain_lgc}
     for label, columns, rows in (("wide", 64, args.rows), ("long", 4, args.rows * 16)):
         peaks = []
         for count in (rows, rows // 2):
             document = os.path.join(work, "%s-%d.sgm" % (label, count))
             with open(document, "w") as out:
-                out.write("<doc><p>before\n" + write_table(columns, count) + "<p>after\n</doc>\n")
+                out.write(model.document(columns, count))
             result = measure(args.build, lgcs, mapping, document, args.runs, work)
             (table_wall, table_cpu, table_peak), (plain_wall, plain_cpu, plain_peak) = result["table"], result["plain"]
             peaks.append((count, table_peak))
@@ -188,6 +152,7 @@ def main():
     args = parser.parse_args()
 
     in_work_directory(args.work, "table-bench-", lambda work: bench(args, work))
+
 
 if __name__ == "__main__":
     main()
