@@ -162,11 +162,9 @@ bool ReadHtmlRecord(std::uint8_t columns) {
     NoteReadCell(c);
     const std::uint8_t span = static_cast<std::uint8_t>(std::min<unsigned>(CellSpan(cell), columns - c));
     bool rowEnd = (cell.CellFlags & kRowEnd) != 0;
-    // The span's further columns are kept too: a later row completed from
-    // this one must not see what an older row left there.
+    // The span's further columns: only their RowEnd mark counts.
     for (std::uint8_t k = 1; k < span; ++k) {
       if (!Tables->Scratch->ReadExact(entry, kEntrySize)) return false;
-      Tables->Grid[c + k] = GetEntry(entry);
       rowEnd = rowEnd || (entry[4] & kRowEnd);
     }
     c = static_cast<std::uint8_t>(c + span);
