@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+#include "tests/converter/output/conversion_fixture.h"
 #include "tests/converter/tables/memory_scratch_file.h"
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/converter/tables/test_table_model.h"
@@ -214,6 +216,19 @@ TEST(TablePasses, ScratchFileFailures) {
       EXPECT_EQ(Visible(result.Bytes), Visible(c.Bytes));
     }
   }
+}
+
+// The real scratch file writes its records a block at a time: a disk that
+// takes no byte fails the table when the writing pass reads them back.
+TEST(TablePasses, AFullDiskFailsTheRealScratchFile) {
+  TestModelScope model;
+  // Room for the temporary copy of the mapping file, and no more.
+  const std::string mapping = testing_output::BuildMapping(std::string("element doc body p t r c\n") + kTableRules);
+  platform::SetWriteBudget(static_cast<std::int64_t>(mapping.size()));
+  const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
+  platform::SetWriteBudget(-1);
+  EXPECT_EQ(result.Status, static_cast<int>(kScratchFileFailed));
+  EXPECT_EQ(result.TemporaryFilesLeft, 0);
 }
 
 }  // namespace
