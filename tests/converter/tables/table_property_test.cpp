@@ -71,12 +71,12 @@ class Writer {
   int serial_ = 0;
 };
 
-// The test model's table: t (cols), r, c (span, rows); r and c may be left
-// out, and text between cells makes a cell of its own.
+// The test model's table: t (cols), r, c (span, rows); a row's end tag may
+// be left out, and text between cells makes a cell of its own (c's start
+// tag is left out).
 void TestModelTable(Writer& w) {
   const int columns = w.Pick(1, 5);
   w.Document += w.Chance(85) ? "<t cols=" + std::to_string(columns) + ">" : "<t>";  // some are refused
-  w.TableStart();
   for (int r = w.Pick(1, 4); r > 0; --r) {
     w.Document += "<r>";
     for (int c = w.Pick(0, columns + 1); c > 0; --c) {
@@ -158,7 +158,7 @@ void HtmlTable(Writer& w, int depth) {
 
 // grid and sw: numcols (sometimes missing or too many), rows of cells with
 // both spans; more cells than columns start rows without row element, and
-// a row start tag may be left out after the first row.
+// row start tags are left out where a row may go without one.
 void KeywordTable(Writer& w, const char* table, const char* row, const char* cell) {
   const int columns = w.Pick(1, 5);
   const int given = w.Chance(85) ? columns : w.Pick(0, 1) * 65;
