@@ -251,7 +251,7 @@ TEST(ParserEvents, GoldenStreams)
      "ElementDeclEnd\n"
      "ParameterEntityRefEnd \"pe\"\n"
      "GeneralEntityDeclStart \"c\"\n"
-     "EntityText \"A x\" 3\n"
+     "EntityText \"A\\tx\" 3\n"
      "EntityDeclEnd\n",
      {4}},
 
@@ -265,8 +265,9 @@ TEST(ParserEvents, GoldenStreams)
         for (const RecordedMessage& message : run.messages)
             codes.push_back(message.location.code);
         EXPECT_EQ(codes, row.messages);
-        if (row.messages.empty())
+        if (row.messages.empty()) {
             EXPECT_EQ(CheckStructure(run.events), "");
+        }
     }
 }
 
