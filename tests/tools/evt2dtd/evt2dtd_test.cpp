@@ -46,9 +46,8 @@ TEST(Evt2dtdTest, AForeignFileIsReportedWithExitOne) {
   const std::string in = scratch.Write("foreign.evt", "not an event file");
   const Result result = RunEvt2dtd(Quoted(in) + " " + Quoted(scratch / "out.dtd"));
   EXPECT_EQ(result.Exit, 1);
-  EXPECT_EQ(result.Printed, "evt2dtd: " + in + ": Error - Unknown File Format\n" +
-                                "evt2dtd: " + in +
-                                ": record 1: warning:  Error - Invalid Structure default\n");
+  // The writer's answer to the input's error record adds nothing to it.
+  EXPECT_EQ(result.Printed, "evt2dtd: " + in + ": Error - Unknown File Format\n");
 }
 
 TEST(Evt2dtdTest, UsageAndHelp) {
