@@ -84,7 +84,7 @@ TEST(ConversionLimits, RefusedMappingFilesLeaveNothing) {
   for (const std::string& file : {std::string(), std::string("not a mapping file"), tooNew}) {
     const Converted result = ConvertWithMappingBytes(lgc, file, "<doc>a</doc>");
     EXPECT_EQ(result.Status, 36);
-    EXPECT_EQ(result.MessagesShown, 0u);
+    EXPECT_EQ(result.MessagesShown, 1u);  // the mapping file's refusal
     EXPECT_FALSE(result.OutputExists);
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
   }

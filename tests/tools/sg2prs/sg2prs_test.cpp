@@ -51,7 +51,7 @@ TEST(Sg2prs, RefusalsOfTheLgcFile) {
 }
 
 // A loadable LGC file gets the conversion past the session: it stops at the
-// missing mapping file, without a message.
+// missing mapping file, which is named.
 TEST(Sg2prs, LoadableLgcFileOpensTheSession) {
   ScratchDirectory dir;
   const std::string document = dir.Write("doc.sgm", "<doc>text</doc>");
@@ -59,7 +59,8 @@ TEST(Sg2prs, LoadableLgcFileOpensTheSession) {
   lgcbuild::Build(lgcbuild::ParseDescription("element doc - O (#PCDATA)\n")).WriteFile(lgc);
   const Result result = Convert(document, lgc, dir / "missing.map", dir / "out.txt");
   EXPECT_EQ(result.Exit, 1);
-  EXPECT_EQ(result.Printed, kStatus36);
+  EXPECT_EQ(result.Printed, "Error Loading Mapping File: Cannot open mapping file " + (dir / "missing.map") +
+                                "\n\nFile not found\n" + kStatus36);
 }
 
 // The bundled sample through the shipped library gives its checked-in text.
