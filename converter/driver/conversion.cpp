@@ -79,6 +79,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
     ShowFileError(document, Io.ReadError, 400, 401);
     return kFileNotOpened;
   }
+  if (scanned == kWorkLimitPassed) return kOutOfMemory;
   if (scanned != kEndOfInput) return scanned;
   const std::uint32_t closed = InstanceOutput->CloseAllOutputElements();
   const std::uint32_t flushed = Io.OutPending ? FlushOutput() : kOk;
