@@ -105,39 +105,38 @@ PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept {
   return *this;
 }
 
-PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error) {
+PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error,
+                                    int* systemError) {
+  int ignored = 0;
+  int& errnum = systemError ? *systemError : ignored;
+  errnum = 0;
+  return Begin(path ? path : "", inputs, error, errnum);
+}
+
+PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdentity> inputs, ErrorCode& error,
+                                   int& errnum) {
   PendingOutput output;
-  std::string target = path ? path : "";
-  if (target.empty()) {
-    error = kFileNotFound;
-    return output;
-  }
-  if (!FollowLinks(target)) {
-    error = MapPathErrno(errno, target.c_str());
-    return output;
-  }
+  // Every refusal notes the system's number as well as the code.
+  const auto refuse = [&](int number, ErrorCode code) {
+    errnum = number;
+    error = code;
+    return std::move(output);
+  };
+  const auto fail = [&](int number) { return refuse(number, MapPathErrno(number, target.c_str())); };
+  if (target.empty()) return refuse(ENOENT, kFileNotFound);
+  if (!FollowLinks(target)) return fail(errno);
   struct stat status;
   const bool exists = ::stat(target.c_str(), &status) == 0;
   if (exists) {
     const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-    for (const FileIdentity& input : inputs) {
-      if (input == identity) {
-        error = kSharingViolation;
-        return output;
-      }
-    }
-    if (S_ISDIR(status.st_mode)) {
-      error = kAccessDenied;
-      return output;
-    }
+    for (const FileIdentity& input : inputs)
+      if (input == identity) return refuse(0, kSharingViolation);
+    if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kAccessDenied);
     if (!S_ISREG(status.st_mode)) {
       int descriptor;
       do descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
       while (descriptor < 0 && errno == EINTR);
-      if (descriptor < 0) {
-        error = MapPathErrno(errno, target.c_str());
-        return output;
-      }
+      if (descriptor < 0) return fail(errno);
       output.kind_ = Kind::Direct;
       output.handle_ = internal::AdoptDescriptor(descriptor, target.c_str());
       output.reopen_ = target;
@@ -145,10 +144,7 @@ PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdenti
       return output;
     }
     // What could not be written in place may not be replaced either.
-    if (::access(target.c_str(), W_OK) != 0) {
-      error = MapErrno(errno);
-      return output;
-    }
+    if (::access(target.c_str(), W_OK) != 0) return fail(errno);
     output.mode_ = static_cast<int>(status.st_mode & 07777);
   }
 
@@ -157,10 +153,7 @@ PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdenti
   if (UnnamedFilesUsable()) {
     do descriptor = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0 && !IsUnsupported(errno)) {
-      error = MapPathErrno(errno, target.c_str());
-      return output;
-    }
+    if (descriptor < 0 && !IsUnsupported(errno)) return fail(errno);
   }
   if (descriptor >= 0) {
     output.kind_ = Kind::Unnamed;
@@ -168,10 +161,7 @@ PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdenti
   } else {
     std::string name = HiddenPattern(target);
     descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-      error = MapPathErrno(errno, target.c_str());
-      return output;
-    }
+    if (descriptor < 0) return fail(errno);
     output.kind_ = Kind::Hidden;
     output.hidden_ = name;
     output.reopen_ = std::move(name);
@@ -186,37 +176,37 @@ PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdenti
 // An unnamed file is linked under the output's name when there is none yet;
 // over an earlier file it goes through a hidden name and a rename, since a
 // link never replaces a name.
-ErrorCode PendingOutput::LinkUnnamed() {
-  if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return kNoError;
-  if (errno != EEXIST) return MapErrno(errno);
+int PendingOutput::LinkUnnamed() {
+  if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != EEXIST) return errno;
   const std::string pattern = HiddenPattern(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = FillPattern(pattern);
     if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
-      return MapErrno(errno);
+      return errno;
     }
-    if (::rename(name.c_str(), target_.c_str()) == 0) return kNoError;
+    if (::rename(name.c_str(), target_.c_str()) == 0) return 0;
     const int failure = errno;
     ::unlink(name.c_str());
-    return MapErrno(failure);
+    return failure;
   }
-  return MapErrno(EEXIST);
+  return EEXIST;
 }
 
-ErrorCode PendingOutput::Commit() {
-  if (!IsOpen()) return MapErrno(EBADF);
-  ErrorCode error = kNoError;
-  if (kind_ != Kind::Direct) {
-    if (mode_ >= 0 && ::fchmod(handle_.Descriptor(), static_cast<mode_t>(mode_)) != 0) error = MapErrno(errno);
-    if (error == kNoError && kind_ == Kind::Unnamed) error = LinkUnnamed();
-    if (error == kNoError && kind_ == Kind::Hidden) {
+ErrorCode PendingOutput::Commit(int* systemError) {
+  int failure = IsOpen() ? 0 : EBADF;
+  if (failure == 0 && kind_ != Kind::Direct) {
+    if (mode_ >= 0 && ::fchmod(handle_.Descriptor(), static_cast<mode_t>(mode_)) != 0) failure = errno;
+    if (failure == 0 && kind_ == Kind::Unnamed) failure = LinkUnnamed();
+    if (failure == 0 && kind_ == Kind::Hidden) {
       if (::rename(hidden_.c_str(), target_.c_str()) == 0) hidden_.clear();
-      else error = MapErrno(errno);
+      else failure = errno;
     }
   }
   Discard();
-  return error;
+  if (systemError) *systemError = failure;
+  return MapErrno(failure);
 }
 
 void PendingOutput::Discard() {

@@ -34,8 +34,11 @@ class PendingOutput {
   // Begins the output `path`. Refused, with nothing changed on disk: a
   // directory and a file that may not be written (access denied), a name
   // that is one of `inputs`, through any link (sharing violation), and a
-  // folder where no file can be made (its own reason).
-  static PendingOutput Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error);
+  // folder where no file can be made (its own reason). `systemError`, when
+  // given, receives the system's own number for a refusal (0 for an input),
+  // for a caller that words its messages as the system does.
+  static PendingOutput Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error,
+                              int* systemError = nullptr);
 
   bool IsOpen() const { return handle_.IsValid(); }
   // Open to read and write, at offset 0.
@@ -46,15 +49,20 @@ class PendingOutput {
 
   // Gives the file the output's name (an earlier file there keeps its
   // permissions for the new one) and closes it. On failure the file is
-  // discarded and the earlier one stays.
-  ErrorCode Commit();
+  // discarded and the earlier one stays; `systemError`, when given, receives
+  // the system's number for the failure.
+  ErrorCode Commit(int* systemError = nullptr);
   // Closes and removes the new file; an earlier file stays as it was.
   void Discard();
 
  private:
   enum class Kind { Unnamed, Hidden, Direct };
 
-  ErrorCode LinkUnnamed();
+  static PendingOutput Begin(std::string target, std::span<const FileIdentity> inputs, ErrorCode& error,
+                             int& errnum);
+
+  // 0 or the system's number for the failure.
+  int LinkUnnamed();
 
   Kind kind_ = Kind::Direct;
   FileHandle handle_;

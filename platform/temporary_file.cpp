@@ -58,6 +58,13 @@ ErrorCode TemporaryFile::CopyFrom(FileHandle source, std::uint64_t count) {
   return error;
 }
 
+std::string TemporaryFile::OpenPath() const {
+  if (!IsOpen()) return {};
+  // The descriptor's entry in /proc names the file whatever became of its name.
+  if (::access("/proc/self/fd", X_OK) == 0) return "/proc/self/fd/" + std::to_string(handle_.Descriptor());
+  return path_;
+}
+
 void TemporaryFile::RemoveName() {
   if (!path_.empty()) ::unlink(path_.c_str());
   path_.clear();

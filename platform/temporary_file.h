@@ -39,6 +39,9 @@ class TemporaryFile {
   // Removes the name now, keeping the open file: nothing stays on disk even
   // if the process dies.
   void RemoveName();
+  // A name under which the open file opens again, also once RemoveName took
+  // its own name away, for a reader that takes a name; empty when closed.
+  std::string OpenPath() const;
 
   // Closes the file and removes it.
   void Close();

@@ -92,6 +92,8 @@ TEST_F(TemporaryFileTest, NameCanGoAtOnceWhileTheFileStaysOpen) {
   EXPECT_EQ(SeekFile(file.Handle(), 0, SeekFrom::Start).Offset, 0);
   char back[3];
   EXPECT_EQ(ReadFile(file.Handle(), back, 3).Count, 3u);
+  // A reader that takes a name still finds the file.
+  EXPECT_EQ(ReadWhole(file.OpenPath()), "row");
 }
 
 TEST_F(TemporaryFileTest, MissingDirectoryFailsWithItsCode) {

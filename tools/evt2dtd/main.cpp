@@ -2,10 +2,13 @@
 // back as DTD text. Exit 0 when the input was read to its end and the output
 // written, 1 when a file could not be opened, read or written or the input
 // stream reported an error, 2 for bad usage or a library that does not load.
+// The DTD text takes the name OUT only after a run that exits 0: any other
+// run leaves a file already named OUT as it was.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "FilterHost.h"
 
@@ -27,7 +30,10 @@ int main(int argc, char** argv) {
   const std::string in = argv[1];
   const std::string out = argv[2];
   // A file that cannot be used stops the command before the run, in one line.
-  if (const std::string report = vx::FileProblemReport("evt2dtd", in, out); !report.empty()) {
+  vx::CommandOutput output;
+  std::string report = vx::InputProblemReport("evt2dtd", in);
+  if (report.empty()) report = output.Begin("evt2dtd", out, {in});
+  if (!report.empty()) {
     std::fputs(report.c_str(), stderr);
     return 1;
   }
@@ -38,7 +44,8 @@ int main(int argc, char** argv) {
   settings.parserLibrary = vx::BesideCommand(EVT2DTD_WRITER_LIBRARY);
   settings.inputPath = in;
   settings.inputOptions = "-B";
-  settings.outputPath = out;
+  settings.outputPath = output.StreamPath();
+  settings.outputName = out;
 
   int exitStatus = 0;
   settings.sink = [&](const vx::HostMessage& message) {
@@ -60,5 +67,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
     return 1;
   }
-  return exitStatus;
+  if (exitStatus != 0 || !result.outputWhole) return 1;
+  if (report = output.Keep(result.inputsRead); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
+  return 0;
 }
