@@ -19,6 +19,14 @@ namespace {
 using testing_support::ReadWhole;
 using testing_support::ScratchDirectory;
 
+// Whether the file system of `directory` makes files without a name.
+bool UnnamedFilesIn(const std::filesystem::path& directory) {
+  const int probe = ::open(directory.c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe < 0) return false;
+  ::close(probe);
+  return true;
+}
+
 // Each test runs twice: with unnamed files, and with the hidden names of a
 // file system that has none.
 class PendingOutputTest : public ::testing::TestWithParam<bool> {
@@ -56,7 +64,7 @@ TEST_P(PendingOutputTest, TheNameAppearsOnlyAtTheCommit) {
   Put(output, "tagged text");
   EXPECT_FALSE(std::filesystem::exists(out));
   // Only the hidden name, where there is one, shows meanwhile.
-  EXPECT_EQ(Names().size(), GetParam() ? 0u : 1u);
+  EXPECT_EQ(Names().size(), GetParam() && UnnamedFilesIn(dir_.Path()) ? 0u : 1u);
   EXPECT_EQ(output.Commit(), kNoError);
   EXPECT_FALSE(output.IsOpen());
   EXPECT_EQ(ReadWhole(out), "tagged text");
@@ -177,10 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PendingOutputTest, ::testing::Values(true, false
 // file of its own, since the new file never had a name.
 TEST(PendingOutputKillTest, AKilledWriterLeavesNothingBehind) {
   ScratchDirectory dir;
-  if (const int probe = ::open(dir.Path().c_str(), O_TMPFILE | O_RDWR, 0600); probe >= 0)
-    ::close(probe);
-  else
-    GTEST_SKIP() << "no unnamed files here: a killed writer leaves its hidden file";
+  if (!UnnamedFilesIn(dir.Path())) GTEST_SKIP() << "no unnamed files here: a killed writer leaves its hidden file";
   const std::string out = dir.Write("out.txt", "earlier");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
