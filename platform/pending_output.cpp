@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/random.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,14 +38,27 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A link of /proc: a descriptor's own entry, which names an open file
+// rather than a name.
+bool IsProcessLink(const std::string& link) {
+  struct statfs system;
+  return ::statfs(DirectoryOf(link).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
 // The file `path` stands for once its symbolic links are followed: the name
 // to replace. Sets errno and fails on a loop or an unreadable link; a name
 // that does not exist (a dangling link's target too) is the new file's.
-bool FollowLinks(std::string& path) {
+// `open` is set when the chain passes a link of /proc.
+bool FollowLinks(std::string& path, bool& open) {
+  open = false;
   for (int hops = 0; hops <= kMaxLinks; ++hops) {
     struct stat status;
     if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
     if (!S_ISLNK(status.st_mode)) return true;
+    if (IsProcessLink(path)) {
+      open = true;
+      return true;
+    }
     std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
     ssize_t length;
     while ((length = ::readlink(path.c_str(), target.data(), target.size())) ==
@@ -124,29 +139,39 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
   };
   const auto fail = [&](int number) { return refuse(number, MapPathErrno(number, target.c_str())); };
   if (target.empty()) return refuse(ENOENT, kFileNotFound);
-  if (!FollowLinks(target)) return fail(errno);
+  // The file the name stands for, as the kernel follows its links.
   struct stat status;
   const bool exists = ::stat(target.c_str(), &status) == 0;
+  const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  bool direct = false;
   if (exists) {
-    const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     for (const FileIdentity& input : inputs)
       if (input == identity) return refuse(0, kSharingViolation);
     if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kAccessDenied);
-    if (!S_ISREG(status.st_mode)) {
-      int descriptor;
-      do descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
-      while (descriptor < 0 && errno == EINTR);
-      if (descriptor < 0) return fail(errno);
-      output.kind_ = Kind::Direct;
-      output.handle_ = internal::AdoptDescriptor(descriptor, target.c_str());
-      output.reopen_ = target;
-      error = kNoError;
-      return output;
-    }
     // What could not be written in place may not be replaced either.
     if (::access(target.c_str(), W_OK) != 0) return fail(errno);
-    output.mode_ = static_cast<int>(status.st_mode & 07777);
+    direct = !S_ISREG(status.st_mode);
   }
+  if (!direct) {
+    // The name to replace: the one the links lead to. A chain through a
+    // descriptor's entry in /proc (/dev/stdout) names the open file itself,
+    // which is written in place, as the descriptor's owner expects.
+    if (!FollowLinks(target, direct)) return fail(errno);
+    if (direct && !exists) return refuse(ENOENT, kFileNotFound);
+  }
+  if (direct) {
+    // A device, a pipe, a socket or an open file: written as it is.
+    int descriptor;
+    do descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC | (S_ISREG(status.st_mode) ? O_TRUNC : 0));
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return fail(errno);
+    output.kind_ = Kind::Direct;
+    output.handle_ = internal::AdoptDescriptor(descriptor, target.c_str());
+    output.reopen_ = target;
+    error = kNoError;
+    return output;
+  }
+  if (exists) output.mode_ = static_cast<int>(status.st_mode & 07777);
 
   const std::string directory = DirectoryOf(target);
   int descriptor = -1;

@@ -12,7 +12,8 @@
 //
 // A name that is a symbolic link is followed, so the file it points at is
 // the one replaced. A name that is a device, a pipe or a socket cannot be
-// replaced: it is written directly, and Commit only closes it.
+// replaced, nor can a descriptor's own entry in /proc (where /dev/stdout
+// leads): such a name is written directly, and Commit only closes it.
 #pragma once
 
 #include <span>

@@ -166,7 +166,9 @@ TEST_P(PendingOutputTest, RefusalsChangeNothing) {
   EXPECT_EQ(ReadWhole(input), "input");
 }
 
-TEST_P(PendingOutputTest, ADeviceIsWrittenDirectly) {
+// A device, and a file named through a descriptor's entry in /proc (as
+// /dev/stdout names one), are written directly: no file is made beside them.
+TEST_P(PendingOutputTest, ADeviceOrAnOpenFileIsWrittenDirectly) {
   ErrorCode error;
   PendingOutput output = PendingOutput::Create("/dev/null", {}, error);
   ASSERT_EQ(error, kNoError);
@@ -174,6 +176,19 @@ TEST_P(PendingOutputTest, ADeviceIsWrittenDirectly) {
   Put(output, "gone");
   EXPECT_EQ(output.Commit(), kNoError);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  const std::string held = dir_.Write("held.txt", "earlier");
+  const int descriptor = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  const std::string entry = "/proc/self/fd/" + std::to_string(descriptor);
+  PendingOutput open = PendingOutput::Create(entry.c_str(), {}, error);
+  ASSERT_EQ(error, kNoError);
+  EXPECT_EQ(open.ReopenPath(), entry);
+  Put(open, "in place");
+  EXPECT_EQ(open.Commit(), kNoError);
+  ::close(descriptor);
+  EXPECT_EQ(ReadWhole(held), "in place");
+  EXPECT_EQ(Names(), std::set<std::string>{"held.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PendingOutputTest, ::testing::Values(true, false),
