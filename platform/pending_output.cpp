@@ -3,9 +3,9 @@
 #include "platform/file_internal.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/random.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -142,9 +142,9 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
   // The file the name stands for, as the kernel follows its links.
   struct stat status;
   const bool exists = ::stat(target.c_str(), &status) == 0;
-  const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
   bool direct = false;
   if (exists) {
+    const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     for (const FileIdentity& input : inputs)
       if (input == identity) return refuse(0, kSharingViolation);
     if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kAccessDenied);

@@ -19,7 +19,8 @@ platform::PendingOutput PendingTaggedText;
 }  // namespace
 
 void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t captionId, std::uint32_t formatId) {
-  const std::string text = platform::FormatText(platform::LoadText(formatId), {path ? path : "", platform::ReasonText(error)});
+  const std::string text =
+      platform::FormatText(platform::LoadText(formatId), {path ? path : "", platform::ReasonText(error)});
   platform::ShowMessage(platform::LoadText(captionId), text, platform::MessageIcon::Exclamation);
 }
 

@@ -14,7 +14,8 @@ constexpr std::uint8_t kProduct = 0x21;
 constexpr std::uint8_t kHighestMajorVersion = 2;
 
 bool ReadAt(platform::FileHandle file, std::uint64_t offset, void* buffer, std::size_t count) {
-  if (platform::SeekFile(file, static_cast<std::int64_t>(offset), platform::SeekFrom::Start).Offset < 0) return false;
+  if (platform::SeekFile(file, static_cast<std::int64_t>(offset), platform::SeekFrom::Start).Offset < 0)
+    return false;
   const platform::Transfer read = platform::ReadFile(file, buffer, count);
   return read.Error == platform::kNoError && read.Count == count;
 }
@@ -77,7 +78,8 @@ class Measure {
   void ReachRootGroup(const TableLocation& table) {
     const std::vector<std::uint8_t> bytes = Table(table, kPacketEntryLayout.RawSize);
     PacketGroupEntry root{};
-    if (table.Count == 0 || bytes.empty() || DecodeRecords(kPacketEntryLayout, bytes, 1, &root, sizeof root) != kMappingOk)
+    if (table.Count == 0 || bytes.empty() ||
+        DecodeRecords(kPacketEntryLayout, bytes, 1, &root, sizeof root) != kMappingOk)
       return;
     if (root.Present && root.Size) Reach(packets_ + root.Offset + root.Size);
   }

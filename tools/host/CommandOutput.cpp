@@ -7,6 +7,18 @@
 namespace vx {
 namespace {
 
+// The first of `inputs` that is the file `path` names (through any link);
+// null when none is.
+const std::string* InputAt(const std::string& path, const std::vector<std::string>& inputs) {
+  platform::FileIdentity output;
+  if (!platform::IdentifyFile(path.c_str(), &output)) return nullptr;
+  for (const std::string& input : inputs) {
+    platform::FileIdentity identity;
+    if (platform::IdentifyFile(input.c_str(), &identity) && identity == output) return &input;
+  }
+  return nullptr;
+}
+
 std::string SameFileReason(const std::string& input) {
   return "is the input " + input + ", which is left as it is";
 }
@@ -30,27 +42,15 @@ std::string CommandOutput::Begin(const std::string& program, const std::string& 
   int systemError = 0;
   pending_ = platform::PendingOutput::Create(path.c_str(), identities, error, &systemError);
   if (pending_.IsOpen()) return {};
-  if (error == platform::kSharingViolation) {
-    platform::FileIdentity output;
-    platform::IdentifyFile(path.c_str(), &output);
-    for (const std::string& input : inputs) {
-      platform::FileIdentity identity;
-      if (platform::IdentifyFile(input.c_str(), &identity) && identity == output) return Report(SameFileReason(input));
-    }
-  }
+  if (const std::string* input = InputAt(path, inputs); error == platform::kSharingViolation && input)
+    return Report(SameFileReason(*input));
   return Report(std::strerror(systemError));
 }
 
 std::string CommandOutput::Keep(const std::vector<std::string>& read) {
-  platform::FileIdentity output;
-  if (platform::IdentifyFile(path_.c_str(), &output)) {
-    for (const std::string& input : read) {
-      platform::FileIdentity identity;
-      if (platform::IdentifyFile(input.c_str(), &identity) && identity == output) {
-        Drop();
-        return Report(SameFileReason(input));
-      }
-    }
+  if (const std::string* input = InputAt(path_, read)) {
+    Drop();
+    return Report(SameFileReason(*input));
   }
   int systemError = 0;
   if (pending_.Commit(&systemError) != platform::kNoError) return Report(std::strerror(systemError));

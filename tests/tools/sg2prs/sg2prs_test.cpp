@@ -100,9 +100,12 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
   for (const int token : {0, 3})
     for (const int high : {0x80, 0xC0, 0xC1, 0xFF})
       rows.push_back({"token " + std::to_string(token) + " high byte " + std::to_string(high), true,
-                      [=](lgcbuild::LgcImage& i) { i.PutU8(i.layout.Token(token) + 2, static_cast<std::uint8_t>(high)); },
+                      [=](lgcbuild::LgcImage& i) {
+                        i.PutU8(i.layout.Token(token) + 2, static_cast<std::uint8_t>(high));
+                      },
                       true});
-  rows.push_back({"a token naming #ANY", true, [](lgcbuild::LgcImage& i) { i.PutU16(i.layout.Token(1) + 1, 1); }, true});
+  rows.push_back(
+      {"a token naming #ANY", true, [](lgcbuild::LgcImage& i) { i.PutU16(i.layout.Token(1) + 1, 1); }, true});
   // The document level and the pseudo elements load: the first ends with 43.
   for (const std::uint16_t id : {0, 32764, 32765, 32766, 32767})
     rows.push_back({"a token naming " + std::to_string(id), true,
