@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vx::FilterHostResult result = vx::RunFilterHost(run);
   if (!result.loaded) FuzzFailure("the libraries did not load");
   if (!result.completed) FuzzFailure("the writer did not finish within " + std::to_string(run.stepLimit) + " steps");
-  fuzzing::CheckNothingLeft(descriptors, "the run");
+  fuzzing::CheckNothingLeft(descriptors, "the run", {"output.dtd"});
   ::unlink(settings.outputPath.c_str());
   return 0;
 }

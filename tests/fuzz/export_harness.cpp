@@ -94,7 +94,7 @@ int ExportHarness::ConvertOnce() {
   const int status = convert_(document_.c_str(), lgc_.c_str(), mapping_.c_str(), output_.c_str());
   if (std::find(std::begin(kExportStatuses), std::end(kExportStatuses), status) == std::end(kExportStatuses))
     FuzzFailure("the export returned " + std::to_string(status));
-  CheckNothingLeft(descriptors, "the conversion");
+  CheckNothingLeft(descriptors, "the conversion", {"output.txt"});
   return status;
 }
 

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace fuzzing {
 namespace {
@@ -35,12 +37,19 @@ Scratch& TheScratch() {
   return scratch;
 }
 
+// The names WriteScratch wrote.
+std::set<std::string, std::less<>>& Written() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+
 }  // namespace
 
 const std::string& ScratchDirectory() { return TheScratch().root; }
 const std::string& TemporaryDirectory() { return TheScratch().temporary; }
 
 std::string WriteScratch(std::string_view name, std::string_view bytes) {
+  Written().emplace(name);
   const std::string path = ScratchDirectory() + "/" + std::string(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -74,9 +83,15 @@ int OpenDescriptors() {
   return count;
 }
 
-void CheckNothingLeft(int before, std::string_view run) {
+void CheckNothingLeft(int before, std::string_view run, std::initializer_list<std::string_view> outputs) {
   for (const auto& entry : std::filesystem::directory_iterator(TemporaryDirectory()))
     FuzzFailure(std::string(run) + " left the temporary file " + entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory())) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path() != TemporaryDirectory() && !Written().contains(name) &&
+        std::find(outputs.begin(), outputs.end(), name) == outputs.end())
+      FuzzFailure(std::string(run) + " left the file " + name);
+  }
   if (const int now = OpenDescriptors(); now > before)
     FuzzFailure(std::string(run) + " left " + std::to_string(now - before) + " descriptor(s) open");
 }

@@ -8,6 +8,7 @@
 // FuzzFailure.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,9 @@ std::string ReadFile(const std::string& path);
 // Descriptors open in the process now.
 int OpenDescriptors();
 
-// Fails when the temporary directory holds anything, or when more
-// descriptors are open than `before`.
-void CheckNothingLeft(int before, std::string_view run);
+// Fails when the temporary directory holds anything, when the scratch
+// directory holds a file that WriteScratch did not write and that is not
+// one of `outputs`, or when more descriptors are open than `before`.
+void CheckNothingLeft(int before, std::string_view run, std::initializer_list<std::string_view> outputs = {});
 
 }  // namespace fuzzing
