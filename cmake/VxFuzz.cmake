@@ -1,7 +1,8 @@
 # The fuzz build: -DVX_FUZZ=ON with clang configures a tree in which every
 # library and harness carries libFuzzer's coverage instrumentation with
 # AddressSanitizer and UBSan, and the target `fuzzers` builds the fuzz targets
-# of tests/fuzz and only what they link or load. scripts/fuzz runs them.
+# of tests/fuzz, only what they link or load, and their seeds. scripts/fuzz
+# runs them.
 #
 # The filter libraries and the converter's shared library link with
 # --no-undefined, so they cannot leave the sanitizer and coverage entry points
@@ -52,7 +53,8 @@ function(vx_add_fuzzer name)
   # is linked last instead.
   target_link_libraries(${name} PRIVATE ${F_LIBS} stdc++)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer -nostdlib++
-                      "-Wl,--export-dynamic-symbol=__sanitizer_cov_*")
+                      "-Wl,--export-dynamic-symbol=__sanitizer_cov_*"
+                      "-Wl,--export-dynamic-symbol=__sancov_*")
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
     EXCLUDE_FROM_ALL ON)
