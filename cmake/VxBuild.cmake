@@ -25,7 +25,17 @@ function(vx_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}")
+    TEST_LIST ${name}_TESTS)
+  # Labels given to gtest_discover_tests lose all but the first on their
+  # way to each test, so the labels are set by a script of our own that
+  # CTest reads after the discovered tests, from the list of their names.
+  if(T_LABELS)
+    set(labels "${T_LABELS}")
+    set(list_variable ${name}_TESTS)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake @ONLY CONTENT
+         "if(@list_variable@)\n  set_tests_properties(\${@list_variable@} PROPERTIES LABELS \"@labels@\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  endif()
 endfunction()
 
 # vx_check_exports(TARGET VERSION_SCRIPT)
