@@ -17,6 +17,7 @@
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "tests/converter/engine/element_trace.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
@@ -46,8 +47,9 @@ bool IsStop(std::uint16_t element) {
 
 TEST(ModelIndex, AnswersWhatTheFileSays) {
   int groups = 0;
+  const testing_support::TestSeed seed(0);
   for (std::uint32_t d = 0; d < 200; ++d) {
-    std::mt19937 random(d);
+    std::mt19937 random(seed + d);
     const std::vector<std::string> dtd = RandomDeclarations(random);
     std::string text;
     for (const std::string& line : dtd) text += line + "\n";

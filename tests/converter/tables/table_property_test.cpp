@@ -9,6 +9,7 @@
 
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/converter/tables/test_table_model.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing_tables {
 namespace {
@@ -60,8 +61,7 @@ RandomTable MakeTable(std::mt19937& random, int& serial) {
 }
 
 TEST(TableProperty, RandomTablesStayWhole) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
   int serial = 0;
   std::size_t written = 0;

@@ -12,6 +12,7 @@
 #include "OwnedString.h"
 #include "StringTestSupport.h"
 #include "WindowString.h"
+#include "tests/support/test_seed.h"
 
 namespace vx {
 namespace {
@@ -113,9 +114,7 @@ void EditWindow(Model& random, OwnedString& parent, std::u16string& model) {
 }
 
 TEST(StringModel, RandomEditsMatchTheModel) {
-  std::uint32_t seed = 20261215;
-  if (const char* given = std::getenv("VX_STRING_SEED")) seed = std::strtoul(given, nullptr, 10);
-  std::cout << "string model seed " << seed << " (VX_STRING_SEED)\n";
+  const testing_support::TestSeed seed(20261215);
   Model random(seed);
   for (int round = 0; round < 200; ++round) {
     OwnedString s;
