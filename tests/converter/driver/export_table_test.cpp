@@ -1,5 +1,7 @@
 // SGMLToPressling over stubbed stages: per row the paths, the status, the
 // messages in order and what the output file holds afterwards.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "converter/session/status.h"
 #include "converter/mapping/mapping_session.h"
 #include "tests/converter/driver/driver_stubs.h"
+#include "tests/support/unprivileged.h"
 
 namespace sg2prs::testing {
 namespace {
@@ -222,6 +225,28 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     c.OutputBytes = std::string(2048, 'r');  // the last full buffer went out, the rest did not
     return c;
   });
+}
+
+// A document that its reader may not read, converted by a user without
+// privileges (root would read it all the same): access denied, and an empty
+// output.
+TEST_F(ExportTable, ADocumentThatCannotBeRead) {
+  InstallStubs();
+  const std::string document = Document("text"), lgc = LgcFile(), mapping = MappingFile(), output = OutputPath();
+  ::chmod(document.c_str(), 0);
+  ::chmod(dir_.Path().c_str(), 0777);
+  const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
+    messages_.Clear();
+    std::string result =
+        std::to_string(SGMLToPressling(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str()));
+    for (const Message& message : messages_.Messages()) result += "\n" + message.Caption + ": " + message.Text;
+    return result;
+  });
+  if (!run.Result) GTEST_SKIP() << run.Why;
+  const Message denied = DocumentNotOpened(document, kDenied);
+  EXPECT_EQ(*run.Result, "13\n" + denied.Caption + ": " + denied.Text);
+  EXPECT_TRUE(std::filesystem::exists(output));
+  EXPECT_EQ(ReadWhole(output), "");
 }
 
 TEST_F(ExportTable, DocumentsWithoutInstance) {

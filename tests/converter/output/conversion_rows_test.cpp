@@ -169,6 +169,9 @@ TEST(ConversionRows, AttributeLists) {
 TEST(ConversionRows, Spans) {
   RunRows({
       {"W in W", "class 3 d\nclass 7 W\n", "<doc><sec><p><em>a<em>b</em>c</em></doc>", "<$!abc>"},
+      // doc, 3, is the first real element.
+      {"a class table without the first real element is not read", "class 7 W\n",
+       "<doc><sec><p><em>a</em></doc>", "a"},
       {"Y in ^", "class 3 d\nclass 6 ^\nclass 7 Y\n", "<doc><sec><p>a<em>b</em></doc>", "<$Fab>"},
       {"W in Y", "class 3 d\nclass 6 Y\nclass 7 W\n", "<doc><sec><p>a<em>b</em></doc>", "<$Na<$!b>>"},
       {"a bracket span", "rule em\n start span \"Bold\"\n end span \"Bold\"\n", "<doc><sec><p><em>x</em></doc>",
