@@ -29,11 +29,11 @@ function(vx_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(VX_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM test_precompiled)
-    # GCC 12 reports -Warray-bounds inside the standard string's inline code
-    # when that code comes from a precompiled header, a false positive that
-    # the same file compiled without one does not give.
+    # GCC 12 does not keep these warnings quiet inside the standard string's
+    # inline code when that code comes from a precompiled header: the same
+    # file compiled without one gives none of them.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-array-bounds)
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     endif()
   endif()
   gtest_discover_tests(${name}

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""test_summary.py BUILD_DIR...
+"""test_summary.py [--results FILE] BUILD_DIR...
 
 Reads the results that `ctest --output-junit test-results.xml` left in each
-build directory and prints, per build, the tests that passed, failed and were
+build directory (or FILE, a path in it or an absolute one) and prints, per build, the tests that passed, failed and were
 skipped; the skipped ones grouped by their labels (the tier) and the reason
 the test gave. The last line counts all the builds together.
 """
 import json
+import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -39,8 +40,8 @@ def skip_reason(output):
     return printed[-1] if printed else "no reason given"
 
 
-def summarize(build):
-    results = ElementTree.parse(f"{build}/test-results.xml").getroot()
+def summarize(build, results_name):
+    results = ElementTree.parse(os.path.join(build, results_name)).getroot()
     labels = labels_by_test(build)
     counts = {"passed": 0, "failed": 0, "skipped": 0}
     skipped = defaultdict(list)
@@ -61,11 +62,15 @@ def summarize(build):
     return counts
 
 
-def main(builds):
+def main(arguments):
+    results_name = "test-results.xml"
+    if arguments[:1] == ["--results"]:
+        results_name, arguments = arguments[1], arguments[2:]
+    builds = arguments
     total = {"passed": 0, "failed": 0, "skipped": 0}
     for build in builds:
         try:
-            counts = summarize(build)
+            counts = summarize(build, results_name)
         except (OSError, ElementTree.ParseError, subprocess.CalledProcessError, ValueError) as error:
             print(f"{build}: no test results ({error})")
             continue
