@@ -2,9 +2,10 @@
 """test_summary.py [--results FILE] BUILD_DIR...
 
 Reads the results that `ctest --output-junit test-results.xml` left in each
-build directory (or FILE, a path in it or an absolute one) and prints, per build, the tests that passed, failed and were
-skipped; the skipped ones grouped by their labels (the tier) and the reason
-the test gave. The last line counts all the builds together.
+build directory (or FILE, a path in it or an absolute one) and prints, per
+build, the tests that passed, failed and were skipped; the skipped ones
+grouped by their labels (the tier) and the reason the test gave. The last
+line counts all the builds together.
 """
 import json
 import os
