@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-FileStats stats = {0, 0};
+FileStats stats = {0, 0, 0, 0};
 std::int64_t writeBudget = -1;
 
 struct ReadFault {
@@ -115,6 +115,7 @@ ErrorCode DeleteFile(const char* path) {
 }
 
 Transfer ReadFile(FileHandle file, void* buffer, std::size_t count) {
+  ++stats.Reads;
   if (!file.IsValid()) return {0, MapErrno(EBADF)};
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
@@ -138,6 +139,7 @@ Transfer ReadFile(FileHandle file, void* buffer, std::size_t count) {
 }
 
 Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count) {
+  ++stats.Writes;
   if (!file.IsValid()) return {0, MapErrno(EBADF)};
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;

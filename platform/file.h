@@ -81,10 +81,13 @@ bool SameFile(FileHandle a, FileHandle b);
 enum class PathKind { Missing, Directory, Unreadable, Readable };
 PathKind CheckPath(const char* path);
 
-// Opens and closes through this layer since the process started.
+// Opens, closes, ReadFile and WriteFile calls through this layer since the
+// process started.
 struct FileStats {
   std::uint64_t Opens;
   std::uint64_t Closes;
+  std::uint64_t Reads;
+  std::uint64_t Writes;
 };
 FileStats GetFileStats();
 
