@@ -55,7 +55,9 @@ def summarize(build, results_name):
         else:
             counts["skipped"] += 1
             tier = ", ".join(labels.get(case.get("name"), [])) or "unlabelled"
-            skipped[(tier, skip_reason(case.findtext("system-out") or ""))].append(case.get("name"))
+            # A parameterized test's name ends with "  # GetParam() = ...".
+            name = case.get("name").split("  # ")[0]
+            skipped[(tier, skip_reason(case.findtext("system-out") or ""))].append(name)
     print(f"{build}: {counts['passed']} passed, {counts['failed']} failed, {counts['skipped']} skipped")
     for (tier, reason), names in sorted(skipped.items()):
         print(f"  skipped [{tier}] {len(names)} test{'s' if len(names) != 1 else ''}: {reason}"
