@@ -1,6 +1,6 @@
 // Seeded runs of random DTD events with small arguments: every step answers
 // with a code of the protocol and every run ends. The sanitizers watch for
-// the rest. VX_DTDWRITER_SEED replays a run.
+// the rest. VX_TEST_SEED replays a run.
 
 #include <cstdlib>
 #include <random>

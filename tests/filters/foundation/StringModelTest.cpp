@@ -1,6 +1,6 @@
 // Random edits of strings and windows against a std::u16string model. Parents
 // start small and carry a suffix, so windows grow their parent with the
-// suffix parked. Set VX_STRING_SEED to replay a run.
+// suffix parked. Set VX_TEST_SEED to replay a run.
 
 #include <gtest/gtest.h>
 
