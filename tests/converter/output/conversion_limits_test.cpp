@@ -139,6 +139,8 @@ TEST(ConversionLimits, EveryRefusedAllocationEndsCleanly) {
     const Converted result = Convert(lgc, mapping, document);
     platform::FailAllocations(0);
     EXPECT_TRUE(result.Status == 0 || result.Status == 2 || result.Status == 36) << result.Status;
+    // A refusal that the conversion goes on from costs nothing.
+    if (result.Status == 0) EXPECT_EQ(Visible(result.Bytes), Visible(clean.Bytes));
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
     const platform::HeapStats after = platform::GetHeapStats();
     EXPECT_EQ(after.LiveHeaps, before.LiveHeaps);
