@@ -13,13 +13,11 @@ prints how the converter's peak memory grows per 1,000 elements."""
 
 import argparse
 import os
-import re
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
-import time
+
+from bench_runs import in_work_directory, timed
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILDERS = os.path.join(ROOT, "tests", "builders", "dtd")
@@ -47,19 +45,6 @@ def prepare(build, work):
     return lgc, mapping
 
 
-def timed(command):
-    """Wall seconds, peak resident kilobytes, exit status and what it printed, of one run."""
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as report, \
-            tempfile.TemporaryFile("w+") as printed:
-        start = time.monotonic()
-        status = subprocess.run(["/usr/bin/time", "-v", "-o", report.name] + command, stdout=printed,
-                                stderr=subprocess.STDOUT).returncode
-        wall = time.monotonic() - start
-        peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read()).group(1))
-        printed.seek(0)
-        return wall, peak, status, printed.read(2000)
-
-
 def measure(build, lgc, mapping, document, runs, work):
     output = os.path.join(work, "out.txt")
     converter = [os.path.join(build, "bin", "sg2prs"), document, lgc, mapping, output]
@@ -68,7 +53,7 @@ def measure(build, lgc, mapping, document, runs, work):
     results = {"sg2prs": [], "onsgmls": []}
     for _ in range(runs):
         for name, command in (("sg2prs", converter), ("onsgmls", reference)):
-            wall, peak, status, printed = timed(command)
+            wall, _, peak, status, printed = timed(command)
             if status != 0:
                 raise SystemExit("%s failed on %s (exit %d):\n%s" % (name, document, status, printed))
             results[name].append((wall, peak))
@@ -83,14 +68,7 @@ def main():
     parser.add_argument("--work", help="where the files go (default: a temporary directory)")
     args = parser.parse_args()
 
-    work = args.work or tempfile.mkdtemp(prefix="bench-")
-    os.makedirs(work, exist_ok=True)
-    try:
-        bench(args, work)
-    finally:
-        if not args.work:
-            shutil.rmtree(work, ignore_errors=True)
-
+    in_work_directory(args.work, "bench-", lambda work: bench(args, work))
 
 def bench(args, work):
     lgc, mapping = prepare(args.build, work)

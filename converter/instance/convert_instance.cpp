@@ -59,6 +59,7 @@ Status RunStep(std::uint8_t c) {
 // table model have then lost part of what they hold.
 bool EndsScan(Status status) {
   return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
+         status == kWorkLimitPassed ||
          (status == kOutOfMemory && (Tables->Pass != kNoTablePass || StepSentEvent));
 }
 

@@ -196,6 +196,7 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
     if (Session->Depth >= kMaxDepth) return kNestingOverflow;
     if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount};
   }
+  if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
   if (Session->EngineFailed) return kOutOfMemory;
   int held = 0;
   if (const Status status = BuildWantedStack(held); status != kOk) return status;

@@ -115,6 +115,9 @@ private:
         memoryFailed_ = false;
         return ReportError(9, -1);
     }
+    // The engine's stack of states is full: the markup nests deeper than
+    // kEngineEntries states hold. The message says so.
+    uint16_t StackFull() { return ReportError(10, -1); }
 
     char16_t CodeChar(int reference) const;
     const char16_t* Delimiter(int token) const;
@@ -135,6 +138,9 @@ private:
     uint16_t InsertLengthUnit(bool mergeBelow);
     uint16_t NormalizeMinimumLiteral();
     uint16_t CharacterNumber();
+    uint16_t FunctionCharacter();
+    uint16_t EntityReferenceText();
+    uint16_t CharacterInAttributeValue();
     uint16_t EndEntityDeclaration();
     uint16_t EntityDeclarationEvents();
     uint16_t DataAttributeSpecs(ValueList* spec);

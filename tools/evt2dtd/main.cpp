@@ -1,17 +1,59 @@
 // evt2dtd [-h] IN.evt OUT.dtd: writes the DTD events of a binary event file
-// back as DTD text. Exit 0 when the input was read to its end and the output
-// written, 1 when a file could not be opened, read or written or the input
-// stream reported an error, 2 for bad usage or a library that does not load.
+// back as DTD text. Exit 0 when the input was read to its end and every
+// declaration written, 1 when a file could not be opened, read or written,
+// the input stream reported an error, or a record was lost (a declaration the
+// writer could not write, an event it could not use), 2 for bad usage or a
+// library that does not load. What the writer leaves out by design (the
+// README lists it) is left out without a word. The DTD text takes the name
+// OUT only after a run that read the input whole and wrote the rest of it
+// (records the writer lost are named, exit 1): any other run leaves a file
+// already named OUT as it was.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "CommandOutput.h"
 #include "CommandPaths.h"
+#include "EventCodes.h"
 #include "FilterHost.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+
+// The events the writer turns into no text by design, each answered with its
+// unknown-code reply: the document type's external identifier and the bounds
+// of its external subset (whose declarations are written inside the
+// document type's brackets), short reference mapping and use declarations,
+// and processing instructions.
+constexpr std::uint16_t kLeftOutByDesign[] = {
+    vx::EventCode::DoctypeExternalId,    vx::EventCode::DoctypePublicId,
+    vx::EventCode::DoctypeSystemId,      vx::EventCode::ExternalSubsetStart,
+    vx::EventCode::ExternalSubsetEnd,    vx::EventCode::ShortrefMapName,
+    vx::EventCode::ShortrefMapping,      vx::EventCode::ShortrefMappingCount,
+    vx::EventCode::ShortrefDeclEnd,      vx::EventCode::UsemapMapName,
+    vx::EventCode::UsemapElementName,    vx::EventCode::UsemapDeclEnd,
+    vx::EventCode::UsemapMapOnly,        vx::EventCode::ProcessingInstruction,
+    vx::EventCode::EntityProcessingInstruction,
+};
+
+bool LeftOutByDesign(std::uint16_t code) {
+  return std::find(std::begin(kLeftOutByDesign), std::end(kLeftOutByDesign), code) !=
+         std::end(kLeftOutByDesign);
+}
+
+bool IsMessageCode(std::uint16_t code) {
+  return code == vx::EventCode::FatalErrorMessage || code == vx::EventCode::ErrorMessage ||
+         code == vx::EventCode::WarningMessage;
+}
+
+std::string Narrow(const char16_t* text) {
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text) narrow.push_back(static_cast<char>(*text));
+  return narrow;
+}
 
 }  // namespace
 
@@ -27,7 +69,10 @@ int main(int argc, char** argv) {
   const std::string in = argv[1];
   const std::string out = argv[2];
   // A file that cannot be used stops the command before the run, in one line.
-  if (const std::string report = vx::FileProblemReport("evt2dtd", in, out); !report.empty()) {
+  vx::CommandOutput output;
+  std::string report = vx::InputProblemReport("evt2dtd", in);
+  if (report.empty()) report = output.Begin("evt2dtd", out, {in});
+  if (!report.empty()) {
     std::fputs(report.c_str(), stderr);
     return 1;
   }
@@ -38,19 +83,36 @@ int main(int argc, char** argv) {
   settings.parserLibrary = vx::BesideCommand(EVT2DTD_WRITER_LIBRARY);
   settings.inputPath = in;
   settings.inputOptions = "-B";
-  settings.outputPath = out;
+  settings.outputPath = output.StreamPath();
+  settings.outputName = out;
 
   int exitStatus = 0;
+  // A damaged input or a failure of the host's own leaves no DTD text; a
+  // record the writer loses is named and the rest is written and kept.
+  bool whole = true;
   settings.sink = [&](const vx::HostMessage& message) {
+    const std::string record = in + ": record " + std::to_string(message.recordsRead);
     if (message.code == 0) {
       std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
       exitStatus = 1;
+      whole = false;
     } else if (message.fromInput) {
       std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
       exitStatus = 1;
+      whole = false;
+    } else if (message.detail != 0) {
+      // The writer names a declaration it could not write.
+      std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
+                   Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(),
+                   message.text.c_str());
+      exitStatus = 1;
+    } else if (LeftOutByDesign(message.given) || IsMessageCode(message.given)) {
+      // Left out by design, or the answer to the input's own message, which
+      // was reported as it came.
     } else {
-      std::fprintf(stderr, "evt2dtd: %s: record %llu: warning: %s\n", in.c_str(),
-                   static_cast<unsigned long long>(message.recordsRead), message.text.c_str());
+      std::fprintf(stderr, "evt2dtd: %s: event 0x%04X is not used:%s\n", record.c_str(),
+                   static_cast<unsigned>(message.given), message.text.c_str());
+      exitStatus = 1;
     }
   };
 
@@ -58,6 +120,11 @@ int main(int argc, char** argv) {
   if (!result.loaded) return 2;
   if (!result.completed) {
     std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
+    return 1;
+  }
+  if (!whole || !result.outputWhole) return 1;
+  if (report = output.Keep(result.inputsRead); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
     return 1;
   }
   return exitStatus;

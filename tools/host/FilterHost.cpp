@@ -95,7 +95,9 @@ class HostRun {
     if (!environment_.Open(settings_.environmentLibrary)) return Fail(environment_.Error());
     if (!manager_.Open(settings_.entityManagerLibrary)) return Fail(manager_.Error());
     if (!parser_.Open(settings_.parserLibrary)) return Fail(parser_.Error());
-    void* (*getContext)() = nullptr;
+    // Called through its own type: a call through another function type is
+    // undefined, and the sanitizers say so.
+    MessageObject* (*getContext)() noexcept = nullptr;
     const bool all =
         Take(environment_, "vxEnvGetGlobalContext", getContext) &&
         Take(manager_, "vxCreateStdIn", createStdIn_) &&
@@ -117,6 +119,7 @@ class HostRun {
     record_->Tag = 0;
     record_->ArgCount = 0;
     for (std::uint64_t step = 0; step < settings_.stepLimit; ++step) {
+      given_ = record_->Code;
       const std::uint16_t code = parse_(record_);
       result_.codes.push_back(code);
       if (code == EventCode::ParseDone) {
@@ -137,7 +140,7 @@ class HostRun {
       case EventCode::OpenMainOutput:
         AnswerOutput(
             createStdOut_(settings_.outputOptions.c_str(), settings_.outputPath.c_str()),
-            settings_.outputPath);
+            settings_.outputName.empty() ? settings_.outputPath : settings_.outputName, true);
         return;
       case EventCode::OpenEntity:
         OpenEntity(reinterpret_cast<const char16_t*>(record_->Args[2]),
@@ -166,8 +169,13 @@ class HostRun {
     } else if (record_->Tag != 0) {
       // The stream may clear the record, Tag included.
       auto* output = reinterpret_cast<vxOutputStream*>(record_->Tag);
-      if (write_(output, record_) == 0 && !Unstored(code)) {
-        Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
+      if (write_(output, record_) == 0) {
+        if (Unstored(code)) {
+          ++result_.unstoredWrites;
+        } else {
+          if (output == mainOutput_) mainOutputFailed_ = true;
+          Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
+        }
       }
     } else {
       record_->Code = EventCode::NoEvent;
@@ -190,6 +198,7 @@ class HostRun {
     DescriptionBuffer description;
     std::u16string name =
         inputDesc_(stream, &description.record) == 1 ? description.Text() : Widen(asked);
+    result_.inputsRead.push_back(Narrow(name.c_str()));
     inputs_.push_back({stream, std::move(name)});
     record_->Code = EventCode::StreamOpened;
     record_->Tag = 0;
@@ -199,11 +208,15 @@ class HostRun {
     record_->Args[2] = reinterpret_cast<std::uintptr_t>(inputs_.back().name.c_str());
   }
 
-  void AnswerOutput(vxOutputStream* stream, const std::string& asked) {
+  void AnswerOutput(vxOutputStream* stream, const std::string& asked, bool main) {
     if (stream == nullptr) {
       Fail("cannot open " + asked);
       record_->Code = EventCode::NoEvent;
       return;
+    }
+    if (main) {
+      mainOutput_ = stream;
+      mainOutputFailed_ = false;
     }
     outputs_.push_back({stream, asked});
     record_->Code = EventCode::StreamOpened;
@@ -236,6 +249,7 @@ class HostRun {
     asked += "(" + ids + ")";
     if (stream == nullptr && settings_.answerUnopenedEntities) {
       Fail("cannot open " + asked);
+      ++result_.unopenedEntities;
       unopenedName_ = name != nullptr ? name : u"";
       record_->Code = EventCode::StreamOpened;
       record_->Tag = 0;
@@ -288,7 +302,12 @@ class HostRun {
   void CloseOutput(vxOutputStream* stream) {
     EventRecord end{};
     end.Code = EventCode::EndOfData;
-    if (write_(stream, &end) == 0) Fail("cannot write " + OutputName(stream));
+    const bool ended = write_(stream, &end) != 0;
+    if (!ended) Fail("cannot write " + OutputName(stream));
+    if (stream == mainOutput_) {
+      result_.outputWhole = ended && !mainOutputFailed_ && IsOpenOutput(stream);
+      mainOutput_ = nullptr;
+    }
     for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
       if (it->handle == stream) {
         outputs_.erase(it);
@@ -312,6 +331,13 @@ class HostRun {
     return "an input that is not open";
   }
 
+  bool IsOpenOutput(vxOutputStream* stream) const {
+    for (const OpenOutput& output : outputs_) {
+      if (output.handle == stream) return true;
+    }
+    return false;
+  }
+
   std::string OutputName(vxOutputStream* stream) const {
     for (const OpenOutput& output : outputs_) {
       if (output.handle == stream) return output.name;
@@ -321,7 +347,7 @@ class HostRun {
 
   void Report(std::uint16_t code, std::string text, bool fromInput = false,
               std::uintptr_t detail = 0) {
-    HostMessage message{code, std::move(text), fromInput, recordsRead_, detail};
+    HostMessage message{code, std::move(text), fromInput, recordsRead_, given_, detail};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
     result_.messages.push_back(std::move(message));
@@ -357,8 +383,13 @@ class HostRun {
   std::list<OpenInput> inputs_;
   std::list<OpenOutput> outputs_;
   vxInputStream* lastRead_ = nullptr;
+  // The stream that answered OpenMainOutput, until it closes, and whether a
+  // write to it failed.
+  vxOutputStream* mainOutput_ = nullptr;
+  bool mainOutputFailed_ = false;
   std::u16string unopenedName_;  // the name handed with an unopened entity
   std::uint64_t recordsRead_ = 0;  // records vxRead delivered in this run
+  std::uint16_t given_ = 0;        // the code the parser was given last
 };
 
 }  // namespace
