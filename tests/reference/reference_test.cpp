@@ -120,11 +120,21 @@ class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
     const ParsedDocument parsed = ParseWithOnsgmls(document, dir_);
     if (!parsed.Accepted && !(tolerant && OnlyToleratedErrors(parsed.Messages))) return false;
     const std::string subset = InternalSubset(testing_support::ReadWhole(document));
-    const ImportedDtd imported = subset.empty() ? imported_ : Import(GetParam(), subset);
-    EXPECT_TRUE(imported.Ok) << imported.Message;
-    if (!imported.Ok) return true;
-    const std::string lgc = WriteLgc(imported, element, dir_);
-    const std::string mapping = WriteMarksMapping(imported.Description, dir_);
+    std::string lgc, mapping;
+    if (subset.empty()) {
+      // The DTD's own files, made once for each document element.
+      std::string& made = lgcs_[element];
+      if (made.empty()) made = WriteLgc(imported_, element, made_);
+      if (mapping_.empty()) mapping_ = WriteMarksMapping(imported_.Description, made_);
+      lgc = made;
+      mapping = mapping_;
+    } else {
+      const ImportedDtd imported = Import(GetParam(), subset);
+      EXPECT_TRUE(imported.Ok) << imported.Message;
+      if (!imported.Ok) return true;
+      lgc = WriteLgc(imported, element, dir_);
+      mapping = WriteMarksMapping(imported.Description, dir_);
+    }
     const Conversion conversion = ConvertForStructure(document, lgc, mapping, dir_);
     EXPECT_EQ(conversion.Status, 0u) << document;
     const Structure expected = StructureOfEsis(parsed.Esis);
@@ -146,6 +156,9 @@ class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
 
   testing_support::ScratchDirectory dir_;
   ImportedDtd imported_;
+  testing_support::ScratchDirectory made_;
+  std::map<std::string, std::string> lgcs_;  // by document element, in made_
+  std::string mapping_;
   int same_ = 0, expected_ = 0;
 };
 
