@@ -60,8 +60,8 @@ extern bool OutputMemoryRefused;
 void ResetOutputStacks();
 // Runs the element engine on the event and brings the output stack into
 // line: 0, 43 when the engine or the output stack is too deep, 2 once a
-// refused allocation has broken the engine or cost the rules an answer, or
-// a table step's status (kRestartDispatch included).
+// refused allocation has broken the engine or cost the rules or the output
+// an answer, or a table step's status (kRestartDispatch included).
 Status DispatchElementEvent(std::uint16_t element, OutputEvent event);
 // What the text context is after the last event: the top entry's id when it
 // is a pseudo element (32764 to 32767), else 32763.
@@ -73,7 +73,7 @@ Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber);
 // Closes the top entry with its rules and span: 0 or a table step's status.
 Status CloseOutputElement();
 // Closes every entry, top first; 2 when a refused allocation has cost the
-// engine or the rules anything by then.
+// engine, the rules or the output anything by then.
 Status CloseAllOutputElements();
 // Removes entries down to the table's starting depth with no output and no
 // rules, releasing what each holds.

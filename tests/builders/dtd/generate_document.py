@@ -5,7 +5,7 @@
                          [--elements N] [--depth N] [--keep-tags]
                          [--validate "onsgmls -c CATALOG"] [-o OUT]
     generate_document.py DTDPARSE.xml --doctype NAME --prolog TEXT --seed N
-                         --cover DIR [--documents N] [--elements N] [--validate ...]
+                         --cover DIR [--documents N] [--aim KEY ...] [--elements N] [--validate ...]
 
 It builds an element tree from the expanded content models of dtdparse's XML
 (random choices, repetitions and included elements; required attributes get
@@ -22,9 +22,10 @@ of the content models that the document element can reach: each element
 generated, each optional token left out and taken, each repeatable token
 repeated, each alternative of a choice that is a group taken, and each
 omissible start and end tag both given and left out. Each document's choices
-lean towards the outcomes that the documents before it have not shown; after
-the first two, each document is one of the element with the most outcomes
-still to show, as its document element."""
+lean towards the outcomes that the documents before it have not shown, and
+always take those named by --aim; after the first two, each document has as
+its document element the element of an aim not shown yet, or one that no
+document has generated, or the one with the most outcomes still to show."""
 
 import argparse
 import os

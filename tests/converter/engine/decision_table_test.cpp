@@ -22,9 +22,13 @@ struct Row {
 
 const std::vector<std::string> kC3 = {"x - - (a, (b|c)*, d?)"};
 // HTML 4.01's table, and the end of DocBook's setindex.
-const std::vector<std::string> kTable = {
-    "t - - (table)", "table - - (caption?, (col*|colgroup*), thead?, tfoot?, tbody+)", "thead - O (tr)+", "tbody O O (tr)+",
-    "tr - O (td)+", "col - O EMPTY", "colgroup - O (col)*"};
+const std::vector<std::string> kTable = {"t - - (table)",
+                                         "table - - (caption?, (col*|colgroup*), thead?, tfoot?, tbody+)",
+                                         "thead - O (tr)+",
+                                         "tbody O O (tr)+",
+                                         "tr - O (td)+",
+                                         "col - O EMPTY",
+                                         "colgroup - O (col)*"};
 const std::vector<std::string> kSetIndex = {"d - - (s, toc?)", "s - O (h?, (x*|y*))"};
 
 const Row kRows[] = {
@@ -78,8 +82,8 @@ const Row kRows[] = {
      "(t (table (caption )caption* (col )col* (col )col* (tbody* (tr (td )td* )tr* )tbody* )table )t"},
     {"N3 HTML table: colgroup, thead and tbody given", kTable,
      R"(<t><table><colgroup><col><thead><tr><td>"h"<tbody><tr><td>"1"</table></t>)",
-     "(t (table (colgroup (col )col* )colgroup* (thead (tr (td )td* )tr* )thead* (tbody (tr (td )td* )tr* )tbody* )table "
-     ")t"},
+     "(t (table (colgroup (col )col* )colgroup* (thead (tr (td )td* )tr* )thead* "
+     "(tbody (tr (td )td* )tr* )tbody* )table )t"},
     {"N4 a model ending in such a group ends before what it cannot hold", kSetIndex,
      R"(<d><s><h>"h"<toc>"t"</d>)", "(d (s (h )h* )s* (toc )toc* )d"},
     {"N5 the same with a token of the group used", kSetIndex, R"(<d><s><h>"h"<x>"a"<toc>"t"</d>)",
