@@ -1,5 +1,7 @@
 #include "converter/mapping/mapping_file_reader.h"
 
+#include "converter/mapping/mapping_head.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -7,9 +9,6 @@
 namespace sg2prs {
 namespace {
 
-constexpr std::uint8_t kMagic[4] = {0xFF, 'Q', 'T', 'B'};
-constexpr std::uint8_t kProduct = 0x21;
-constexpr std::uint8_t kHighestMajorVersion = 2;
 constexpr std::size_t kKind10Least = 4;
 constexpr std::size_t kClassRecordSize = 4;
 constexpr std::uint16_t kUnboundLgcId = 0xFFFF;
@@ -52,12 +51,7 @@ MappingStatus MappingFileReader::Open(const char* path) {
   if (fileLength_ < kPrefixSize || !ReadAt(0, prefix, kPrefixSize)) return kMappingBadFile;
   if (DecodeRecords(kPrefixLayout, prefix, 1, &prefix_, sizeof prefix_) != kMappingOk)
     return kMappingBadFile;
-  // Foreign files are told apart before the version, so that a file of some
-  // other kind with a high version byte is still "not a mapping file".
-  if (std::memcmp(prefix_.Magic, kMagic, sizeof kMagic) != 0 || prefix_.Product != kProduct ||
-      (prefix_.FileType != 13 && prefix_.FileType != 15))
-    return kMappingNotMappingFile;
-  if (prefix_.MajorVersion > kHighestMajorVersion) return kMappingTooNew;
+  if (const MappingStatus status = CheckMappingPrefix(prefix_); status != kMappingOk) return status;
 
   // A seek past the end succeeds on Linux, so the directory is checked
   // against the length rather than by a short read.
@@ -386,7 +380,9 @@ MappingStatus MappingFileReader::PacketDirEntry(std::uint16_t index, PacketGroup
 
 MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint64_t offset,
                                                  std::uint16_t& size, PacketGroup*& group) {
-  return LoadGroup(heap, FindRuleGroup(offset, size), offset, size, group);
+  const MappingStatus status = LoadGroup(heap, FindRuleGroup(offset, size), offset, size, group);
+  if (status == kMappingNoMemory) memoryRefused_ = true;
+  return status;
 }
 
 std::uint32_t MappingFileReader::RuleGroupSlot(std::uint32_t offset, std::uint16_t size) const {
@@ -399,7 +395,9 @@ MappingStatus MappingFileReader::LoadRuleGroup(platform::Heap& heap, std::uint32
   if (slot >= ruleGroups_.Count) return kMappingBadFile;
   DecodedGroup& kept = ruleGroups_.Data[slot];
   std::uint16_t size = kept.Size;
-  return LoadGroup(heap, &kept, kept.Offset, size, group);
+  const MappingStatus status = LoadGroup(heap, &kept, kept.Offset, size, group);
+  if (status == kMappingNoMemory) memoryRefused_ = true;
+  return status;
 }
 
 // `kept` is the rule group at `offset` and `size`, or null for a group that
@@ -470,7 +468,10 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
   Free(mappingIdOf_.Data);
   mappingIdOf_.Count = 0;
   NameMapping* pairs = heap_->New<NameMapping>(names.Count());
-  if (!pairs) return kMappingNoMemory;
+  if (!pairs) {
+    memoryRefused_ = true;
+    return kMappingNoMemory;
+  }
   std::size_t count = 0;
   for (const NameEntry& entry : names) {
     std::uint16_t lgcId = 0xFFFF;
@@ -479,8 +480,10 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
   }
   nameMap_ = {pairs, count};
   if (IndexNameMap()) return kMappingOk;
+  // Without the map every id would stand for itself: names bound wrongly.
   Free(nameMap_.Data);
   nameMap_.Count = 0;
+  memoryRefused_ = true;
   return kMappingNoMemory;
 }
 
