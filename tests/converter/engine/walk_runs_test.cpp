@@ -22,14 +22,11 @@
 #include "converter/session/session.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
 
-std::uint32_t Seed(std::uint32_t fixed) {
-  const char* text = std::getenv("ENGINE_SEED");
-  return text ? std::uint32_t(std::strtoul(text, nullptr, 10)) : fixed;
-}
 
 // Random element declarations over the names e0 ... e<n-1>; e0 is the
 // document element.
@@ -222,7 +219,7 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
 }
 
 TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
-  const std::uint32_t seed = Seed(17);
+  const testing_support::TestSeed seed(17);
   int compared = 0;
   for (std::uint32_t d = 0; d < 300; ++d) {
     const RandomCase c = MakeCase(seed, d);
@@ -262,7 +259,7 @@ std::vector<std::string> WithNestedMixedContent(std::vector<std::string> dtd) {
 }
 
 TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
-  const std::uint32_t seed = Seed(23);
+  const testing_support::TestSeed seed(23);
   int compared = 0, restarted = 0;
   for (std::uint32_t d = 0; d < 300; ++d) {
     const RandomCase c = MakeCase(seed, d, WithNestedMixedContent);
