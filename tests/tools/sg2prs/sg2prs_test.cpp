@@ -106,6 +106,16 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
                       true});
   rows.push_back(
       {"a token naming #ANY", true, [](lgcbuild::LgcImage& i) { i.PutU16(i.layout.Token(1) + 1, 1); }, true});
+  // The document level as a repeated token of the document element's model,
+  // the document level's own model a repeated sequence: the engine went
+  // round for ever on the first tag before its rounds were bounded.
+  rows.push_back({"the document level repeated inside the document element", true,
+                  [](lgcbuild::LgcImage& i) {
+                    i.PutU16(i.layout.ElementRecord(0) + 2, 0x8023);
+                    i.PutU8(i.layout.Token(2), 0x02);
+                    i.PutU16(i.layout.Token(2) + 1, 0);
+                  },
+                  false});
   // The document level and the pseudo elements load: the first ends with 43.
   for (const std::uint16_t id : {0, 32764, 32765, 32766, 32767})
     rows.push_back({"a token naming " + std::to_string(id), true,
