@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-FileStats stats = {0, 0};
+FileStats stats = {};
 std::int64_t writeBudget = -1;
 
 struct ReadFault {
@@ -116,6 +116,7 @@ ErrorCode DeleteFile(const char* path) {
 
 Transfer ReadFile(FileHandle file, void* buffer, std::size_t count) {
   if (!file.IsValid()) return {0, MapErrno(EBADF)};
+  ++stats.Reads;
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   const ReadFault* fault = FaultOf(file.Descriptor());
@@ -161,6 +162,7 @@ Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count) {
 
 FilePosition SeekFile(FileHandle file, std::int64_t offset, SeekFrom from) {
   if (!file.IsValid()) return {-1, MapErrno(EBADF)};
+  ++stats.Seeks;
   const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
   const off_t at = ::lseek(file.Descriptor(), static_cast<off_t>(offset), whence);
   if (at < 0) return {-1, MapErrno(errno)};
