@@ -24,11 +24,12 @@ DocBook article at its size and at half of it."""
 import argparse
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+
+from bench_runs import in_work_directory, timed
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BENCH = os.path.join(ROOT, "bench")
@@ -76,7 +77,8 @@ def import_dtd(build, work, name, dtd, catalogs, declaration, doctype):
 
 def cpu_seconds(command):
     """User and system seconds of one run, which must succeed. The process is
-    started straight from here: a wrapper would add its own start to the figure."""
+    started straight from here and its own usage read when it ends: /usr/bin/time
+    counts in hundredths of a second, and the HTML page takes a few thousandths."""
     with tempfile.TemporaryFile("w+") as printed:
         child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=printed)
         _, status, usage = os.wait4(child.pid, 0)
@@ -89,11 +91,12 @@ def cpu_seconds(command):
 
 def peak_kilobytes(command):
     """Peak resident kilobytes of one run, from /usr/bin/time (a child of this
-    process would count this interpreter's own memory as its peak)."""
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-        run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        return int(report.read().split()[-1])
+    process would count this interpreter's own memory as its peak); what the
+    command writes to its standard output (onsgmls's ESIS) goes to /dev/null."""
+    _, _, peak, status, printed = timed(["sh", "-c", 'exec "$@" >/dev/null', "sh"] + command)
+    if status != 0:
+        raise SystemExit("failed (exit %d): %s\n%s" % (status, " ".join(command), printed))
+    return peak
 
 
 def compare(ours, theirs, runs):
@@ -191,13 +194,7 @@ def main():
     parser.add_argument("--work", help="where the files go, kept (default: a temporary directory)")
     args = parser.parse_args()
 
-    work = args.work or tempfile.mkdtemp(prefix="bench-")
-    os.makedirs(work, exist_ok=True)
-    try:
-        bench(args, work)
-    finally:
-        if not args.work:
-            shutil.rmtree(work, ignore_errors=True)
+    in_work_directory(args.work, "bench-", lambda work: bench(args, work))
 
 
 if __name__ == "__main__":

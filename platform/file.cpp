@@ -115,8 +115,8 @@ ErrorCode DeleteFile(const char* path) {
 }
 
 Transfer ReadFile(FileHandle file, void* buffer, std::size_t count) {
-  if (!file.IsValid()) return {0, MapErrno(EBADF)};
   ++stats.Reads;
+  if (!file.IsValid()) return {0, MapErrno(EBADF)};
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   const ReadFault* fault = FaultOf(file.Descriptor());
@@ -139,6 +139,7 @@ Transfer ReadFile(FileHandle file, void* buffer, std::size_t count) {
 }
 
 Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count) {
+  ++stats.Writes;
   if (!file.IsValid()) return {0, MapErrno(EBADF)};
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;

@@ -81,12 +81,13 @@ bool SameFile(FileHandle a, FileHandle b);
 enum class PathKind { Missing, Directory, Unreadable, Readable };
 PathKind CheckPath(const char* path);
 
-// Opens and closes through this layer since the process started, and the
-// reads and seeks (a tell is a seek) made of any file.
+// Opens, closes, ReadFile, WriteFile and SeekFile calls (a tell is a seek)
+// through this layer since the process started.
 struct FileStats {
   std::uint64_t Opens;
   std::uint64_t Closes;
   std::uint64_t Reads;
+  std::uint64_t Writes;
   std::uint64_t Seeks;
 };
 FileStats GetFileStats();

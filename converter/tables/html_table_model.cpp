@@ -196,6 +196,8 @@ Status HtmlRowHandler() {
     if (const Status status = FinishTableRow(); status != kOk) return status;
     ++t.Row;
     t.RowOpen = 1;
+    // The row is the tr's: written even when cells from above cover it all.
+    t.RowFlags = kRowStartSeen;
     return kOk;
   }
   if (!IsStart()) return WriteRowEnd();

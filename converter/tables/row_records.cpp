@@ -38,8 +38,10 @@ void PutEntry(std::uint8_t* at, const TableCell& cell) {
 TableCell GetEntry(const std::uint8_t* at) { return {at[0], at[1], at[2], at[3], at[4]}; }
 
 // The cell as the next row starts with it: one that covers further rows is
-// joined there with a row less; any other is a plain one-column cell.
+// joined there with a row less; any other is a plain one-column cell. The
+// row's end mark stays with the row.
 void AgeCell(TableCell& cell) {
+  cell.CellFlags &= static_cast<std::uint8_t>(~kRowEnd);
   if (cell.RowsLeft <= 1) {
     cell.Span = 1;
   } else {
@@ -127,47 +129,64 @@ Status WriteRowRecord() {
   return kOk;
 }
 
-Status ReadRowRecord() {
-  const bool html = HtmlRules();
-  if (!Tables->Scratch) return Failed();
-  if (html) {
-    Tables->RowFlags = kRowStartSeen | kRowEndSeen;
-  } else if (!Tables->Scratch->ReadExact(&Tables->RowFlags, 1)) {
-    return Failed();
+namespace {
+
+// A cell read back: the row's first and last columns that are not joined.
+void NoteReadCell(std::uint8_t column) {
+  if (IsJoined(Tables->Grid[column])) return;
+  Tables->LastCell = column;
+  if (Tables->FirstCell == kNoCell) Tables->FirstCell = column;
+}
+
+// All models but HTML: the flags byte and an entry per column, in one read.
+bool ReadFixedRecord(std::uint8_t columns) {
+  std::uint8_t record[1 + kEntrySize * kMaxTableColumns];
+  if (!Tables->Scratch->ReadExact(record, 1 + kEntrySize * columns)) return false;
+  Tables->RowFlags = record[0];
+  for (std::uint8_t c = 0; c < columns; ++c) {
+    Tables->Grid[c] = GetEntry(record + 1 + kEntrySize * c);
+    NoteReadCell(c);
   }
-  Tables->FirstCell = Tables->LastCell = kNoCell;
-  const std::uint8_t columns = std::min(Tables->Columns, kMaxTableColumns);
+  return true;
+}
+
+// HTML: the entries up to the one marked RowEnd; the rest of the row comes
+// from what the grid holds of the row above.
+bool ReadHtmlRecord(std::uint8_t columns) {
+  Tables->RowFlags = kRowStartSeen | kRowEndSeen;
   std::uint8_t entry[kEntrySize];
   for (std::uint8_t c = 0; c < columns;) {
-    if (!Tables->Scratch->ReadExact(entry, kEntrySize)) return Failed();
+    if (!Tables->Scratch->ReadExact(entry, kEntrySize)) return false;
     const TableCell cell = GetEntry(entry);
     Tables->Grid[c] = cell;
-    if (!IsJoined(cell)) {
-      Tables->LastCell = c;
-      if (Tables->FirstCell == kNoCell) Tables->FirstCell = c;
-    }
-    if (!html) {
-      ++c;
-      continue;
-    }
+    NoteReadCell(c);
     const std::uint8_t span = static_cast<std::uint8_t>(std::min<unsigned>(CellSpan(cell), columns - c));
     bool rowEnd = (cell.CellFlags & kRowEnd) != 0;
+    // The span's further columns: only their RowEnd mark counts.
     for (std::uint8_t k = 1; k < span; ++k) {
-      if (!Tables->Scratch->ReadExact(entry, kEntrySize)) return Failed();
+      if (!Tables->Scratch->ReadExact(entry, kEntrySize)) return false;
       rowEnd = rowEnd || (entry[4] & kRowEnd);
     }
     c = static_cast<std::uint8_t>(c + span);
     if (!rowEnd) continue;
-    // The rest of the row comes from what the grid holds of the row above.
     for (; c < columns; ++c) {
       TableCell& rest = Tables->Grid[c];
-      if (rest.RowsLeft > 1) {
+      if (rest.RowsLeft > 1)
         rest = {static_cast<std::uint8_t>(rest.Span | kJoined), static_cast<std::uint8_t>(rest.RowsLeft - 1), 0, 0, 0};
-      } else {
+      else
         rest = {1, 1, 0, 0, kFiller};
-      }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+Status ReadRowRecord() {
+  if (!Tables->Scratch) return Failed();
+  Tables->FirstCell = Tables->LastCell = kNoCell;
+  const std::uint8_t columns = std::min(Tables->Columns, kMaxTableColumns);
+  if (!(HtmlRules() ? ReadHtmlRecord(columns) : ReadFixedRecord(columns))) return Failed();
   RunHook(Tables->Model ? Tables->Model->RowReadHook : nullptr);
   Tables->Column = 0;
   return kOk;

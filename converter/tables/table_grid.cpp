@@ -39,6 +39,20 @@ Status StoreCell(const TableCell& cell, std::uint8_t span) {
   return kOk;
 }
 
+// HTML: a row whose element placed no cell. Every column that no cell from
+// above holds gets a filler cell, and the row ends at its last column; a
+// table that has no column yet gets one.
+void FillRowWithoutCells() {
+  if (Tables->Columns == 0) Tables->Columns = 1;
+  const std::uint8_t columns = std::min(Tables->Columns, kMaxTableColumns);
+  std::uint8_t last = 0;
+  for (std::uint8_t c = 0; c < columns; c = static_cast<std::uint8_t>(c + ClippedSpan(c, Tables->Grid[c], columns))) {
+    if (!IsJoined(Tables->Grid[c])) Tables->Grid[c] = {1, 1, 0, 0, kFiller};
+    last = c;
+  }
+  Tables->Grid[last].CellFlags |= kRowEnd;
+}
+
 }  // namespace
 
 void SkipJoinedCells() {
@@ -65,12 +79,31 @@ Status ResolveSpanCollisions(TableCell& cell) {
   }
 }
 
+// A cell whose span reaches a column that a cell of a row above still
+// holds ends just before that column: the cell from above keeps it, and no
+// joined cell is ever hidden inside a span.
+void ClipAtHeldColumn(TableCell& cell) {
+  const std::uint8_t span = CellSpan(cell);
+  for (std::uint8_t k = 1; k < span; ++k) {
+    if (IsJoined(Tables->Grid[Tables->Column + k])) {
+      cell.Span = static_cast<std::uint8_t>((cell.Span & kJoined) | k);
+      return;
+    }
+  }
+}
+
 Status PlaceTableCell(const TableCell& given) {
   // Bit 7 of the span byte is Joined: a span above 64 cannot be stored.
   if (given.Span > kMaxTableColumns) return kTableEventRefused;
   TableCell cell = given;
-  if (HtmlRules() && CellSpan(cell) > 1)
-    if (const Status status = ResolveSpanCollisions(cell); status != kOk) return status;
+  if (HtmlRules()) {
+    if (CellSpan(cell) > 1)
+      if (const Status status = ResolveSpanCollisions(cell); status != kOk) return status;
+  } else {
+    // A span past the last column refuses the table before any clipping.
+    if (Tables->Column + CellSpan(cell) > std::min(Tables->Columns, kMaxTableColumns)) return kTableEventRefused;
+    ClipAtHeldColumn(cell);
+  }
   return StoreCell(cell, CellSpan(cell));
 }
 
@@ -101,15 +134,10 @@ Status AdvanceToColumn(std::uint8_t target) {
 Status FinishTableRow() {
   if (Tables->Row < 0 || !Tables->RowOpen) return kOk;
   if (HtmlRules()) {
-    if (Tables->LastPlaced) {
+    if (Tables->LastPlaced)
       Tables->LastPlaced->CellFlags |= kRowEnd;
-    } else if (Tables->Columns == 0) {
-      // A row without cells still ends somewhere: one filler column.
-      Tables->Grid[0] = {1, 1, 0, 0, kFiller | kRowEnd};
-      Tables->Columns = 1;
-    } else {
-      Tables->Grid[std::min(Tables->Columns, kMaxTableColumns) - 1].CellFlags |= kRowEnd;
-    }
+    else
+      FillRowWithoutCells();
   } else if (const Status status = AdvanceToColumn(Tables->Columns); status != kOk) {
     return status;
   }

@@ -223,8 +223,12 @@ Status WriteRowCells() {
     }
     const TableCell& cell = Tables->Grid[Tables->Column];
     if (IsJoined(cell)) {
-      if (const Status status = WriteCellBegin(); status != kOk) return status;
-      Tables->Column = static_cast<std::uint8_t>(Tables->Column + SpanAtColumn());
+      // Every column a cell from above covers is a cell of the row: a
+      // spanning cell's further columns are VJOINED too.
+      const std::uint8_t span = SpanAtColumn();
+      for (std::uint8_t k = 0; k < span; ++k)
+        if (const Status status = WriteCellBegin(); status != kOk) return status;
+      Tables->Column = static_cast<std::uint8_t>(Tables->Column + span);
     } else if (cell.CellFlags & kFiller) {
       CountImpliedRowStart();
       if (const Status status = WriteCellBegin(); status != kOk) return status;

@@ -167,6 +167,7 @@ DeclarationAssembler::DeclarationAssembler(const EnvironmentServices& services)
       commentDeclComments_(services) {}
 
 Reply DeclarationAssembler::Handle(const EventRecord& record) {
+  refusedText_.Clear();
   const EventRow* row = FindRow(record.Code);
   if (row == nullptr) return Reply::kUnknown;
   if (row->use == Use::kIgnore) return Reply::kNext;
@@ -203,8 +204,19 @@ bool DeclarationAssembler::TakeComments(const CommentCollector& collector,
   return CopyText(into.title, collector.Title()) && collector.CopyLines(into.lines);
 }
 
-Reply DeclarationAssembler::Written(std::uint16_t units) const {
-  return units != 0 ? Reply::kWriteDeclaration : Reply::kError;
+Reply DeclarationAssembler::Written(std::uint16_t units, Keyword opening,
+                                    const TextString* name, bool parameter) {
+  if (units != 0) return Reply::kWriteDeclaration;
+  std::uint16_t unusedLineStart = 0;
+  class DeclarationText text(refusedText_, unusedLineStart);
+  text.Put(opening);
+  if (parameter) {
+    text.Put(kPercent);
+    text.Put(kSpace);
+  }
+  if (name != nullptr) text.Put(*name);
+  text.Finish();
+  return Reply::kError;
 }
 
 CommentCollector* DeclarationAssembler::ActiveCollector() {
@@ -348,7 +360,9 @@ Reply DeclarationAssembler::ElementDeclEnd(const EventArgument&, std::uint16_t) 
   // A declaration without model or exceptions has nothing to write.
   if (node->Children().empty()) return Reply::kNext;
   declarationText_.Clear();
-  return Written(writer_.WriteElementDecl(node.get(), &declarationText_));
+  return Written(writer_.WriteElementDecl(node.get(), &declarationText_),
+                 node->Kind() == ContentKind::kParameterDecl ? kEntityOpen : kElementOpen,
+                 node->names.empty() ? nullptr : node->names.front().get());
 }
 
 // Entity declarations.
@@ -425,7 +439,8 @@ Reply DeclarationAssembler::EntityDeclEnd(const EventArgument&, std::uint16_t) {
   declarationComments_.End();
   if (!commented) return Reply::kError;
   declarationText_.Clear();
-  return Written(writer_.WriteEntityDecl(record.get(), &declarationText_));
+  return Written(writer_.WriteEntityDecl(record.get(), &declarationText_), kEntityOpen,
+                 &record->name, record->isParameter);
 }
 
 // Notation declarations.
@@ -455,7 +470,8 @@ Reply DeclarationAssembler::NotationDeclEnd(const EventArgument&, std::uint16_t)
   declarationComments_.End();
   if (!commented) return Reply::kError;
   declarationText_.Clear();
-  return Written(writer_.WriteNotationDecl(record.get(), &declarationText_));
+  return Written(writer_.WriteNotationDecl(record.get(), &declarationText_), kNotationOpen,
+                 &record->name);
 }
 
 // Attribute definition list declarations.
@@ -529,7 +545,8 @@ Reply DeclarationAssembler::AttlistDeclEnd(const EventArgument&, std::uint16_t) 
   // A list without definitions declares nothing.
   if (list->definitions.empty()) return Reply::kNext;
   declarationText_.Clear();
-  return Written(writer_.WriteAttlistDecl(list.get(), &declarationText_));
+  return Written(writer_.WriteAttlistDecl(list.get(), &declarationText_), kAttlistOpen,
+                 list->names.empty() ? nullptr : list->names.front().get());
 }
 
 // Comment declarations and comments.
@@ -546,7 +563,7 @@ Reply DeclarationAssembler::CommentDeclEnd(const EventArgument&, std::uint16_t) 
   commentDeclComments_.End();
   if (!commented) return Reply::kError;
   declarationText_.Clear();
-  return Written(writer_.WriteCommentDecl(&record, &declarationText_));
+  return Written(writer_.WriteCommentDecl(&record, &declarationText_), kMarkupOpen, nullptr);
 }
 
 Reply DeclarationAssembler::Comment(const EventArgument& argument, std::uint16_t operation) {

@@ -47,6 +47,10 @@ class DeclarationAssembler {
 
   OwnedString& LineText() { return lineText_; }
   OwnedString& DeclarationText() { return declarationText_; }
+  // After a kError for a declaration that could not be written: its opening
+  // as it would have been written ("<!ELEMENT name", "<!ENTITY % name", ...);
+  // empty after any other reply.
+  OwnedString& RefusedText() { return refusedText_; }
 
   // The handlers, by event; `param` is the row's constant (a node kind, an
   // entity type, a declared value, ...). Public for the table of events.
@@ -104,8 +108,10 @@ class DeclarationAssembler {
   void BeginDeclaration(CommentCollector& collector);
   // Copies a collector's title and lines; false when a copy was not made.
   static bool TakeComments(const CommentCollector& collector, DeclarationComments& into);
-  // The text written, or kError when the writer wrote nothing.
-  Reply Written(std::uint16_t units) const;
+  // The text written, or kError when the writer wrote nothing; the refused
+  // declaration is then named by its opening keyword and name.
+  Reply Written(std::uint16_t units, Keyword opening, const TextString* name,
+                bool parameter = false);
   // The first active collector, in the order definition, declaration,
   // comment declaration; null when none is.
   CommentCollector* ActiveCollector();
@@ -121,6 +127,7 @@ class DeclarationAssembler {
   CommentCollector commentDeclComments_;
   OwnedString lineText_;
   OwnedString declarationText_;
+  OwnedString refusedText_;
 };
 
 }  // namespace vx::dtd

@@ -64,7 +64,7 @@ constexpr Keyword kExternalTypeKeywords[] = {kCdataKeyword, kSdataKeyword, kNdat
 
 }  // namespace
 
-bool DtdTextWriter::QuoteLiteral(OwnedString& literal) const {
+bool DtdTextWriter::QuoteLiteral(OwnedString& literal, bool references) const {
   const UnitRun run = RunOf(literal);
   const bool hasQuote =
       FindIn(services_.quoteMatcher, services_.atomMetric, run) < run.length;
@@ -85,7 +85,8 @@ bool DtdTextWriter::QuoteLiteral(OwnedString& literal) const {
     // The output keeps only the low byte of a unit, and the reader resolves
     // references and entity references inside literals: each of these is
     // written as a reference to itself.
-    const bool escaped = replaced == 0 && (unit == u'&' || unit == u'%' || unit > 0xFF);
+    const bool escaped =
+        replaced == 0 && ((unit == u'&' && !references) || unit == u'%' || unit > 0xFF);
     if (replaced == 0 && !escaped) {
       ++at;
       continue;
@@ -299,10 +300,18 @@ void DtdTextWriter::PutNode(DeclarationText& text, const ContentNode& node) {
                                 : node.Kind() == ContentKind::kStar ? kStarIndicator
                                                                     : kOptIndicator;
       // A model of one name with an indicator still needs its parentheses.
-      const bool enclose = inDeclaration && node.Children().size() == 1 &&
-                           node.Children().front()->Kind() == ContentKind::kName;
-      if (enclose) text.Put(kGroupOpen);
+      const bool onlyChild = node.Children().size() == 1;
+      const ContentKind childKind = onlyChild ? node.Children().front()->Kind() : ContentKind::kName;
+      const bool enclose = inDeclaration && onlyChild && childKind == ContentKind::kName;
+      // A group of one member sends no group event, so its indicator lands
+      // on a member that may have one of its own: "(b*)*" must not become
+      // "b**", which no parser reads.
+      const bool indicated = onlyChild && (childKind == ContentKind::kPlus ||
+                                           childKind == ContentKind::kStar ||
+                                           childKind == ContentKind::kOpt);
+      if (enclose || indicated) text.Put(kGroupOpen);
       PutChildren(text, node, std::nullopt);
+      if (indicated) text.Put(kGroupClose);
       text.Put(indicator);
       if (enclose) text.Put(kGroupClose);
       return;
@@ -338,9 +347,10 @@ std::uint16_t DtdTextWriter::WriteElementDecl(const ContentNode* node, TextStrin
   return text.Finish();
 }
 
-void DtdTextWriter::PutLiteral(DeclarationText& text, const TextString& literal, bool wrap) {
+void DtdTextWriter::PutLiteral(DeclarationText& text, const TextString& literal, bool wrap,
+                               bool references) {
   OwnedString quoted(literal);
-  if (quoted.Length() != literal.Length() || !QuoteLiteral(quoted)) return text.Fail();
+  if (quoted.Length() != literal.Length() || !QuoteLiteral(quoted, references)) return text.Fail();
   if (wrap) text.Wrap(quoted.Length());
   text.Put(quoted);
 }
@@ -404,7 +414,7 @@ std::uint16_t DtdTextWriter::WriteAttlistDecl(const AttlistRecord* record, TextS
     if (!definition.defaultTokens.empty() || kind == kDefaultValue || kind == kDefaultFixed) {
       OwnedString joined;
       if (!JoinWithBlanks(definition.defaultTokens, joined)) text.Fail();
-      PutLiteral(text, joined, true);
+      PutLiteral(text, joined, true, true);
       if (text.Column() + kDefaultValueRoom > kLineWidth) text.NewLine();
     }
     PutComments(text, definition.comments, kDefinitionCommentColumn);
@@ -429,7 +439,7 @@ std::uint16_t DtdTextWriter::WriteEntityDecl(const EntityRecord* record, TextStr
     if (record->type == kInternalCdata) text.Put(kCdataKeyword);
     if (record->type == kInternalSdata) text.Put(kSdataKeyword);
     if (record->type == kInternalPi) text.Put(kPiKeyword);
-    PutLiteral(text, record->text, true);
+    PutLiteral(text, record->text, true, false);
   } else {
     if (record->hasPublicId) {
       text.Put(kPublicKeyword);
@@ -467,7 +477,7 @@ std::uint16_t DtdTextWriter::WriteEntityDecl(const EntityRecord* record, TextStr
         }
         OwnedString joined;
         if (!JoinWithBlanks(attribute->values, joined)) text.Fail();
-        PutLiteral(text, joined, false);
+        PutLiteral(text, joined, false, true);
       }
       text.Put(kDataAttributesClose);
     }

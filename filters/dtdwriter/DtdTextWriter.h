@@ -37,8 +37,10 @@ class DtdTextWriter {
   // apostrophe when it holds a double quote and no apostrophe; with both, each
   // double quote inside becomes a character reference. Every "&", "%" and unit
   // above 255 becomes a character reference too, so that reading the literal
-  // back gives exactly its units. False, the literal unchanged, past the cap.
-  bool QuoteLiteral(OwnedString& literal) const;
+  // back gives exactly its units; with `references`, an attribute value's
+  // "&" stays as it is, since the parser keeps the value's entity and "&"
+  // references as written. False, the literal unchanged, past the cap.
+  bool QuoteLiteral(OwnedString& literal, bool references = false) const;
 
   CommentWidth MeasureCommentText(const TextString& text) const;
   // Appends `text` as the inside of a comment, as measured.
@@ -77,7 +79,8 @@ class DtdTextWriter {
                    std::int32_t column) {
     PutCommentBlock(text, comments.title, comments.lines, column, false);
   }
-  void PutLiteral(DeclarationText& text, const TextString& literal, bool wrap);
+  void PutLiteral(DeclarationText& text, const TextString& literal, bool wrap,
+                  bool references);
   void PutIdentifier(DeclarationText& text, const TextString& identifier, bool wrap);
   void PutDeclarationEnd(DeclarationText& text);
 

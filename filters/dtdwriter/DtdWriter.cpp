@@ -36,6 +36,7 @@ std::uint16_t DtdWriter::Step() noexcept {
 void DtdWriter::RestoreTexts() {
   assembler_.LineText().SetFormat(nullptr);
   assembler_.DeclarationText().SetFormat(nullptr);
+  assembler_.RefusedText().SetFormat(nullptr);
   errorText_.SetFormat(nullptr);
   unknownText_.SetFormat(nullptr);
 }
@@ -135,11 +136,22 @@ void DtdWriter::ReplyWriteText(OwnedString& text) {
   record_.Args[1] = text.Length();
 }
 
-void DtdWriter::ReplyMessage(OwnedString& text) {
+void DtdWriter::ReplyError() {
+  OwnedString& refused = assembler_.RefusedText();
+  ReplyMessage(errorText_, refused.Length() != 0 ? &refused : nullptr);
+}
+
+void DtdWriter::ReplyMessage(OwnedString& text, OwnedString* detail) {
   text.SetFormat(nullptr);
   Request(EventCode::FatalErrorMessage, 1, 0);
   text.SetFormat(services_->errorFormat);
   record_.Args[0] = reinterpret_cast<std::uintptr_t>(text.Data());
+  record_.Args[1] = 0;
+  if (detail != nullptr) {
+    detail->SetFormat(services_->errorFormat);
+    record_.ArgCount = 2;
+    record_.Args[1] = reinterpret_cast<std::uintptr_t>(detail->Data());
+  }
 }
 
 }  // namespace vx::dtd

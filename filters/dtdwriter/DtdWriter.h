@@ -44,8 +44,11 @@ class DtdWriter {
   void Request(std::uint16_t code, std::uint16_t argCount, std::uintptr_t first);
   void ReplyNext();
   void ReplyWriteText(OwnedString& text);
-  void ReplyMessage(OwnedString& text);
-  void ReplyError() { ReplyMessage(errorText_); }
+  // A message reply; `detail`, when not null, goes in Args[1] (ArgCount 2).
+  void ReplyMessage(OwnedString& text, OwnedString* detail = nullptr);
+  // A refused declaration is named in Args[1] by its opening ("<!ELEMENT
+  // name"), so that a host can say which was lost.
+  void ReplyError();
   void ReplyUnknown() { ReplyMessage(unknownText_); }
 
   // Texts handed to the host are converted into the formats it reads; the

@@ -269,6 +269,13 @@ int SgmlParser::CheckAttributeValue(int kind) const
     int32_t length = 0;
     if (!TopRun(start, length))
         return 0;
+    // A value that holds an entity reference is known only where the entity
+    // is read; the parser reads no general entity, so it cannot be checked.
+    const char16_t* open = Delimiter(token::ERO);
+    for (int32_t at = start; at < start + length; ++at) {
+        if (open[0] != 0 && items_[at] == open[0])
+            return 0;
+    }
     const ValueRule rule = RuleFor(kind);
     int tokens = 0;
     bool invalid = false;

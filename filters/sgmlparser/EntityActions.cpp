@@ -122,14 +122,14 @@ uint16_t SgmlParser::EntityAction(uint16_t code, uint16_t argument)
         const char16_t unit = CodeChar(code == 0x812 ? 13 : code == 0x813 ? 10 : 32);
         return PushUnits(&unit, 1) ? 0 : InternalError();
     }
-    case 0x815: {
-        if (!PopRunCut(start, length))
-            return InternalError();
-        const char16_t unit = 0x20;
-        return PushUnits(&unit, 1) ? 0 : InternalError();
-    }
+    case 0x815:
+        return FunctionCharacter();
     case 0x816:
         return CharacterNumber();
+    case 0x817:
+        return EntityReferenceText();
+    case 0x818:
+        return CharacterInAttributeValue();
     default:
         return 0;
     }
@@ -178,6 +178,103 @@ uint16_t SgmlParser::CharacterNumber()
     }
     const char16_t unit = static_cast<char16_t>(value);
     return PushUnits(&unit, 1) ? 0 : InternalError();
+}
+
+uint16_t SgmlParser::FunctionCharacter()
+{
+    int32_t start = 0;
+    int32_t length = 0;
+    if (!PopRunCut(start, length))
+        return InternalError();
+    // The function characters of the reference concrete syntax that are not
+    // reserved names (RE, RS and SPACE have rules of their own).
+    struct Function {
+        const char* name;
+        int reference;
+    };
+    static constexpr Function kFunctions[] = {{"TAB", 9}};
+    for (const Function& function : kFunctions) {
+        const int32_t n = static_cast<int32_t>(std::strlen(function.name));
+        bool same = n == length;
+        for (int32_t i = 0; same && i < n; ++i) {
+            const char16_t wanted = CodeChar(function.name[i]);
+            same = FoldChar(generalFold_, items_[start + i]) == FoldChar(generalFold_, wanted);
+        }
+        if (same) {
+            const char16_t unit = CodeChar(function.reference);
+            return PushUnits(&unit, 1) ? 0 : InternalError();
+        }
+    }
+    // No such function: the reference stands for nothing.
+    if (!PushRun(itemsUsed_, 0))
+        return InternalError();
+    return ReportError(2, 0);
+}
+
+uint16_t SgmlParser::EntityReferenceText()
+{
+    int32_t nameStart = 0;
+    int32_t nameLength = 0;
+    int32_t groupStart = 0;
+    int32_t groupLength = 0;
+    if (!PopRun(nameStart, nameLength) || !PopRun(groupStart, groupLength) || nameLength < 0)
+        return InternalError();
+    // The reference as written, ERO name REFC, in place of the name group
+    // (which only a concurrent document type would need) and the name.
+    const char16_t* open = Delimiter(token::ERO);
+    const char16_t* close = Delimiter(token::REFC);
+    const int32_t openLength = WideLength(open);
+    const int32_t closeLength = WideLength(close);
+    const int32_t start = std::min(groupStart, nameStart);
+    const int32_t total = openLength + nameLength + closeLength;
+    if (start + total > kItemCapacity || nameStart + nameLength > kItemCapacity)
+        return InternalError();
+    char16_t* units = items_.get();
+    std::memmove(units + start + openLength, units + nameStart,
+                 static_cast<size_t>(nameLength) * sizeof(char16_t));
+    std::memcpy(units + start, open, static_cast<size_t>(openLength) * sizeof(char16_t));
+    std::memcpy(units + start + openLength + nameLength, close,
+                static_cast<size_t>(closeLength) * sizeof(char16_t));
+    itemsUsed_ = start + total;
+    return PushRun(start, total) ? 0 : InternalError();
+}
+
+uint16_t SgmlParser::CharacterInAttributeValue()
+{
+    int32_t start = 0;
+    int32_t length = 0;
+    if (!TopRun(start, length))
+        return InternalError();
+    // The value keeps its entity references as written, so a character that
+    // would read as the start of one stays a reference too: every ERO in the
+    // value then begins a reference, and a writer can give it back unchanged.
+    const char16_t* open = Delimiter(token::ERO);
+    if (length == 1 && WideLength(open) == 1 && items_[start] == open[0]) {
+        char16_t digits[8];
+        int32_t count = 0;
+        for (uint32_t value = items_[start]; value != 0 || count == 0; value /= 10)
+            digits[count++] = CodeChar('0' + static_cast<int>(value % 10));
+        itemsUsed_ = start;
+        const char16_t* cro = Delimiter(token::CRO);
+        const char16_t* refc = Delimiter(token::REFC);
+        const int32_t croLength = WideLength(cro);
+        const int32_t refcLength = WideLength(refc);
+        char16_t* room = ReserveItems(start, croLength + count + refcLength);
+        if (!room)
+            return InternalError();
+        std::memcpy(room, cro, static_cast<size_t>(croLength) * sizeof(char16_t));
+        for (int32_t i = 0; i < count; ++i)
+            room[croLength + i] = digits[count - 1 - i];
+        std::memcpy(room + croLength + count, refc, static_cast<size_t>(refcLength) * sizeof(char16_t));
+        length = croLength + count + refcLength;
+    }
+    // Joined to the value's text below it, as action 27 does.
+    int32_t ignored = 0;
+    int32_t belowStart = 0;
+    int32_t belowLength = 0;
+    if (!PopRun(start, ignored) || !TopRun(belowStart, belowLength))
+        return InternalError();
+    return SetTopRun(belowStart, belowLength + std::max(length, 0)) ? 0 : InternalError();
 }
 
 uint16_t SgmlParser::EndEntityDeclaration()

@@ -15,6 +15,7 @@ constexpr uint16_t kNameBits = ClassNameStart | ClassNameChar;
 constexpr uint16_t kReferenceEndMode = 1;
 constexpr uint16_t kInstanceCharMode = 2;
 constexpr uint16_t kNameTokenAfterDigits = 8;
+constexpr uint16_t kInstanceEndMode = 16;
 
 constexpr int kFirstDelimiter = token::AND;
 constexpr int kFirstReservedName = token::ANY;
@@ -283,10 +284,14 @@ int16_t Scanner::Scan(int mode, int reservedSet, InputSource& source) const
     if (!built_ || mode < 0 || mode >= kScanModeCount)
         return Store(source, 0, 0);
     const uint32_t limit = std::min(source.count, kLookahead);
-    if (limit == 0)
-        return Store(source, token::EndOfSource, 0);
-    const char16_t* text = source.buffer + source.start;
     const ScanMode& scanMode = kScanModes[mode];
+    if (limit == 0) {
+        // The main input's end closes the instance first: the grammar then
+        // takes EndOfSource as the end of the input, not of an entity.
+        const bool instanceEnd = (scanMode.flags & kInstanceEndMode) && source.next == nullptr;
+        return Store(source, instanceEnd ? token::InstanceEnd : token::EndOfSource, 0);
+    }
+    const char16_t* text = source.buffer + source.start;
     const ScanTable& table = modes_[mode];
 
     // The longest delimiter that passes its check.

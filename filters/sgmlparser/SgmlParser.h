@@ -135,6 +135,9 @@ private:
     uint16_t InsertLengthUnit(bool mergeBelow);
     uint16_t NormalizeMinimumLiteral();
     uint16_t CharacterNumber();
+    uint16_t FunctionCharacter();
+    uint16_t EntityReferenceText();
+    uint16_t CharacterInAttributeValue();
     uint16_t EndEntityDeclaration();
     uint16_t EntityDeclarationEvents();
     uint16_t DataAttributeSpecs(ValueList* spec);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,75 @@ TEST_F(ScratchFileTest, WritesAndReadsBackWithoutAName) {
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(file.Rewind());
   EXPECT_TRUE(DirectoryEmpty());
+}
+
+TEST_F(ScratchFileTest, SmallRecordsGoThroughBlocks) {
+  // Records of 5 bytes, as many as fill several blocks and a part of one.
+  constexpr std::size_t kRecords = 3 * ScratchFile::kBlockSize / 5 + 7;
+  constexpr std::uint64_t kMostCalls = kRecords * 5 / ScratchFile::kBlockSize + 2;
+  ScratchFile file("OST");
+  ASSERT_TRUE(file.Create());
+  const std::uint64_t writesBefore = GetFileStats().Writes;
+  for (std::size_t i = 0; i < kRecords; ++i) {
+    const unsigned char record[5] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8), 1, 2, 3};
+    ASSERT_TRUE(file.WriteAll(record, sizeof record));
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(file.Rewind());
+    if (pass == 0) {
+      EXPECT_LE(GetFileStats().Writes - writesBefore, kMostCalls) << "one write per block";
+    }
+    const std::uint64_t before = GetFileStats().Reads;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      unsigned char record[5] = {};
+      ASSERT_TRUE(file.ReadExact(record, sizeof record)) << i;
+      ASSERT_EQ(record[0] | record[1] << 8, static_cast<int>(i & 0xFFFF));
+      ASSERT_EQ(record[4], 3);
+    }
+    unsigned char extra = 0;
+    EXPECT_FALSE(file.ReadExact(&extra, 1)) << "the file has ended";
+    EXPECT_LE(GetFileStats().Reads - before, kMostCalls) << "one read per block, and one at the end";
+  }
+}
+
+TEST_F(ScratchFileTest, AWriteAfterReadsFollowsTheLastByteRead) {
+  ScratchFile file("OST");
+  ASSERT_TRUE(file.Create());
+  ASSERT_TRUE(file.WriteAll("abcdefgh", 8));
+  ASSERT_TRUE(file.Rewind());
+  char bytes[8] = {};
+  ASSERT_TRUE(file.ReadExact(bytes, 3));  // the block holds all eight
+  ASSERT_TRUE(file.WriteAll("XY", 2));
+  ASSERT_TRUE(file.ReadExact(bytes, 3));
+  EXPECT_EQ(std::string(bytes, 3), "fgh");
+  ASSERT_TRUE(file.Rewind());
+  ASSERT_TRUE(file.ReadExact(bytes, 8));
+  EXPECT_EQ(std::string(bytes, 8), "abcXYfgh");
+
+  // A read larger than a block goes past the block in one piece.
+  std::string large(2 * ScratchFile::kBlockSize + 3, 'z');
+  ASSERT_TRUE(file.WriteAll(large.data(), large.size()));
+  ASSERT_TRUE(file.Rewind());
+  ASSERT_TRUE(file.ReadExact(bytes, 2));
+  std::string back(large.size() + 6, '\0');
+  ASSERT_TRUE(file.ReadExact(back.data(), back.size()));
+  EXPECT_EQ(back, "cXYfgh" + large);
+}
+
+TEST_F(ScratchFileTest, AWriteThatCannotReachTheFileIsReported) {
+  ScratchFile file("OST");
+  ASSERT_TRUE(file.Create());
+  SetWriteBudget(3);  // as on a disk with three bytes left
+  const bool taken = file.WriteAll("abcdef", 6);
+  const bool rewound = file.Rewind();
+  SetWriteBudget(-1);
+  EXPECT_FALSE(taken && rewound) << "the short write shows by the rewind at the latest";
+
+  ASSERT_TRUE(file.Create());
+  SetWriteBudget(0);
+  std::string large(ScratchFile::kBlockSize + 1, 'z');
+  EXPECT_FALSE(file.WriteAll(large.data(), large.size())) << "a write of more than a block fails at once";
+  SetWriteBudget(-1);
 }
 
 TEST_F(ScratchFileTest, CreateFailsWithoutATemporaryDirectory) {

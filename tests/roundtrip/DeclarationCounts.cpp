@@ -20,21 +20,6 @@ std::string Describe(const DeclarationCounts& counts) {
   return text.str();
 }
 
-namespace {
-
-// The codes of the binary event file that the DTD writer turns into no text.
-constexpr std::uint16_t kUnwrittenCodes[] = {
-    vx::EventCode::DoctypeExternalId,     vx::EventCode::DoctypePublicId,
-    vx::EventCode::DoctypeSystemId,       vx::EventCode::ExternalSubsetStart,
-    vx::EventCode::ExternalSubsetEnd,     vx::EventCode::ShortrefMapName,
-    vx::EventCode::ShortrefMappingCount,  vx::EventCode::ShortrefDeclEnd,
-    vx::EventCode::UsemapMapName,         vx::EventCode::UsemapElementName,
-    vx::EventCode::UsemapDeclEnd,         vx::EventCode::UsemapMapOnly,
-    vx::EventCode::ProcessingInstruction, vx::EventCode::EntityProcessingInstruction,
-};
-
-}  // namespace
-
 EventFileSummary SummarizeEventFile(const std::string& path) {
   EventFileSummary summary;
   DeclarationCounts& counts = summary.counts;
@@ -43,7 +28,7 @@ EventFileSummary SummarizeEventFile(const std::string& path) {
     summary.error = "cannot open " + path;
     return summary;
   }
-  for (long number = 1;; ++number) {
+  for (;;) {
     vx::EventRecord record{};
     record.Code = vx::EventCode::ReadRecord;
     record.ArgCount = 2;
@@ -65,8 +50,6 @@ EventFileSummary SummarizeEventFile(const std::string& path) {
         code == vx::EventCode::DefaultEntityDeclStart)
       ++counts.entities;
     if (code == vx::EventCode::NotationDeclStart) ++counts.notations;
-    if (std::find(std::begin(kUnwrittenCodes), std::end(kUnwrittenCodes), code) != std::end(kUnwrittenCodes))
-      summary.unwrittenRecords.push_back(number);
   }
   input.Close();
   return summary;

@@ -22,11 +22,6 @@ std::string Describe(const DeclarationCounts& counts);
 
 struct EventFileSummary {
   DeclarationCounts counts;  // the declarations whose start events it holds
-  // The numbers (from 1) of the records that the DTD writer answers with its
-  // error reply because it writes nothing for them: the document type's
-  // external identifier, the bounds of its external subset, short reference
-  // and use declarations, processing instructions.
-  std::vector<long> unwrittenRecords;
   // The reader's message, or a note on a file that cannot be opened, when
   // the file is not read to its end.
   std::string error;

@@ -13,6 +13,9 @@ const std::string* EsisDifferenceReason(const std::string& dtd, const std::strin
        "the writer leaves out short reference and short reference use declarations; in "
        "LinuxDoc a blank line in a paragraph and the characters ~ [ # _ | and others are "
        "short references, which the example uses"},
+      {"LinuxDoc", "/usr/share/doc/linuxdoc-tools/guide.sgml.gz",
+       "the writer leaves out short reference and short reference use declarations, and "
+       "the guide uses LinuxDoc's short references as the example does"},
   };
   for (const ExpectedEsisDifference& difference : differences) {
     if (difference.dtd == dtd && difference.document == document) return &difference.reason;

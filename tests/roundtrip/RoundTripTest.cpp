@@ -1,6 +1,8 @@
-// Real DTDs from text to events to text: each goes through dtd2evt and
-// evt2dtd as a user runs them, and the DTD written is checked by onsgmls
-// and ospam against the original read through the packages' catalogs.
+// Real DTDs from text to events to text: every DTD of the system catalog
+// that onsgmls reads without an error goes through dtd2evt and evt2dtd as a
+// user runs them, and the DTD written is checked by onsgmls and ospam against
+// the original read through the packages' catalogs. Each DTD is a test of its
+// own, so that CTest runs them side by side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +41,47 @@ std::string DocumentText(const std::string& document) {
 
 // Where the packages install their example documents.
 const std::string kInstalledDocuments = "/usr/share/doc/";
+
+// What dtd2evt says of a DTD with short reference maps, which the event file
+// cannot hold: one line, and nothing else is lost.
+bool ShortReferenceNotice(const std::string& printed, const std::string& input) {
+  return printed.starts_with("dtd2evt: " + input + ": ") &&
+         printed.find(" short reference mapping") != std::string::npos &&
+         printed.ends_with(" not stored (a binary event file has no record for them)\n") &&
+         printed.find('\n') + 1 == printed.size();
+}
+
+// The first element type that a written DTD declares by name, "x" when none.
+std::string FirstElement(const std::string& written) {
+  for (std::size_t at = written.find("<!ELEMENT "); at != std::string::npos;
+       at = written.find("<!ELEMENT ", at + 1)) {
+    std::size_t start = at + 10;
+    while (start < written.size() && (written[start] == ' ' || written[start] == '(')) ++start;
+    std::size_t end = start;
+    while (end < written.size() && written[end] != ' ' && written[end] != ')' && written[end] != '\r')
+      ++end;
+    if (end > start) return written.substr(start, end - start);
+  }
+  return "x";
+}
+
+// The written DTD with its document type named `name`.
+std::string Renamed(const std::string& written, const std::string& name) {
+  const std::string open = "<!DOCTYPE ";
+  const std::size_t end = written.find(' ', open.size());
+  if (!written.starts_with(open) || end == std::string::npos) return written;
+  return open + name + written.substr(end);
+}
+
+// Whether a document's type declaration names its DTD by a literal: one that
+// names nothing needs a DOCTYPE catalog entry, which the entity manager does
+// not read.
+bool NamesItsDtd(const DoctypeParts& parts, const std::string& text) {
+  const std::size_t open = parts.before.size();
+  const std::size_t close = text.find_first_of("[>", open);
+  const std::string declaration = text.substr(open, close - open);
+  return declaration.find('"') != std::string::npos || declaration.find('\'') != std::string::npos;
+}
 
 long LineCount(const std::string& text) {
   long lines = 0;
@@ -98,9 +141,20 @@ class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
     const RoundTripDtd& dtd = GetParam();
     if (!std::filesystem::exists(dtd.path))
       GTEST_SKIP() << dtd.path << " is not here: install package " << dtd.package;
+    if (!dtd.excludedBy.empty()) GTEST_SKIP() << dtd.path << " is left out: " << dtd.excludedBy;
     for (const char* program : {"onsgmls", "ospam"}) {
       if (!HaveProgram(program)) GTEST_SKIP() << program << " is not here: install package opensp";
     }
+    // The tier takes the DTDs that onsgmls reads without an error.
+    const std::string wrapper = scratch_.Write("original.sgm", DoctypeWrapper(dtd));
+    const OpenSpRun run = RunOpenSp("onsgmls -s", kSystemCatalog, dtd.declaration, wrapper, scratch_.Path());
+    std::vector<std::string> errors;
+    for (const std::string& error : ErrorsBefore(run.messages, wrapper, 1)) {
+      // Errors of the wrapper itself: it has no instance, and its name may
+      // be no element type.
+      if (error.find(":" + wrapper + ":") == std::string::npos) errors.push_back(error);
+    }
+    if (!errors.empty()) GTEST_SKIP() << "onsgmls finds errors in " << dtd.path << ": " << errors[0];
   }
 
   // Text to events to text; false (with failures recorded) when either
@@ -111,20 +165,16 @@ class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
     events_ = scratch_ / "dtd.evt";
     const auto parsed = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(wrapper_) + " " + Quoted(events_));
     EXPECT_EQ(parsed.Exit, 0) << parsed.Printed;
-    EXPECT_EQ(parsed.Printed, "");
+    EXPECT_TRUE(parsed.Printed.empty() || ShortReferenceNotice(parsed.Printed, wrapper_))
+        << parsed.Printed;
     if (parsed.Exit != 0) return false;
     const std::string written = scratch_ / "written.dtd";
     const auto rewritten = RunCommand(Quoted(EVT2DTD_PATH) + " " + Quoted(events_) + " " + Quoted(written));
     EXPECT_EQ(rewritten.Exit, 0) << rewritten.Printed;
     summary_ = SummarizeEventFile(events_);
     EXPECT_EQ(summary_.error, "");
-    // The writer answers each record it writes nothing for with its error
-    // reply, which evt2dtd prints as a warning; there is no other.
-    std::string replies;
-    for (const long record : summary_.unwrittenRecords)
-      replies += "evt2dtd: " + events_ + ": record " + std::to_string(record) +
-                 ": warning:  Error - Invalid Structure default\n";
-    EXPECT_EQ(rewritten.Printed, replies);
+    // What the writer leaves out by design goes without a word.
+    EXPECT_EQ(rewritten.Printed, "");
     written_ = ReadWhole(written);
     EXPECT_FALSE(written_.empty());
     return rewritten.Exit == 0 && !written_.empty();
@@ -142,10 +192,16 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
   ASSERT_TRUE(WriteBack());
 
   // Check 1: the written DTD, behind the original's SGML declaration and
-  // before a small instance, has no error in the prolog.
+  // before a small instance (or none, named by its first element type, when
+  // the tier knows none), has no error in the prolog.
   {
     SCOPED_TRACE("check 1: onsgmls -s on the written DTD");
-    const std::string document = scratch_.Write("check1.sgm", written_ + WithCrlf(dtd.instance));
+    const std::string element = FirstElement(written_);
+    const std::string dtdText = dtd.instance.empty() ? Renamed(written_, element) : written_;
+    // Without a known instance, a start tag stands for one: what onsgmls
+    // says of the instance is not looked at.
+    const std::string instance = dtd.instance.empty() ? "<" + element + ">\n" : dtd.instance;
+    const std::string document = scratch_.Write("check1.sgm", dtdText + WithCrlf(instance));
     const OpenSpRun run = RunOpenSp("onsgmls -s", "", dtd.declaration, document, scratch_.Path());
     const auto errors = ErrorsBefore(run.messages, document, LineCount(written_) + 1);
     EXPECT_TRUE(errors.empty()) << run.messages;
@@ -180,6 +236,22 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
     EXPECT_EQ(got.messages, expected.messages);
     EXPECT_EQ(got.exit, expected.exit);
     EXPECT_TRUE(got.output == expected.output) << FirstDifference(expected.output, got.output);
+
+    // The document itself, instance and all, goes through dtd2evt in
+    // silence: its instance gives no event and no error.
+    if (!NamesItsDtd(*parts, text)) {
+      std::printf("%s not read by dtd2evt: its document type names its DTD only through a "
+                  "DOCTYPE catalog entry\n", name.c_str());
+      continue;
+    }
+    const std::string input = name.ends_with(".gz") ? original
+                              : name.starts_with("/") ? name
+                                                      : std::string(ROUNDTRIP_FIXTURES) + "/" + name;
+    const auto parsed = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(input) + " " +
+                                   Quoted(scratch_ / "document.evt"));
+    EXPECT_EQ(parsed.Exit, 0) << parsed.Printed;
+    EXPECT_TRUE(parsed.Printed.empty() || ShortReferenceNotice(parsed.Printed, input))
+        << parsed.Printed;
   }
 
   // Check 3: the declarations per kind in the event file are those that
@@ -188,7 +260,11 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
     SCOPED_TRACE("check 3: declaration counts against ospam -p -p");
     const std::string document = scratch_.Write("check3.sgm", DoctypeWrapper(dtd) + dtd.instance);
     const OpenSpRun run = RunOpenSp("ospam -p -p", kSystemCatalog, dtd.declaration, document, scratch_.Path());
-    ASSERT_EQ(run.exit, 0) << run.messages;
+    // Without an instance ospam complains of the missing document, and
+    // still prints the prolog.
+    if (!dtd.instance.empty()) {
+      ASSERT_EQ(run.exit, 0) << run.messages;
+    }
     std::string error;
     const DeclarationCounts counted = CountOspamProlog(scratch_.Write("check3.ospam", run.output), &error);
     ASSERT_EQ(error, "");

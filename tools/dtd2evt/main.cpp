@@ -142,5 +142,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dtd2evt: %s: the parser did not finish\n", in.c_str());
     return 1;
   }
+  // A documented limit of the event file, said once: the rest is stored.
+  if (result.unstoredWrites != 0) {
+    std::fprintf(stderr,
+                 "dtd2evt: %s: %llu short reference mapping%s not stored"
+                 " (a binary event file has no record for them)\n",
+                 in.c_str(), static_cast<unsigned long long>(result.unstoredWrites),
+                 result.unstoredWrites == 1 ? " is" : "s are");
+  }
   return exitStatus;
 }

@@ -1,17 +1,55 @@
 // evt2dtd [-h] IN.evt OUT.dtd: writes the DTD events of a binary event file
-// back as DTD text. Exit 0 when the input was read to its end and the output
-// written, 1 when a file could not be opened, read or written or the input
-// stream reported an error, 2 for bad usage or a library that does not load.
+// back as DTD text. Exit 0 when the input was read to its end and every
+// declaration written, 1 when a file could not be opened, read or written,
+// the input stream reported an error, or a record was lost (a declaration the
+// writer could not write, an event it could not use), 2 for bad usage or a
+// library that does not load. What the writer leaves out by design (the
+// README lists it) is left out without a word.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "CommandPaths.h"
+#include "EventCodes.h"
 #include "FilterHost.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+
+// The events the writer turns into no text by design, each answered with its
+// unknown-code reply: the document type's external identifier and the bounds
+// of its external subset (whose declarations are written inside the
+// document type's brackets), short reference mapping and use declarations,
+// and processing instructions.
+constexpr std::uint16_t kLeftOutByDesign[] = {
+    vx::EventCode::DoctypeExternalId,    vx::EventCode::DoctypePublicId,
+    vx::EventCode::DoctypeSystemId,      vx::EventCode::ExternalSubsetStart,
+    vx::EventCode::ExternalSubsetEnd,    vx::EventCode::ShortrefMapName,
+    vx::EventCode::ShortrefMapping,      vx::EventCode::ShortrefMappingCount,
+    vx::EventCode::ShortrefDeclEnd,      vx::EventCode::UsemapMapName,
+    vx::EventCode::UsemapElementName,    vx::EventCode::UsemapDeclEnd,
+    vx::EventCode::UsemapMapOnly,        vx::EventCode::ProcessingInstruction,
+    vx::EventCode::EntityProcessingInstruction,
+};
+
+bool LeftOutByDesign(std::uint16_t code) {
+  return std::find(std::begin(kLeftOutByDesign), std::end(kLeftOutByDesign), code) !=
+         std::end(kLeftOutByDesign);
+}
+
+bool IsMessageCode(std::uint16_t code) {
+  return code == vx::EventCode::FatalErrorMessage || code == vx::EventCode::ErrorMessage ||
+         code == vx::EventCode::WarningMessage;
+}
+
+std::string Narrow(const char16_t* text) {
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text) narrow.push_back(static_cast<char>(*text));
+  return narrow;
+}
 
 }  // namespace
 
@@ -42,15 +80,26 @@ int main(int argc, char** argv) {
 
   int exitStatus = 0;
   settings.sink = [&](const vx::HostMessage& message) {
+    const std::string record = in + ": record " + std::to_string(message.recordsRead);
     if (message.code == 0) {
       std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
       exitStatus = 1;
     } else if (message.fromInput) {
       std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
       exitStatus = 1;
+    } else if (message.detail != 0) {
+      // The writer names a declaration it could not write.
+      std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
+                   Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(),
+                   message.text.c_str());
+      exitStatus = 1;
+    } else if (LeftOutByDesign(message.given) || IsMessageCode(message.given)) {
+      // Left out by design, or the answer to the input's own message, which
+      // was reported as it came.
     } else {
-      std::fprintf(stderr, "evt2dtd: %s: record %llu: warning: %s\n", in.c_str(),
-                   static_cast<unsigned long long>(message.recordsRead), message.text.c_str());
+      std::fprintf(stderr, "evt2dtd: %s: event 0x%04X is not used:%s\n", record.c_str(),
+                   static_cast<unsigned>(message.given), message.text.c_str());
+      exitStatus = 1;
     }
   };
 

@@ -117,6 +117,7 @@ class HostRun {
     record_->Tag = 0;
     record_->ArgCount = 0;
     for (std::uint64_t step = 0; step < settings_.stepLimit; ++step) {
+      given_ = record_->Code;
       const std::uint16_t code = parse_(record_);
       result_.codes.push_back(code);
       if (code == EventCode::ParseDone) {
@@ -166,8 +167,12 @@ class HostRun {
     } else if (record_->Tag != 0) {
       // The stream may clear the record, Tag included.
       auto* output = reinterpret_cast<vxOutputStream*>(record_->Tag);
-      if (write_(output, record_) == 0 && !Unstored(code)) {
-        Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
+      if (write_(output, record_) == 0) {
+        if (Unstored(code)) {
+          ++result_.unstoredWrites;
+        } else {
+          Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
+        }
       }
     } else {
       record_->Code = EventCode::NoEvent;
@@ -321,7 +326,7 @@ class HostRun {
 
   void Report(std::uint16_t code, std::string text, bool fromInput = false,
               std::uintptr_t detail = 0) {
-    HostMessage message{code, std::move(text), fromInput, recordsRead_, detail};
+    HostMessage message{code, std::move(text), fromInput, recordsRead_, given_, detail};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
     result_.messages.push_back(std::move(message));
@@ -359,6 +364,7 @@ class HostRun {
   vxInputStream* lastRead_ = nullptr;
   std::u16string unopenedName_;  // the name handed with an unopened entity
   std::uint64_t recordsRead_ = 0;  // records vxRead delivered in this run
+  std::uint16_t given_ = 0;        // the code the parser was given last
 };
 
 }  // namespace

@@ -53,6 +53,9 @@ struct HostMessage {
   bool fromInput = false;
   // The records vxRead had delivered when the message came, from 1.
   std::uint64_t recordsRead = 0;
+  // The code the parser found in the record in the step that gave the
+  // message: the record it answers (for a writer, the event just read).
+  std::uint16_t given = 0;
   // The parser's Args[1] beside the text (what a parser adds to a message,
   // such as its location); valid only while the sink runs. 0 for the host's
   // own reports and the input's messages.
@@ -77,7 +80,8 @@ struct FilterHostSettings {
   // before it is tried as given.
   bool relativeToReadingFirst = false;
   // Events the output is known not to store (the binary event file has no
-  // record for them): a write of one that fails is not reported.
+  // record for them): a write of one that fails is not reported, only
+  // counted.
   std::vector<std::uint16_t> unstoredCodes;
 
   std::uint64_t stepLimit = 10'000'000;  // vxParse calls before a run is given up
@@ -91,6 +95,8 @@ struct FilterHostResult {
   std::vector<HostMessage> messages;  // every report, in order
   // The host's own reports alone (code 0 in messages).
   std::vector<std::string> failures;
+  // Writes of unstoredCodes events that the output refused.
+  std::uint64_t unstoredWrites = 0;
 };
 
 FilterHostResult RunFilterHost(const FilterHostSettings& settings);

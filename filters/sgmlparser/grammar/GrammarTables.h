@@ -9,10 +9,10 @@
 
 namespace vx::sgml {
 
-inline constexpr int kRuleCount = 396;
-inline constexpr int kStateCount = 856;
-inline constexpr int kNonterminalCount = 179;
-inline constexpr int kTableSlots = 2592;
+inline constexpr int kRuleCount = 406;
+inline constexpr int kStateCount = 873;
+inline constexpr int kNonterminalCount = 181;
+inline constexpr int kTableSlots = 2635;
 inline constexpr int kScanModeCount = 25;
 inline constexpr int kMaxTokenCode = 424;
 
@@ -211,7 +211,8 @@ extern const std::array<const char*, kMaxTokenCode + 1> kTokenNames;
 
 // One scanner mode: the token for text that starts no delimiter (0: none),
 // its flags (1 reference end, 2 instance character, 8 name tokens after
-// digits) and the delimiter tokens it recognises.
+// digits, 16 the main input ends in InstanceEnd) and the delimiter tokens it
+// recognises.
 struct ScanMode {
     int16_t textToken;
     uint16_t flags;

@@ -34,15 +34,15 @@ OUT_RULES = os.path.join(ROOT, 'tests', 'filters', 'sgmlparser', 'GrammarRules.i
 REGENERATE = 'python3 filters/sgmlparser/grammar/make_tables.py'
 
 # Figures the parser and its scanner depend on.
-EXPECT_RULES = 396
-EXPECT_CODED_RULES = 196
-EXPECT_STATES = 856
-EXPECT_NONTERMINALS = 179
-EXPECT_TABLE_SIZE = 2591
-EXPECT_DEFAULT_REDUCTIONS = 373
-EXPECT_MODES = {0: 377, 17: 351, 14: 38, 20: 27, 19: 15, 22: 12, 16: 10}
-UNUSED_MODES = (5, 6, 12, 13, 24)
-EXPECT_RESERVED = {-1: 70, 0: 776}
+EXPECT_RULES = 406
+EXPECT_CODED_RULES = 202
+EXPECT_STATES = 873
+EXPECT_NONTERMINALS = 181
+EXPECT_TABLE_SIZE = 2634
+EXPECT_DEFAULT_REDUCTIONS = 383
+EXPECT_MODES = {0: 387, 17: 355, 14: 38, 20: 27, 19: 15, 22: 12, 16: 10}
+UNUSED_MODES = (5, 6, 24)
+EXPECT_RESERVED = {-1: 70, 0: 793}
 EXPECT_SMALL_RESERVED = 10
 
 # Token codes with a fixed meaning in the rules below.
@@ -51,8 +51,9 @@ TEXT, IGNORED_CHARS, DATA = 262, 264, 267
 RESERVED_FIRST, RESERVED_LAST = 325, 424
 MDO_FIRST, MDO_LAST = 312, 322
 # Tokens that no scanner mode looks for: the end of input, those the actions
-# force, the end of a source (recognised in every mode), and the two that the
-# grammar names but nothing makes.
+# force, the end of a source (recognised in every mode) and the instance's end
+# (made of it in the instance's mode), and the one that the grammar names but
+# nothing makes.
 NOT_SCANNED = set(range(270, 278)) | {269, 266, 268, 0}
 
 
@@ -386,7 +387,9 @@ MODE_BY_ITEM = [
     ({(199, 2), (318, 2)}, 8),
     ({(97, 2)}, 9),
     ({(98, 2)}, 10),
-    ({(10, 2), (212, 2)}, 11),
+    ({(10, 2), (212, 2), (397, 3)}, 11),
+    ({(398, 3)}, 12),
+    ({(399, 3)}, 13),
     ({(104, 2), (143, 2)}, 0),
     ({(27, 4), (206, 4), (105, 2), (106, 2)}, 15),
     ({(367, 2), (372, 2)}, 21),
@@ -514,7 +517,8 @@ extern const std::array<const char*, kMaxTokenCode + 1> kTokenNames;
 
 // One scanner mode: the token for text that starts no delimiter (0: none),
 // its flags (1 reference end, 2 instance character, 8 name tokens after
-// digits) and the delimiter tokens it recognises.
+// digits, 16 the main input ends in InstanceEnd) and the delimiter tokens it
+// recognises.
 struct ScanMode {
     int16_t textToken;
     uint16_t flags;

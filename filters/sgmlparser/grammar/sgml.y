@@ -568,13 +568,13 @@ AttributeSpecValue
 AttributeValueText
     : %empty { A(0x01A) }  /* 200 */
     | AttributeValueText Text { A(0x01B) }  /* 201 */
-    | AttributeValueText CharacterReference { A(0x01B) }  /* 202 */
-    | AttributeValueText EntityReference  /* 203 */
+    | AttributeValueText CharacterReference { A(0x818) }  /* 202 */
+    | AttributeValueText EntityReference { A(0x01B) }  /* 203 */
     | AttributeValueText EntityEnd  /* 204 */
     ;
 
 EntityRefMark
-    : %empty { A(0x019) }  /* 205 */
+    : %empty { A(0x817) }  /* 205 */
     ;
 
 EntityReference
@@ -974,7 +974,7 @@ InstanceContent
     | InstanceContent ProcessingInstructionItem  /* 376 */
     | InstanceContent InstanceMarkup  /* 377 */
     | InstanceContent CharacterReference { A(0x018) }  /* 378 */
-    | InstanceContent EntityReference  /* 379 */
+    | InstanceContent EntityReference { A(0x018) }  /* 379 */
     | InstanceContent MarkedSectionBoundary  /* 380 */
     | InstanceContent EntityEnd  /* 381 */
     | InstanceContent Data { A(0x018) }  /* 382 */
@@ -1018,6 +1018,34 @@ NameValue
 
 EntityNameRef
     : Name { A(0x003) }  /* 395 */
+    ;
+
+/* Rules added after the first numbering keep the numbers above. */
+
+/* A name group needs no separator before the minimization or the content:
+   its GRPC ends it. */
+ElementTypes
+    : NameGroup  /* 396 */
+    ;
+
+/* Marked sections of the instance whose status is not INCLUDE: their text is
+   skipped like the rest of the instance's content. */
+InstanceContent
+    : InstanceContent IgnoreStart IgnoredText MSC MDC  /* 397 */
+    | InstanceContent CdataSectionStart CdataSectionText MSC MDC  /* 398 */
+    | InstanceContent RcdataSectionStart RcdataSectionText MSC MDC  /* 399 */
+    ;
+
+CdataSectionText
+    : %empty  /* 400 */
+    | CdataSectionText Text { A(0x018) }  /* 401 */
+    ;
+
+RcdataSectionText
+    : %empty  /* 402 */
+    | RcdataSectionText Text { A(0x018) }  /* 403 */
+    | RcdataSectionText CharacterReference { A(0x018) }  /* 404 */
+    | RcdataSectionText EntityReference { A(0x018) }  /* 405 */
     ;
 
 %%

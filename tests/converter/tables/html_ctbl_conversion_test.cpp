@@ -10,6 +10,7 @@
 
 #include "platform/heap.h"
 #include "platform/system_info.h"
+#include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/pass_harness.h"
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/support/run_command.h"
@@ -18,6 +19,7 @@
 namespace sg2prs {
 namespace {
 
+using testing_tables::kCtblDtd;
 using testing_tables::Visible;
 
 const std::string kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<title>t</title>";
@@ -57,25 +59,6 @@ std::string HtmlLgc(bool dummyBorder = false) {
   }
   return text;
 }
-
-const std::string kCtblLgc =
-    "models 0x01\n"
-    "doctype doc\n"
-    "element doc - - (p|ctbl)*\n"
-    "element p - O (#PCDATA)\n"
-    "element ctbl - - (cthd, ctby)\n"
-    "element cthd - - (cthr*)\n"
-    "element cthr - O (cth+|ctsh+)\n"
-    "element ctby - - (ctr+)\n"
-    "element ctr - O ((ctsb1|ctsb2|ctsb3|ctsb4)?, (cte*|ctsh*))\n"
-    "element (cth|ctsh|cte|ctsb1|ctsb2|ctsb3|ctsb4) - O (#PCDATA)\n"
-    "attlist ctbl numcols NUMBER #IMPLIED\n"
-    "attlist ctbl cs CDATA #IMPLIED\n"
-    "attlist ctbl rs CDATA #IMPLIED\n"
-    "attlist cte cb NUMBER #IMPLIED\n"
-    "attlist cte ce NUMBER #IMPLIED\n"
-    "attlist cte rb NUMBER #IMPLIED\n"
-    "attlist cte re NUMBER #IMPLIED\n";
 
 using PieceList = std::vector<std::string>;
 const PieceList kRowBegin = {"@Z_TBL_ROW_BEG ="}, kRowEnd = {"@Z_TBL_ROW_END ="}, kTableEnd = {"@Z_TBL_END ="};
@@ -271,7 +254,7 @@ TEST_F(TableConversion, HtmlInputEndingInsideANestedTable) {
 // ctbl: the golden table, and the five-column case.
 TEST_F(TableConversion, CtblGolden) {
   const Result result =
-      Convert(kCtblLgc, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte cb=3>x</cte></ctr></ctby>"
+      Convert(kCtblDtd, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte cb=3>x</cte></ctr></ctby>"
                         "</ctbl></doc>");
   ASSERT_EQ(result.Status, 0);
   const std::string expected =
@@ -283,7 +266,7 @@ TEST_F(TableConversion, CtblGolden) {
 
 TEST_F(TableConversion, CtblSubheadingAndCellsAfterIt) {
   const Result result = Convert(
-      kCtblLgc,
+      kCtblDtd,
       "<doc><ctbl numcols=5><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte>a<cte>b</ctr></ctby></ctbl></doc>");
   ASSERT_EQ(result.Status, 0);
   const std::string expected =
@@ -295,7 +278,7 @@ TEST_F(TableConversion, CtblSubheadingAndCellsAfterIt) {
 
 TEST_F(TableConversion, CtblRowsWithoutRowElementAreBalanced) {
   const Result result = Convert(
-      kCtblLgc, "<doc><ctbl numcols=2><cthd></cthd><ctby><ctr><cte>a<cte>b<cte>c<cte rb=4>d</ctr></ctby></ctbl></doc>");
+      kCtblDtd, "<doc><ctbl numcols=2><cthd></cthd><ctby><ctr><cte>a<cte>b<cte>c<cte rb=4>d</ctr></ctby></ctbl></doc>");
   ASSERT_EQ(result.Status, 0);
   EXPECT_EQ(Count(result.Output, "@Z_TBL_ROW_BEG ="), 4u) << Visible(result.Output);
   EXPECT_EQ(Count(result.Output, "@Z_TBL_ROW_END ="), 4u);
@@ -306,7 +289,7 @@ TEST_F(TableConversion, CtblRefusalsConvertAsContent) {
   for (const std::string cell : {"<cte cb=0>", "<cte cb=200>", "<cte cb=5>", "<cte cb=3 ce=2>", "<cte rb=999>"}) {
     SCOPED_TRACE(cell);
     const Result result = Convert(
-        kCtblLgc, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><cte>a1</cte>" + cell + "b2</ctr></ctby></ctbl>"
+        kCtblDtd, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><cte>a1</cte>" + cell + "b2</ctr></ctby></ctbl>"
                   "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte>good</ctr></ctby></ctbl></doc>");
     ASSERT_EQ(result.Status, 0);
     EXPECT_EQ(Count(result.Output, "@Z_TBL_BEG"), 1u) << Visible(result.Output);
@@ -345,7 +328,7 @@ TEST_F(TableAllocations, Html) {
 }
 
 TEST_F(TableAllocations, Ctbl) {
-  Sweep(kCtblLgc,
+  Sweep(kCtblDtd,
         "<doc><ctbl numcols=3 cs=\"A s\" rs=\"1 d\"><cthd></cthd><ctby><ctr><ctsb1>a1</ctsb1><cte>b2"
         "<ctr><cte cb=2>c3</ctr></ctby></ctbl><p>d4</doc>",
         {"a1", "b2", "c3", "d4"});

@@ -1,5 +1,6 @@
-// Expected table markup and keyword meanings for the grid and sw model tests,
-// written from the rules of the markup rather than from the models' tables.
+// Keyword meanings for the grid and sw model tests, written from the rules
+// of the markup rather than from the models' tables, and the expected table
+// markup of table_expect.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,31 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/converter/tables/table_expect.h"
+
 namespace sg2prs::testing_tables {
-
-// The pieces of a table: its head, then each row's cells with their texts
-// ("" for an empty or filler cell), then the end.
-inline std::vector<std::string> Table(const std::string& head, const std::vector<std::vector<std::string>>& rows) {
-  std::vector<std::string> pieces = {head};
-  for (const auto& row : rows) {
-    pieces.push_back("@Z_TBL_ROW_BEG =");
-    for (const std::string& text : row) {
-      pieces.push_back("@Z_TBL_CELL_BEG =");
-      pieces.push_back("@Table Text = " + text);
-      pieces.push_back("@Z_TBL_CELL_END =");
-    }
-    pieces.push_back("@Z_TBL_ROW_END =");
-  }
-  pieces.push_back("@Z_TBL_END =");
-  return pieces;
-}
-
-// A head without headers, box or overrides.
-inline std::string HeadOf(int columns, const std::string& widths,
-                          const std::string& rules = ", HGRID(Single), VGRID(Single)") {
-  return "@Z_TBL_BEG = VERSION(7), COLUMNS(" + std::to_string(columns) + "), DIMENSION(IN), COLWIDTHS(" + widths +
-         "), HGUTTER(.03), VGUTTER(.05)" + rules;
-}
 
 // One end per begin, for rows and for cells.
 inline void ExpectBalanced(const std::vector<std::string>& pieces) {

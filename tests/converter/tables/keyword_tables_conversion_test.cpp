@@ -10,78 +10,17 @@
 
 #include "platform/heap.h"
 #include "tests/converter/tables/keyword_model_expect.h"
+#include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/table_conversion.h"
 
 namespace sg2prs::testing_tables {
 namespace {
 
-constexpr const char* kGridDtd =
-    "models grid\n"
-    "element doc - - (p|table)*\n"
-    "element p - O (#PCDATA)\n"
-    "element table - - (colinf*, row+)\n"
-    "element colinf - O EMPTY\n"
-    "element row - O (cell+)\n"
-    "element cell - O (#PCDATA)\n"
-    "attlist table numcols NUMBER #IMPLIED\n"
-    "attlist table frame CDATA #IMPLIED\n"
-    "attlist table defbord CDATA #IMPLIED\n"
-    "attlist colinf cwidth CDATA #IMPLIED\n"
-    "attlist row header CDATA #IMPLIED\n"
-    "attlist cell cspan CDATA #IMPLIED\n"
-    "attlist cell rspan CDATA #IMPLIED\n"
-    "attlist cell bbord CDATA #IMPLIED\n"
-    "attlist cell lbord CDATA #IMPLIED\n"
-    "attlist cell rbord CDATA #IMPLIED\n"
-    "attlist cell tbord CDATA #IMPLIED\n";
-
-constexpr const char* kSwDtd =
-    "models sw\n"
-    "element doc - - (p|swtable)*\n"
-    "element p - O (#PCDATA)\n"
-    "element swtable - - (swrow+)\n"
-    "element swrow - O (swcell+)\n"
-    "element swcell - O (#PCDATA)\n"
-    "attlist swtable numcols NUMBER #IMPLIED\n"
-    "attlist swtable cwidth CDATA #IMPLIED\n"
-    "attlist swtable headers CDATA #IMPLIED\n"
-    "attlist swrow tbord CDATA #IMPLIED\n"
-    "attlist swrow bbord CDATA #IMPLIED\n"
-    "attlist swrow lbord CDATA #IMPLIED\n"
-    "attlist swrow rbord CDATA #IMPLIED\n"
-    "attlist swcell cspan CDATA #IMPLIED\n"
-    "attlist swcell rspan CDATA #IMPLIED\n";
-
-// The bytes of a table's pieces, each after CR LF CR LF.
-std::string Written(const std::vector<std::string>& pieces) {
-  std::string bytes;
-  for (const std::string& piece : pieces) bytes += "\r\n\r\n" + piece;
-  return bytes;
-}
-
-struct Row {
-  const char* Name;
-  const char* Dtd;
-  std::string Table;  // between "<doc><p>x" and "<p>y</doc>"
-  std::string Expected;
-};
-
-void RunRows(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    const TableConversion result = ConvertTables("<doc><p>x" + row.Table + "<p>y</doc>", row.Dtd);
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(Visible(result.Bytes), Visible("@P = x" + row.Expected + "\r\n\r\n@P = y"));
-    EXPECT_EQ(result.TemporaryFilesLeft, 0);
-    EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
-  }
-}
-
 const std::string kThreeColumns = HeadOf(3, "2.17,2.17,2.17");
 const std::string kThreeSwColumns = HeadOf(3, "2.17,2.17,2.17", ", BOX(Single), HGRID(Single), VGRID(Single)");
 
 TEST(KeywordTablesConversion, Goldens) {
-  RunRows({
+  ExpectTableCases({
       {"grid golden", kGridDtd,
        "<table numcols=3 frame=fthick><colinf cwidth=1in><colinf><colinf cwidth=2in><row header=yes><cell>a"
        "<cell>b<cell>c</row><row><cell tbord=tdouble>d<cell>e<cell>f</row></table>",
@@ -98,7 +37,7 @@ TEST(KeywordTablesConversion, Goldens) {
 }
 
 TEST(KeywordTablesConversion, RowsAndCellsWithoutElements) {
-  RunRows({
+  ExpectTableCases({
       {"grid: four cells in three columns", kGridDtd,
        "<table numcols=3><row><cell>a<cell>b<cell>c<cell>d</table>",
        Written(Table(kThreeColumns, {{"a", "b", "c"}, {"d", "", ""}}))},
@@ -116,7 +55,7 @@ TEST(KeywordTablesConversion, RowsAndCellsWithoutElements) {
 
 // Words that are no keywords and numbers out of range take their defaults.
 TEST(KeywordTablesConversion, BadWordsAndNumbersKeepDefaults) {
-  RunRows({
+  ExpectTableCases({
       {"grid", kGridDtd,
        "<table numcols=2 defbord=bogus frame=bogus><colinf cwidth=99in><colinf cwidth=-1in><colinf cwidth=1in>"
        "<row header=maybe><cell rspan=0 bbord=x>a<cell rspan=\"-3\" tbord=rthick>b</table>",
@@ -130,7 +69,7 @@ TEST(KeywordTablesConversion, BadWordsAndNumbersKeepDefaults) {
 
 // Refused tables are read again as content: each cell's text once.
 TEST(KeywordTablesConversion, RefusedTablesAreContent) {
-  RunRows({
+  ExpectTableCases({
       {"no numcols", kGridDtd, "<table><row><cell>a<cell>b</table>", "ab"},
       {"numcols 0", kGridDtd, "<table numcols=0><row><cell>a<cell>b</table>", "ab"},
       {"numcols 65", kGridDtd, "<table numcols=65><row><cell>a<cell>b</table>", "ab"},

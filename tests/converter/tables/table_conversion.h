@@ -48,4 +48,16 @@ TableConversion ConvertTables(std::string_view document, std::string_view dtd = 
 // CR and LF made visible, for failure messages.
 std::string Visible(std::string_view bytes);
 
+// A table converted whole between two paragraphs, and what it must give.
+struct TableCase {
+  const char* Name;
+  const char* Dtd;       // an LGC description whose "p" is a paragraph
+  std::string Table;     // between "<doc><p>x" and "<p>y</doc>"
+  std::string Expected;  // the output between "@P = x" and "\r\n\r\n@P = y"
+};
+
+// Converts each case and expects status 0, its exact output, no scratch
+// file left and the output stack's invariants kept.
+void ExpectTableCases(const std::vector<TableCase>& cases);
+
 }  // namespace sg2prs::testing_tables

@@ -94,7 +94,7 @@ TEST_F(TableHeadTest, OuterEdgesJoinedCellsAndSpansGiveNoOverride) {
 TEST_F(TableHeadTest, AnUnreadableRecordEndsTheOverridesOnly) {
   Records(1, {{{1, 1, 0, kRuleThick, 0}}, {{1, 1, 0, 0, 0}}});
   Tables->GridRulings = 9;
-  scratch_.FailRead = 3;  // the second record's flags
+  scratch_.FailRead = 2;  // the second record (one read each)
   EXPECT_EQ(Head(), std::string(kLine) +
                         "1), DIMENSION(IN), COLWIDTHS(6.50), HGUTTER(.03), VGUTTER(.05), HGRID(Single), "
                         "VGRID(Single)");
@@ -141,6 +141,7 @@ TEST_F(TableRowsTest, JoinedAndFillerCellsAroundRealOnes) {
             "||@Z_TBL_ROW_BEG =||@Z_TBL_CELL_BEG =||@Table Text = x||@Z_TBL_CELL_END ="
             "||@Z_TBL_CELL_BEG = HJOINED||@Table Text =||@Z_TBL_CELL_END =||@Z_TBL_ROW_END ="
             "||@Z_TBL_ROW_BEG =||@Z_TBL_CELL_BEG = VJOINED||@Table Text = ||@Z_TBL_CELL_END ="
+            "||@Z_TBL_CELL_BEG = VJOINED||@Table Text = ||@Z_TBL_CELL_END ="
             "||@Z_TBL_ROW_END =||@Z_TBL_ROW_BEG =||@Z_TBL_CELL_BEG =||@Table Text = ||@Z_TBL_CELL_END ="
             "||@Z_TBL_CELL_BEG =||@Table Text = y||@Z_TBL_CELL_END =||@Z_TBL_ROW_END =||@Z_TBL_END =");
 }

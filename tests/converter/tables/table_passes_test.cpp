@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+#include "tests/converter/output/conversion_fixture.h"
 #include "tests/converter/tables/memory_scratch_file.h"
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/converter/tables/test_table_model.h"
@@ -69,7 +71,8 @@ TEST(TablePasses, WholeTables) {
        Head(2) +
            Row({Piece("@Z_TBL_CELL_BEG =") + Piece("@Table Text = ") + "a" + Piece("@Z_TBL_CELL_END =") +
                 Piece("@Z_TBL_CELL_BEG = HJOINED") + Piece("@Table Text =") + Piece("@Z_TBL_CELL_END =")}) +
-           Row({Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END =")}) +
+           Row({Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END ="),
+                Piece("@Z_TBL_CELL_BEG = VJOINED") + Piece("@Table Text = ") + Piece("@Z_TBL_CELL_END =")}) +
            Row({Cell("b"), Cell("")}) + End()},
       {"a cell from an entity", "<doc><t cols=2><r><c>a&cell;</t></doc>",
        Head(2) + Row({Cell("a"), Cell("e")}) + End()},
@@ -197,7 +200,7 @@ TEST(TablePasses, ScratchFileFailures) {
   } cases[] = {
       {"the scratch file cannot be made: content", true, 0, 0, 0, "@P = xa"},
       {"a short write ends the conversion", false, 1, 0, -1, nullptr},
-      {"a short read ends the conversion", false, 0, 3, -1, nullptr},  // the row after the head's
+      {"a short read ends the conversion", false, 0, 2, -1, nullptr},  // the row after the head's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -213,6 +216,19 @@ TEST(TablePasses, ScratchFileFailures) {
       EXPECT_EQ(Visible(result.Bytes), Visible(c.Bytes));
     }
   }
+}
+
+// The real scratch file writes its records a block at a time: a disk that
+// takes no byte fails the table when the writing pass reads them back.
+TEST(TablePasses, AFullDiskFailsTheRealScratchFile) {
+  TestModelScope model;
+  // Room for the temporary copy of the mapping file, and no more.
+  const std::string mapping = testing_output::BuildMapping(std::string("element doc body p t r c\n") + kTableRules);
+  platform::SetWriteBudget(static_cast<std::int64_t>(mapping.size()));
+  const TableConversion result = ConvertTables("<doc><p>x<t cols=1><r><c>a</t></doc>");
+  platform::SetWriteBudget(-1);
+  EXPECT_EQ(result.Status, static_cast<int>(kScratchFileFailed));
+  EXPECT_EQ(result.TemporaryFilesLeft, 0);
 }
 
 }  // namespace

@@ -71,6 +71,16 @@ std::vector<AssemblyRow> AssemblyRows() {
        {"<!ATTLIST a --<Title>list comment--\r\n" + kIndent + "--list comment--\r\n" + kIndent +
         "\r\n" + kIndent + "x  CDATA    #IMPLIED \r\n" + kIndent +
         "--<Title>one-- --one-- --two--\r\n" + kIndent + " >\r\n\r\n"}},
+      {"an indicator over a one-member group whose member has its own: (b*)*",
+       "ElementDeclStart\nMinimization 0\nModelName b\nOccurStar\nOccurStar\nElementTypeName x\n"
+       "ElementDeclEnd\n",
+       {"<!ELEMENT x  - - (b*)* >\r\n\r\n"}},
+      {"a default value keeps the references the parser kept; other \"&\" stays a reference",
+       "AttlistDeclStart\nAttributeDefStart a\nDeclaredCdata\nDefaultValueToken \"x&amp;y&#38;z\"\n"
+       "AttributeDefEnd\nAttlistElementName d\nAttlistDeclEnd\n"
+       "GeneralEntityDeclStart e\nEntityText \"x&amp;y\"\nEntityDeclEnd\n",
+       {"<!ATTLIST d\r\n" + kIndent + "a  CDATA   \"x&amp;y&#38;z\" >\r\n\r\n",
+        "<!ENTITY e  \"x&#38;amp;y\" >\r\n\r\n"}},
       {"a comment declaration after a refused element declaration keeps its comments",
        "ElementDeclStart\nMinimization 0\nCommentStart\nCommentText \"lost\"\nCommentEnd\n"
        "ModelName a\nElementDeclEnd\n"

@@ -12,6 +12,6 @@ execute_process(
   COMMAND ${PYTHON} ${SOURCE}/filters/sgmlparser/grammar/make_tables.py
           --grammar ${WORK}/broken.y --check ${WORK}
   RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
-if(result EQUAL 0 OR NOT errors MATCHES "rules: found 395, expected 396")
+if(result EQUAL 0 OR NOT errors MATCHES "rules: found 405, expected 406")
   message(FATAL_ERROR "the generator accepted a grammar without rule 227: ${errors}")
 endif()

@@ -81,21 +81,23 @@ TEST(LrEngine, EndOfSourceFirstIsAnErrorMendedByASeparator)
     EXPECT_EQ(engine.FindRecovery(token::EndOfSource, kRecovery), token::Separator);
 }
 
-TEST(LrEngine, MissingSeparatorBeforeMinimizationIsInserted)
+TEST(LrEngine, NameGroupNeedsNoSeparatorBeforeMinimization)
 {
-    // <!ELEMENT (a|b)- O
+    // <!ELEMENT (a|b)- O (#PCDATA)>: the group's GRPC ends it, as after a
+    // name a separator does.
     LrEngine engine;
     ASSERT_TRUE(engine.Init(&kGrammar, 300));
-    ASSERT_EQ(Feed(engine, {token::MdoElement, token::Separator, token::GRPO, token::Name,
-                            token::OR, token::Name, token::GRPC}),
+    EXPECT_EQ(Feed(engine, {token::MdoElement, token::Separator, token::GRPO, token::Name,
+                            token::OR, token::Name, token::GRPC, token::MINUS, token::Separator,
+                            token::O, token::Separator, token::GRPO, token::RNI, token::PCDATA,
+                            token::GRPC, token::MDC}),
               LrEngine::kShifted);
+    // After a name the separator is still required: "a-" would be one name.
+    ASSERT_TRUE(engine.Init(nullptr, 0));
+    ASSERT_EQ(Feed(engine, {token::MdoElement, token::Separator, token::Name}), LrEngine::kShifted);
     ASSERT_EQ(engine.DefaultReductions(), LrEngine::kShifted);
-    const int state = engine.CurrentState();
     EXPECT_EQ(engine.Process(token::MINUS), LrEngine::kSyntaxError);
-    EXPECT_EQ(engine.CurrentState(), state);
     EXPECT_EQ(engine.FindRecovery(token::MINUS, kRecovery), token::Separator);
-    EXPECT_EQ(engine.Process(token::Separator), LrEngine::kShifted);
-    EXPECT_EQ(Feed(engine, {token::MINUS, token::Separator, token::O}), LrEngine::kShifted);
 }
 
 TEST(LrEngine, InsertedTokenContinuesThePendingList)

@@ -251,9 +251,86 @@ TEST(ParserEvents, GoldenStreams)
      "ElementDeclEnd\n"
      "ParameterEntityRefEnd \"pe\"\n"
      "GeneralEntityDeclStart \"c\"\n"
-     "EntityText \"A x\" 3\n"
+     "EntityText \"A\\tx\" 3\n"
      "EntityDeclEnd\n",
      {4}},
+    {"a document with an instance: only its comments and processing instructions give events",
+     "<!DOCTYPE a [<!ELEMENT a - - ANY>]>\n<a x=\"&e;\">t &amp; <![ CDATA [ <x> ]]><![ IGNORE [ <y> ]]>"
+     "<![ RCDATA [ &r; ]]>&#65;<!-- in --><?pi></a>\n<!-- after -->\n",
+     "DoctypeName \"a\"\n"
+     "ElementDeclStart\n"
+     "Minimization 0\n"
+     "ContentAny\n"
+     "ElementTypeName \"a\"\n"
+     "ElementDeclEnd\n"
+     "DoctypeEnd\n"
+     "CommentDeclStart\n"
+     "CommentStart\n"
+     "CommentText \" in \" 4\n"
+     "CommentEnd\n"
+     "CommentDeclEnd\n"
+     "ProcessingInstruction \"pi\" 2\n"
+     "CommentDeclStart\n"
+     "CommentStart\n"
+     "CommentText \" after \" 7\n"
+     "CommentEnd\n"
+     "CommentDeclEnd\n",
+     {}},
+    {"entity references in attribute value literals are kept as written, and so is a reference to \"&\"",
+     "<!ATTLIST d a CDATA \"x&amp;y&#38;z&#65;\" n NAME \"&n;\">\n",
+     "AttlistDeclStart\n"
+     "AttributeDefStart \"a\"\n"
+     "DeclaredCdata\n"
+     "DefaultValueToken \"x&amp;y&#38;zA\"\n"
+     "DefaultValueCount 1\n"
+     "AttributeDefEnd\n"
+     "AttributeDefStart \"n\"\n"
+     "DeclaredName\n"
+     "DefaultValueToken \"&n;\"\n"
+     "DefaultValueCount 1\n"
+     "AttributeDefEnd\n"
+     "AttlistElementName \"d\"\n"
+     "AttlistDeclEnd\n",
+     {}},
+    {"function characters: RE, RS, SPACE, TAB; an unknown function is error 2",
+     "<!ENTITY f \"&#RE;&#RS;&#SPACE;&#tab;&#NOPE;\">\n",
+     "GeneralEntityDeclStart \"f\"\n"
+     "EntityText \"\\r\\n \\t\" 4\n"
+     "EntityDeclEnd\n",
+     {2}},
+    {"status keywords: IGNORE wins over CDATA (x is skipped, no error); RCDATA over TEMP (an RCDATA "
+     "section is an error in a DTD, and the recovery reads y)",
+     "<![ CDATA IGNORE [ <!ELEMENT x - - ANY> ]]>\n<![ TEMP RCDATA [ <!ELEMENT y - - ANY> ]]>\n",
+     "ElementDeclStart\n"
+     "Minimization 0\n"
+     "ContentAny\n"
+     "ElementTypeName \"y\"\n"
+     "ElementDeclEnd\n",
+     {1}},
+    {"a name group needs no separator before its minimization",
+     "<!ELEMENT (a|b)- O (#PCDATA)>\n",
+     "ElementDeclStart\n"
+     "Minimization 1\n"
+     "ContentPcdata\n"
+     "ElementTypeName \"a\"\n"
+     "ElementTypeName \"b\"\n"
+     "ElementDeclEnd\n",
+     {}},
+    {"title comments with their colon, and a comment that is no title",
+     "<!--TITLE: The title-->\n<!ELEMENT a - - ANY --Title: of a-- -- TITLE: no-->\n",
+     "CommentDeclStart\n"
+     "CommentDeclTitleText \" The title\"\n"
+     "CommentDeclEnd\n"
+     "ElementDeclStart\n"
+     "Minimization 0\n"
+     "ContentAny\n"
+     "TitleText \" of a\"\n"
+     "CommentStart\n"
+     "CommentText \" TITLE: no\" 10\n"
+     "CommentEnd\n"
+     "ElementTypeName \"a\"\n"
+     "ElementDeclEnd\n",
+     {}},
 
     };
     for (const GoldenRow& row : rows) {
@@ -265,8 +342,9 @@ TEST(ParserEvents, GoldenStreams)
         for (const RecordedMessage& message : run.messages)
             codes.push_back(message.location.code);
         EXPECT_EQ(codes, row.messages);
-        if (row.messages.empty())
+        if (row.messages.empty()) {
             EXPECT_EQ(CheckStructure(run.events), "");
+        }
     }
 }
 
@@ -328,6 +406,27 @@ TEST(ParserEvents, MessagesAreLocated)
         EXPECT_EQ(run.messages[1].code, EventCode::FatalErrorMessage);
         EXPECT_EQ(run.messages[1].location.column, row.column);
     }
+}
+
+// The recovery inserts the missing separator; once seven tokens have gone
+// well the error counter is back at 0, and the next error is reported too.
+TEST(ParserEvents, ASecondErrorAfterTheRecoveryIsReported)
+{
+    const FakeRun run = HostFor("<!ELEMENT a - -ANY>\n<!ELEMENT b - -ANY>\n").Run();
+    ASSERT_TRUE(run.done);
+    ASSERT_EQ(run.messages.size(), 2u);
+    for (const RecordedMessage& message : run.messages) {
+        EXPECT_EQ(message.code, EventCode::ErrorMessage);
+        EXPECT_EQ(message.location.code, 1);
+        EXPECT_EQ(message.location.column, 16u);
+    }
+    EXPECT_EQ(run.messages[0].location.line, 1u);
+    EXPECT_EQ(run.messages[1].location.line, 2u);
+    // Both declarations still come whole.
+    int declarations = 0;
+    for (const RecordedEvent& event : run.events)
+        declarations += event.code == EventCode::ElementDeclEnd;
+    EXPECT_EQ(declarations, 2);
 }
 
 TEST(ParserEvents, ALongSourceNameIsShortenedInTheText)

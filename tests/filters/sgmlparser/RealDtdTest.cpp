@@ -192,13 +192,22 @@ TEST_P(RealDtd, ParsesSilentlyAndMatchesTheReferenceCounts)
     const std::string events = work / "out.evt";
     const auto run = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(input) + " " + Quoted(events));
     EXPECT_EQ(run.Exit, 0);
-    EXPECT_EQ(run.Printed, "");
 
     std::string problem;
     const std::vector<RecordedEvent> read = ReadBack(events, problem);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(CheckStructure(read), "");
     const Counts ours = Count(read);
+    // Silent, but for the one line on the short reference mappings that the
+    // event file cannot hold.
+    if (ours.maps == 0) {
+        EXPECT_EQ(run.Printed, "");
+    } else {
+        EXPECT_TRUE(run.Printed.starts_with("dtd2evt: " + input + ": ") &&
+                    run.Printed.ends_with(" not stored (a binary event file has no record for them)\n") &&
+                    run.Printed.find('\n') + 1 == run.Printed.size())
+            << run.Printed;
+    }
     const Counts reference = Reference(wrapper, work.Path().string(), problem);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(ours, reference) << "ours: " << ours << "\nreference: " << reference;
@@ -274,7 +283,9 @@ TEST(RealDtdKnownDifferences, QwertzNamesEntitiesOnlyTheCatalogsEntityEntriesRes
     EXPECT_EQ(run.Exit, 1);
     EXPECT_EQ(run.Printed,
               "dtd2evt: cannot open entity %general; ()\n"
-              "dtd2evt: cannot open entity %math; ()\n");
+              "dtd2evt: cannot open entity %math; ()\n"
+              "dtd2evt: " + qwertz + ": 120 short reference mappings are not stored"
+              " (a binary event file has no record for them)\n");
     std::string problem;
     const std::vector<RecordedEvent> read = ReadBack(events, problem);
     EXPECT_EQ(problem, "");

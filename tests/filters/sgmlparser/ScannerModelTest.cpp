@@ -88,8 +88,11 @@ public:
     Result Scan(int mode, int set, const InputSource& source) const
     {
         const uint32_t limit = std::min<uint32_t>(source.count, 256);
-        if (limit == 0)
-            return {token::EndOfSource, 0, 0};
+        if (limit == 0) {
+            // The instance's mode ends the main input with InstanceEnd.
+            const bool instance = (kScanModes[mode].flags & 16) && source.next == nullptr;
+            return {instance ? token::InstanceEnd : token::EndOfSource, 0, 0};
+        }
         const char16_t* text = source.buffer + source.start;
         Result best;
         for (const auto& s : strings_[mode]) {

@@ -47,7 +47,7 @@ const std::vector<Case>& Cases()
         {"MSC with two open", 19, 0, 2, 0, u"]]>", true, "MSC 2, 0 0"},
         {"MSC without MDC", 19, 0, 2, 0, u"]]x", true, "DSC 1, DSC 1, Name 1, EndOfSource 0"},
         // MDO and declaration names.
-        {"MDO before a letter in content", 21, 0, 0, 0, u"<!x", true, "Data 3, EndOfSource 0"},
+        {"MDO before a letter in content", 21, 0, 0, 0, u"<!x", true, "Data 3, InstanceEnd 0"},
         {"element", 19, 0, 0, 0, u"<!ELEMENT", true, "MdoElement 9, EndOfSource 0"},
         {"element folded", 19, 0, 0, 0, u"<!element", true, "MdoElement 9, EndOfSource 0"},
         {"element accented", 19, 0, 0, 0, u"<!\u00e9l\u00e9ment", true,
@@ -80,27 +80,27 @@ const std::vector<Case>& Cases()
         {"PERO space, separators", 17, 0, 0, 0, u"% ", true,
          "PERO 1, Separator 1, EndOfSource 0"},
         {"PERO last, separators", 17, 0, 0, 0, u"%", false, "PERO 1, EndOfSource 0"},
-        {"STAGO name", 21, 0, 0, 0, u"<a", true, "STAGO 1, Data 1, EndOfSource 0"},
-        {"STAGO group", 21, 0, 0, 0, u"<(", true, "STAGO 1, Data 1, EndOfSource 0"},
-        {"STAGO space", 21, 0, 0, 0, u"< ", true, "Data 2, EndOfSource 0"},
-        {"STAGO last", 21, 0, 0, 0, u"<", false, "STAGO 1, EndOfSource 0"},
+        {"STAGO name", 21, 0, 0, 0, u"<a", true, "STAGO 1, Data 1, InstanceEnd 0"},
+        {"STAGO group", 21, 0, 0, 0, u"<(", true, "STAGO 1, Data 1, InstanceEnd 0"},
+        {"STAGO space", 21, 0, 0, 0, u"< ", true, "Data 2, InstanceEnd 0"},
+        {"STAGO last", 21, 0, 0, 0, u"<", false, "STAGO 1, InstanceEnd 0"},
         {"STAGO name, separators", 22, -1, 0, 0, u"<a", true, "STAGO 1, Name 1, EndOfSource 0"},
         {"STAGO group, separators", 22, -1, 0, 0, u"<(", true, "STAGO 1, GRPO 1, EndOfSource 0"},
         {"STAGO space, separators", 22, -1, 0, 0, u"< ", true, "0 0"},
         {"STAGO last, separators", 22, -1, 0, 0, u"<", false, "STAGO 1, EndOfSource 0"},
-        {"ETAGO name", 21, 0, 0, 0, u"</a", true, "ETAGO 2, Data 1, EndOfSource 0"},
-        {"ETAGO group", 21, 0, 0, 0, u"</(", true, "ETAGO 2, Data 1, EndOfSource 0"},
-        {"ETAGO space", 21, 0, 0, 0, u"</ ", true, "Data 1, NET 1, Data 1, EndOfSource 0"},
-        {"ETAGO last", 21, 0, 0, 0, u"</", false, "ETAGO 2, EndOfSource 0"},
+        {"ETAGO name", 21, 0, 0, 0, u"</a", true, "ETAGO 2, Data 1, InstanceEnd 0"},
+        {"ETAGO group", 21, 0, 0, 0, u"</(", true, "ETAGO 2, Data 1, InstanceEnd 0"},
+        {"ETAGO space", 21, 0, 0, 0, u"</ ", true, "Data 1, NET 1, Data 1, InstanceEnd 0"},
+        {"ETAGO last", 21, 0, 0, 0, u"</", false, "ETAGO 2, InstanceEnd 0"},
         {"ETAGO name, separators", 22, -1, 0, 0, u"</a", true, "ETAGO 2, Name 1, EndOfSource 0"},
         {"ETAGO group, separators", 22, -1, 0, 0, u"</(", true, "ETAGO 2, GRPO 1, EndOfSource 0"},
         {"ETAGO space, separators", 22, -1, 0, 0, u"</ ", true, "0 0"},
         {"ETAGO last, separators", 22, -1, 0, 0, u"</", false, "ETAGO 2, EndOfSource 0"},
-        {"MDO name", 21, 0, 0, 0, u"<!a", true, "Data 3, EndOfSource 0"},
-        {"MDO group", 21, 0, 0, 0, u"<!(", true, "Data 3, EndOfSource 0"},
-        {"MDO space", 21, 0, 0, 0, u"<! ", true, "Data 3, EndOfSource 0"},
-        {"MDO last", 21, 0, 0, 0, u"<!", false, "MDO 2, EndOfSource 0"},
-        {"MDO comment", 21, 0, 0, 0, u"<!--", true, "MDO 2, Data 2, EndOfSource 0"},
+        {"MDO name", 21, 0, 0, 0, u"<!a", true, "Data 3, InstanceEnd 0"},
+        {"MDO group", 21, 0, 0, 0, u"<!(", true, "Data 3, InstanceEnd 0"},
+        {"MDO space", 21, 0, 0, 0, u"<! ", true, "Data 3, InstanceEnd 0"},
+        {"MDO last", 21, 0, 0, 0, u"<!", false, "MDO 2, InstanceEnd 0"},
+        {"MDO comment", 21, 0, 0, 0, u"<!--", true, "MDO 2, Data 2, InstanceEnd 0"},
         {"MDO name, separators", 19, 0, 0, 0, u"<!a", true, "MDO 2, Name 1, EndOfSource 0"},
         {"MDO group, separators", 19, 0, 0, 0, u"<!(", true, "MDO 2, 0 0"},
         {"MDO space, separators", 19, 0, 0, 0, u"<! ", true, "MDO 2, Separator 1, EndOfSource 0"},
@@ -161,6 +161,20 @@ TEST_F(ScannerCases, TokensAndLengths)
             EXPECT_EQ(source.tokenLength, 0);
         }
     }
+}
+
+TEST_F(ScannerCases, OnlyTheMainInputEndsTheInstance)
+{
+    // In the instance's mode the end of the bottom source is InstanceEnd;
+    // the end of a source above it stays EndOfSource.
+    InputSource main;
+    main.endSeen = 1;
+    EXPECT_EQ(scanner_.Scan(21, 0, main), token::InstanceEnd);
+    InputSource entity;
+    entity.endSeen = 1;
+    entity.next = &main;
+    EXPECT_EQ(scanner_.Scan(21, 0, entity), token::EndOfSource);
+    EXPECT_EQ(scanner_.Scan(16, 0, main), token::EndOfSource);
 }
 
 TEST_F(ScannerCases, IgnoredSectionsCountTheirMarkedSections)

@@ -46,9 +46,46 @@ TEST(Evt2dtdTest, AForeignFileIsReportedWithExitOne) {
   const std::string in = scratch.Write("foreign.evt", "not an event file");
   const Result result = RunEvt2dtd(Quoted(in) + " " + Quoted(scratch / "out.dtd"));
   EXPECT_EQ(result.Exit, 1);
-  EXPECT_EQ(result.Printed, "evt2dtd: " + in + ": Error - Unknown File Format\n" +
-                                "evt2dtd: " + in +
-                                ": record 1: warning:  Error - Invalid Structure default\n");
+  // The writer's answer to the input's error record adds nothing to it.
+  EXPECT_EQ(result.Printed, "evt2dtd: " + in + ": Error - Unknown File Format\n");
+}
+
+// Writes an event file from a script; false when it cannot be made.
+bool ScriptFile(const std::string& text, const std::string& path) {
+  std::string error;
+  const auto script = vx::test::EventScript::Parse(text, &error);
+  return script.has_value() && vx::dtd::test::WriteEventFile(script->Events(), path);
+}
+
+// What the writer leaves out by design goes without a word; a declaration
+// it cannot write is named, the run goes on, and the exit is 1.
+TEST(Evt2dtdTest, LossesAreNamedAndOmissionsByDesignAreSilent) {
+  ScratchDirectory scratch;
+  const std::string byDesign = scratch / "design.evt";
+  ASSERT_TRUE(ScriptFile(
+      "DoctypeStart\nDoctypeName d\nDoctypeExternalId\nDoctypePublicId \"-//X//EN\"\n"
+      "DoctypeSystemId d.dtd\nExternalSubsetStart\nShortrefMapName m\nShortrefMappingCount 0\n"
+      "ShortrefDeclEnd\nUsemapMapName m\nUsemapElementName d\nUsemapDeclEnd\n"
+      "ProcessingInstruction \"pi\"\nExternalSubsetEnd\nDoctypeEnd\n",
+      byDesign));
+  const Result silent = RunEvt2dtd(Quoted(byDesign) + " " + Quoted(scratch / "design.dtd"));
+  EXPECT_EQ(silent.Exit, 0);
+  EXPECT_EQ(silent.Printed, "");
+
+  // A model of 5,000 names passes the 32,766 units a declaration may have.
+  std::string script = "ElementDeclStart\nMinimization 0\n";
+  for (int i = 0; i < 5000; ++i) script += "ModelName e" + std::to_string(10000 + i) + "\n";
+  script += "OrGroup 5000\nElementTypeName big\nElementDeclEnd\n"
+            "ElementDeclStart\nMinimization 0\nContentEmpty\nElementTypeName small\nElementDeclEnd\n";
+  const std::string lossy = scratch / "lossy.evt";
+  ASSERT_TRUE(ScriptFile(script, lossy));
+  const std::string out = scratch / "lossy.dtd";
+  const Result named = RunEvt2dtd(Quoted(lossy) + " " + Quoted(out));
+  EXPECT_EQ(named.Exit, 1);
+  EXPECT_EQ(named.Printed, "evt2dtd: " + lossy +
+                               ": record 5005: <!ELEMENT big ...> is not written:"
+                               " Error - Invalid Structure \n");
+  EXPECT_EQ(testing_support::ReadWhole(out), "<!ELEMENT small  - -  EMPTY  >\r\n\r\n");
 }
 
 TEST(Evt2dtdTest, UsageAndHelp) {

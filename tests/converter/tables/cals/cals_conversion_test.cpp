@@ -10,11 +10,15 @@
 #include "cals_conversion.h"
 #include "cals_document.h"
 #include "cals_sgml.h"
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/table_conversion.h"
 
 namespace cals_test {
 namespace {
+
+using sg2prs::testing_tables::Markup;
+using sg2prs::testing_tables::ReadMarkup;
+using sg2prs::testing_tables::RowPatterns;
 
 using sg2prs::testing_tables::Visible;
 

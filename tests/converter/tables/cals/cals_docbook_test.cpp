@@ -13,13 +13,17 @@
 #include "converter/driver/export.h"
 #include "mapping_builder.h"
 #include "platform/message_sink.h"
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/reference/reference_inputs.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
 namespace cals_test {
 namespace {
+
+using sg2prs::testing_tables::Markup;
+using sg2prs::testing_tables::ReadMarkup;
+using sg2prs::testing_tables::RowPatterns;
 
 void TrimTexts(CalsSection& section) {
   for (CalsRow& row : section.rows)

@@ -33,10 +33,9 @@ std::map<std::string, int> ColumnNames(const std::vector<Attributes>& colspecs) 
   return names;
 }
 
-// A column still covered by a cell of a row above.
+// A column still covered by a cell of a row above: one VJOINED piece.
 struct Held {
-  int rowsLeft = 0;    // rows, this one included, that the cell still covers
-  bool start = false;  // the cell's first column: its VJOINED piece
+  int rowsLeft = 0;  // rows, this one included, that the cell still covers
 };
 
 }  // namespace
@@ -77,7 +76,7 @@ ExpectedTable CalculateCalsGrid(const CalsTgroup& tgroup) {
     for (const CalsRow& row : section->rows) {
       std::vector<std::string> cells(table.columns);
       for (int c = 0; c < table.columns; ++c)
-        if (held[c].rowsLeft > 0) cells[c] = held[c].start ? "V" : "-";
+        if (held[c].rowsLeft > 0) cells[c] = "V";
       int next = 0;
       for (const CalsEntry& entry : row.entries) {
         int first = -1, last = -1;
@@ -99,13 +98,12 @@ ExpectedTable CalculateCalsGrid(const CalsTgroup& tgroup) {
         for (int c = start + 1; c < start + span; ++c) cells[c] = "H";
         const int more = Number(FindAttribute(entry.attributes, "morerows"));
         if (more > 0) {
-          for (int c = start; c < start + span; ++c) held[c] = {more + 1, c == start};
+          for (int c = start; c < start + span; ++c) held[c] = {more + 1};
         }
         next = start + span;
       }
       std::string pattern;
       for (int c = 0; c < table.columns; ++c) {
-        if (cells[c] == "-") continue;  // inside a VJOINED piece
         if (cells[c].empty()) cells[c] = "_";
         if (!pattern.empty()) pattern += ' ';
         pattern += cells[c];

@@ -11,11 +11,16 @@
 #include "cals_harness.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/model_table_checks.h"
 
 namespace cals_test {
 namespace {
+
+using sg2prs::testing_tables::Markup;
+using sg2prs::testing_tables::MarkupTable;
+using sg2prs::testing_tables::ReadMarkup;
+using sg2prs::testing_tables::RowPatterns;
 
 RunResult Convert(std::string_view markup) {
   CalsHarness harness;
@@ -167,7 +172,7 @@ TEST(CalsGrid, EntriesSpansAndGaps) {
        {"a b c", "V d e"}},
       {"<row><entry>a</entry><entry namest=c2 nameend=c3 morerows=1>b</entry></row>"
        "<row><entry>c</entry></row>",
-       {"a b H", "c V"}},
+       {"a b H", "c V V"}},
       {"<row><entry>a</entry><entry namest=c3>b</entry></row>", {"a _ b"}},
       {"<row><entry colname=c2>a</entry><entry>b</entry></row>", {"_ a b"}},
       {"<row><entry>a</entry></row>", {"a _ _"}},

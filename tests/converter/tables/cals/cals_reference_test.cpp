@@ -13,12 +13,16 @@
 #include "cals_document.h"
 #include "cals_harness.h"
 #include "cals_sgml.h"
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
 namespace cals_test {
 namespace {
+
+using sg2prs::testing_tables::Markup;
+using sg2prs::testing_tables::ReadMarkup;
+using sg2prs::testing_tables::RowPatterns;
 
 using testing_support::Quoted;
 using testing_support::RunCommand;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cals_test {
+namespace sg2prs::testing_tables {
 
 struct MarkupCell {
   enum Kind { kText, kHJoined, kVJoined } kind = kText;
@@ -33,7 +33,11 @@ struct Markup {
   std::string error;  // empty when the output read cleanly
 };
 
-Markup ReadMarkup(std::string_view output);
+// `textAfterTables` takes text on a table end's line as text outside the
+// table: content that no rule gives a paragraph of its own (such as a table
+// converted as content, around a table inside one of its cells) follows the
+// table there.
+Markup ReadMarkup(std::string_view output, bool textAfterTables = false);
 
 // A row as a compact pattern: a cell's text, "H" for HJOINED, "V" for
 // VJOINED, "_" for an empty text cell; separated by blanks.
@@ -43,4 +47,4 @@ std::string RowPattern(const std::vector<MarkupCell>& row);
 // the line end and indentation before the next tag as its text.
 std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed = false);
 
-}  // namespace cals_test
+}  // namespace sg2prs::testing_tables

@@ -1,8 +1,8 @@
-#include "table_markup.h"
+#include "tests/converter/tables/table_markup.h"
 
 #include <cstdlib>
 
-namespace cals_test {
+namespace sg2prs::testing_tables {
 
 namespace {
 
@@ -78,7 +78,7 @@ std::string ReadHead(std::string_view head, MarkupTable& table) {
 
 }  // namespace
 
-Markup ReadMarkup(std::string_view output) {
+Markup ReadMarkup(std::string_view output, bool textAfterTables) {
   Markup markup;
   enum { kOutside, kInTable, kInRow, kInCell } where = kOutside;
   MarkupTable* table = nullptr;
@@ -134,7 +134,10 @@ Markup ReadMarkup(std::string_view output) {
     } else if (StartsWith(piece, kTableEnd)) {
       // White space between elements after the table is the rules' output.
       const std::string_view rest = piece.substr(kTableEnd.size());
-      if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos) return fail("text after the table end");
+      if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        if (!textAfterTables) return fail("text after the table end");
+        markup.outside.emplace_back(rest);
+      }
       if (where != kInTable) return fail("table end inside a row or outside a table");
       where = kOutside;
     } else if (StartsWith(piece, "@Z_TBL")) {
@@ -176,4 +179,4 @@ std::vector<std::string> RowPatterns(const MarkupTable& table, bool trimmed) {
   return rows;
 }
 
-}  // namespace cals_test
+}  // namespace sg2prs::testing_tables
