@@ -3,4 +3,4 @@
 add_library(vx_platform_files STATIC ${CMAKE_CURRENT_LIST_DIR}/buffered_file.cpp)
 target_include_directories(vx_platform_files PUBLIC ${PROJECT_SOURCE_DIR})
 # The identity of a file, by which the catalog reader reads each file once.
-target_sources(vx_platform_files PRIVATE ${CMAKE_CURRENT_LIST_DIR}/file_identity.cpp)
+target_link_libraries(vx_platform_files PUBLIC vx_file_identity)

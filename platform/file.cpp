@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,6 +19,8 @@ namespace {
 
 FileStats stats = {};
 std::int64_t writeBudget = -1;
+std::int64_t trapBytes = 0;
+void (*writeTrap)() = nullptr;
 
 struct ReadFault {
   int Descriptor;
@@ -157,6 +160,51 @@ Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count) {
     if (put == 0) return {done, kDiskFull};
     done += static_cast<std::size_t>(put);
     if (writeBudget >= 0) writeBudget -= put;
+    if (writeTrap && (trapBytes -= put) <= 0) std::exchange(writeTrap, nullptr)();
+  }
+  return {done, kNoError};
+}
+
+namespace {
+
+// The copy for files the kernel cannot copy between, and for the test hooks,
+// which watch every byte.
+Transfer CopyThroughBuffer(FileHandle from, FileHandle to, std::uint64_t count) {
+  constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, kBufferSize)));
+  std::size_t done = 0;
+  while (done < count) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, buffer.size()));
+    const Transfer got = ReadFile(from, buffer.data(), want);
+    const Transfer put = WriteFile(to, buffer.data(), got.Count);
+    done += put.Count;
+    if (put.Error != kNoError) return {done, put.Error};
+    if (got.Error != kNoError || got.Count < want) return {done, got.Error};
+  }
+  return {done, kNoError};
+}
+
+}  // namespace
+
+Transfer CopyBytes(FileHandle from, FileHandle to, std::uint64_t count) {
+  if (!from.IsValid() || !to.IsValid()) return {0, MapErrno(EBADF)};
+  if (writeBudget >= 0 || writeTrap || FaultOf(from.Descriptor())) return CopyThroughBuffer(from, to, count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t moved = ::copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr,
+                                            static_cast<std::size_t>(count - done), 0);
+    if (moved < 0) {
+      if (errno == EINTR) continue;
+      // Files the kernel does not copy between (other file systems on old
+      // kernels, special files) go through the buffer from where it stopped.
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+        const Transfer rest = CopyThroughBuffer(from, to, count - done);
+        return {done + rest.Count, rest.Error};
+      }
+      return {done, MapErrno(errno)};
+    }
+    if (moved == 0) break;
+    done += static_cast<std::size_t>(moved);
   }
   return {done, kNoError};
 }
@@ -184,6 +232,14 @@ std::int64_t FileSize(FileHandle file) {
   return static_cast<std::int64_t>(status.st_size);
 }
 
+bool IdentifyHandle(FileHandle file, FileIdentity* identity) {
+  struct stat status;
+  if (!file.IsValid() || identity == nullptr || ::fstat(file.Descriptor(), &status) != 0) return false;
+  identity->device = static_cast<std::uint64_t>(status.st_dev);
+  identity->inode = static_cast<std::uint64_t>(status.st_ino);
+  return true;
+}
+
 bool SameFile(FileHandle a, FileHandle b) {
   struct stat first, second;
   return a.IsValid() && b.IsValid() && ::fstat(a.Descriptor(), &first) == 0 &&
@@ -203,6 +259,11 @@ PathKind CheckPath(const char* path) {
 FileStats GetFileStats() { return stats; }
 
 void SetWriteBudget(std::int64_t bytes) { writeBudget = bytes < 0 ? -1 : bytes; }
+
+void SetWriteTrap(std::int64_t bytes, void (*trap)()) {
+  trapBytes = bytes;
+  writeTrap = trap;
+}
 
 void SetReadFault(const char* path, std::int64_t offset, int errnum) {
   faultArmed = path != nullptr;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/error_codes.h"
+#include "platform/file_identity.h"
 
 namespace platform {
 
@@ -59,6 +60,11 @@ Transfer ReadFile(FileHandle file, void* buffer, std::size_t count);
 // Writes until `count` bytes are out; short only when no progress is possible.
 Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count);
 
+// Copies up to `count` bytes from the position of `from` to that of `to`,
+// inside the kernel where the files allow it (copy_file_range), else through
+// one large buffer. Short only at the end of `from` or on an error.
+Transfer CopyBytes(FileHandle from, FileHandle to, std::uint64_t count);
+
 enum class SeekFrom { Start, Current, End };
 
 struct FilePosition {
@@ -76,6 +82,8 @@ std::int64_t FileSize(FileHandle file);
 
 // True when both handles are open on the same file (device and inode).
 bool SameFile(FileHandle a, FileHandle b);
+// The identity of the file a handle is open on; false for the invalid handle.
+bool IdentifyHandle(FileHandle file, FileIdentity* identity);
 
 // What the document check needs to know about a path.
 enum class PathKind { Missing, Directory, Unreadable, Readable };
@@ -95,8 +103,11 @@ FileStats GetFileStats();
 // Test hooks. A write budget makes writes stop, as on a full disk, once that
 // many more bytes went out (a negative budget removes it). A read fault makes
 // reads of files opened later under `path` fail with `errnum` once their
-// position reaches `offset` (a null path removes it).
+// position reaches `offset` (a null path removes it). A write trap calls
+// `trap` once, as soon as that many more bytes went out (a null trap removes
+// it): a test stops or kills a run at a known point with it.
 void SetWriteBudget(std::int64_t bytes);
 void SetReadFault(const char* path, std::int64_t offset, int errnum);
+void SetWriteTrap(std::int64_t bytes, void (*trap)());
 
 }  // namespace platform

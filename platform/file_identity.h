@@ -1,6 +1,7 @@
 #pragma once
 // Which file a path names, so that a reader that follows references between
-// files (catalogs calling catalogs) can tell a file it has already read.
+// files (catalogs calling catalogs) can tell a file it has already read, and
+// a command can tell that its output would replace one of its inputs.
 
 #include <cstdint>
 

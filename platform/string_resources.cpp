@@ -1,5 +1,7 @@
 #include "platform/string_resources.h"
 
+#include "platform/error_codes.h"
+
 namespace platform {
 
 namespace {
@@ -28,14 +30,37 @@ constexpr TextEntry kTexts[] = {
     {401, "Cannot open SGML file %s%s"},
     {500, "Error Creating Temporary File"},
     {501, "Cannot create temporary file %s%s"},
+    {502, "Cannot create a temporary file in %s%s"},
     {600, "\n\nFile not found"},
     {601, "\n\nAccess denied; you don't have sufficient rights to access this file"},
     {602, "\n\nAccess denied; file may be in use by another process"},
     {603, "\n\nInvalid drive or path specified"},
     {604, "\n\nThe disk drive is full"},
+    {700, "Error Loading Mapping File"},
+    {701, "Cannot open mapping file %s%s"},
+    {702, "%s\n\nis not a mapping file, or may be corrupted"},
+    {703, "%s\n\nis a mapping file of a later version than this converter reads"},
+    {704, "Not enough memory to load mapping file\n\n%s"},
+};
+
+struct ReasonEntry {
+  ErrorCode Error;
+  std::uint32_t TextId;
+};
+
+constexpr ReasonEntry kReasons[] = {
+    {kFileNotFound, 600},      {kPathNotFound, 603},     {kInvalidDrive, 603},
+    {kAccessDenied, 601},      {kLockViolation, 601},    {kNetworkAccessDenied, 601},
+    {kSharingViolation, 602},  {kDiskFull, 604},
 };
 
 }  // namespace
+
+std::string_view ReasonText(std::uint32_t error) {
+  for (const ReasonEntry& reason : kReasons)
+    if (reason.Error == error) return LoadText(reason.TextId);
+  return {};
+}
 
 std::string_view LoadText(std::uint32_t id) {
   for (const TextEntry& entry : kTexts)

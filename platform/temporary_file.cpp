@@ -48,32 +48,21 @@ TemporaryFile TemporaryFile::Create(const char* prefix, ErrorCode& error) {
   return file;
 }
 
-ErrorCode TemporaryFile::CopyFrom(const char* source) {
-  if (!IsOpen()) return MapErrno(EBADF);
-  ErrorCode error = kNoError;
-  FileHandle input = OpenFile(source, error);
-  if (input.IsValid() && SeekFile(handle_, 0, SeekFrom::Start).Error == kNoError &&
-      ::ftruncate(handle_.Descriptor(), 0) == 0) {
-    char block[8192];
-    for (;;) {
-      const Transfer got = ReadFile(input, block, sizeof block);
-      if (got.Error != kNoError) {
-        error = got.Error;
-        break;
-      }
-      if (got.Count == 0) break;
-      const Transfer put = WriteFile(handle_, block, got.Count);
-      if (put.Error != kNoError || put.Count != got.Count) {
-        error = put.Error != kNoError ? put.Error : kDiskFull;
-        break;
-      }
-    }
-  } else if (input.IsValid()) {
-    error = MapErrno(errno);
-  }
-  CloseFile(input);
+ErrorCode TemporaryFile::CopyFrom(FileHandle source, std::uint64_t count) {
+  if (!IsOpen() || !source.IsValid()) return MapErrno(EBADF);
+  ErrorCode error = SeekFile(source, 0, SeekFrom::Start).Error;
+  if (error == kNoError) error = SeekFile(handle_, 0, SeekFrom::Start).Error;
+  if (error == kNoError) error = TruncateFile(handle_, 0);
+  if (error == kNoError) error = CopyBytes(source, handle_, count).Error;
   if (error != kNoError) Close();
   return error;
+}
+
+std::string TemporaryFile::OpenPath() const {
+  if (!IsOpen()) return {};
+  // The descriptor's entry in /proc names the file whatever became of its name.
+  if (::access("/proc/self/fd", X_OK) == 0) return "/proc/self/fd/" + std::to_string(handle_.Descriptor());
+  return path_;
 }
 
 void TemporaryFile::RemoveName() {

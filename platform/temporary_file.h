@@ -5,6 +5,7 @@
 // is destroyed), and at once when a copy into it fails.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/error_codes.h"
@@ -30,13 +31,17 @@ class TemporaryFile {
   // The file's name; empty when closed or once the name was removed.
   const std::string& Path() const { return path_; }
 
-  // Replaces the file's contents with a copy of the file at `source`. On
-  // failure the temporary file is closed and removed.
-  ErrorCode CopyFrom(const char* source);
+  // Replaces the file's contents with the first `count` bytes of `source`
+  // (all of it when it is shorter), read from its start. On failure the
+  // temporary file is closed and removed.
+  ErrorCode CopyFrom(FileHandle source, std::uint64_t count);
 
   // Removes the name now, keeping the open file: nothing stays on disk even
   // if the process dies.
   void RemoveName();
+  // A name under which the open file opens again, also once RemoveName took
+  // its own name away, for a reader that takes a name; empty when closed.
+  std::string OpenPath() const;
 
   // Closes the file and removes it.
   void Close();

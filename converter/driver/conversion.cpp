@@ -15,12 +15,28 @@
 #include "converter/session/status.h"
 #include "converter/tables/table_passes.h"
 #include "converter/tables/table_state.h"
+#include "platform/file_identity.h"
 #include "platform/message_sink.h"
 #include "platform/string_resources.h"
 
 namespace sg2prs {
 
 namespace {
+
+// Whether the document has a byte after its prolog. A file's size tells; a
+// device or a pipe (which has none) is asked for the byte itself, which is
+// then given back.
+bool HoldsInstance() {
+  const std::int64_t size = platform::FileSize(Io.InputHandle);
+  if (size >= 0) return size != InstanceStart.Offset;
+  const std::uint64_t counted = Io.BytesRead;
+  std::uint8_t byte;
+  // A failed read is reported as such by the conversion, not as emptiness.
+  if (ReadInputByte(byte) != kOk) return Io.ReadError != platform::kNoError;
+  UnreadInputByte();
+  Io.BytesRead = counted;
+  return true;
+}
 
 // Everything up to the end of the instance; the first failure is the result.
 std::uint32_t Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
@@ -36,19 +52,24 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   BuildCurrentAttributeList();
   if (const std::uint32_t status = LoadElementInfo(mapping); status != kOk) return status;
 
-  // Both are attempted, so both messages appear when both fail.
+  // Both are attempted, so both messages appear when both fail. The output
+  // may replace none of the files the conversion reads.
   Io.InputHandle = OpenSgmlInput(document);
-  Io.OutputHandle = CreateOutputFile(output);
+  platform::FileIdentity inputs[3];
+  std::size_t known = 0;
+  if (platform::IdentifyHandle(Io.InputHandle, &inputs[known])) ++known;
+  for (const char* path : {lgc, mapping})
+    if (platform::IdentifyFile(path, &inputs[known])) ++known;
+  Io.OutputHandle = CreateOutputFile(output, std::span(inputs, known));
   if (!Io.InputHandle.IsValid() || !Io.OutputHandle.IsValid()) return kFileNotOpened;
 
-  const std::int64_t size = platform::FileSize(Io.InputHandle);
-  if (size >= 0 && size == InstanceStart.Offset) {
+  if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
+  SeekInput(InstanceStart.Offset);
+  if (!HoldsInstance()) {
     platform::ShowMessage(platform::LoadText(200), platform::LoadText(InstanceStart.Offset == 0 ? 201 : 202),
                           platform::MessageIcon::Exclamation);
     return kNotLoadable;
   }
-  if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
-  SeekInput(InstanceStart.Offset);
 
   Session->DataSeen = 0;
   InstallTableEngine();
@@ -58,6 +79,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
     ShowFileError(document, Io.ReadError, 400, 401);
     return kFileNotOpened;
   }
+  if (scanned == kWorkLimitPassed) return kOutOfMemory;
   if (scanned != kEndOfInput) return scanned;
   const std::uint32_t closed = InstanceOutput->CloseAllOutputElements();
   const std::uint32_t flushed = Io.OutPending ? FlushOutput() : kOk;
@@ -67,7 +89,6 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
 // Releases everything of the conversion, whatever got made; each file is
 // closed once.
 void Teardown() {
-  platform::CloseFile(Io.OutputHandle);
   if (Props && ConversionHeap) {
     ConversionHeap->Free(Props->KindLetters);
     ConversionHeap->Free(Props);
@@ -85,7 +106,10 @@ void Teardown() {
 
 std::uint32_t RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
   ClearConversionState();
-  const std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output ? output : "");
+  output = output ? output : "";
+  std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output);
+  // Only a whole conversion takes the output's name.
+  if (const std::uint32_t finished = FinishOutputFile(output, status == kOk); status == kOk) status = finished;
   Teardown();
   return status;
 }

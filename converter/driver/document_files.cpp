@@ -2,37 +2,25 @@
 
 #include "converter/io/io_block.h"
 #include "converter/session/conversion_heap.h"
+#include "converter/session/status.h"
 #include "converter/tables/table_passes.h"
 #include "converter/tables/table_state.h"
 #include "platform/message_sink.h"
+#include "platform/pending_output.h"
 #include "platform/string_resources.h"
 
 namespace sg2prs {
 
 namespace {
 
-struct ReasonText {
-  platform::ErrorCode Error;
-  std::uint32_t TextId;
-};
-
-constexpr ReasonText kReasons[] = {
-    {platform::kFileNotFound, 600},      {platform::kPathNotFound, 603},
-    {platform::kInvalidDrive, 603},      {platform::kAccessDenied, 601},
-    {platform::kLockViolation, 601},     {platform::kNetworkAccessDenied, 601},
-    {platform::kSharingViolation, 602},  {platform::kDiskFull, 604},
-};
-
-std::string_view ReasonFor(platform::ErrorCode error) {
-  for (const ReasonText& reason : kReasons)
-    if (reason.Error == error) return platform::LoadText(reason.TextId);
-  return {};
-}
+// The tagged text of the conversion under way, until it is kept or dropped.
+platform::PendingOutput PendingTaggedText;
 
 }  // namespace
 
 void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t captionId, std::uint32_t formatId) {
-  const std::string text = platform::FormatText(platform::LoadText(formatId), {path ? path : "", ReasonFor(error)});
+  const std::string text =
+      platform::FormatText(platform::LoadText(formatId), {path ? path : "", platform::ReasonText(error)});
   platform::ShowMessage(platform::LoadText(captionId), text, platform::MessageIcon::Exclamation);
 }
 
@@ -43,15 +31,29 @@ platform::FileHandle OpenSgmlInput(const char* path) {
   return file;
 }
 
-platform::FileHandle CreateOutputFile(const char* path) {
+platform::FileHandle CreateOutputFile(const char* path, std::span<const platform::FileIdentity> inputs) {
   platform::ErrorCode error;
-  platform::FileHandle file = platform::CreateFile(path, error, Io.InputHandle);
-  if (!file.IsValid()) ShowFileError(path, error, 500, 501);
-  return file;
+  PendingTaggedText = platform::PendingOutput::Create(path, inputs, error);
+  if (!PendingTaggedText.IsOpen()) ShowFileError(path, error, 500, 501);
+  return PendingTaggedText.Handle();
+}
+
+std::uint32_t FinishOutputFile(const char* path, bool keep) {
+  if (!PendingTaggedText.IsOpen()) return kOk;
+  if (Io.OutputHandle == PendingTaggedText.Handle()) Io.OutputHandle = {};
+  if (!keep) {
+    PendingTaggedText.Discard();
+    return kOk;
+  }
+  const platform::ErrorCode error = PendingTaggedText.Commit();
+  if (error == platform::kNoError) return kOk;
+  ShowFileError(path, error, 500, 501);
+  return kFileNotOpened;
 }
 
 void CloseDocumentFiles() {
   platform::CloseFile(Io.InputHandle);
+  FinishOutputFile(nullptr, false);
   platform::CloseFile(Io.OutputHandle);
 }
 

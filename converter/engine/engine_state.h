@@ -31,6 +31,9 @@ inline constexpr std::uint32_t kStateCloseEmpty = 0x10000;
 inline constexpr std::uint32_t kStateKeepEmpty = 0x20000;
 inline constexpr std::uint32_t kStateImplied = 0x40000;
 inline constexpr std::uint32_t kStateDecideAgain = 0x200000;
+// The start-tag loop of the last event passed its bound without ending: the
+// compiled DTD leads the engine round in a circle. The conversion ends.
+inline constexpr std::uint32_t kStateRunaway = 0x400000;
 // The bits a failed open clears, so that the start-tag loop ends the tag.
 inline constexpr std::uint32_t kStateTagInProgress =
     kStateDecideAgain | kStateImplied | kStateKeepEmpty | kStateCloseEmpty;

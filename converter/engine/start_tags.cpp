@@ -20,6 +20,13 @@ namespace {
 // A model walk that a repeating group of optional tokens keeps restarting
 // without a token used would otherwise turn for ever.
 constexpr int kWalkStepLimit = 1024;
+// Rounds of the start-tag loop that one event may take. Each round opens,
+// closes or decides once, and an event opens at most the depth limit's 500
+// elements and closes what is open, so a real DTD stays far below this (a
+// few thousand at the depth limit); only a file whose models lead the engine
+// round in a circle reaches it.
+constexpr std::uint32_t kRoundLimit = 1u << 16;
+std::uint32_t RoundLimit = kRoundLimit;
 
 std::uint32_t Rounds = 0;
 // The restart count when the tag began.
@@ -136,6 +143,7 @@ bool RestartGroupsInPlace = true;
 
 void ResetStartTagRounds() { Rounds = 0; }
 std::uint32_t StartTagRoundsOfLastEvent() { return Rounds; }
+void SetStartTagRoundLimit(std::uint32_t limit) { RoundLimit = limit != 0 ? limit : kRoundLimit; }
 
 void StartTag(std::uint16_t id) {
   ConversionSession& e = E();
@@ -149,7 +157,10 @@ void StartTag(std::uint16_t id) {
   e.StateBits |= kStateDecideAgain;
   TagRestarts = ElementRestarts();
   while (e.StateBits & kStateDecideAgain) {
-    ++Rounds;
+    if (++Rounds > RoundLimit) {
+      e.StateBits = (e.StateBits & ~kStateDecideAgain) | kStateRunaway;
+      return;
+    }
     if ((e.StateBits & kStateImplied) && (e.StateBits & kStateCloseEmpty)) {
       e.StateBits &= ~kStateImplied;
       CloseTopElement(id);

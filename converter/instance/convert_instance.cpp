@@ -57,6 +57,7 @@ Status RunStep(std::uint8_t c) {
 // (a model block missing, the journal not rewound): the scan ends too.
 bool EndsScan(Status status) {
   return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
+         status == kWorkLimitPassed ||
          (status == kOutOfMemory && Tables->Pass != kNoTablePass);
 }
 

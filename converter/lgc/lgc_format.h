@@ -67,7 +67,9 @@ inline constexpr uint16_t kFeaturesCount = 1;       // 23: one u16
 inline constexpr uint16_t kFirstPossibleRealElement = 2;
 inline constexpr uint16_t kMaxElementCount = 32759;  // ids from here up are special
 inline constexpr uint16_t kUndeclaredElement = 32760;
+inline constexpr uint16_t kAnyElementId = 1;
 inline constexpr uint16_t kFirstPseudoToken = 32764;  // tokens may name 32764 to 32767
+inline constexpr uint16_t kLastPseudoToken = 32767;
 inline constexpr uint16_t kNoEntity = 65534;
 
 inline constexpr uint16_t kEmptyElementFlag = 0x0800;

@@ -33,6 +33,15 @@ bool IdsBelow(const LgcDescriptor& d, int number, uint32_t limit) {
   return true;
 }
 
+// A content token names an element of the file or one of the pseudo
+// elements of character content. The any element is no element of a model:
+// the engine would open it for ever where the model asks for it, and ids
+// above the pseudo elements name nothing at all.
+bool TokenNamesAnElement(uint32_t id, uint32_t elements) {
+  if (id == kAnyElementId) return false;
+  return id < elements || (id >= kFirstPseudoToken && id <= kLastPseudoToken);
+}
+
 bool ElementsValid(const LgcDescriptor& d) {
   const uint32_t elements = CountOf(d, kLgcElements);
   if (elements < 2 || elements > kMaxElementCount) return false;
@@ -53,7 +62,7 @@ bool ElementsValid(const LgcDescriptor& d) {
   }
   const ContentToken* tokens = Records<ContentToken>(d, kLgcContentTokens);
   for (uint32_t i = 0; i < CountOf(d, kLgcContentTokens); ++i)
-    if (tokens[i].Element >= elements && tokens[i].Element < kFirstPseudoToken) return false;
+    if (!TokenNamesAnElement(tokens[i].Element, elements)) return false;
   return IdsBelow(d, kLgcInclusions, elements) && IdsBelow(d, kLgcExclusions, elements) &&
          IdsBelow(d, kLgcOccurrences, elements);
 }

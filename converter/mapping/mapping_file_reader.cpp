@@ -1,5 +1,7 @@
 #include "converter/mapping/mapping_file_reader.h"
 
+#include "converter/mapping/mapping_head.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -7,9 +9,6 @@
 namespace sg2prs {
 namespace {
 
-constexpr std::uint8_t kMagic[4] = {0xFF, 'Q', 'T', 'B'};
-constexpr std::uint8_t kProduct = 0x21;
-constexpr std::uint8_t kHighestMajorVersion = 2;
 constexpr std::size_t kKind10Least = 4;
 constexpr std::size_t kClassRecordSize = 4;
 constexpr std::uint16_t kUnboundLgcId = 0xFFFF;
@@ -52,12 +51,7 @@ MappingStatus MappingFileReader::Open(const char* path) {
   if (fileLength_ < kPrefixSize || !ReadAt(0, prefix, kPrefixSize)) return kMappingBadFile;
   if (DecodeRecords(kPrefixLayout, prefix, 1, &prefix_, sizeof prefix_) != kMappingOk)
     return kMappingBadFile;
-  // Foreign files are told apart before the version, so that a file of some
-  // other kind with a high version byte is still "not a mapping file".
-  if (std::memcmp(prefix_.Magic, kMagic, sizeof kMagic) != 0 || prefix_.Product != kProduct ||
-      (prefix_.FileType != 13 && prefix_.FileType != 15))
-    return kMappingNotMappingFile;
-  if (prefix_.MajorVersion > kHighestMajorVersion) return kMappingTooNew;
+  if (const MappingStatus status = CheckMappingPrefix(prefix_); status != kMappingOk) return status;
 
   // A seek past the end succeeds on Linux, so the directory is checked
   // against the length rather than by a short read.

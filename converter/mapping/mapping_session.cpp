@@ -4,6 +4,8 @@
 #include <new>
 #include <span>
 
+#include "converter/mapping/mapping_head.h"
+#include "converter/mapping/mapping_messages.h"
 #include "converter/mapping/rule_matching.h"
 #include "converter/session/conversion_heap.h"
 
@@ -123,13 +125,35 @@ std::uint32_t Fail(std::uint16_t handle, std::uint32_t status) {
   return status;
 }
 
+// The reader works on a private copy, so the file can change or go while
+// the document is converted. The file's head is checked first, and only what
+// the format can address is copied: bytes after that are never read.
+MappingStatus CopyMappingFile(MappingSession& session, const char* path) {
+  platform::ErrorCode error = platform::kNoError;
+  platform::FileHandle source = platform::OpenFile(path, error);
+  if (!source.IsValid()) {
+    ShowMappingOpenError(path, error);
+    return kMappingBadFile;
+  }
+  std::uint64_t extent = 0;
+  MappingStatus status = MeasureMappingFile(source, extent);
+  if (status != kMappingOk) {
+    ShowMappingRefusal(path, status);
+  } else {
+    session.TempCopy = platform::TemporaryFile::Create("OSE", error);
+    if (session.TempCopy.IsOpen()) error = session.TempCopy.CopyFrom(source, extent);
+    if (error != platform::kNoError) {
+      ShowMappingCopyError(platform::TemporaryDirectory(), error);
+      status = kMappingBadFile;
+    }
+  }
+  platform::CloseFile(source);
+  return status;
+}
+
 // The steps after the record is taken; a failure leaves cleaning to Fail.
 std::uint32_t OpenRecord(MappingSession& session, const char* path) {
-  // The reader works on a private copy, so the file can change or go while
-  // the document is converted.
-  platform::ErrorCode error = platform::kNoError;
-  session.TempCopy = platform::TemporaryFile::Create("OSE", error);
-  if (!session.TempCopy.IsOpen() || session.TempCopy.CopyFrom(path) != platform::kNoError) return kMappingBadFile;
+  if (const MappingStatus status = CopyMappingFile(session, path); status != kMappingOk) return status;
 
   session.Reader = new (std::nothrow) MappingReaderHolder{kMappingBadFile, nullptr};
   if (!session.Reader) return kMappingBadFile;
@@ -139,7 +163,10 @@ std::uint32_t OpenRecord(MappingSession& session, const char* path) {
     session.Reader->Status = reader->Status();
     if (session.Reader->Status == kMappingOk) session.Reader->Status = reader->LoadTables();
   }
-  if (session.Reader->Status != kMappingOk) return session.Reader->Status;
+  if (session.Reader->Status != kMappingOk) {
+    ShowMappingRefusal(path, session.Reader->Status);
+    return session.Reader->Status;
+  }
   // The reader holds the copy open; its name is not needed any more.
   session.TempCopy.RemoveName();
 

@@ -185,6 +185,7 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
     if (Session->Depth >= kMaxDepth) return kNestingOverflow;
     if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount};
   }
+  if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
   int held = 0;
   if (const Status status = BuildWantedStack(held); status != kOk) return status;
   return AlignOutputStack(held);

@@ -21,5 +21,9 @@ inline constexpr Status kTableEventRefused = 41;
 inline constexpr Status kEndOfInput = 42;
 inline constexpr Status kNestingOverflow = 43;
 inline constexpr Status kScratchFileFailed = 0xFFFFFFFFu;
+// Inside the converter only: the element engine took more work for one
+// event than any document can ask of it. It ends the scan, and the
+// conversion ends with kOutOfMemory.
+inline constexpr Status kWorkLimitPassed = 0xFFFFFFFEu;
 
 }  // namespace sg2prs

@@ -14,12 +14,18 @@ namespace vx {
 
 namespace {
 constexpr char kUnknownFormat[] = "Error - Unknown File Format";
+// Every file this system writes ends with a stored EndOfData: one that ends
+// at a record boundary without it was cut short.
+constexpr char kUnexpectedEnd[] = "Error - Unexpected End of File";
+// The units of the longer message, its terminator included.
+constexpr uint32_t kMessageUnits =
+    sizeof kUnknownFormat > sizeof kUnexpectedEnd ? sizeof kUnknownFormat : sizeof kUnexpectedEnd;
 }  // namespace
 
 BinaryInputStream::BinaryInputStream(uint32_t capacityWords) {
   if (capacityWords > kMaxRecordWords) capacityWords = kMaxRecordWords;
-  // At least room for the message record.
-  if (capacityWords < sizeof kUnknownFormat) capacityWords = sizeof kUnknownFormat;
+  // At least room for a message record.
+  if (capacityWords < kMessageUnits) capacityWords = kMessageUnits;
   buffer_ = static_cast<char16_t*>(AllocateBlock(capacityWords * sizeof(char16_t)));
   if (buffer_ != nullptr) capacity_ = capacityWords;
 }
@@ -38,12 +44,14 @@ void BinaryInputStream::Close() {
 
 int32_t BinaryInputStream::Open(const char* path) {
   Close();
-  oddByte_ = foreign_ = ended_ = readError_ = false;
+  oddByte_ = foreign_ = readError_ = false;
+  ended_ = true;
   if (buffer_ == nullptr || !file_.OpenForReading(path)) return 0;
   if (!Fill()) {
     Close();
     return 0;
   }
+  ended_ = false;
   StoreDescription(description_, path);
   // Any storable code may begin a file; anything else is not one of ours.
   if (available_ == 0 || !IsStorableCode(buffer_[0])) {
@@ -105,7 +113,7 @@ int32_t BinaryInputStream::ReadRecord(EventRecord* record) {
     return 1;
   }
   if (foreign_) {
-    ReplyUnknownFormat(record, tag);
+    ReplyMessage(record, tag, kUnknownFormat);
     return 1;
   }
   bool failed = false;
@@ -117,11 +125,10 @@ int32_t BinaryInputStream::ReadRecord(EventRecord* record) {
     }
     if (extent.framing == Framing::kCorrupt) break;
     if (!file_.IsOpen()) {
-      // Nothing more to read: a clean end, or a record cut off (by the
-      // file's end or by a read error).
+      // Nothing more to read: the end of whole records, or a record cut off
+      // (by the file's end or by a read error).
       if (available_ == 0 && !oddByte_ && !readError_) {
-        ended_ = true;
-        ReplyEnd(record, tag);
+        ReplyMessage(record, tag, kUnexpectedEnd);
         return 1;
       }
       break;
@@ -136,7 +143,7 @@ int32_t BinaryInputStream::ReadRecord(EventRecord* record) {
     // A fill that adds nothing to an open file could repeat for ever.
     if (available_ == before && file_.IsOpen()) break;
   }
-  ReplyUnknownFormat(record, tag);
+  ReplyMessage(record, tag, kUnknownFormat);
   return readError_ ? 0 : 1;
 }
 
@@ -178,15 +185,15 @@ void BinaryInputStream::ReplyEnd(EventRecord* record, uintptr_t tag) {
   record->Tag = tag;
 }
 
-void BinaryInputStream::ReplyUnknownFormat(EventRecord* record, uintptr_t tag) {
+void BinaryInputStream::ReplyMessage(EventRecord* record, uintptr_t tag, const char* text) {
   file_.Close();
   ended_ = true;
   foreign_ = false;
   next_ = available_ = 0;
   // Each byte of the text is one unit; the constructor made room for it.
-  for (size_t i = 0; i < sizeof kUnknownFormat; ++i) {
-    buffer_[i] = static_cast<unsigned char>(kUnknownFormat[i]);
-  }
+  size_t i = 0;
+  do buffer_[i] = static_cast<unsigned char>(text[i]);
+  while (text[i++] != 0);
   record->Code = EventCode::FatalErrorMessage;
   record->ArgCount = 1;
   record->Tag = tag;

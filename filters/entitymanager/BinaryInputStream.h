@@ -7,8 +7,10 @@
 // Every record is checked before it is delivered. A file that does not begin
 // with a storable code, a record that is no record or is cut off, and an odd
 // byte at the end are answered with one message record, "Error - Unknown
-// File Format", after the records before it; every later read gets EndOfData,
-// as it does after a stored EndOfData. A read error, or no memory for a long
+// File Format", after the records before it; a file whose records end
+// without the stored EndOfData that ends every file of this system, with
+// "Error - Unexpected End of File". Every later read gets EndOfData, as it
+// does after a stored EndOfData. A read error, or no memory for a long
 // record, ends the reading the same way, and the read that met it answers 0.
 
 #include <cstdint>
@@ -48,8 +50,9 @@ class BinaryInputStream final : public InputStream {
   int32_t ReadRecord(EventRecord* record);
   void Deliver(EventRecord* record, uintptr_t tag, uint32_t words);
   void ReplyEnd(EventRecord* record, uintptr_t tag);
-  // Ends the reading with the message record, written into the buffer.
-  void ReplyUnknownFormat(EventRecord* record, uintptr_t tag);
+  // Ends the reading with a message record of `text`, written into the
+  // buffer.
+  void ReplyMessage(EventRecord* record, uintptr_t tag, const char* text);
 
   char16_t* buffer_ = nullptr;
   uint32_t capacity_ = 0;
@@ -57,7 +60,7 @@ class BinaryInputStream final : public InputStream {
   uint32_t available_ = 0;  // unread words from next_ on
   bool oddByte_ = false;    // the file ended inside a word
   bool foreign_ = false;    // the first read gets the message record
-  bool ended_ = false;      // every read gets EndOfData
+  bool ended_ = true;       // every read gets EndOfData (also with no file opened)
   bool readError_ = false;
   platform::BufferedFile file_;
   OwnedString description_;

@@ -2,6 +2,7 @@
 // gives the line, column and name of the source being read, and a location
 // record beside it for hosts that print positions their own way.
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "EventCodes.h"
@@ -22,7 +23,12 @@ constexpr const char16_t* kMessageTexts[] = {
     u"Too many attribute values were specified.",
     u"An undefined attribute was specified.",
     u"An internal parser error condition was reached.",
+    u"Groups or other markup are nested too deeply: the parser holds 300 states at once, "
+    u"which model groups nested about 50 deep fill.",
 };
+static_assert(SgmlParser::kEngineEntries == 300, "the nesting message names the parser's limit");
+
+constexpr int kMessageCount = static_cast<int>(std::size(kMessageTexts));
 
 // The sentence of a message, by severity and whether the source has a name.
 // %l% line, %c% column, %n% name, %t% text; another letter between two "%"
@@ -76,7 +82,9 @@ private:
 
 uint16_t SgmlParser::ReportError(int code, int severity)
 {
-    const char16_t* text = kMessageTexts[code >= 0 && code <= 9 ? code : 0];
+    if (code < 0 || code >= kMessageCount)
+        code = 0;
+    const char16_t* text = kMessageTexts[code];
     const InputSource* head = sources_;
     const char16_t* name = head ? head->name.get() : nullptr;
     const int32_t line = head ? head->line + 1 : 1;
@@ -133,7 +141,7 @@ uint16_t SgmlParser::ReportError(int code, int severity)
 
     const InputSource* file = InnermostStream();
     location_ = SgmlMessageLocation{};
-    location_.code = static_cast<uint16_t>(code >= 0 && code <= 9 ? code : 0);
+    location_.code = static_cast<uint16_t>(code);
     location_.severity = static_cast<int16_t>(fatal ? -1 : severity);
     location_.text = text;
     location_.entity = name;

@@ -339,7 +339,7 @@ bool SgmlParser::RunToken(uint16_t& code)
             // error, not a silent end.
             const int reduced = engine_.DefaultReductions();
             if (reduced == LrEngine::kStackFull) {
-                code = InternalError();
+                code = StackFull();
                 return true;
             }
             if (engine_.CurrentState() != kGrammar.finalState || head->nesting != 0) {
@@ -385,7 +385,7 @@ bool SgmlParser::RunToken(uint16_t& code)
             return true;
         }
         if (engine_.DefaultReductions() == LrEngine::kStackFull) {
-            code = InternalError();
+            code = StackFull();
             return true;
         }
         token = scanner_.NextToken(engine_.CurrentState(), *head);
@@ -415,7 +415,7 @@ bool SgmlParser::RunToken(uint16_t& code)
 
     const int result = engine_.Process(token);
     if (result == LrEngine::kStackFull) {
-        code = InternalError();
+        code = StackFull();
         return true;
     }
     if (result > 0) {
@@ -445,7 +445,7 @@ bool SgmlParser::RunToken(uint16_t& code)
         head->token = static_cast<int16_t>(recovery);
         head->tokenLength = 0;
         if (engine_.Process(recovery) == LrEngine::kStackFull) {
-            code = InternalError();
+            code = StackFull();
             return true;
         }
     }

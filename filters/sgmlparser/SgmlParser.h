@@ -115,6 +115,9 @@ private:
         memoryFailed_ = false;
         return ReportError(9, -1);
     }
+    // The engine's stack of states is full: the markup nests deeper than
+    // kEngineEntries states hold. The message says so.
+    uint16_t StackFull() { return ReportError(10, -1); }
 
     char16_t CodeChar(int reference) const;
     const char16_t* Delimiter(int token) const;

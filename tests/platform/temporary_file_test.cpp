@@ -50,9 +50,15 @@ TEST_F(TemporaryFileTest, MadeInTmpdirWithThePrefixPrivateAndGoneAfterClose) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-  const std::string source = files_.Write("map", "mapping bytes");
-  EXPECT_EQ(file.CopyFrom(source.c_str()), kNoError);
+  const std::string source = files_.Write("map", "mapping bytes and junk");
+  FileHandle input = OpenFile(source.c_str(), error);
+  // The count bounds the copy; a second copy replaces the first, from the
+  // source's start.
+  EXPECT_EQ(file.CopyFrom(input, 1000), kNoError);
+  EXPECT_EQ(ReadWhole(path), "mapping bytes and junk");
+  EXPECT_EQ(file.CopyFrom(input, 13), kNoError);
   EXPECT_EQ(ReadWhole(path), "mapping bytes");
+  CloseFile(input);
   TemporaryFile moved = std::move(file);
   EXPECT_FALSE(file.IsOpen());
   moved.Close();
@@ -62,7 +68,11 @@ TEST_F(TemporaryFileTest, MadeInTmpdirWithThePrefixPrivateAndGoneAfterClose) {
 TEST_F(TemporaryFileTest, GoneAfterAFailedCopyAndWhenDestroyed) {
   ErrorCode error;
   TemporaryFile file = TemporaryFile::Create("OSE", error);
-  EXPECT_EQ(file.CopyFrom((files_ / "missing").c_str()), kFileNotFound);
+  FileHandle input = OpenFile(files_.Write("map", std::string(5000, 'm')).c_str(), error);
+  SetWriteBudget(3000);  // the folder fills up half way
+  EXPECT_EQ(file.CopyFrom(input, 5000), kDiskFull);
+  SetWriteBudget(-1);
+  CloseFile(input);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(TmpIsEmpty());
   {
@@ -82,6 +92,8 @@ TEST_F(TemporaryFileTest, NameCanGoAtOnceWhileTheFileStaysOpen) {
   EXPECT_EQ(SeekFile(file.Handle(), 0, SeekFrom::Start).Offset, 0);
   char back[3];
   EXPECT_EQ(ReadFile(file.Handle(), back, 3).Count, 3u);
+  // A reader that takes a name still finds the file.
+  EXPECT_EQ(ReadWhole(file.OpenPath()), "row");
 }
 
 TEST_F(TemporaryFileTest, MissingDirectoryFailsWithItsCode) {

@@ -37,11 +37,15 @@ std::string GoodEventFile(const ScratchDirectory& scratch) {
 struct Corruption {
   const char* name;
   std::function<std::string(std::string)> apply;
+  const char* message = "Error - Unknown File Format";
 };
 
 const Corruption kCorruptions[] = {
     {"CutInHalf", [](std::string file) { return file.substr(0, file.size() / 2); }},
     {"CutInsideAWord", [](std::string file) { return file.substr(0, file.size() - 1); }},
+    // Without its stored end of data, the last record's word.
+    {"CutAtARecordBoundary", [](std::string file) { return file.substr(0, file.size() - 2); },
+     "Error - Unexpected End of File"},
     {"FirstCodeFlipped", [](std::string file) { file[1] = static_cast<char>(file[1] ^ 0x80); return file; }},
     {"OnlyItsFirstByte", [](std::string file) { return file.substr(0, 1); }},
     {"Foreign", [](std::string) { return std::string("<!ELEMENT a - - EMPTY>\n"); }},
@@ -53,14 +57,19 @@ void PrintTo(const Corruption& corruption, std::ostream* out) { *out << corrupti
 
 class CorruptEventFileTest : public testing::TestWithParam<Corruption> {};
 
+// The DTD text of a damaged file is not whole: an earlier file under the
+// output's name stays as it was.
 TEST_P(CorruptEventFileTest, ReaderErrorPrintedExitOne) {
   ScratchDirectory scratch;
-  const std::string in = scratch.Write("bad.evt", GetParam().apply(GoodEventFile(scratch)));
-  const auto result =
-      testing_support::RunCommand(Quoted(EVT2DTD_PATH) + " " + Quoted(in) + " " + Quoted(scratch / "out.dtd"));
+  const std::string good = GoodEventFile(scratch);
+  ASSERT_EQ(good.substr(good.size() - 2), std::string("\x1A\0", 2));
+  const std::string in = scratch.Write("bad.evt", GetParam().apply(good));
+  const std::string out = scratch.Write("out.dtd", "earlier");
+  const auto result = testing_support::RunCommand(Quoted(EVT2DTD_PATH) + " " + Quoted(in) + " " + Quoted(out));
   EXPECT_EQ(result.Exit, 1) << result.Printed;
-  EXPECT_NE(result.Printed.find("evt2dtd: " + in + ": Error - Unknown File Format\n"), std::string::npos)
+  EXPECT_NE(result.Printed.find("evt2dtd: " + in + ": " + GetParam().message + "\n"), std::string::npos)
       << result.Printed;
+  EXPECT_EQ(ReadWhole(out), "earlier");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CorruptEventFileTest, testing::ValuesIn(kCorruptions),

@@ -64,5 +64,28 @@ TEST_P(MalformedDtdTest, LocatedMessagesAndExitOne) {
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedDtdTest, testing::ValuesIn(kMalformedDtds),
                          [](const testing::TestParamInfo<MalformedDtd>& row) { return std::string(row.param.name); });
 
+// Groups nested past what the parser's stack holds are reported as such,
+// with the limit; groups nested 40 deep, far past any real DTD, parse.
+TEST(DeepNestingTest, TheMessageNamesTheLimitPassed) {
+  testing_support::ScratchDirectory scratch;
+  const auto run = [&](const std::string& text) {
+    const std::string dtd = scratch.Write("nested.dtd", text + "<!ELEMENT b - - EMPTY>\n");
+    return testing_support::RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(dtd) + " " + Quoted(scratch / "n.evt"));
+  };
+  const auto deep = run(Nested(400));
+  EXPECT_EQ(deep.Exit, 1);
+  EXPECT_NE(deep.Printed.find("fatal: Groups or other markup are nested too deeply: the parser holds 300 states at "
+                              "once, which model groups nested about 50 deep fill.\n"),
+            std::string::npos)
+      << deep.Printed;
+  std::string connected;
+  for (int i = 0; i < 40; ++i) connected += "(b,";
+  connected = "<!ELEMENT a - - " + connected + "b" + std::string(40, ')') + ">\n";
+  for (const std::string& text : {Nested(40), connected}) {
+    const auto fits = run(text);
+    EXPECT_EQ(fits.Exit, 0) << fits.Printed;
+  }
+}
+
 }  // namespace
 }  // namespace roundtrip

@@ -1,8 +1,9 @@
 // dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPPER OUT.evt: parses DTD text into a
 // binary event file. Each message of the parser is printed on standard error
 // as FILE:LINE:COLUMN: TEXT. Exit 0 when the run ended without a message, 1
-// when the parser or the host reported something, 2 for bad usage or a
-// library that does not load.
+// when the parser or the host reported something, 2 for bad usage (a catalog
+// that cannot be read too) or a library that does not load. The event file
+// takes the name OUT only after a parse that reached its end.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
@@ -51,7 +53,11 @@ bool CatalogOption(const std::vector<std::string>& catalogs, platform::Temporary
   }
   if (platform::WriteFile(joined.Handle(), text.data(), text.size()).Count != text.size())
     return false;
-  option = "-I " + joined.Path();
+  // Read under a name that goes with the process, where there is one, so
+  // that a killed run leaves no catalog behind.
+  const std::string path = joined.OpenPath();
+  option = "-I " + path;
+  if (path != joined.Path()) joined.RemoveName();
   return true;
 }
 
@@ -100,8 +106,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string in = operands[0];
+  // A catalog named on the command line is part of the command: one that
+  // cannot be read is a usage error.
+  for (const std::string& catalog : catalogs) {
+    if (const std::string report = vx::InputProblemReport("dtd2evt", catalog); !report.empty()) {
+      std::fputs(report.c_str(), stderr);
+      return 2;
+    }
+  }
   // A file that cannot be used stops the command before the run, in one line.
-  if (const std::string report = vx::FileProblemReport("dtd2evt", in, operands[1]); !report.empty()) {
+  std::vector<std::string> named = catalogs;
+  named.push_back(in);
+  vx::CommandOutput output;
+  std::string report = vx::InputProblemReport("dtd2evt", in);
+  if (report.empty()) report = output.Begin("dtd2evt", operands[1], named);
+  if (!report.empty()) {
     std::fputs(report.c_str(), stderr);
     return 1;
   }
@@ -118,7 +137,8 @@ int main(int argc, char** argv) {
   settings.entityManagerLibrary = vx::BesideCommand(DTD2EVT_ENTITY_MANAGER_LIBRARY);
   settings.parserLibrary = vx::BesideCommand(DTD2EVT_PARSER_LIBRARY);
   settings.inputPath = in;
-  settings.outputPath = operands[1];
+  settings.outputPath = output.StreamPath();
+  settings.outputName = operands[1];
   settings.outputOptions = "-B";
   settings.entityOptions = catalogOption;
   settings.answerUnopenedEntities = true;
@@ -127,8 +147,10 @@ int main(int argc, char** argv) {
   settings.unstoredCodes = {vx::EventCode::ShortrefMapping};
 
   int exitStatus = 0;
+  bool fatal = false;
   settings.sink = [&](const vx::HostMessage& message) {
     exitStatus = 1;
+    fatal = fatal || message.code == vx::EventCode::FatalErrorMessage;
     if (message.code == 0) {
       std::fprintf(stderr, "dtd2evt: %s\n", message.text.c_str());
     } else {
@@ -149,6 +171,15 @@ int main(int argc, char** argv) {
                  " (a binary event file has no record for them)\n",
                  in.c_str(), static_cast<unsigned long long>(result.unstoredWrites),
                  result.unstoredWrites == 1 ? " is" : "s are");
+  }
+  // The parser's errors and warnings, and entities read as empty, leave the
+  // events of a whole parse, which are kept with the exit status 1. A fatal
+  // message (the parse stopped), or a failure of the host's own, leaves no
+  // output.
+  if (fatal || !result.outputWhole || result.failures.size() != result.unopenedEntities) return 1;
+  if (report = output.Keep(result.inputsRead); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
   }
   return exitStatus;
 }

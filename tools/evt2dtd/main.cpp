@@ -4,13 +4,17 @@
 // the input stream reported an error, or a record was lost (a declaration the
 // writer could not write, an event it could not use), 2 for bad usage or a
 // library that does not load. What the writer leaves out by design (the
-// README lists it) is left out without a word.
+// README lists it) is left out without a word. The DTD text takes the name
+// OUT only after a run that read the input whole and wrote the rest of it
+// (records the writer lost are named, exit 1): any other run leaves a file
+// already named OUT as it was.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 
+#include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
@@ -65,7 +69,10 @@ int main(int argc, char** argv) {
   const std::string in = argv[1];
   const std::string out = argv[2];
   // A file that cannot be used stops the command before the run, in one line.
-  if (const std::string report = vx::FileProblemReport("evt2dtd", in, out); !report.empty()) {
+  vx::CommandOutput output;
+  std::string report = vx::InputProblemReport("evt2dtd", in);
+  if (report.empty()) report = output.Begin("evt2dtd", out, {in});
+  if (!report.empty()) {
     std::fputs(report.c_str(), stderr);
     return 1;
   }
@@ -76,17 +83,23 @@ int main(int argc, char** argv) {
   settings.parserLibrary = vx::BesideCommand(EVT2DTD_WRITER_LIBRARY);
   settings.inputPath = in;
   settings.inputOptions = "-B";
-  settings.outputPath = out;
+  settings.outputPath = output.StreamPath();
+  settings.outputName = out;
 
   int exitStatus = 0;
+  // A damaged input or a failure of the host's own leaves no DTD text; a
+  // record the writer loses is named and the rest is written and kept.
+  bool whole = true;
   settings.sink = [&](const vx::HostMessage& message) {
     const std::string record = in + ": record " + std::to_string(message.recordsRead);
     if (message.code == 0) {
       std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
       exitStatus = 1;
+      whole = false;
     } else if (message.fromInput) {
       std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
       exitStatus = 1;
+      whole = false;
     } else if (message.detail != 0) {
       // The writer names a declaration it could not write.
       std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
@@ -107,6 +120,11 @@ int main(int argc, char** argv) {
   if (!result.loaded) return 2;
   if (!result.completed) {
     std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
+    return 1;
+  }
+  if (!whole || !result.outputWhole) return 1;
+  if (report = output.Keep(result.inputsRead); !report.empty()) {
+    std::fputs(report.c_str(), stderr);
     return 1;
   }
   return exitStatus;

@@ -9,15 +9,15 @@
 namespace vx {
 namespace {
 
-// Why `path` cannot be opened in `mode`; empty when it can. A directory
+// Why `path` cannot be opened for reading; empty when it can. A directory
 // opens for reading on Linux and fails only at the first read, so it is
 // named before the open is tried.
-std::string OpenProblem(const std::string& path, const char* mode) {
+std::string ReadProblem(const std::string& path) {
   if (path.empty()) return std::strerror(ENOENT);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return std::strerror(EISDIR);
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), mode);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::strerror(errno != 0 ? errno : EIO);
   std::fclose(file);
   return {};
@@ -33,14 +33,9 @@ std::string BesideCommand(const char* relative) {
       .string();
 }
 
-std::string FileProblemReport(const std::string& program, const std::string& input,
-                              const std::string& output) {
-  std::string problem = OpenProblem(input, "rb");
-  if (!problem.empty()) return program + ": " + input + ": " + problem + "\n";
-  // Append mode leaves an existing output as it is.
-  problem = OpenProblem(output, "ab");
-  if (!problem.empty()) return program + ": " + output + ": " + problem + "\n";
-  return {};
+std::string InputProblemReport(const std::string& program, const std::string& input) {
+  const std::string problem = ReadProblem(input);
+  return problem.empty() ? std::string() : program + ": " + input + ": " + problem + "\n";
 }
 
 }  // namespace vx

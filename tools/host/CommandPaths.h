@@ -1,8 +1,8 @@
 #pragma once
 // The paths of the host commands: the filter libraries beside the command,
-// and the check made on the files a user names before a run, so that a file
-// that cannot be used is reported once, with its reason, instead of as the
-// stream requests that fail later in the run.
+// and the check made on the files a user names for reading before a run, so
+// that a file that cannot be used is reported once, with its reason, instead
+// of as the stream requests that fail later in the run.
 
 #include <string>
 
@@ -12,11 +12,9 @@ namespace vx {
 // libraries at a fixed place beside the executables).
 std::string BesideCommand(const char* relative);
 
-// "PROGRAM: PATH: REASON\n" for the first of a command's input and output
-// that cannot be used ("No such file or directory", "Is a directory", ...;
-// the output is not checked when the input fails); empty when both can. An
-// output file that did not exist is created empty by the check.
-std::string FileProblemReport(const std::string& program, const std::string& input,
-                              const std::string& output);
+// "PROGRAM: PATH: REASON\n" for a file the command reads that cannot be
+// read ("No such file or directory", "Is a directory", ...); empty when it
+// can.
+std::string InputProblemReport(const std::string& program, const std::string& input);
 
 }  // namespace vx

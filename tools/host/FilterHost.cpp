@@ -95,7 +95,9 @@ class HostRun {
     if (!environment_.Open(settings_.environmentLibrary)) return Fail(environment_.Error());
     if (!manager_.Open(settings_.entityManagerLibrary)) return Fail(manager_.Error());
     if (!parser_.Open(settings_.parserLibrary)) return Fail(parser_.Error());
-    void* (*getContext)() = nullptr;
+    // Called through its own type: a call through another function type is
+    // undefined, and the sanitizers say so.
+    MessageObject* (*getContext)() noexcept = nullptr;
     const bool all =
         Take(environment_, "vxEnvGetGlobalContext", getContext) &&
         Take(manager_, "vxCreateStdIn", createStdIn_) &&
@@ -138,7 +140,7 @@ class HostRun {
       case EventCode::OpenMainOutput:
         AnswerOutput(
             createStdOut_(settings_.outputOptions.c_str(), settings_.outputPath.c_str()),
-            settings_.outputPath);
+            settings_.outputName.empty() ? settings_.outputPath : settings_.outputName, true);
         return;
       case EventCode::OpenEntity:
         OpenEntity(reinterpret_cast<const char16_t*>(record_->Args[2]),
@@ -171,6 +173,7 @@ class HostRun {
         if (Unstored(code)) {
           ++result_.unstoredWrites;
         } else {
+          if (output == mainOutput_) mainOutputFailed_ = true;
           Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
         }
       }
@@ -195,6 +198,7 @@ class HostRun {
     DescriptionBuffer description;
     std::u16string name =
         inputDesc_(stream, &description.record) == 1 ? description.Text() : Widen(asked);
+    result_.inputsRead.push_back(Narrow(name.c_str()));
     inputs_.push_back({stream, std::move(name)});
     record_->Code = EventCode::StreamOpened;
     record_->Tag = 0;
@@ -204,11 +208,15 @@ class HostRun {
     record_->Args[2] = reinterpret_cast<std::uintptr_t>(inputs_.back().name.c_str());
   }
 
-  void AnswerOutput(vxOutputStream* stream, const std::string& asked) {
+  void AnswerOutput(vxOutputStream* stream, const std::string& asked, bool main) {
     if (stream == nullptr) {
       Fail("cannot open " + asked);
       record_->Code = EventCode::NoEvent;
       return;
+    }
+    if (main) {
+      mainOutput_ = stream;
+      mainOutputFailed_ = false;
     }
     outputs_.push_back({stream, asked});
     record_->Code = EventCode::StreamOpened;
@@ -241,6 +249,7 @@ class HostRun {
     asked += "(" + ids + ")";
     if (stream == nullptr && settings_.answerUnopenedEntities) {
       Fail("cannot open " + asked);
+      ++result_.unopenedEntities;
       unopenedName_ = name != nullptr ? name : u"";
       record_->Code = EventCode::StreamOpened;
       record_->Tag = 0;
@@ -293,7 +302,12 @@ class HostRun {
   void CloseOutput(vxOutputStream* stream) {
     EventRecord end{};
     end.Code = EventCode::EndOfData;
-    if (write_(stream, &end) == 0) Fail("cannot write " + OutputName(stream));
+    const bool ended = write_(stream, &end) != 0;
+    if (!ended) Fail("cannot write " + OutputName(stream));
+    if (stream == mainOutput_) {
+      result_.outputWhole = ended && !mainOutputFailed_ && IsOpenOutput(stream);
+      mainOutput_ = nullptr;
+    }
     for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
       if (it->handle == stream) {
         outputs_.erase(it);
@@ -315,6 +329,13 @@ class HostRun {
       if (input.handle == stream) return Narrow(input.name.c_str());
     }
     return "an input that is not open";
+  }
+
+  bool IsOpenOutput(vxOutputStream* stream) const {
+    for (const OpenOutput& output : outputs_) {
+      if (output.handle == stream) return true;
+    }
+    return false;
   }
 
   std::string OutputName(vxOutputStream* stream) const {
@@ -362,6 +383,10 @@ class HostRun {
   std::list<OpenInput> inputs_;
   std::list<OpenOutput> outputs_;
   vxInputStream* lastRead_ = nullptr;
+  // The stream that answered OpenMainOutput, until it closes, and whether a
+  // write to it failed.
+  vxOutputStream* mainOutput_ = nullptr;
+  bool mainOutputFailed_ = false;
   std::u16string unopenedName_;  // the name handed with an unopened entity
   std::uint64_t recordsRead_ = 0;  // records vxRead delivered in this run
   std::uint16_t given_ = 0;        // the code the parser was given last

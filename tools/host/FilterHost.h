@@ -17,6 +17,7 @@
 //      request came. An open answers StreamOpened (kind, handle, and for an
 //      input its name, kept until that stream closes); a stream that cannot
 //      be made is reported ("cannot open ...") and answered with NoEvent;
+//      the file of each input opened is noted in the result;
 //    - ReadText and ReadRecord with vxRead on the stream in Args[0], the
 //      instance itself as the record; a message record in the reply (the
 //      binary reader's answer to a foreign file) is reported before the
@@ -36,6 +37,7 @@
 // Reports go to the result (and to the sink, when one is given) as they
 // happen; nothing is printed.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -70,6 +72,9 @@ struct FilterHostSettings {
   std::string inputPath;  // answers OpenMainInput
   std::string inputOptions;
   std::string outputPath;  // answers OpenMainOutput
+  // The output's name in reports, when outputPath is a name of its own (a
+  // pending output's); empty: outputPath.
+  std::string outputName;
   std::string outputOptions;
   std::string entityOptions;  // for OpenEntity: "-I catalog" and the stream kind
   // For a parser that takes an empty entity in place of one that cannot be
@@ -95,6 +100,14 @@ struct FilterHostResult {
   std::vector<HostMessage> messages;  // every report, in order
   // The host's own reports alone (code 0 in messages).
   std::vector<std::string> failures;
+  // The file of every input stream opened (the main input and each entity),
+  // as the stream names it, in order: what an output must not replace.
+  std::vector<std::string> inputsRead;
+  // The main output was opened, took every write (but those of unstored
+  // codes) and its close stored the end of the data.
+  bool outputWhole = false;
+  // Of the failures, the entities answered as empty (answerUnopenedEntities).
+  std::size_t unopenedEntities = 0;
   // Writes of unstoredCodes events that the output refused.
   std::uint64_t unstoredWrites = 0;
 };

@@ -18,7 +18,7 @@ struct StatusText {
 
 constexpr StatusText kStatusTexts[] = {
     {0, "converted"},
-    {2, "out of memory"},
+    {2, "out of memory, or an LGC file whose content models lead nowhere"},
     {13, "cannot open the document or create the output"},
     {14, "short write to the output"},
     {36, "LGC or mapping file not loaded, or no document instance"},

@@ -1,11 +1,17 @@
 // SGMLToPressling over stubbed stages: per row the paths, the status, the
-// messages in order and what the output file holds afterwards.
+// messages in order and what the output file holds afterwards. An output
+// takes its name only after a whole conversion: a failed one leaves an
+// earlier file under that name as it was, and no file of its own anywhere.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "converter/driver/export.h"
 #include "converter/engine/stream_buffer.h"
@@ -26,6 +32,8 @@ struct Case {
   std::vector<Message> Messages;
   std::optional<std::string> OutputBytes;  // nullopt: no output file afterwards
   bool UseStubs = true;
+  std::optional<std::string> Earlier;  // the output file's bytes before the run
+  std::optional<std::string> TemporaryFolder;  // TMPDIR for the run
 };
 
 Message Exclamation(std::string caption, std::string text) {
@@ -40,6 +48,7 @@ Message DocumentNotOpened(const std::string& path, const std::string& reason) {
 Message OutputNotCreated(const std::string& path, const std::string& reason) {
   return Exclamation("Error Creating Temporary File", "Cannot create temporary file " + path + reason);
 }
+Message MappingRefused(const std::string& text) { return {"Error Loading Mapping File", text, MessageIcon::Stop}; }
 
 const std::string kNotFound = "\n\nFile not found";
 const std::string kBadPath = "\n\nInvalid drive or path specified";
@@ -50,9 +59,17 @@ const char* Pointer(const std::optional<std::string>& path) { return path ? path
 
 class ExportTable : public DriverTest {
  protected:
+  int pipeEnd_ = -1;  // a row's pipe, closed after its run
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
   // A good conversion's four paths over `bytes`.
   Case Good(const std::string& bytes) {
-    return {Document(bytes), LgcFile(), MappingFile(), OutputPath(), 0, {}, bytes};
+    return {Document(bytes), LgcFile(), MappingFile(), OutputPath(), 0, {}, bytes, true, {}, {}};
   }
 
   void Run(const std::string& name, const std::function<Case()>& make) {
@@ -65,18 +82,29 @@ class ExportTable : public DriverTest {
     const platform::FileStats files = platform::GetFileStats();
     const Case c = make();
     if (c.UseStubs) InstallStubs();
+    const std::string output = c.Output && !c.Output->empty() ? *c.Output : OutputPath();
+    if (c.Earlier) dir_.Write("out.txt", *c.Earlier);
+    std::set<std::string> names = Names();
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmpdir = tmpdir ? std::optional<std::string>(tmpdir) : std::nullopt;
+    if (c.TemporaryFolder) ::setenv("TMPDIR", c.TemporaryFolder->c_str(), 1);
     const int status = SGMLToPressling(Pointer(c.Document), Pointer(c.Lgc), Pointer(c.Mapping), Pointer(c.Output));
+    if (pipeEnd_ >= 0) ::close(std::exchange(pipeEnd_, -1));
+    if (savedTmpdir) ::setenv("TMPDIR", savedTmpdir->c_str(), 1);
+    else ::unsetenv("TMPDIR");
     platform::SetWriteBudget(-1);
     platform::SetReadFault(nullptr, 0, 0);
     EXPECT_EQ(status, c.Status);
     EXPECT_EQ(messages_.Messages(), c.Messages);
-    const std::string output = c.Output && !c.Output->empty() ? *c.Output : OutputPath();
     if (c.OutputBytes) {
       EXPECT_TRUE(std::filesystem::exists(output));
       EXPECT_EQ(ReadWhole(output), *c.OutputBytes);
+      if (std::filesystem::path(output).parent_path() == dir_.Path())
+        names.insert(std::filesystem::path(output).filename().string());
     } else {
       EXPECT_FALSE(std::filesystem::exists(OutputPath()));
     }
+    EXPECT_EQ(Names(), names) << "a file left beside the output, or an input gone";
     EXPECT_EQ(platform::GetHeapStats().LiveHeaps, heaps.LiveHeaps);
     EXPECT_EQ(platform::GetHeapStats().LiveBlocks, heaps.LiveBlocks);
     const platform::FileStats after = platform::GetFileStats();
@@ -131,34 +159,88 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
     Case c = Good("text");
     c.Mapping = dir_ / "missing.map";
     c.Status = 36; c.OutputBytes = {};
+    c.Messages = {MappingRefused("Cannot open mapping file " + *c.Mapping + kNotFound)};
     return c;
   });
-  Run("null mapping path", [&] { Case c = Good("text"); c.Mapping = {}; c.Status = 36; c.OutputBytes = {}; return c; });
+  Run("null mapping path", [&] {
+    Case c = Good("text");
+    c.Mapping = {};
+    c.Status = 36; c.OutputBytes = {};
+    c.Messages = {MappingRefused("Cannot open mapping file " + kNotFound)};
+    return c;
+  });
+  Run("not a mapping file", [&] {
+    Case c = Good("text");
+    c.Mapping = dir_.Write("text.map", "a text file, not a mapping file");
+    c.Status = 36; c.OutputBytes = {};
+    c.Messages = {MappingRefused(*c.Mapping + "\n\nis not a mapping file, or may be corrupted")};
+    return c;
+  });
+  Run("mapping file of a later version", [&] {
+    Case c = Good("text");
+    std::string bytes = ReadWhole(*c.Mapping);
+    bytes[10] = 3;  // the major version
+    c.Mapping = dir_.Write("later.map", bytes);
+    c.Status = 36; c.OutputBytes = {};
+    c.Messages = {MappingRefused(*c.Mapping + "\n\nis a mapping file of a later version than this converter reads")};
+    return c;
+  });
+  Run("mapping file cut inside its tables", [&] {
+    Case c = Good("text");
+    const std::string bytes = ReadWhole(*c.Mapping);
+    c.Mapping = dir_.Write("cut.map", bytes.substr(0, bytes.size() - 1));
+    c.Status = 36; c.OutputBytes = {};
+    c.Messages = {MappingRefused(*c.Mapping + "\n\nis not a mapping file, or may be corrupted")};
+    return c;
+  });
+  Run("no temporary folder for the mapping file's copy", [&] {
+    Case c = Good("text");
+    c.TemporaryFolder = dir_ / "gone";
+    c.Status = 36; c.OutputBytes = {};
+    c.Messages = {Exclamation("Error Creating Temporary File",
+                              "Cannot create a temporary file in " + *c.TemporaryFolder + kBadPath)};
+    return c;
+  });
+  Run("a refused mapping file leaves an earlier output", [&] {
+    Case c = Good("text");
+    c.Mapping = dir_ / "missing.map";
+    c.Earlier = "earlier";
+    c.Status = 36; c.OutputBytes = "earlier";
+    c.Messages = {MappingRefused("Cannot open mapping file " + *c.Mapping + kNotFound)};
+    return c;
+  });
 }
 
 TEST_F(ExportTable, DocumentAndOutputFailures) {
   Run("missing document", [&] {
     Case c = Good("");
     c.Document = dir_ / "missing.sgm";
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kNotFound)}; c.OutputBytes = "";
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kNotFound)}; c.OutputBytes = {};
+    return c;
+  });
+  Run("missing document, earlier output", [&] {
+    Case c = Good("");
+    c.Document = dir_ / "missing.sgm";
+    c.Earlier = "earlier";
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kNotFound)}; c.OutputBytes = "earlier";
     return c;
   });
   Run("null document", [&] {
     Case c = Good("");
     c.Document = {};
-    c.Status = 13; c.Messages = {DocumentNotOpened("", kNotFound)}; c.OutputBytes = "";
+    c.Status = 13; c.Messages = {DocumentNotOpened("", kNotFound)}; c.OutputBytes = {};
     return c;
   });
   Run("document in a missing directory", [&] {
     Case c = Good("");
     c.Document = dir_ / "nodir/doc.sgm";
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)}; c.OutputBytes = "";
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)}; c.OutputBytes = {};
     return c;
   });
   Run("document is a directory", [&] {
     Case c = Good("");
     c.Document = dir_.Path().string();
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kDenied)}; c.OutputBytes = "";
+    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kDenied)}; c.OutputBytes = {};
     return c;
   });
   Run("output is the document", [&] {
@@ -181,6 +263,38 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = "document text";
     return c;
   });
+  // The LGC and mapping files are guarded as the document is, through links
+  // and "..": the output could only replace them with its tagged text.
+  const struct {
+    const char* Name;
+    std::function<std::string(const Case&)> Output;
+  } inputs[] = {
+      {"output is the LGC file", [](const Case& c) { return *c.Lgc; }},
+      {"output is the mapping file", [](const Case& c) { return *c.Mapping; }},
+      {"output is a hard link to the LGC file",
+       [&](const Case& c) {
+         std::filesystem::create_hard_link(*c.Lgc, dir_ / "hard.lgc");
+         return dir_ / "hard.lgc";
+       }},
+      {"output is a symbolic link to the mapping file",
+       [&](const Case& c) {
+         std::filesystem::create_symlink(*c.Mapping, dir_ / "soft.map");
+         return dir_ / "soft.map";
+       }},
+      {"output reaches the LGC file through ..",
+       [&](const Case& c) {
+         std::filesystem::create_directory(dir_ / "sub");
+         return dir_ / ("sub/../" + std::filesystem::path(*c.Lgc).filename().string());
+       }},
+  };
+  for (const auto& input : inputs) {
+    Run(input.Name, [&] {
+      Case c = Good("document text");
+      c.Output = input.Output(c);
+      c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = ReadWhole(*c.Output);
+      return c;
+    });
+  }
   Run("output in a missing directory", [&] {
     Case c = Good("text");
     c.Output = dir_ / "nodir/out.txt";
@@ -219,15 +333,41 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     Case c = Good(std::string(5000, 'r'));
     platform::SetReadFault(c.Document->c_str(), 3000, EIO);
     c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, "")};
-    c.OutputBytes = std::string(2048, 'r');  // the last full buffer went out, the rest did not
+    c.Earlier = "earlier";
+    c.OutputBytes = "earlier";  // not the half that was written
     return c;
   });
 }
 
 TEST_F(ExportTable, DocumentsWithoutInstance) {
+  const Message kEmpty = Exclamation("SGML Input Error", "SGML Document is Empty!");
   Run("empty document", [&] {
     Case c = Good("");
-    c.Status = 36; c.Messages = {Exclamation("SGML Input Error", "SGML Document is Empty!")}; c.OutputBytes = "";
+    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = {};
+    return c;
+  });
+  // A device or a pipe has no size: the byte after the prolog is asked for.
+  Run("/dev/null as the document", [&] {
+    Case c = Good("");
+    c.Document = "/dev/null";
+    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = {};
+    return c;
+  });
+  Run("an empty pipe as the document", [&] {
+    Case c = Good("");
+    // Its writing end closed: every open of the pipe reads its end at once.
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    ::close(ends[1]);
+    pipeEnd_ = ends[0];
+    c.Document = "/proc/self/fd/" + std::to_string(ends[0]);
+    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = {};
+    return c;
+  });
+  Run("an empty document leaves an earlier output", [&] {
+    Case c = Good("");
+    c.Earlier = "earlier";
+    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = "earlier";
     return c;
   });
   Run("prolog only", [&] {
@@ -236,7 +376,7 @@ TEST_F(ExportTable, DocumentsWithoutInstance) {
     c.Messages = {Exclamation("SGML Input Error",
                               "SGML Document is Empty!\n\nTo open a file containing only a Document\n"
                               "Type Definition (DTD), use Import Text.")};
-    c.OutputBytes = "";
+    c.OutputBytes = {};
     return c;
   });
 }
@@ -247,7 +387,7 @@ TEST_F(ExportTable, PrologOfTheWholeFile) {
                                           "Type Definition (DTD), use Import Text.");
   Run("exactly a document type declaration", [&] {
     Case c = Good("<!DOCTYPE d SYSTEM>");
-    c.Status = 36; c.Messages = {kOnlyProlog}; c.OutputBytes = "";
+    c.Status = 36; c.Messages = {kOnlyProlog}; c.OutputBytes = {};
     return c;
   });
   Run("a document type declaration and a line feed", [&] {
@@ -272,6 +412,11 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
   std::string large(5000, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
   Run("5,000 bytes", [&] { return Good(large); });
+  Run("a whole conversion replaces an earlier output", [&] {
+    Case c = Good(large);
+    c.Earlier = "earlier";
+    return c;
+  });
   Run("instance after the prolog", [&] {
     Case c = Good("<!DOCTYPE d>" + large);
     c.OutputBytes = large;
@@ -306,7 +451,7 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
     Case c = Good("");
     c.Document = dir_ / std::string(4000 - dir_.Path().string().size() - 1, 'm');
     c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
-    c.OutputBytes = "";
+    c.OutputBytes = {};
     return c;
   });
 }
@@ -315,19 +460,20 @@ TEST_F(ExportTable, StatusesFromTheStages) {
   Run("the output stage overflows", [&] {
     Case c = Good(std::string(100, 'x'));
     Stubs.StopStatus = 43;
-    c.Status = 43; c.OutputBytes = "";  // nothing flushed
+    c.Earlier = "earlier";
+    c.Status = 43; c.OutputBytes = "earlier";
     return c;
   });
   Run("closing the output elements fails with all bits set", [&] {
     Case c = Good("text");
     Stubs.CloseStatus = 0xFFFFFFFFu;
-    c.Status = -1;
+    c.Status = -1; c.OutputBytes = {};
     return c;
   });
   Run("closing the output elements fails", [&] {
     Case c = Good("text");
     Stubs.CloseStatus = 41;
-    c.Status = 41;  // and the output is still flushed
+    c.Status = 41; c.OutputBytes = {};
     return c;
   });
 }

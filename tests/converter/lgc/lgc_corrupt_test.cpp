@@ -88,6 +88,13 @@ std::vector<Row> Rows() {
       {"token id equal to the element count",
        [] { auto i = Models(); i.PutU16(i.layout.Token(0) + 1, CountOf(i, 2)); return i; }, 0},
       {"token id 32763", [] { auto i = Models(); i.PutU16(i.layout.Token(3) + 1, 32763); return i; }, 0},
+      // Ids past the pseudo elements: a high byte of 0x80 to 0xFF on any id.
+      {"token id 32768", [] { auto i = Models(); i.PutU16(i.layout.Token(3) + 1, 32768); return i; }, 0},
+      {"token id 0xC002", [] { auto i = Models(); i.PutU16(i.layout.Token(0) + 1, 0xC002); return i; }, 0},
+      {"token id 0xC1FF", [] { auto i = Models(); i.PutU16(i.layout.Token(3) + 1, 0xC1FF); return i; }, 0},
+      {"token id 65535", [] { auto i = Models(); i.PutU16(i.layout.Token(3) + 1, 65535); return i; }, 0},
+      {"token naming the any element",
+       [] { auto i = Models(); i.PutU16(i.layout.Token(3) + 1, 1); return i; }, 0},
       {"inclusion id equal to the element count",
        [] { auto i = Models(); i.PutU16(i.layout.sections[5].body, CountOf(i, 2)); return i; }, 0},
       {"occurrence id equal to the element count",
@@ -154,9 +161,11 @@ TEST(LgcCorrupt, LimitsLoad) {
   longList.PutU16(Element(longList, "y", ef::kOccurrenceCount), 0);
   LgcImage pseudo = Models();
   pseudo.PutU16(pseudo.layout.Token(3) + 1, 32764);
+  LgcImage pcdata = Models();
+  pcdata.PutU16(pcdata.layout.Token(3) + 1, 32767);
   LgcImage endOfTexts = Models();
   endOfTexts.PutU16(endOfTexts.layout.EntityRecord(1) + nf::kTextOffset, CountOf(endOfTexts, 12));
-  for (const LgcImage& image : {longList, pseudo, endOfTexts, CopiesOfRecord0(2), CopiesOfRecord0(32759)}) {
+  for (const LgcImage& image : {longList, pseudo, pcdata, endOfTexts, CopiesOfRecord0(2), CopiesOfRecord0(32759)}) {
     LgcSandbox box;
     EXPECT_EQ(box.Load(image), 0);
   }

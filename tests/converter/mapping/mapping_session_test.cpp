@@ -10,7 +10,9 @@
 #include "converter/mapping/rule_matching.h"
 #include "converter/session/conversion_heap.h"
 #include "mapping_builder.h"
+#include "platform/file.h"
 #include "platform/heap.h"
+#include "platform/message_sink.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
@@ -47,6 +49,7 @@ class MappingSessionTest : public ::testing::Test {
   }
 
   testing_support::ScratchDirectory dir_;
+  platform::MessageCapture messages_;
   std::filesystem::path temporary_;
   std::string savedTmp_;
   bool hadTmp_ = false;
@@ -94,7 +97,54 @@ TEST_F(MappingSessionTest, FailedOpensLeaveNoHandleAndNoCopy) {
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(TemporaryFiles(), 0);
     EXPECT_EQ(SessionTable, nullptr);
+    EXPECT_EQ(messages_.Messages().size(), 1u);  // each refusal is reported
+    messages_.Clear();
   }
+}
+
+// A copy that cannot be made names the folder and the reason.
+TEST_F(MappingSessionTest, AFailedCopyNamesTheTemporaryFolder) {
+  const std::string path = File("element doc\nrule doc\n start text \"x\"\n");
+  const std::string folder = temporary_.string();
+  std::uint16_t handle = 0;
+  platform::SetWriteBudget(10);  // the folder fills up during the copy
+  EXPECT_EQ(OpenMappingSession(path.c_str(), &handle), 13u);
+  platform::SetWriteBudget(-1);
+  ::setenv("TMPDIR", (folder + "/gone").c_str(), 1);
+  EXPECT_EQ(OpenMappingSession(path.c_str(), &handle), 13u);
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  const auto message = [](const std::string& text) {
+    return platform::Message{"Error Creating Temporary File", text, platform::MessageIcon::Exclamation};
+  };
+  EXPECT_EQ(messages_.Messages(),
+            std::vector<platform::Message>(
+                {message("Cannot create a temporary file in " + folder + "\n\nThe disk drive is full"),
+                 message("Cannot create a temporary file in " + folder + "/gone\n\nInvalid drive or path specified")}));
+  EXPECT_EQ(TemporaryFiles(), 0);
+  EXPECT_EQ(handle, 0);
+}
+
+// The copy holds what the format addresses and nothing after it: junk behind
+// a valid file costs nothing and is never read.
+TEST_F(MappingSessionTest, OnlyWhatTheFormatAddressesIsCopied) {
+  const std::string path =
+      File("element doc para\nroot\n start text \"r\"\nrule doc\n start text \"x\"\n end text \"y\"\n"
+           "rule para\n start paragraph \"P\"\n");
+  const std::string bytes = testing_support::ReadWhole(path);
+  for (const std::string& junk : {std::string(), std::string(1 << 20, '\xAA')}) {
+    SCOPED_TRACE(junk.size());
+    dir_.Write("rules.map", bytes + junk);
+    std::uint16_t handle = 0;
+    ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+    const platform::FileHandle copy = FindSession(handle)->TempCopy.Handle();
+    ASSERT_EQ(platform::FileSize(copy), static_cast<std::int64_t>(bytes.size()));
+    std::string copied(bytes.size(), '\0');
+    platform::SeekFile(copy, 0, platform::SeekFrom::Start);
+    platform::ReadFile(copy, copied.data(), copied.size());
+    EXPECT_EQ(copied, bytes);
+    CloseMappingSession(handle);
+  }
+  EXPECT_TRUE(messages_.Messages().empty());
 }
 
 TEST_F(MappingSessionTest, ContextEntriesTranslateNames) {

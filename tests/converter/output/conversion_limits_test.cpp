@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converter/driver/export.h"
+#include "converter/engine/element_events.h"
 #include "platform/heap.h"
 #include "tests/converter/output/conversion_fixture.h"
 
@@ -77,6 +78,22 @@ TEST(ConversionLimits, FiveHundredNestedElementsEndTheConversion) {
   EXPECT_TRUE(result.Violations.empty());
 }
 
+// An event that takes the element engine more rounds than its bound ends the
+// conversion with 2 and no output: a compiled DTD that led the engine round
+// in a circle would otherwise hold the host for ever. The bound is lowered
+// here so that an ordinary implied start tag passes it.
+TEST(ConversionLimits, AnEventPastTheEnginesBoundEndsTheConversion) {
+  const std::string lgc = "element doc - - (sec)\nelement sec - O (p)\nelement p - O (#PCDATA)\n";
+  const std::string mapping = "rule p\n start text \"P\"\n";
+  EXPECT_EQ(Convert(lgc, mapping, "<doc>text</doc>").Status, 0);
+  SetStartTagRoundLimit(2);
+  const Converted result = Convert(lgc, mapping, "<doc>text</doc>");
+  SetStartTagRoundLimit(0);
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_FALSE(result.OutputExists);
+  EXPECT_EQ(result.TemporaryFilesLeft, 0);
+}
+
 TEST(ConversionLimits, RefusedMappingFilesLeaveNothing) {
   const std::string lgc = "element doc - - (#PCDATA)\n";
   std::string tooNew = BuildMapping("element doc\n");
@@ -84,7 +101,7 @@ TEST(ConversionLimits, RefusedMappingFilesLeaveNothing) {
   for (const std::string& file : {std::string(), std::string("not a mapping file"), tooNew}) {
     const Converted result = ConvertWithMappingBytes(lgc, file, "<doc>a</doc>");
     EXPECT_EQ(result.Status, 36);
-    EXPECT_EQ(result.MessagesShown, 0u);
+    EXPECT_EQ(result.MessagesShown, 1u);  // the mapping file's refusal
     EXPECT_FALSE(result.OutputExists);
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
   }

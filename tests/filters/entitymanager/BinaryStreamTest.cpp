@@ -86,12 +86,20 @@ void ExpectEnd(const EventRecord& got, uintptr_t tag = 1) {
   EXPECT_EQ(got.Tag, tag);
 }
 
-void ExpectUnknownFormat(const EventRecord& got, uintptr_t tag = 1) {
+void ExpectMessage(const EventRecord& got, uintptr_t tag, const std::u16string& text) {
   ASSERT_EQ(got.Code, EventCode::FatalErrorMessage);
   EXPECT_EQ(got.ArgCount, 1);
   EXPECT_EQ(got.Tag, tag);
-  EXPECT_TRUE(std::u16string(reinterpret_cast<const char16_t*>(got.Args[0])) ==
-              u"Error - Unknown File Format");
+  EXPECT_TRUE(std::u16string(reinterpret_cast<const char16_t*>(got.Args[0])) == text);
+}
+
+void ExpectUnknownFormat(const EventRecord& got, uintptr_t tag = 1) {
+  ExpectMessage(got, tag, u"Error - Unknown File Format");
+}
+
+// The end of whole records without the stored EndOfData: a file cut short.
+void ExpectUnexpectedEnd(const EventRecord& got, uintptr_t tag = 1) {
+  ExpectMessage(got, tag, u"Error - Unexpected End of File");
 }
 
 int32_t Read(BinaryInputStream& in, EventRecord& record, uintptr_t tag = 1) {
@@ -240,27 +248,32 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
     const char* what;
     EventFileBuilder file;
     std::vector<uint16_t> delivered;  // codes before the end
-    bool unknownFormat;               // the end is the message record
+    enum { kStored, kUnknownFormat, kCut } end;  // the stored EndOfData, or a message record
   };
   auto good = [] { return EventFileBuilder().String(EventCode::DoctypeName, u"AB"); };
   Row rows[] = {
-      {"empty", EventFileBuilder(), {}, true},
-      {"one byte", EventFileBuilder().Bytes({0x63}), {}, true},
-      {"StreamOpened first", EventFileBuilder().Record(0x0007), {}, true},
-      {"a message first", EventFileBuilder().String(0x200C, u"x"), {}, true},
-      {"TextData first", EventFileBuilder().Value(0x5018, 1), {}, true},
-      {"ShortrefMapping first", EventFileBuilder().String(0x3118, u"x").String(0x3118, u"y"), {}, true},
-      {"0xFFFF first", EventFileBuilder().Words({0xFFFF, 0x0063}), {}, true},
-      {"CommentDeclStart first", EventFileBuilder().Record(0x0141), {0x0141}, false},
-      {"unused code 0x0006", good().Record(0x0006).Record(0x0063), {0x2083}, true},
-      {"count 10 with 3 words", good().Words({0x1145, 10, 1, 2, 3}), {0x2083}, true},
-      {"counted code at the end", good().Words({0x1145}), {0x2083}, true},
-      {"string with no 0 word", good().Words({0x2062, 'A', 'B'}), {0x2083}, true},
-      {"65,536 units and no 0", good().Words({0x2062}).Repeat('A', 65536).Words({0}), {0x2083}, true},
-      {"value code with no value", good().Words({0x4066}), {0x2083}, true},
-      {"odd trailing byte", good().Record(0x0063).Bytes({0x64}), {0x2083, 0x0063}, true},
+      {"empty", EventFileBuilder(), {}, Row::kUnknownFormat},
+      {"one byte", EventFileBuilder().Bytes({0x63}), {}, Row::kUnknownFormat},
+      {"StreamOpened first", EventFileBuilder().Record(0x0007), {}, Row::kUnknownFormat},
+      {"a message first", EventFileBuilder().String(0x200C, u"x"), {}, Row::kUnknownFormat},
+      {"TextData first", EventFileBuilder().Value(0x5018, 1), {}, Row::kUnknownFormat},
+      {"ShortrefMapping first", EventFileBuilder().String(0x3118, u"x").String(0x3118, u"y"), {},
+       Row::kUnknownFormat},
+      {"0xFFFF first", EventFileBuilder().Words({0xFFFF, 0x0063}), {}, Row::kUnknownFormat},
+      {"CommentDeclStart first", EventFileBuilder().Record(0x0141).Record(0x001A), {0x0141, 0x001A},
+       Row::kStored},
+      {"cut after a whole record", EventFileBuilder().Record(0x0141), {0x0141}, Row::kCut},
+      {"cut after the first of two", good().Record(0x0063), {0x2083, 0x0063}, Row::kCut},
+      {"unused code 0x0006", good().Record(0x0006).Record(0x0063), {0x2083}, Row::kUnknownFormat},
+      {"count 10 with 3 words", good().Words({0x1145, 10, 1, 2, 3}), {0x2083}, Row::kUnknownFormat},
+      {"counted code at the end", good().Words({0x1145}), {0x2083}, Row::kUnknownFormat},
+      {"string with no 0 word", good().Words({0x2062, 'A', 'B'}), {0x2083}, Row::kUnknownFormat},
+      {"65,536 units and no 0", good().Words({0x2062}).Repeat('A', 65536).Words({0}), {0x2083},
+       Row::kUnknownFormat},
+      {"value code with no value", good().Words({0x4066}), {0x2083}, Row::kUnknownFormat},
+      {"odd trailing byte", good().Record(0x0063).Bytes({0x64}), {0x2083, 0x0063}, Row::kUnknownFormat},
       {"garbage after EndOfData", good().Record(0x001A).Words({0xFFFF, 0x3118}).Bytes({1}),
-       {0x2083, 0x001A}, false},
+       {0x2083, 0x001A}, Row::kStored},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -274,9 +287,10 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
       EXPECT_EQ(record.Code, code);
       EXPECT_EQ(record.Tag, 5u);
     }
-    if (row.unknownFormat) {
+    if (row.end != Row::kStored) {
       EXPECT_EQ(Read(in, record, 5), 1);
-      ExpectUnknownFormat(record, 5);
+      if (row.end == Row::kCut) ExpectUnexpectedEnd(record, 5);
+      else ExpectUnknownFormat(record, 5);
     }
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(Read(in, record, 5), 1);

@@ -39,7 +39,8 @@ EntityManagerLibrary::EntityManagerLibrary(bool attach) {
     error_ = environment_.Error() + manager_.Error();
     return;
   }
-  auto* getContext = environment_.Symbol<void*()>("vxEnvGetGlobalContext");
+  // Through its own type: a call through another function type is undefined.
+  auto* getContext = environment_.Symbol<MessageObject*() noexcept>("vxEnvGetGlobalContext");
   createStdIn = manager_.Symbol<std::remove_pointer_t<decltype(createStdIn)>>("vxCreateStdIn");
   createStdOut = manager_.Symbol<std::remove_pointer_t<decltype(createStdOut)>>("vxCreateStdOut");
   createInput = manager_.Symbol<std::remove_pointer_t<decltype(createInput)>>("vxCreateInput");

@@ -470,7 +470,7 @@ TEST(ParserEvents, MalformedDtdsEndInTheDrain)
         {"<!ELEMENT a at the end", "<!ELEMENT a", 1, -1, 2, 0},
         {"a 100,000-unit name", "<!ELEMENT " + std::string(100000, 'n') + " - - ANY>\n", 2, 0, 1, 11},
         {"a 20,000-unit literal", "<!ENTITY a \"" + std::string(20000, 'x') + "\">\n", 9, -1, 1, 0},
-        {"400 nested groups", nested, 9, -1, 1, 0},
+        {"400 nested groups", nested, 10, -1, 1, 0},  // the limit of the stack, named
         {"unclosed comment", "<!ELEMENT a - - ANY>\n<!-- never closed\n", 1, -1, 3, 0},
         {"<![ IGNORE [ at the end", "<!ELEMENT a - - ANY>\n<![ IGNORE [ <!ELEMENT b", 1, -1, 3, 0},
     };

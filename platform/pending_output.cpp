@@ -1,0 +1,244 @@
+#include "platform/pending_output.h"
+
+#include "platform/file_internal.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <stdlib.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool unnamedAllowed = true;
+
+// Links a chain may hold before the name counts as a loop, as the kernel
+// counts them.
+constexpr int kMaxLinks = 40;
+// A hidden name keeps this much of the output's name, so that it stays
+// within the file system's limit on a name.
+constexpr std::size_t kHiddenStemLength = 200;
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A link of /proc: a descriptor's own entry, which names an open file
+// rather than a name.
+bool IsProcessLink(const std::string& link) {
+  struct statfs system;
+  return ::statfs(DirectoryOf(link).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// The file `path` stands for once its symbolic links are followed: the name
+// to replace. Sets errno and fails on a loop or an unreadable link; a name
+// that does not exist (a dangling link's target too) is the new file's.
+// `open` is set when the chain passes a link of /proc.
+bool FollowLinks(std::string& path, bool& open) {
+  open = false;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+    if (!S_ISLNK(status.st_mode)) return true;
+    if (IsProcessLink(path)) {
+      open = true;
+      return true;
+    }
+    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
+    ssize_t length;
+    while ((length = ::readlink(path.c_str(), target.data(), target.size())) ==
+           static_cast<ssize_t>(target.size()))
+      target.resize(target.size() * 2);
+    if (length < 0) return false;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+std::string HiddenPattern(const std::string& target) {
+  return DirectoryOf(target) + "/." + BaseOf(target).substr(0, kHiddenStemLength) + ".XXXXXX";
+}
+
+// The pattern's X's replaced by letters nobody chose.
+std::string FillPattern(std::string pattern) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char noise[6] = {};
+  if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise))
+    for (unsigned char& n : noise) n = static_cast<unsigned char>(::rand());
+  for (std::size_t i = 0; i < sizeof noise; ++i)
+    pattern[pattern.size() - sizeof noise + i] = kLetters[noise[i] % (sizeof kLetters - 1)];
+  return pattern;
+}
+
+// Unnamed files are given a name through their descriptor's entry in /proc.
+bool UnnamedFilesUsable() { return unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0; }
+
+bool IsUnsupported(int errnum) {
+  return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL;
+}
+
+// The permissions a newly created file gets from the process.
+int DefaultMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<int>(0666 & ~mask);
+}
+
+}  // namespace
+
+void SetUnnamedOutputs(bool allowed) { unnamedAllowed = allowed; }
+
+PendingOutput::PendingOutput(PendingOutput&& other) noexcept { *this = std::move(other); }
+
+PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    kind_ = other.kind_;
+    handle_ = std::exchange(other.handle_, FileHandle());
+    target_ = std::move(other.target_);
+    hidden_ = std::exchange(other.hidden_, std::string());
+    reopen_ = std::exchange(other.reopen_, std::string());
+    mode_ = other.mode_;
+  }
+  return *this;
+}
+
+PendingOutput PendingOutput::Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error,
+                                    int* systemError) {
+  int ignored = 0;
+  int& errnum = systemError ? *systemError : ignored;
+  errnum = 0;
+  return Begin(path ? path : "", inputs, error, errnum);
+}
+
+PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdentity> inputs, ErrorCode& error,
+                                   int& errnum) {
+  PendingOutput output;
+  // Every refusal notes the system's number as well as the code.
+  const auto refuse = [&](int number, ErrorCode code) {
+    errnum = number;
+    error = code;
+    return std::move(output);
+  };
+  const auto fail = [&](int number) { return refuse(number, MapPathErrno(number, target.c_str())); };
+  if (target.empty()) return refuse(ENOENT, kFileNotFound);
+  // The file the name stands for, as the kernel follows its links.
+  struct stat status;
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  bool direct = false;
+  if (exists) {
+    const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    for (const FileIdentity& input : inputs)
+      if (input == identity) return refuse(0, kSharingViolation);
+    if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kAccessDenied);
+    // What could not be written in place may not be replaced either.
+    if (::access(target.c_str(), W_OK) != 0) return fail(errno);
+    direct = !S_ISREG(status.st_mode);
+  }
+  if (!direct) {
+    // The name to replace: the one the links lead to. A chain through a
+    // descriptor's entry in /proc (/dev/stdout) names the open file itself,
+    // which is written in place, as the descriptor's owner expects.
+    if (!FollowLinks(target, direct)) return fail(errno);
+    if (direct && !exists) return refuse(ENOENT, kFileNotFound);
+  }
+  if (direct) {
+    // A device, a pipe, a socket or an open file: written as it is.
+    int descriptor;
+    do descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC | (S_ISREG(status.st_mode) ? O_TRUNC : 0));
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return fail(errno);
+    output.kind_ = Kind::Direct;
+    output.handle_ = internal::AdoptDescriptor(descriptor, target.c_str());
+    output.reopen_ = target;
+    error = kNoError;
+    return output;
+  }
+  if (exists) output.mode_ = static_cast<int>(status.st_mode & 07777);
+
+  const std::string directory = DirectoryOf(target);
+  int descriptor = -1;
+  if (UnnamedFilesUsable()) {
+    do descriptor = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0 && !IsUnsupported(errno)) return fail(errno);
+  }
+  if (descriptor >= 0) {
+    output.kind_ = Kind::Unnamed;
+    output.reopen_ = "/proc/self/fd/" + std::to_string(descriptor);
+  } else {
+    std::string name = HiddenPattern(target);
+    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) return fail(errno);
+    output.kind_ = Kind::Hidden;
+    output.hidden_ = name;
+    output.reopen_ = std::move(name);
+    if (output.mode_ < 0) output.mode_ = DefaultMode();
+  }
+  output.handle_ = internal::AdoptDescriptor(descriptor, output.reopen_.c_str());
+  output.target_ = std::move(target);
+  error = kNoError;
+  return output;
+}
+
+// An unnamed file is linked under the output's name when there is none yet;
+// over an earlier file it goes through a hidden name and a rename, since a
+// link never replaces a name.
+int PendingOutput::LinkUnnamed() {
+  if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != EEXIST) return errno;
+  const std::string pattern = HiddenPattern(target_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = FillPattern(pattern);
+    if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    if (::rename(name.c_str(), target_.c_str()) == 0) return 0;
+    const int failure = errno;
+    ::unlink(name.c_str());
+    return failure;
+  }
+  return EEXIST;
+}
+
+ErrorCode PendingOutput::Commit(int* systemError) {
+  int failure = IsOpen() ? 0 : EBADF;
+  if (failure == 0 && kind_ != Kind::Direct) {
+    if (mode_ >= 0 && ::fchmod(handle_.Descriptor(), static_cast<mode_t>(mode_)) != 0) failure = errno;
+    if (failure == 0 && kind_ == Kind::Unnamed) failure = LinkUnnamed();
+    if (failure == 0 && kind_ == Kind::Hidden) {
+      if (::rename(hidden_.c_str(), target_.c_str()) == 0) hidden_.clear();
+      else failure = errno;
+    }
+  }
+  Discard();
+  if (systemError) *systemError = failure;
+  return MapErrno(failure);
+}
+
+void PendingOutput::Discard() {
+  CloseFile(handle_);
+  if (!hidden_.empty()) ::unlink(hidden_.c_str());
+  hidden_.clear();
+  reopen_.clear();
+}
+
+}  // namespace platform

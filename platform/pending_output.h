@@ -1,0 +1,80 @@
+// An output file that appears under its name only when it is whole.
+//
+// The bytes go to a new file in the output's own folder, and Commit gives
+// that file the output's name in one rename, replacing whatever file had the
+// name. Until then an earlier file under the name stays as it was, and
+// Discard (also by the destructor) leaves it so and removes the new file.
+//
+// The new file has no name at all where the file system allows it
+// (O_TMPFILE), so that a process killed half way leaves nothing behind;
+// elsewhere it has a hidden name beside the output (".NAME.XXXXXX"), which
+// every discard removes.
+//
+// A name that is a symbolic link is followed, so the file it points at is
+// the one replaced. A name that is a device, a pipe or a socket cannot be
+// replaced, nor can a descriptor's own entry in /proc (where /dev/stdout
+// leads): such a name is written directly, and Commit only closes it.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/error_codes.h"
+#include "platform/file.h"
+#include "platform/file_identity.h"
+
+namespace platform {
+
+class PendingOutput {
+ public:
+  PendingOutput() = default;
+  PendingOutput(PendingOutput&& other) noexcept;
+  PendingOutput& operator=(PendingOutput&& other) noexcept;
+  ~PendingOutput() { Discard(); }
+
+  // Begins the output `path`. Refused, with nothing changed on disk: a
+  // directory and a file that may not be written (access denied), a name
+  // that is one of `inputs`, through any link (sharing violation), and a
+  // folder where no file can be made (its own reason). `systemError`, when
+  // given, receives the system's own number for a refusal (0 for an input),
+  // for a caller that words its messages as the system does.
+  static PendingOutput Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error,
+                              int* systemError = nullptr);
+
+  bool IsOpen() const { return handle_.IsValid(); }
+  // Open to read and write, at offset 0.
+  FileHandle Handle() const { return handle_; }
+  // A name under which the pending file opens again, for a writer that
+  // takes a name; empty when closed.
+  const std::string& ReopenPath() const { return reopen_; }
+
+  // Gives the file the output's name (an earlier file there keeps its
+  // permissions for the new one) and closes it. On failure the file is
+  // discarded and the earlier one stays; `systemError`, when given, receives
+  // the system's number for the failure.
+  ErrorCode Commit(int* systemError = nullptr);
+  // Closes and removes the new file; an earlier file stays as it was.
+  void Discard();
+
+ private:
+  enum class Kind { Unnamed, Hidden, Direct };
+
+  static PendingOutput Begin(std::string target, std::span<const FileIdentity> inputs, ErrorCode& error,
+                             int& errnum);
+
+  // 0 or the system's number for the failure.
+  int LinkUnnamed();
+
+  Kind kind_ = Kind::Direct;
+  FileHandle handle_;
+  std::string target_;  // the file to replace, its links followed
+  std::string hidden_;  // Kind::Hidden: the new file's name
+  std::string reopen_;
+  int mode_ = -1;  // permissions the new file takes at the commit
+};
+
+// Test hook: false makes new outputs take hidden names, as on a file system
+// without unnamed files.
+void SetUnnamedOutputs(bool allowed);
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// The output file of a host command. It is written as a new file beside the
+// named one and takes the name only when the command keeps it, so that a
+// failed or killed run leaves an earlier file under that name as it was, and
+// no file of its own. It never replaces a file that the command reads: the
+// files named before the run are refused at once, and the files the run
+// opened are checked before the output takes its name.
+
+#include <string>
+#include <vector>
+
+#include "platform/pending_output.h"
+
+namespace vx {
+
+class CommandOutput {
+ public:
+  // Begins the output `path` of `program`, which reads `inputs`. Empty when
+  // it could be begun; else the line to print, "PROGRAM: PATH: REASON\n".
+  std::string Begin(const std::string& program, const std::string& path,
+                    const std::vector<std::string>& inputs);
+
+  // The name under which the entity manager opens the output.
+  const std::string& StreamPath() const { return pending_.ReopenPath(); }
+
+  // Gives the output its name, unless it would replace one of `read` (the
+  // files the run opened). Empty when kept; else the line to print, and the
+  // output is dropped.
+  std::string Keep(const std::vector<std::string>& read);
+
+  // Drops the output: an earlier file under its name stays as it was.
+  void Drop() { pending_.Discard(); }
+
+ private:
+  std::string Report(const std::string& reason) const;
+
+  platform::PendingOutput pending_;
+  std::string program_;
+  std::string path_;
+};
+
+}  // namespace vx
