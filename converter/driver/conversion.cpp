@@ -49,7 +49,8 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   if (InitIoBuffers() != kOk) return kOutOfMemory;
   if (!(Tables = ConversionHeap->New<TableState>())) return kOutOfMemory;
   if (!(Props = ConversionHeap->New<ElementProperties>())) return kOutOfMemory;
-  BuildCurrentAttributeList();
+  // Without the list, values of #CURRENT attributes would be lost.
+  if (const std::uint32_t status = BuildCurrentAttributeList(); status != kOk) return status;
   if (const std::uint32_t status = LoadElementInfo(mapping); status != kOk) return status;
 
   // Both are attempted, so both messages appear when both fail. The output

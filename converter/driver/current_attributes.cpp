@@ -26,12 +26,13 @@ std::uint32_t BuildCurrentAttributeList() {
     entry.Name = name.data() ? name.data() : "";
     entry.NameLength = static_cast<std::uint32_t>(name.size() + 1);
   }
-  void* shrunk = filled ? ConversionHeap->Reallocate(list, filled * sizeof(CurrentAttributeEntry)) : nullptr;
-  if (!shrunk) {
+  if (filled == 0) {
     ConversionHeap->Free(list);
     return kOk;
   }
-  Tables->CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk);
+  // A shrink that is refused leaves the list as it was made, and as good.
+  void* shrunk = ConversionHeap->Reallocate(list, filled * sizeof(CurrentAttributeEntry));
+  Tables->CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list);
   Tables->CurrentAttributeCount = filled;
   return kOk;
 }

@@ -6,7 +6,8 @@
 
 namespace sg2prs {
 
-// 0, or 2 when the list cannot be made (the run goes on without it).
+// 0, or 2 when the list cannot be made: the values it carries over would be
+// lost, so the conversion fails.
 std::uint32_t BuildCurrentAttributeList();
 
 }  // namespace sg2prs

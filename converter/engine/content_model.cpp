@@ -287,7 +287,7 @@ void AdvanceContentModel(std::uint8_t& state) {
   for (int step = 0; step < kModelStepLimit; ++step) {
     const std::uint16_t next = NextUnusedAfterTop();
     OpenElementEntry& top = TopEntry();
-    if (!(e.CurrentToken.TokenFlags & kTokenOptional) && !CurrentTokenUsed(e.Depth) &&
+    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) &&
         (e.TopRecord.Flags & kModelSequence)) {
       state = kStateBlocked;
       return;
@@ -323,7 +323,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     const bool internal = IsInternalElement(top.Element);
     if (AllTokenBitsClear(top.TokenSet)) {
       const bool mayPass = top.TokenIndex != last &&
-                           (!(flags & kModelSequence) || (e.CurrentToken.TokenFlags & kTokenOptional));
+                           (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
       if (!mayPass) {
         if (!internal) return (!(flags & kModelMayBeEmpty) && !ParentTokenUsed()) ? kStateBlocked : kStateComplete;
         // An empty nested group: leave it and look at its parent.
@@ -337,7 +337,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
       complete = CurrentTokenUsed(e.Depth);
     else if (flags & kModelSequence)
       complete = top.TokenIndex == last &&
-                 (CurrentTokenUsed(e.Depth) || (e.CurrentToken.TokenFlags & kTokenOptional));
+                 (CurrentTokenUsed(e.Depth) || TokenOptional(e.CurrentToken));
     else if (flags & kModelAllOf)
       complete = !HasUnusedToken(e.Depth, 0, full);
     if (!complete) return kStateAdvancing;
@@ -450,7 +450,7 @@ bool RunModelToEnd(std::uint8_t& state) {
     if (state == kStateComplete) return false;
     if (IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
       if (CurrentTokenUsed(e.Depth - 1)) return false;
-      return !(CurrentTokenOf(e.Depth - 1).TokenFlags & kTokenOptional);
+      return !TokenOptional(CurrentTokenOf(e.Depth - 1));
     }
     if (state == kStateBlocked) return true;
     if (TokenContextuallyRequired(e.Depth)) return true;
@@ -467,7 +467,7 @@ bool RunModelToEnd(std::uint8_t& state) {
 
 bool TokenContextuallyRequired(int i) {
   if (i < 0) return false;
-  if ((CurrentTokenOf(i).TokenFlags & kTokenOptional) || CurrentTokenUsed(i)) return false;
+  if (TokenOptional(CurrentTokenOf(i)) || CurrentTokenUsed(i)) return false;
   if (TokensOf(i).empty()) return false;
   if (AnyTokenBitSet(E().Stack[i].TokenSet)) return true;
   return GroupContextuallyRequired(i);
@@ -483,7 +483,7 @@ bool HasUnusedToken(int entry, std::uint16_t skip, std::uint8_t any) {
   auto tokens = TokensOf(entry);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (k + 1 == skip || TokenUsed(entry, std::uint32_t(k))) continue;
-    if (any == 1 || !(tokens[k].TokenFlags & kTokenOptional)) return true;
+    if (any == 1 || !TokenOptional(tokens[k])) return true;
   }
   return false;
 }

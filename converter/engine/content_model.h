@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "converter/engine/engine_state.h"
+#include "converter/engine/model_index.h"
+#include "converter/lgc/lgc_queries.h"
 
 namespace sg2prs {
 
@@ -36,6 +38,14 @@ inline constexpr std::uint16_t kModelElementContent = 0x8000;
 // Token flags.
 inline constexpr std::uint8_t kTokenOptional = 0x01;
 inline constexpr std::uint8_t kTokenRepeats = 0x02;
+
+// A token that a walk may pass unused: its flags make it optional, or it
+// names a nested group that can match nothing. Every test of the walk for
+// "may be left out" asks this, so such a group is passed wherever it stands.
+inline bool TokenOptional(const ContentToken& token) {
+  if (token.TokenFlags & kTokenOptional) return true;
+  return IsInternalElement(token.Element) && GroupMatchesNothing(token.Element);
+}
 
 // An end tag: closes `id` and what is open inside it; an end tag of an
 // element that is not open, of an undeclared element or of an internal

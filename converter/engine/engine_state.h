@@ -38,8 +38,13 @@ inline constexpr std::uint32_t kStateRunaway = 0x400000;
 inline constexpr std::uint32_t kStateTagInProgress =
     kStateDecideAgain | kStateImplied | kStateKeepEmpty | kStateCloseEmpty;
 
-// A journal position: bytes on the undo side. The journal is never cut back,
-// so a long conversion can pass 4 GiB.
+// A journal position: bytes on the undo side since the conversion began.
+// Records below the lowest position that a rewind can still reach (the
+// start of the instance scanner's current step, or of the table it is
+// reading, which the scanner sets as the journal's floor) are dropped when
+// the journal needs room, not kept: nothing will undo them, and keeping
+// them would grow the journal with the document. Positions still count the
+// dropped bytes, so they only rise, and a long conversion can pass 4 GiB.
 using JournalPosition = std::uint64_t;
 
 // Frees the bit-set pools of both families.

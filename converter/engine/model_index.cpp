@@ -1,5 +1,6 @@
 #include "converter/engine/model_index.h"
 
+#include "converter/engine/content_model.h"
 #include "converter/engine/engine_state.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
@@ -19,6 +20,9 @@ struct ModelIndex {
   // Per element: its scan, null until first asked; kNoScan when it has
   // none.
   GroupScan** Groups;
+  // Per nested group id: kMatchesNothing or kMatchesSomething. Null until
+  // first asked; kNoIndex when it could not be made.
+  std::uint8_t* Empty;
 };
 
 class GroupScanBuilder {
@@ -82,6 +86,70 @@ std::uint8_t* BuildListed(std::uint16_t count) {
   return listed;
 }
 
+// The marks of the Empty table; 0 is a group not yet reached.
+constexpr std::uint8_t kReaching = 1;
+constexpr std::uint8_t kMatchesSomething = 2;
+constexpr std::uint8_t kMatchesNothing = 3;
+
+// Whether `group` can match nothing, its nested groups already marked (a
+// group still being reached, which only a cycle would meet, counts as one
+// that matches something).
+bool MatchesNothing(std::uint16_t group, const std::uint8_t* marks) {
+  const LgcElementRecord* record = LgcElement(group);
+  if (!record) return false;
+  if (record->Flags & kModelMayBeEmpty) return true;
+  const bool choice = record->Flags & kModelChoice;
+  for (const ContentToken& token : ElementTokens(group)) {
+    const bool optional = (token.TokenFlags & kTokenOptional) ||
+                          (IsInternalElement(token.Element) && marks[token.Element] == kMatchesNothing);
+    if (choice && optional) return true;
+    if (!choice && !optional) return false;
+  }
+  return !choice;
+}
+
+// Marks every nested group, inner groups first: a walk down the nesting
+// with a stack of its own, since a hostile file may nest thousands deep.
+// Each group is reached once, so the stack never holds more than every
+// group; the loader has refused files whose groups nest in a cycle.
+std::uint8_t* BuildEmpty(std::uint16_t firstReal) {
+  struct Frame {
+    std::uint16_t Group;
+    std::uint16_t Next;  // the next token to look at
+  };
+  std::uint8_t* marks = Allocate<std::uint8_t>(firstReal + 1u);
+  Frame* stack = Allocate<Frame>(firstReal + 1u);
+  if (!marks || !stack) {
+    if (ConversionHeap) {
+      ConversionHeap->Free(marks);
+      ConversionHeap->Free(stack);
+    }
+    return kNoIndex;
+  }
+  for (std::uint16_t group = lgc::kFirstPossibleRealElement; group < firstReal; ++group) {
+    if (marks[group] != 0) continue;
+    int depth = 0;
+    stack[depth] = {group, 0};
+    marks[group] = kReaching;
+    while (depth >= 0) {
+      Frame& frame = stack[depth];
+      const auto tokens = ElementTokens(frame.Group);
+      if (frame.Next < tokens.size()) {
+        const std::uint16_t inner = tokens[frame.Next++].Element;
+        if (IsInternalElement(inner) && marks[inner] == 0) {
+          marks[inner] = kReaching;
+          stack[++depth] = {inner, 0};
+        }
+        continue;
+      }
+      marks[frame.Group] = MatchesNothing(frame.Group, marks) ? kMatchesNothing : kMatchesSomething;
+      --depth;
+    }
+  }
+  ConversionHeap->Free(stack);
+  return marks;
+}
+
 bool IsStopToken(std::uint16_t element) {
   return IsInternalElement(element) || element == kCharacterContentA || element == kCharacterContentB;
 }
@@ -93,6 +161,18 @@ bool MayBeIncludedOrExcluded(std::uint16_t id) {
   if (!index || id >= index->ElementCount) return true;
   if (!index->Listed) index->Listed = BuildListed(index->ElementCount);
   return index->Listed == kNoIndex || index->Listed[id] != 0;
+}
+
+bool GroupMatchesNothing(std::uint16_t group) {
+  if (!IsInternalElement(group)) return false;
+  ModelIndex* index = Index();
+  if (index && !index->Empty) index->Empty = BuildEmpty(index->FirstRealElement);
+  if (!index || index->Empty == kNoIndex) {
+    if (Session) Session->EngineFailed = true;
+    const LgcElementRecord* record = LgcElement(group);
+    return record && (record->Flags & kModelMayBeEmpty);
+  }
+  return index->Empty[group] == kMatchesNothing;
 }
 
 GroupScan* GroupScanBuilder::Build(std::uint16_t element) {

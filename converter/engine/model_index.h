@@ -16,6 +16,15 @@ namespace sg2prs {
 // anything about.
 bool MayBeIncludedOrExcluded(std::uint16_t id);
 
+// True when `group`, a nested group, can match nothing: its record says it
+// may be empty, or its tokens do (every token of a sequence or all-of group
+// may be left out, or one token of a choice group may). A token that names
+// such a group may be passed unused as an optional token may, whatever its
+// own flags say: (x*|y*) is the language of (x*|y*)?. False for an id that
+// is no nested group. Without the memory for its table the engine fails
+// (EngineFailed) and the record's flag alone answers.
+bool GroupMatchesNothing(std::uint16_t group);
+
 // Where a walk through a group's tokens, from token k on, meets a token
 // that is not a plain element token (a nested group or a character-content
 // token), or meets a given element.

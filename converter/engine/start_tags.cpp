@@ -299,7 +299,7 @@ std::uint8_t RequiredTokenState(int i) {
   if (IsInternalElement(entry.Element)) return StepStateForToken(i - 1);
   auto tokens = ElementTokens(entry.Element);
   if (entry.TokenIndex >= tokens.size()) return kStateAdvancing;
-  return (tokens[entry.TokenIndex].TokenFlags & kTokenOptional) ? kStateAdvancing : kStateRequired;
+  return TokenOptional(tokens[entry.TokenIndex]) ? kStateAdvancing : kStateRequired;
 }
 
 void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {

@@ -54,11 +54,13 @@ Status RunStep(std::uint8_t c) {
 }
 
 // Inside a table, memory running out leaves the table's state half made
-// (a model block missing, the journal not rewound): the scan ends too.
+// (a model block missing, the journal not rewound): the scan ends too. So
+// it does once an element event has been sent: the engine, the rules or a
+// table model have then lost part of what they hold.
 bool EndsScan(Status status) {
   return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
          status == kWorkLimitPassed ||
-         (status == kOutOfMemory && Tables->Pass != kNoTablePass);
+         (status == kOutOfMemory && (Tables->Pass != kNoTablePass || StepSentEvent));
 }
 
 Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }

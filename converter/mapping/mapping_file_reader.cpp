@@ -380,7 +380,9 @@ MappingStatus MappingFileReader::PacketDirEntry(std::uint16_t index, PacketGroup
 
 MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint64_t offset,
                                                  std::uint16_t& size, PacketGroup*& group) {
-  return LoadGroup(heap, FindRuleGroup(offset, size), offset, size, group);
+  const MappingStatus status = LoadGroup(heap, FindRuleGroup(offset, size), offset, size, group);
+  if (status == kMappingNoMemory) memoryRefused_ = true;
+  return status;
 }
 
 std::uint32_t MappingFileReader::RuleGroupSlot(std::uint32_t offset, std::uint16_t size) const {
@@ -393,7 +395,9 @@ MappingStatus MappingFileReader::LoadRuleGroup(platform::Heap& heap, std::uint32
   if (slot >= ruleGroups_.Count) return kMappingBadFile;
   DecodedGroup& kept = ruleGroups_.Data[slot];
   std::uint16_t size = kept.Size;
-  return LoadGroup(heap, &kept, kept.Offset, size, group);
+  const MappingStatus status = LoadGroup(heap, &kept, kept.Offset, size, group);
+  if (status == kMappingNoMemory) memoryRefused_ = true;
+  return status;
 }
 
 // `kept` is the rule group at `offset` and `size`, or null for a group that
@@ -464,7 +468,10 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
   Free(mappingIdOf_.Data);
   mappingIdOf_.Count = 0;
   NameMapping* pairs = heap_->New<NameMapping>(names.Count());
-  if (!pairs) return kMappingNoMemory;
+  if (!pairs) {
+    memoryRefused_ = true;
+    return kMappingNoMemory;
+  }
   std::size_t count = 0;
   for (const NameEntry& entry : names) {
     std::uint16_t lgcId = 0xFFFF;
@@ -473,8 +480,10 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
   }
   nameMap_ = {pairs, count};
   if (IndexNameMap()) return kMappingOk;
+  // Without the map every id would stand for itself: names bound wrongly.
   Free(nameMap_.Data);
   nameMap_.Count = 0;
+  memoryRefused_ = true;
   return kMappingNoMemory;
 }
 

@@ -45,6 +45,12 @@ class MappingFileReader {
 
   MappingStatus Status() const { return status_; }
   bool IsOpen() const { return file_.IsValid(); }
+  // True once a refused allocation has cost an answer of this reader: a
+  // name map that could not be built, or a packet group that could not be
+  // loaded. Those answers are then wrong or missing, and the caller's
+  // conversion must not end as if they were whole. (A kept decoding that
+  // could not be kept costs nothing: the next load decodes again.)
+  bool MemoryRefused() const { return memoryRefused_; }
 
   // Loads every table the directory names and checks the references between
   // them and every group the rules name. On failure everything is freed and
@@ -173,6 +179,7 @@ class MappingFileReader {
   Table<std::uint32_t> mappingIdOf_;
   MappingFilePrefix prefix_{};
   MappingStatus status_ = kMappingOk;
+  bool memoryRefused_ = false;
   MappingDirectory directory_{};
 
   Table<RuleIndexEntry> ruleIndex_;

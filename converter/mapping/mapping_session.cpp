@@ -62,6 +62,7 @@ void FreeMappingSessionRecord(MappingSession& session) {
   session.GroupCount = 0;
   if (session.RuleGroups) ConversionHeap->Free(session.RuleGroups);
   session.RuleGroups = nullptr;
+  session.MemoryRefused = false;
   session.Flags = 0;
 }
 
@@ -236,6 +237,13 @@ std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, 
   MappingSession* session = FindSession(handle);
   if (!session || !session->Reader || !session->Reader->Reader) return kMappingOk;
   return session->Reader->Reader->BuildNameIdMap(NameListView(names, length));
+}
+
+bool MappingSessionFailed(std::uint16_t handle) {
+  const MappingSession* session = FindSession(handle);
+  if (!session) return false;
+  const MappingFileReader* reader = session->Reader ? session->Reader->Reader : nullptr;
+  return session->MemoryRefused || (reader && reader->MemoryRefused());
 }
 
 std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance) {

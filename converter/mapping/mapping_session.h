@@ -43,6 +43,8 @@ struct MappingSession {
   // first, second and third tables in turn.
   RuleGroupRef* RuleGroups;
   platform::TemporaryFile TempCopy;
+  // Set when a refused allocation cost the matcher an answer.
+  bool MemoryRefused;
 };
 
 // The session table: records 1 to SessionCount (record 0 is never used).
@@ -63,6 +65,12 @@ std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, 
 
 // The open session of a handle, or null.
 MappingSession* FindSession(std::uint16_t handle);
+
+// True once a refused allocation has cost the session an answer: the name
+// binding, a packet group, a request list, a rule group's copy. What it
+// answered since may be wrong, so the conversion fails rather than go on.
+// False for a handle out of range.
+bool MappingSessionFailed(std::uint16_t handle);
 
 // An element opens (with its output sequence number) or closes: one
 // context entry more or less. Nothing for a handle out of range or a

@@ -499,6 +499,9 @@ std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketG
       ConversionHeap->Free(owned);
       owned = block;
       group = owned;
+    } else if (rebuilt <= kLargestDecodedGroup) {
+      // The packet would keep its own content for want of memory.
+      return kMappingNoMemory;
     }
   }
   owned[offset + kPacketFlags] = kInheritedMark;
@@ -515,9 +518,10 @@ std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
       session->Context->Depth < 2)
     return kNoRule;
   Matcher matcher(*session, event, qualifier, answers);
-  const std::uint32_t status = matcher.MatchRules(actionId, out);
+  std::uint32_t status = matcher.MatchRules(actionId, out);
   if (status == kMappingOk && event == kEndEvent && out.Handed == MatchOutput::kRuleGroup)
-    return matcher.InheritEndPackets(out);
+    status = matcher.InheritEndPackets(out);
+  if (status == kMappingNoMemory) session->MemoryRefused = true;
   return status;
 }
 

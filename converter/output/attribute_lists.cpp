@@ -40,7 +40,10 @@ void ForEachPair(const char* list, std::size_t length, F&& fn) {
 
 void Remember(CurrentAttributeEntry& current, std::string_view value) {
   char* copy = static_cast<char*>(ConversionHeap->Allocate(value.size() + 1));
-  if (!copy) return;
+  if (!copy) {
+    OutputMemoryRefused = true;
+    return;
+  }
   std::memcpy(copy, value.data(), value.size());
   copy[value.size()] = '\0';
   ConversionHeap->Free(current.Value);
@@ -95,7 +98,10 @@ void BuildAttributeList(OutputEntry& entry, bool ownTag) {
     const LgcElementRecord* record = LgcElement(entry.Element);
     const std::span<const LgcAttributeRecord> attributes = ElementAttributes(entry.Element);
     omissible = ConversionHeap->New<Omissible>(attributes.size() + 1);
-    if (!omissible) return;
+    if (!omissible) {
+      OutputMemoryRefused = true;
+      return;
+    }
     for (std::size_t i = 0; i < attributes.size(); ++i) {
       const auto index = static_cast<std::uint16_t>(record->FirstAttribute + i);
       const std::uint8_t kind = attributes[i].DefaultKind;
@@ -150,6 +156,8 @@ void BuildAttributeList(OutputEntry& entry, bool ownTag) {
       *at = '\0';
       entry.Attributes = list;
       entry.AttributesLength = length;
+    } else {
+      OutputMemoryRefused = true;
     }
   }
   ConversionHeap->Free(omissible);

@@ -23,6 +23,7 @@ int WantedTop = -1;
 OutputEntry OutputStack[kOutputCapacity];
 int OutputTop = -1;
 std::uint32_t SequenceCounter = 0;
+bool OutputMemoryRefused = false;
 OutputTableSteps TableSteps = {nullptr, nullptr};
 
 namespace {
@@ -174,6 +175,16 @@ void ResetOutputStacks() {
   SequenceCounter = 0;
   LastStartTag = {kFreeEntry, 0};
   FirstParagraph = true;
+  OutputMemoryRefused = false;
+}
+
+// A refused allocation has broken the element engine's state, or cost the
+// rules or the output an answer: what follows would be converted wrongly,
+// so the conversion ends for want of memory.
+Status RefusalStatus() {
+  const bool refused =
+      OutputMemoryRefused || (Session && (Session->EngineFailed || MappingSessionFailed(Session->MappingHandle)));
+  return refused ? kOutOfMemory : kOk;
 }
 
 Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
@@ -186,9 +197,11 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
     if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount};
   }
   if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
+  if (Session->EngineFailed) return kOutOfMemory;
   int held = 0;
   if (const Status status = BuildWantedStack(held); status != kOk) return status;
-  return AlignOutputStack(held);
+  const Status aligned = AlignOutputStack(held);
+  return aligned != kOk ? aligned : RefusalStatus();
 }
 
 std::uint16_t OutputTextContext() {
@@ -227,7 +240,10 @@ Status CloseOutputElement() {
   return kOk;
 }
 
-Status CloseAllOutputElements() { return OutputTop >= 0 ? CloseOutputEntries(0) : kOk; }
+Status CloseAllOutputElements() {
+  const Status closed = OutputTop >= 0 ? CloseOutputEntries(0) : kOk;
+  return closed != kOk ? closed : RefusalStatus();
+}
 
 void PopOutputToTableDepth() {
   const int depth = Tables ? Tables->TableOutputDepth : -1;

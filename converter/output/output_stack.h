@@ -51,12 +51,17 @@ extern int WantedTop;
 extern OutputEntry OutputStack[kOutputCapacity];
 extern int OutputTop;
 extern std::uint32_t SequenceCounter;
+// Set when a refused allocation has cost the output an element's attribute
+// list, a remembered value or an answer to the rules; cleared with the
+// stacks. DispatchElementEvent then ends the conversion with status 2.
+extern bool OutputMemoryRefused;
 
 // Both stacks empty, the sequence at 0, the first paragraph pending.
 void ResetOutputStacks();
 // Runs the element engine on the event and brings the output stack into
-// line: 0, 43 when the engine or the output stack is too deep, or a table
-// step's status (kRestartDispatch included).
+// line: 0, 43 when the engine or the output stack is too deep, 2 once a
+// refused allocation has broken the engine or cost the rules or the output
+// an answer, or a table step's status (kRestartDispatch included).
 Status DispatchElementEvent(std::uint16_t element, OutputEvent event);
 // What the text context is after the last event: the top entry's id when it
 // is a pseudo element (32764 to 32767), else 32763.
@@ -67,7 +72,8 @@ std::uint16_t OutputTextContext();
 Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber);
 // Closes the top entry with its rules and span: 0 or a table step's status.
 Status CloseOutputElement();
-// Closes every entry, top first.
+// Closes every entry, top first; 2 when a refused allocation has cost the
+// engine, the rules or the output anything by then.
 Status CloseAllOutputElements();
 // Removes entries down to the table's starting depth with no output and no
 // rules, releasing what each holds.

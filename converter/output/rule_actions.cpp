@@ -91,7 +91,7 @@ void AnswerRequests(RequestList& requests) {
   for (std::uint32_t i = 0; i < requests.Count; ++i) {
     AttributeRequest& request = requests.Items[i];
     const char* value = request.Instance ? FindAttributeValue(request.Instance, request.Name) : nullptr;
-    AnswerRequest(request, value ? value : "");
+    if (!AnswerRequest(request, value ? value : "")) OutputMemoryRefused = true;
   }
 }
 

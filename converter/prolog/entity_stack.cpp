@@ -11,6 +11,13 @@ namespace {
 EntityStack& Stack() { return *Prolog->Entities; }
 EntityStackEntry& Top() { return Stack().Entries[Stack().Depth]; }
 
+// Where an entry stands: the characters taken from an entity's text, or the
+// document's file position of its next unread character.
+std::int64_t PositionOf(const EntityStackEntry& entry) {
+  if (entry.Kind == kMemoryEntity || !entry.File) return entry.Consumed;
+  return entry.File->Offset - entry.File->Count + entry.Consumed;
+}
+
 PrologStatus ReadFileBlock(FileBlock& file) {
   if (platform::SeekFile(file.Handle, file.Offset, platform::SeekFrom::Start).Offset != file.Offset)
     return kPrologFailed;
@@ -42,23 +49,18 @@ PrologStatus ReloadBlock() {
   if (file.Count < kBlockSize) stack.Block[file.Count] = 0;
   entry.Next = stack.Block;
   entry.Consumed = 0;
-  if (stack.Reentry > 0) --stack.Reentry;
   return kPrologOk;
 }
 
 PrologStatus PushEntity(const PrologEntity* entity) {
   EntityStack& stack = Stack();
-  if (stack.Depth == stack.Capacity) return kPrologFailed;
+  if (stack.Depth == stack.Capacity || !entity) return kPrologFailed;
   EntityStackEntry& entry = stack.Entries[stack.Depth + 1];
-  if (!entity) {
-    // Back onto the popped entity's terminating NUL; the caller steps back
-    // over its last character.
-    ++stack.Depth;
-    --entry.Next;
-    return kPrologOk;
-  }
+  // The entries that a step-back could have entered again are given up.
+  Top().Ended = 0;
   entry.Kind = entity->Kind;
   entry.Consumed = 0;
+  entry.Ended = 0;
   if (entity->Kind == kMemoryEntity) {
     entry.Next = reinterpret_cast<const std::uint8_t*>(entity->Text);
     ++stack.Depth;
@@ -81,14 +83,26 @@ PrologStatus PushEntity(const PrologEntity* entity) {
 PrologStatus PopEntity() {
   EntityStack& stack = Stack();
   if (stack.Depth == 0) return kPrologFailed;
+  // The character read last lies in the entity that ends, or, when that
+  // one ended right where entities inside it had ended, in the innermost of
+  // those; in none when the entity had no character.
+  const EntityStackEntry& ending = Top();
+  std::uint8_t innermost = 0;
+  if (ending.Ended > stack.Depth && PositionOf(ending) == ending.ResumedAt)
+    innermost = ending.Ended;
+  else if (ending.Consumed > 0)
+    innermost = stack.Depth;
   --stack.Depth;
-  stack.Reentry = 2;
   EntityStackEntry& entry = Top();
-  if (stack.Depth == 0 || entry.Kind == kMemoryEntity) return kPrologOk;
-  // Resume the file at its next unread character.
-  FileBlock& file = *entry.File;
-  file.Offset = file.Offset - file.Count + entry.Consumed;
-  return ReloadBlock();
+  if (stack.Depth > 0 && entry.Kind != kMemoryEntity) {
+    // Resume the file at its next unread character.
+    FileBlock& file = *entry.File;
+    file.Offset = file.Offset - file.Count + entry.Consumed;
+    if (const PrologStatus status = ReloadBlock(); status != kPrologOk) return status;
+  }
+  entry.Ended = innermost;
+  entry.ResumedAt = PositionOf(entry);
+  return kPrologOk;
 }
 
 PrologStatus GetEntityChar(std::uint8_t& ch) {
@@ -118,12 +132,16 @@ PrologStatus UngetEntityChar() {
   EntityStack& stack = Stack();
   if (stack.Depth == 0) return kPrologFailed;
   EntityStackEntry* entry = &Top();
-  if (entry->Consumed == 0) {
-    EntityStackEntry* above = stack.Depth < stack.Capacity ? &stack.Entries[stack.Depth + 1] : nullptr;
-    if (stack.Reentry > 0 && above && above->Kind == kMemoryEntity && above->Consumed > 0) {
-      if (const PrologStatus status = PushEntity(nullptr); status != kPrologOk) return status;
-      entry = above;
-    } else if (entry->Kind != kMemoryEntity) {
+  if (entry->Ended > stack.Depth && entry->Ended <= stack.Capacity && PositionOf(*entry) == entry->ResumedAt) {
+    // Back over the place where entities ended: each is entered again on
+    // its terminating NUL, and the step goes back over the last character
+    // of the innermost.
+    const std::uint8_t innermost = entry->Ended;
+    entry->Ended = 0;
+    while (stack.Depth < innermost) --stack.Entries[++stack.Depth].Next;
+    entry = &Top();
+  } else if (entry->Consumed == 0) {
+    if (entry->Kind != kMemoryEntity) {
       // Load the block that begins one character earlier.
       FileBlock& file = *entry->File;
       const std::int64_t blockStart = file.Offset - file.Count;

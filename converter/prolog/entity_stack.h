@@ -13,16 +13,18 @@ namespace sg2prs {
 // Makes Prolog->Entities with its 18 slots and its block buffer.
 PrologStatus CreateEntityStack();
 
-// With a template, opens a new top entity from it: its text in memory, or
-// the file it names. With null, re-enters the entity popped last, whose entry
-// is still intact above the top.
+// Opens a new top entity from a template: its text in memory, or the file
+// it names.
 PrologStatus PushEntity(const PrologEntity* entity);
 PrologStatus PopEntity();
 
 // One character; at the end of a parameter entity the entity below goes on.
 // 4 at the end of the document, or at a NUL byte in it.
 PrologStatus GetEntityChar(std::uint8_t& ch);
-// Steps back over the last character read.
+// Steps back over the last character read. Past the place where entities
+// ended, the entities are entered again, up to the one whose character that
+// was, so that the characters come again as they came: their entries are
+// still intact above the top, since step-backs never reach back past a push.
 PrologStatus UngetEntityChar();
 PrologStatus PeekEntityChar(std::uint8_t& ch);
 

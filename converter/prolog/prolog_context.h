@@ -76,6 +76,12 @@ struct EntityStackEntry {
   const std::uint8_t* Next;  // into the shared block, or into the entity's text
   FileBlock* File;           // made on the first file push into this slot
   std::uint16_t Consumed;    // characters taken from the block or the text
+  // Where this entry went on after entities above it ended, and the depth
+  // of the innermost of them whose character was read last before that:
+  // stepping back from that place re-enters the entities up to it. Ended
+  // is 0 when no read character lies above the place.
+  std::uint8_t Ended;
+  std::int64_t ResumedAt;
 };
 
 struct EntityStack {
@@ -83,7 +89,6 @@ struct EntityStack {
   std::uint8_t Capacity;
   std::uint8_t Depth;
   std::uint8_t* Block;        // the one block buffer of the document
-  std::int16_t Reentry;       // 2 after a pop, lowered by each block load
 };
 
 struct SymbolNode;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <unistd.h>
 
 #include "lgc_builder.h"
@@ -45,22 +46,22 @@ const std::vector<ReferenceDtd>& ReferenceDtds() {
       {"html401_strict", "sgml-data", "/usr/share/sgml/html/dtd/4.01/strict.dtd",
        "/usr/share/sgml/html/dtd/4.01/HTML4.decl",
        {"/usr/share/sgml/html/dtd/4.01/catalog", "/usr/share/sgml/html/entities/catalog"},
-       "-//W3C//DTD HTML 4.01//EN", "HTML"},
+       "-//W3C//DTD HTML 4.01//EN", "HTML", "HTML"},
       {"html401_loose", "sgml-data", "/usr/share/sgml/html/dtd/4.01/loose.dtd",
        "/usr/share/sgml/html/dtd/4.01/HTML4.decl",
        {"/usr/share/sgml/html/dtd/4.01/catalog", "/usr/share/sgml/html/entities/catalog"},
-       "-//W3C//DTD HTML 4.01 Transitional//EN", "HTML"},
+       "-//W3C//DTD HTML 4.01 Transitional//EN", "HTML", "HTML"},
       {"docbook41", "docbook", "/usr/share/sgml/docbook/dtd/4.1/docbook.dtd",
        "/usr/share/sgml/docbook/dtd/4.1/docbook.dcl",
        {"/usr/share/sgml/docbook/dtd/4.1/catalog", kIsoEntities},
-       "-//OASIS//DTD DocBook V4.1//EN", "article"},
+       "-//OASIS//DTD DocBook V4.1//EN", "article", "set"},
   };
   return dtds;
 }
 
 const ReferenceDtd& LinuxDocDtd() {
   static const ReferenceDtd dtd = {"linuxdoc", "linuxdoc-tools", "/usr/share/sgml/dtd/linuxdoc.dtd", "",
-                                   {kIsoEntities}, "", "linuxdoc"};
+                                   {kIsoEntities}, "", "linuxdoc", "linuxdoc"};
   return dtd;
 }
 
@@ -174,6 +175,34 @@ std::vector<std::string> GenerateDocuments(const ReferenceDtd& dtd, const Import
     if (run.Exit == 0) documents.push_back(path);
   }
   return documents;
+}
+
+CoveringSet CoverModels(const ReferenceDtd& dtd, const ImportedDtd& imported,
+                        const testing_support::ScratchDirectory& dir, int most,
+                        const std::vector<std::string>& aims) {
+  const std::string folder = dir / (dtd.Name + "-cover");
+  std::filesystem::create_directories(folder);
+  std::string command = std::string(PYTHON) + " " + Quoted(Script("generate_document.py")) + " " +
+                        Quoted(imported.XmlPath) + " --doctype " + dtd.CoverFrom + " --prolog " +
+                        Quoted(Prolog(dtd, "{root}")) + " --seed " + std::to_string(FirstSeed()) + " --elements " +
+                        std::to_string(ElementBudget()) + " --documents " + std::to_string(most) +
+                        " --validate 'onsgmls -s -c /etc/sgml/catalog' --cover " + Quoted(folder);
+  for (const std::string& aim : aims) command += " --aim " + Quoted(aim);
+  const auto run = RunCommand(command);
+  CoveringSet set;
+  set.Message = run.Printed;
+  if (run.Exit != 0) return set;
+  // One "PATH ELEMENT" a document.
+  std::istringstream lines(run.Printed);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t blank = line.rfind(' ');
+    if (blank != std::string::npos && line.compare(0, folder.size(), folder) == 0)
+      set.Documents.push_back({line.substr(0, blank), line.substr(blank + 1)});
+  }
+  std::istringstream missing(ReadWhole(folder + "/missing.txt"));
+  for (std::string line; std::getline(missing, line);)
+    if (!line.empty()) set.Missing.push_back(line);
+  return set;
 }
 
 }  // namespace reference

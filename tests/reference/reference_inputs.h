@@ -19,6 +19,13 @@ struct ReferenceDtd {
   std::vector<std::string> Catalogs;  // the catalogs dtdparse needs (PUBLIC entries only)
   std::string PublicId;               // of its document type declaration
   std::string DocumentElement;        // of the generated documents
+  std::string CoverFrom;              // the element whose reach the covering documents cover
+};
+
+// A document and its document element.
+struct Document {
+  std::string Path;
+  std::string Element;
 };
 
 // HTML 4.01 strict and transitional, DocBook 4.1.
@@ -70,6 +77,23 @@ std::string Prolog(const ReferenceDtd& dtd, const std::string& element);
 // environment when set: REFERENCE_SEED, REFERENCE_DOCUMENTS, REFERENCE_ELEMENTS.
 std::vector<std::string> GenerateDocuments(const ReferenceDtd& dtd, const ImportedDtd& imported,
                                            const testing_support::ScratchDirectory& dir, int count);
+
+// Documents that together show every outcome of the content models that
+// the DTD's CoverFrom element can reach (generate_document.py --cover: each
+// element generated, each optional token left out and taken, each
+// repeatable one repeated, each group of a choice taken, each omissible tag
+// given and left out), at most `most` of them, each accepted by onsgmls;
+// and the outcomes that none of them shows.
+struct CoveringSet {
+  std::vector<Document> Documents;
+  std::vector<std::string> Missing;
+  std::string Message;  // what the generator printed
+};
+// The outcomes of `aims` ("KEY" or "KEY | KEY ...", one of which is to be
+// shown) come first, after every element has been generated.
+CoveringSet CoverModels(const ReferenceDtd& dtd, const ImportedDtd& imported,
+                        const testing_support::ScratchDirectory& dir, int most,
+                        const std::vector<std::string>& aims);
 
 // The seed and size parameters as the environment sets them.
 int FirstSeed();

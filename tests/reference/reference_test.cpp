@@ -2,7 +2,11 @@
 // real and generated documents.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "tests/reference/converter_structure.h"
 #include "tests/reference/expected_differences.h"
@@ -12,21 +16,92 @@
 namespace reference {
 namespace {
 
+// Real documents from the documentation of Debian packages (and two of our
+// own), each with the package that holds it.
 struct RealDocument {
-  std::string Path;
-  std::string Element;  // its document element
+  Document Text;
+  std::string Package;
 };
 
 const std::map<std::string, std::vector<RealDocument>>& RealDocuments() {
+  const std::string mime = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.html/";
   static const std::map<std::string, std::vector<RealDocument>> documents = {
-      {"html401_strict", {{"/usr/share/doc/sgml-data/examples/html-4.01.html", "HTML"}}},
-      {"html401_loose", {{"/usr/share/doc/sgml-data/examples/html-4.01-transitional.html", "HTML"}}},
+      {"html401_strict",
+       {{{"/usr/share/doc/sgml-data/examples/html-4.01.html", "HTML"}, "sgml-data"},
+        {{"/usr/share/doc/fontconfig/fontconfig-user.html", "HTML"}, "fontconfig"}}},
+      {"html401_loose",
+       {{{"/usr/share/doc/sgml-data/examples/html-4.01-transitional.html", "HTML"}, "sgml-data"},
+        {{mime + "index.html", "HTML"}, "shared-mime-info"},
+        {{mime + "x34.html", "HTML"}, "shared-mime-info"},
+        {{mime + "x497.html", "HTML"}, "shared-mime-info"},
+        {{mime + "b518.html", "HTML"}, "shared-mime-info"},
+        {{"/usr/share/doc/bc/bc.html", "HTML"}, "bc"},
+        {{"/usr/share/doc/time/time.html", "HTML"}, "time"}}},
       {"docbook41",
-       {{"/usr/share/doc/man-db/examples/manpage.example.sgml", "refentry"},
-        {REFERENCE_SOURCE_DIR "/documents/docbook-article.sgm", "article"},
-        {REFERENCE_SOURCE_DIR "/documents/docbook-exclusion.sgm", "article"}}},
+       {{{"/usr/share/doc/man-db/examples/manpage.example.sgml", "refentry"}, "man-db"},
+        {{REFERENCE_SOURCE_DIR "/documents/docbook-article.sgm", "article"}, ""},
+        {{REFERENCE_SOURCE_DIR "/documents/docbook-exclusion.sgm", "article"}, ""}}},
   };
   return documents;
+}
+
+// The errors of a real document after which onsgmls and the converter go on
+// alike, so that its structure is still compared: attribute errors, which
+// leave the element structure as it is, and an end tag of an element that
+// is not open, which both ignore.
+bool OnlyToleratedErrors(const std::string& messages) {
+  static const std::regex tolerated(
+      R"(:E: (character .* is not allowed in the value of attribute .*|there is no attribute .*|)"
+      R"(end tag for element .* which is not open)$)");
+  std::istringstream lines(messages);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(":E:") != std::string::npos && !std::regex_search(line, tolerated)) return false;
+  return true;
+}
+
+// The outcomes that the covering documents must show, for the places where
+// omitted tags are inferred around groups that can match nothing: tables
+// with and without each part, and the endings of index, setindex and
+// glossary. "A | B" is shown when either is.
+const std::map<std::string, std::vector<std::string>>& MustShow() {
+  static const std::vector<std::string> table = {
+      "TABLE CAPTION? absent",
+      "TABLE CAPTION? present",
+      "TABLE COL* absent | TABLE COLGROUP* absent",
+      "TABLE COL* present",
+      "TABLE COLGROUP* present",
+      "TABLE THEAD? absent",
+      "TABLE THEAD? present",
+      "TABLE TFOOT? absent",
+      "TABLE TFOOT? present",
+      "TBODY start given",
+      "TBODY start omitted",
+      "TBODY end given",
+      "TBODY end omitted",
+      "COLGROUP end omitted",
+      "THEAD end omitted",
+  };
+  static const std::map<std::string, std::vector<std::string>> shapes = {
+      {"html401_strict", table},
+      {"html401_loose", table},
+      {"docbook41",
+       {
+           "INDEX INDEXDIV* absent | INDEX INDEXENTRY* absent",
+           "INDEX INDEXDIV* present",
+           "INDEX INDEXENTRY* present",
+           "INDEX end omitted",
+           "INDEX end given",
+           "SETINDEX INDEXDIV* absent | SETINDEX INDEXENTRY* absent",
+           "SETINDEX INDEXDIV* present | SETINDEX INDEXENTRY* present",
+           "SETINDEX end omitted",
+           "GLOSSARY GLOSSDIV+ | GLOSSARY GLOSSENTRY+",
+           "GLOSSARY BIBLIOGRAPHY? absent",
+           "GLOSSARY BIBLIOGRAPHY? present",
+           "GLOSSARY end omitted",
+           "GLOSSDIV end omitted",
+       }},
+  };
+  return shapes;
 }
 
 class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
@@ -39,16 +114,27 @@ class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
   }
 
   // Parses and converts one document and compares the two structures.
-  // Returns false when onsgmls rejects the document.
-  bool Compare(const std::string& document, const std::string& element) {
+  // Returns false when onsgmls rejects the document (with `tolerant`, when
+  // it reports errors other than OnlyToleratedErrors's).
+  bool Compare(const std::string& document, const std::string& element, bool tolerant = false) {
     const ParsedDocument parsed = ParseWithOnsgmls(document, dir_);
-    if (!parsed.Accepted) return false;
+    if (!parsed.Accepted && !(tolerant && OnlyToleratedErrors(parsed.Messages))) return false;
     const std::string subset = InternalSubset(testing_support::ReadWhole(document));
-    const ImportedDtd imported = subset.empty() ? imported_ : Import(GetParam(), subset);
-    EXPECT_TRUE(imported.Ok) << imported.Message;
-    if (!imported.Ok) return true;
-    const std::string lgc = WriteLgc(imported, element, dir_);
-    const std::string mapping = WriteMarksMapping(imported.Description, dir_);
+    std::string lgc, mapping;
+    if (subset.empty()) {
+      // The DTD's own files, made once for each document element.
+      std::string& made = lgcs_[element];
+      if (made.empty()) made = WriteLgc(imported_, element, made_);
+      if (mapping_.empty()) mapping_ = WriteMarksMapping(imported_.Description, made_);
+      lgc = made;
+      mapping = mapping_;
+    } else {
+      const ImportedDtd imported = Import(GetParam(), subset);
+      EXPECT_TRUE(imported.Ok) << imported.Message;
+      if (!imported.Ok) return true;
+      lgc = WriteLgc(imported, element, dir_);
+      mapping = WriteMarksMapping(imported.Description, dir_);
+    }
     const Conversion conversion = ConvertForStructure(document, lgc, mapping, dir_);
     EXPECT_EQ(conversion.Status, 0u) << document;
     const Structure expected = StructureOfEsis(parsed.Esis);
@@ -70,14 +156,25 @@ class ReferenceTier : public ::testing::TestWithParam<ReferenceDtd> {
 
   testing_support::ScratchDirectory dir_;
   ImportedDtd imported_;
+  testing_support::ScratchDirectory made_;
+  std::map<std::string, std::string> lgcs_;  // by document element, in made_
+  std::string mapping_;
   int same_ = 0, expected_ = 0;
 };
 
 TEST_P(ReferenceTier, RealDocuments) {
   const auto found = RealDocuments().find(GetParam().Name);
   ASSERT_NE(found, RealDocuments().end());
-  for (const RealDocument& document : found->second)
-    EXPECT_TRUE(Compare(document.Path, document.Element)) << document.Path << ": onsgmls rejects it";
+  for (const RealDocument& document : found->second) {
+    if (!std::filesystem::exists(document.Text.Path)) {
+      ADD_FAILURE() << document.Text.Path << " is missing (package " << document.Package << ")";
+      continue;
+    }
+    EXPECT_TRUE(Compare(document.Text.Path, document.Text.Element, true))
+        << document.Text.Path << ": onsgmls rejects it";
+  }
+  std::printf("%s: %d real documents the same, %d with an expected difference\n", GetParam().Name.c_str(), same_,
+              expected_);
   // docbook-exclusion.sgm shows the one difference that the list holds.
   if (GetParam().Name == "docbook41") {
     EXPECT_EQ(expected_, 1);
@@ -94,6 +191,37 @@ TEST_P(ReferenceTier, GeneratedDocuments) {
     EXPECT_TRUE(Compare(document, GetParam().DocumentElement)) << document << ": onsgmls no longer accepts it";
   std::printf("%s: %d documents the same, %d with an expected difference\n", GetParam().Name.c_str(), same_,
               expected_);
+}
+
+// Documents generated to show every outcome of the content models, each
+// compared; every element is generated, and the shapes of MustShow are
+// shown. The most documents a DTD gets: a set that shows everything ends
+// sooner.
+constexpr int kCoveringDocuments = 80;
+
+TEST_P(ReferenceTier, CoveringDocuments) {
+  const std::vector<std::string>& shapes = MustShow().at(GetParam().Name);
+  const CoveringSet set = CoverModels(GetParam(), imported_, dir_, kCoveringDocuments, shapes);
+  ASSERT_FALSE(set.Documents.empty()) << set.Message;
+  for (const Document& document : set.Documents)
+    EXPECT_TRUE(Compare(document.Path, document.Element)) << document.Path << ": onsgmls no longer accepts it";
+  std::set<std::string> missing(set.Missing.begin(), set.Missing.end());
+  std::string unreached;
+  for (const std::string& key : set.Missing)
+    if (key.find(' ') == std::string::npos) unreached += " " + key;
+  EXPECT_EQ(unreached, "") << "elements that no covering document generated";
+  for (const std::string& shape : shapes) {
+    bool shown = false;
+    for (std::size_t from = 0; !shown;) {
+      const std::size_t bar = shape.find(" | ", from);
+      shown = !missing.count(shape.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 3;
+    }
+    EXPECT_TRUE(shown) << "no covering document shows " << shape;
+  }
+  std::printf("%s: %zu covering documents, %d the same, %d with an expected difference; %zu outcomes not shown\n",
+              GetParam().Name.c_str(), set.Documents.size(), same_, expected_, set.Missing.size());
 }
 
 }  // namespace

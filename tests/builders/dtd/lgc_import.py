@@ -37,18 +37,7 @@ def _text(value, where):
     return '"' + "".join(out) + '"'
 
 
-def _nullable(token):
-    """True when the token can match nothing."""
-    if token.kind == "pcdata" or token.occurrence in ("?", "*"):
-        return True
-    if token.kind == "name":
-        return False
-    if token.connector == "|":
-        return any(_nullable(child) for child in token.children)
-    return all(_nullable(child) for child in token.children)
-
-
-def _model(token, element, declared, nested=False):
+def _model(token, element, declared):
     if token.kind == "pcdata":
         return "#PCDATA"
     if token.kind == "name":
@@ -59,14 +48,8 @@ def _model(token, element, declared, nested=False):
     if len(token.children) > MAX_TOKENS:
         raise ImportRefused("element %s: a group of %d tokens (an LGC group holds at most %d)" %
                             (element, len(token.children), MAX_TOKENS))
-    inner = token.connector.join(_model(child, element, declared, True) for child in token.children)
-    occurrence = token.occurrence
-    # A content token's flags say whether it may be left out, and the element
-    # engine reads nothing else: a nested group that can match nothing, such
-    # as (a*|b*), is written as the optional group it is.
-    if nested and _nullable(token):
-        occurrence = {"": "?", "+": "*"}.get(occurrence, occurrence)
-    return "(" + inner + ")" + occurrence
+    inner = token.connector.join(_model(child, element, declared) for child in token.children)
+    return "(" + inner + ")" + token.occurrence
 
 
 def _name_list(sign, names, element, what, declared):

@@ -21,6 +21,15 @@ struct Row {
 };
 
 const std::vector<std::string> kC3 = {"x - - (a, (b|c)*, d?)"};
+// HTML 4.01's table, and the end of DocBook's setindex.
+const std::vector<std::string> kTable = {"t - - (table)",
+                                         "table - - (caption?, (col*|colgroup*), thead?, tfoot?, tbody+)",
+                                         "thead - O (tr)+",
+                                         "tbody O O (tr)+",
+                                         "tr - O (td)+",
+                                         "col - O EMPTY",
+                                         "colgroup - O (col)*"};
+const std::vector<std::string> kSetIndex = {"d - - (s, toc?)", "s - O (h?, (x*|y*))"};
 
 const Row kRows[] = {
     {"C1 implied tbody, one end tag closes four",
@@ -62,6 +71,25 @@ const Row kRows[] = {
      R"(<p><x>"t"<n>"u"</n></p>)", "(p (x )x* (n )n )p"},
     {"Z1 a tag after the document element", {"d - - (p)", "(p|z) - - (#PCDATA)"},
      R"(<d><p>"t"</p></d><z>"u"</z><z>"v"</z>)", "(d (p )p )d (#any* (z )z )#any* (#any* (z )z )#any*"},
+    {"F1 an element opened outside its parent's model fills no token of it",
+     {"doc - - (p+) +(fn)", "p - O (#PCDATA)", "fn - - (q, r)", "q O O (s)", "s - O (#PCDATA)", "r - - (#PCDATA)"},
+     R"(<doc><p>"text"<fn><s>"a"<r>"b"</r></fn>" more"<p>"x"</doc>)",
+     "(doc (p (fn (q* (s )s* )q* (r )r )fn )p* (p )p* )doc"},
+    {"N1 HTML table: tbody implied after a column group that can match nothing", kTable,
+     R"(<t><table><tr><td>"1"</table></t>)", "(t (table (tbody* (tr (td )td* )tr* )tbody* )table )t"},
+    {"N2 HTML table: caption and columns, then tbody implied", kTable,
+     R"(<t><table><caption>"c"<col><col><tr><td>"1"</table></t>)",
+     "(t (table (caption )caption* (col )col* (col )col* (tbody* (tr (td )td* )tr* )tbody* )table )t"},
+    {"N3 HTML table: colgroup, thead and tbody given", kTable,
+     R"(<t><table><colgroup><col><thead><tr><td>"h"<tbody><tr><td>"1"</table></t>)",
+     "(t (table (colgroup (col )col* )colgroup* (thead (tr (td )td* )tr* )thead* "
+     "(tbody (tr (td )td* )tr* )tbody* )table )t"},
+    {"N4 a model ending in such a group ends before what it cannot hold", kSetIndex,
+     R"(<d><s><h>"h"<toc>"t"</d>)", "(d (s (h )h* )s* (toc )toc* )d"},
+    {"N5 the same with a token of the group used", kSetIndex, R"(<d><s><h>"h"<x>"a"<toc>"t"</d>)",
+     "(d (s (h )h* (x )x* )s* (toc )toc* )d"},
+    {"N6 a required group is not passed", {"t - - (c?,(x|y),b+)", "b O O (r)+"}, R"(<t><r>"1"</t>)",
+     "(t (#any* (r )r* )#any* )t"},
     {"D1 the end of the document closes what is open", kC3, R"(<x><a>"1"<c>"2")", "(x (a )a* (c )c* )x*"},
 };
 
@@ -70,6 +98,31 @@ TEST(DecisionTable, EveryRowGivesItsSequence) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(TraceInstance(row.declarations, row.instance), row.expected);
   }
+}
+
+// A nested group that can match nothing, whatever its own occurrence
+// indicator says, is passed as an optional token is: the element after it
+// is implied. Each connector, alone and nested two deep, with each
+// indicator on the group. ISO.
+TEST(DecisionTable, AGroupThatCanMatchNothingIsPassed) {
+  const char* const groups[] = {"(x*|y*)",     "(x*,y*)",      "(x*&y*)",      "((x*|y*),z?)",
+                                "((x*,y*)|z)", "((x*&y*)|z*)", "((x?,y*)&z*)", "(x*|y)"};
+  const struct {
+    const char* instance;
+    const char* expected;
+  } cases[] = {
+      {R"(<t><r>"1"</t>)", "(t (b* (r )r* )b* )t"},
+      {R"(<t><b><r>"1"</t>)", "(t (b (r )r* )b* )t"},
+      {R"(<t><c>"0"<r>"1"</t>)", "(t (c )c* (b* (r )r* )b* )t"},
+      {R"(<t><y>"0"<r>"1"</t>)", "(t (y )y* (b* (r )r* )b* )t"},
+  };
+  for (const char* group : groups)
+    for (const char* occurrence : {"", "?", "+", "*"})
+      for (const auto& c : cases) {
+        const std::string model = std::string("t - - (c?,") + group + occurrence + ",b+)";
+        SCOPED_TRACE(model + " " + c.instance);
+        EXPECT_EQ(TraceInstance({model, "b O O (r)+"}, c.instance), c.expected);
+      }
 }
 
 TEST(DecisionTable, TheUnmarkedTraceDropsMarksAndTheAnyElement) {

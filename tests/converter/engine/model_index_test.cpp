@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "converter/engine/element_events.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
+#include "platform/heap.h"
 #include "tests/converter/engine/element_trace.h"
+#include "tests/converter/engine/engine_fixture.h"
 
 namespace sg2prs {
 namespace {
@@ -90,6 +93,56 @@ TEST(ModelIndex, AnswersWhatTheFileSays) {
     }
   }
   EXPECT_GT(groups, 500);
+}
+
+using GroupsThatMatchNothing = EngineTest;
+
+// The members decide where the record does not say that a group may be
+// empty: with 0x0001 cleared on every nested group, (x*|y*) and the
+// sequence around it still match nothing, (x|y) does not, and the walk
+// passes the first to imply b.
+TEST_F(GroupsThatMatchNothing, TheMembersSayItWhereTheRecordDoesNot) {
+  lgcbuild::LgcImage image = lgcbuild::Build(lgcbuild::ParseDescription(
+      "element t - - (c?, ((x*|y*), z?), (x|y)?, b+)\n"
+      "element b O O (r)+\n"
+      "element (c|x|y|z|r) - O (#PCDATA)\n"));
+  for (const char* group : {"1", "2", "3"}) {
+    const std::size_t flags = image.layout.ElementRecord(image.layout.Id(group)) + lgcbuild::element_field::kFlags;
+    image.PutU16(flags, std::uint16_t(image.GetU16(flags) & ~0x0001));
+  }
+  ASSERT_TRUE(OpenOn(image));
+  EXPECT_TRUE(GroupMatchesNothing(Id("1")));   // ((x*|y*), z?)
+  EXPECT_TRUE(GroupMatchesNothing(Id("2")));   // (x*|y*)
+  EXPECT_FALSE(GroupMatchesNothing(Id("3")));  // (x|y)
+  EXPECT_FALSE(GroupMatchesNothing(Id("t")));  // no nested group
+  HandleTagEvent(Id("t"), 0);
+  HandleTagEvent(Id("r"), 0);
+  ASSERT_EQ(E().Depth, 3);
+  EXPECT_EQ(E().Stack[2].Element, Id("b"));
+  EXPECT_EQ(E().Stack[3].Element, Id("r"));
+  EXPECT_FALSE(E().EngineFailed);
+}
+
+// Groups nested far deeper than any walk goes are marked without a deep
+// call stack, inner groups first.
+TEST_F(GroupsThatMatchNothing, DeepNestingIsMarkedInnerGroupsFirst) {
+  for (const char* inner : {"x*", "x"}) {
+    std::string model = inner;
+    for (int i = 0; i < 2000; ++i) model = "(" + model + ")";
+    Open("element t - - (" + model + ", b)\nelement (b|x) - O (#PCDATA)\n");
+    EXPECT_EQ(GroupMatchesNothing(Id("1")), std::string(inner) == "x*");
+    EXPECT_EQ(GroupMatchesNothing(Id("2000")), std::string(inner) == "x*");
+  }
+}
+
+// Without the memory for its table the engine fails, so that the
+// conversion ends rather than walk on a guess.
+TEST_F(GroupsThatMatchNothing, ARefusedTableFailsTheEngine) {
+  Open("element t - - ((x*|y*), b)\nelement (b|x|y) - O (#PCDATA)\n");
+  platform::FailAllocations(1, 100);
+  GroupMatchesNothing(Id("1"));
+  platform::FailAllocations(0);
+  EXPECT_TRUE(E().EngineFailed);
 }
 
 }  // namespace

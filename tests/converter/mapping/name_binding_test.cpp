@@ -67,6 +67,8 @@ TEST_F(NameBinding, WithoutAnElementNameListBindingGives5) {
   std::uint16_t id = 0;
   EXPECT_EQ(reader.MapNameId(40, id), kMappingOk);
   EXPECT_EQ(id, 40);
+  // No memory was refused: the binding has nothing to bind.
+  EXPECT_FALSE(reader.MemoryRefused());
 }
 
 TEST_F(NameBinding, AnEmptyMapFindsNothingAndMemoryFailureGives5) {
@@ -79,6 +81,19 @@ TEST_F(NameBinding, AnEmptyMapFindsNothingAndMemoryFailureGives5) {
   EXPECT_EQ(reader.BuildNameIdMap(NameListView(none.data(), none.size())), kMappingNoMemory);
   platform::FailAllocations(0);
   EXPECT_TRUE(reader.NameMap().empty());
+  EXPECT_TRUE(reader.MemoryRefused());
+}
+
+// The map's index refused: the pairs go too, and the reader says that its
+// binding was lost, so that its ids are not taken for the LGC's.
+TEST_F(NameBinding, ARefusedIndexLosesTheBindingAndSaysSo) {
+  MappingFileReader& reader = Open("element para\n");
+  Bytes lgc = reader_support::LgcNames({{40, "para"}});
+  platform::FailAllocations(2);
+  EXPECT_EQ(reader.BuildNameIdMap(NameListView(lgc.data(), lgc.size())), kMappingNoMemory);
+  platform::FailAllocations(0);
+  EXPECT_TRUE(reader.NameMap().empty());
+  EXPECT_TRUE(reader.MemoryRefused());
 }
 
 }  // namespace

@@ -117,6 +117,34 @@ TEST(ConversionLimits, TheSameConversionTwiceGivesTheSameBytes) {
   EXPECT_EQ(second.Bytes, first.Bytes);
 }
 
+// Every allocation of a conversion refused in turn: the conversion ends
+// with 2 or 36, or it gives the very bytes of the conversion that nothing
+// refused (a refusal must never cost an element, a rule or a table quietly);
+// nothing stays alive, no temporary file stays behind.
+void SweepRefusedAllocations(const std::string& lgc, const std::string& mapping, const std::string& document) {
+  platform::FailAllocations(0);
+  const Converted clean = Convert(lgc, mapping, document);
+  const std::uint64_t attempts = platform::AttemptsSinceArmed();
+  ASSERT_EQ(clean.Status, 0);
+  ASSERT_FALSE(clean.Bytes.empty());
+  for (std::uint64_t nth = 1; nth <= attempts; ++nth) {
+    SCOPED_TRACE(nth);
+    const platform::HeapStats before = platform::GetHeapStats();
+    platform::FailAllocations(nth);
+    const Converted result = Convert(lgc, mapping, document);
+    platform::FailAllocations(0);
+    if (result.Status == 0) {
+      EXPECT_EQ(Visible(result.Bytes), Visible(clean.Bytes));
+    } else {
+      EXPECT_TRUE(result.Status == 2 || result.Status == 36) << result.Status;
+    }
+    EXPECT_EQ(result.TemporaryFilesLeft, 0);
+    const platform::HeapStats after = platform::GetHeapStats();
+    EXPECT_EQ(after.LiveHeaps, before.LiveHeaps);
+    EXPECT_EQ(after.LiveBlocks, before.LiveBlocks);
+  }
+}
+
 // A row that reaches every part of the output stage: conditions, remembered
 // and default values, spans, inheritance, an EMPTY element.
 TEST(ConversionLimits, EveryRefusedAllocationEndsCleanly) {
@@ -146,21 +174,51 @@ TEST(ConversionLimits, EveryRefusedAllocationEndsCleanly) {
   ASSERT_EQ(Visible(clean.Bytes),
             Visible("@FrRight = a<$!b><i.png>\r\n\r\n@P = frc?\r\n\r\n@P = frd?"));
 
-  platform::FailAllocations(0);
-  Convert(lgc, mapping, document);
-  const std::uint64_t attempts = platform::AttemptsSinceArmed();
-  for (std::uint64_t nth = 1; nth <= attempts; ++nth) {
-    SCOPED_TRACE(nth);
-    const platform::HeapStats before = platform::GetHeapStats();
-    platform::FailAllocations(nth);
-    const Converted result = Convert(lgc, mapping, document);
-    platform::FailAllocations(0);
-    EXPECT_TRUE(result.Status == 0 || result.Status == 2 || result.Status == 36) << result.Status;
-    EXPECT_EQ(result.TemporaryFilesLeft, 0);
-    const platform::HeapStats after = platform::GetHeapStats();
-    EXPECT_EQ(after.LiveHeaps, before.LiveHeaps);
-    EXPECT_EQ(after.LiveBlocks, before.LiveBlocks);
-  }
+  SweepRefusedAllocations(lgc, mapping, document);
+}
+
+std::string Nested(int depth) {
+  std::string document;
+  for (int i = 0; i < depth; ++i) document += "<x>";
+  return document + "t";
+}
+
+// Seventy open elements: their token and occurrence sets, the engine's model
+// indexes, a mapping context each, names bound and rule groups loaded.
+TEST(ConversionLimits, EveryRefusedAllocationInDeepNestingFailsOrChangesNothing) {
+  SweepRefusedAllocations("element x - O (x|#PCDATA)*\n",
+                          "rule x\n start text \"(\"\n end text \")\"\n"
+                          "rule x > x\n start text \"[\"\n end text \"]\"\n",
+                          Nested(70));
+}
+
+// An HTML table, read twice, whose tbody is implied after a column group
+// that can match nothing; a rule with a condition reads an attribute.
+TEST(ConversionLimits, EveryRefusedAllocationInATableFailsOrChangesNothing) {
+  SweepRefusedAllocations(
+      "models html\n"
+      "doctype html\n"
+      "element html O O (head, body)\n"
+      "element head O O (title)\n"
+      "element title - - (#PCDATA)\n"
+      "element body O O (p|table)*\n"
+      "element table - - (caption?, (col*|colgroup*), thead?, tfoot?, tbody+)\n"
+      "element caption - - (#PCDATA)\n"
+      "element col - O EMPTY\n"
+      "element colgroup - O (col)*\n"
+      "element (thead|tfoot) - O (tr)+\n"
+      "element tbody O O (tr)+\n"
+      "element tr - O (th|td)+\n"
+      "element (th|td) - O (#PCDATA|p)*\n"
+      "element p - O (#PCDATA)\n"
+      "attlist table border CDATA #IMPLIED\n"
+      "attlist td colspan NUMBER 1\n"
+      "attlist p class CDATA #IMPLIED\n",
+      "rule p\n start paragraph \"P\"\n"
+      "rule p[class=n]\n start paragraph \"N\"\n start attr class up 0\n"
+      "rule title\n start paragraph \"Title\"\n",
+      "<title>t</title><p class=n>before<table border=1><caption>c</caption><tr><td>a<td>b"
+      "<tr><td colspan=2>c</table><p>after");
 }
 
 }  // namespace

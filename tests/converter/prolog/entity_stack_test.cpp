@@ -11,8 +11,8 @@ namespace sg2prs::testing {
 namespace {
 
 // What the characters read so far must be, and which step-backs a caller may
-// ask for: over characters read since the last push, and back into an entity
-// that has ended only until the document has loaded another block.
+// ask for: over characters read since the last push, into an entity that has
+// ended too, however far the document has read on since.
 class Model {
  public:
   explicit Model(std::string document) : document_(std::move(document)) {}
@@ -29,14 +29,9 @@ class Model {
 
   // The next character, or -1 at the end of the document.
   int Get() {
-    if (resumed_ && cursor_ >= resumeAt_ + kBlockSize) floor_ = std::max(floor_, resumeAt_);
     if (cursor_ < delivered_.size()) return static_cast<unsigned char>(delivered_[cursor_++]);
     if (inEntity_ && entityPos_ < entity_.size()) return Deliver(entity_[entityPos_++]);
-    if (inEntity_) {
-      inEntity_ = false;
-      resumed_ = true;
-      resumeAt_ = delivered_.size();
-    }
+    inEntity_ = false;
     if (documentPos_ == document_.size()) return -1;
     return Deliver(document_[documentPos_++]);
   }
@@ -49,8 +44,8 @@ class Model {
   }
 
   std::string document_, entity_, delivered_;
-  std::size_t documentPos_ = 0, entityPos_ = 0, cursor_ = 0, floor_ = 0, resumeAt_ = 0;
-  bool inEntity_ = false, resumed_ = false;
+  std::size_t documentPos_ = 0, entityPos_ = 0, cursor_ = 0, floor_ = 0;
+  bool inEntity_ = false;
 };
 
 std::string RandomBytes(std::mt19937& random, std::size_t size) {
@@ -176,10 +171,10 @@ TEST_F(EntityStackTest, SteppingBackAfterAnEntityEndReentersIt) {
   Release(entity);
 }
 
-TEST_F(EntityStackTest, TwoEntityEndsAtOnceReenterTheOuterEntity) {
-  // The outer entity ends with the reference to the inner one; two steps
-  // back from the document re-enter the outer entity, as the stack keeps only
-  // the entity popped last.
+TEST_F(EntityStackTest, SteppingBackOverEntitiesThatEndedAtOnceReentersTheInnermost) {
+  // The outer entity ends with the reference to the inner one: two steps
+  // back from the document re-enter both, and give the inner entity's last
+  // character again, as it was read last.
   Open("AB");
   EXPECT_EQ(Get(), 'A');
   PrologEntity* outer = MemoryEntity("%i;");
@@ -190,9 +185,33 @@ TEST_F(EntityStackTest, TwoEntityEndsAtOnceReenterTheOuterEntity) {
   EXPECT_EQ(Get(), 'p');
   EXPECT_EQ(Get(), 'q');
   EXPECT_EQ(Get(), 'B');
-  ASSERT_EQ(UngetEntityChar(), 0);
-  ASSERT_EQ(UngetEntityChar(), 0);
-  EXPECT_EQ(Get(), ';');
+  EXPECT_EQ(Prolog->Entities->Depth, 1);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(UngetEntityChar(), 0) << i;
+  EXPECT_EQ(Prolog->Entities->Depth, 3);
+  EXPECT_EQ(Get(), 'p');
+  EXPECT_EQ(Get(), 'q');
+  EXPECT_EQ(Get(), 'B');
+  EXPECT_EQ(Get(), -1);
+  Release(outer);
+  Release(inner);
+}
+
+TEST_F(EntityStackTest, SteppingBackInAnEntityPastTheEndOfOneInsideItReentersThatOne) {
+  Open("AB");
+  EXPECT_EQ(Get(), 'A');
+  PrologEntity* outer = MemoryEntity("%i;x");
+  PrologEntity* inner = MemoryEntity("pq");
+  ASSERT_EQ(PushEntity(outer), 0);
+  for (int i = 0; i < 3; ++i) Get();
+  ASSERT_EQ(PushEntity(inner), 0);
+  std::string read;
+  for (int i = 0; i < 4; ++i) read.push_back(static_cast<char>(Get()));
+  EXPECT_EQ(read, "pqxB");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(UngetEntityChar(), 0) << i;
+  EXPECT_EQ(Prolog->Entities->Depth, 3);
+  read.clear();
+  for (int ch; (ch = Get()) >= 0;) read.push_back(static_cast<char>(ch));
+  EXPECT_EQ(read, "qxB");
   Release(outer);
   Release(inner);
 }

@@ -136,6 +136,9 @@ TEST_F(PrologTable, ParameterEntitiesSectionsAndReferences) {
        Subset("<!ENTITY % a \"A\"> <!ENTITY % b \"[%a;|%a]\">\n"
               "<!ENTITY % c \"&#RE;&#rs;&#SPACE;&#TAB;&#x2019;&#65;&#37;&amp;\">"),
        0, kWhole, {Internal("a", "A"), Internal("b", "[A|A]"), Internal("c", "\r\n \tA%&amp;")}},
+      {"a keyword at the end of two entities that end at once",
+       Subset("<!ENTITY % cdata \"CDATA\"> <!ENTITY % kw \"&#37;cdata;\"> <!ENTITY foo %kw; \"text\">"), 0,
+       kWhole, {Internal("cdata", "CDATA"), Internal("kw", "%cdata;")}},
       {"characters without class are left out",
        Subset("<!ENTITY % e \"a&#1;b&#8217;c&#123456789012345678901234567890;d&#0;e&#127;f\">"), 0, kWhole,
        {Internal("e", "abcdef")}},
