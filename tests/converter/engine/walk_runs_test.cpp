@@ -152,9 +152,10 @@ struct Outcome {
 // Runs the events that `seed` chooses on `dtd`; the choices depend only on
 // the seed, so both walks see the same events.
 Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, bool runsAtOnce,
-                  bool restartsInPlace = true) {
+                  bool restartsInPlace = true, bool inclusionsUnwalked = true) {
   PassChoiceRunsAtOnce = runsAtOnce;
   RestartGroupsInPlace = restartsInPlace;
+  InclusionsPassUnwalked = inclusionsUnwalked;
   LastClosedEntry = {};  // not the session's: the last run left it
   Outcome outcome;
   EngineRun run(dtd);
@@ -285,6 +286,46 @@ TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
   }
   EXPECT_GT(compared, 200);
   EXPECT_GT(restarted, 50);
+}
+
+// Inclusions nearly everywhere: two of every three elements include two
+// others, beside the inclusions the maker gives.
+std::vector<std::string> WithInclusions(std::vector<std::string> dtd) {
+  const std::size_t n = dtd.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (i % 3 != 2 && dtd[i].find(" +(") == std::string::npos)
+      dtd[i] += " +(e" + std::to_string((i * 7 + 3) % n) + "|e" + std::to_string((i * 5 + 1) % n) + ")";
+  return dtd;
+}
+
+// The walk left out would have been undone whole, but a restart it made is
+// counted all the same: the counts are compared apart, and a run where they
+// differ is one where a walk was left out.
+TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
+  const std::uint32_t seed = Seed(29);
+  int compared = 0, unwalked = 0;
+  for (std::uint32_t d = 0; d < 300; ++d) {
+    const RandomCase c = MakeCase(seed, d, WithInclusions);
+    SCOPED_TRACE(c.label);
+    Outcome slow, fast;
+    try {
+      slow = RunEvents(c.dtd, c.events, true, true, false);
+      fast = RunEvents(c.dtd, c.events, true, true, true);
+    } catch (const std::exception&) {
+      InclusionsPassUnwalked = true;
+      continue;  // a model the builder does not take
+    }
+    InclusionsPassUnwalked = true;
+    if (!slow.opened && !fast.opened) continue;
+    ++compared;
+    if (!fast.moments.empty() && fast.moments.back().restarts != slow.moments.back().restarts) ++unwalked;
+    for (std::size_t m = 0; m < fast.moments.size() && m < slow.moments.size(); ++m)
+      fast.moments[m].restarts = slow.moments[m].restarts;
+    ExpectSameOutcome(slow, fast);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(unwalked, 20);
 }
 
 }  // namespace
