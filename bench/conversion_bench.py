@@ -117,9 +117,18 @@ def reference(document, *options):
 
 
 def elements_converted(output):
-    """Elements in the converter's output: each start is marked "<(" (a "<" of the text is doubled)."""
+    """Elements in the converter's output: each start is marked "<(", and a "<"
+    of the text is doubled, so a mark is a "<(" that no doubled "<" takes."""
     with open(output, "rb") as text:
-        return len(re.findall(rb"(?<!<)<\(", text.read()))
+        data = text.read()
+    count, at = 0, data.find(b"<")
+    while at >= 0:
+        if data[at + 1:at + 2] == b"<":
+            at = data.find(b"<", at + 2)
+            continue
+        count += data[at + 1:at + 2] == b"("
+        at = data.find(b"<", at + 1)
+    return count
 
 
 def bench(args, work):
