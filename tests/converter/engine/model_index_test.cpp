@@ -21,6 +21,7 @@
 #include "platform/heap.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_fixture.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
@@ -50,8 +51,9 @@ bool IsStop(std::uint16_t element) {
 
 TEST(ModelIndex, AnswersWhatTheFileSays) {
   int groups = 0;
+  const testing_support::TestSeed seed(0);
   for (std::uint32_t d = 0; d < 200; ++d) {
-    std::mt19937 random(d);
+    std::mt19937 random(seed + d);
     const std::vector<std::string> dtd = RandomDeclarations(random);
     std::string text;
     for (const std::string& line : dtd) text += line + "\n";

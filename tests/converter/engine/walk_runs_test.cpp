@@ -22,14 +22,10 @@
 #include "converter/session/session.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
-
-std::uint32_t Seed(std::uint32_t fixed) {
-  const char* text = std::getenv("ENGINE_SEED");
-  return text ? std::uint32_t(std::strtoul(text, nullptr, 10)) : fixed;
-}
 
 // Random element declarations over the names e0 ... e<n-1>; e0 is the
 // document element.
@@ -261,7 +257,8 @@ int CompareWalks(std::uint32_t seed, std::vector<std::string> (*shape)(std::vect
 TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
   Walks slow;
   slow.RunsAtOnce = false;
-  const int compared = CompareWalks(Seed(17), nullptr, slow, Walks{}, ExpectSameOutcome);
+  const testing_support::TestSeed seed(17);
+  const int compared = CompareWalks(seed, nullptr, slow, Walks{}, ExpectSameOutcome);
   // Most random DTDs build and open.
   EXPECT_GT(compared, 200);
 }
@@ -285,7 +282,8 @@ TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
   Walks slow;
   slow.RestartsInPlace = false;
   int restarted = 0;
-  const int compared = CompareWalks(Seed(23), WithNestedMixedContent, slow, Walks{},
+  const testing_support::TestSeed seed(23);
+  const int compared = CompareWalks(seed, WithNestedMixedContent, slow, Walks{},
                                     [&](const Outcome& a, const Outcome& b) {
                                       ExpectSameOutcome(a, b);
                                       // The restart writes fewer records than the pop and the open.
@@ -312,7 +310,8 @@ TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
   Walks slow;
   slow.InclusionsUnwalked = false;
   int unwalked = 0;
-  const int compared = CompareWalks(Seed(29), WithInclusions, slow, Walks{}, [&](const Outcome& a, Outcome b) {
+  const testing_support::TestSeed seed(29);
+  const int compared = CompareWalks(seed, WithInclusions, slow, Walks{}, [&](const Outcome& a, Outcome b) {
     if (!b.moments.empty() && b.moments.back().restarts != a.moments.back().restarts) ++unwalked;
     for (std::size_t m = 0; m < b.moments.size() && m < a.moments.size(); ++m)
       b.moments[m].restarts = a.moments[m].restarts;
