@@ -1,8 +1,9 @@
 // The start-tag decision's indexes of the compiled DTD must answer what a
 // scan of the file answers: on random declarations (choice groups with
 // repeated names, nested groups, character content, inclusions and
-// exclusions), every group's scan against a walk over its tokens, and the
-// listed ids against the lists themselves.
+// exclusions), every group's scan against a walk over its tokens, the
+// listed ids against the lists themselves, and the names of models without
+// nested groups against their tokens.
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,16 @@ TEST(ModelIndex, AnswersWhatTheFileSays) {
       }
       ASSERT_EQ(MayBeIncludedOrExcluded(id), listed) << "id " << id;
     }
-    for (std::uint16_t element = 0; element < count; ++element) {
+    for (std::uint16_t element = 0; element < count + 1; ++element) {
       const auto tokens = ElementTokens(element);
+      bool flat = element < count;
+      for (const ContentToken& token : tokens) flat = flat && !IsInternalElement(token.Element);
+      for (std::uint16_t id = 0; id < count + 3; ++id) {
+        bool named = false;
+        for (const ContentToken& token : tokens) named = named || token.Element == id;
+        ASSERT_EQ(FlatModelLacks(element, id), flat && id < count && !named) << "element " << element << " id " << id;
+      }
+      if (element == count) continue;
       const GroupScan* scan = GroupScanOf(element);
       ASSERT_EQ(scan != nullptr, !tokens.empty()) << "element " << element;
       if (!scan) continue;
