@@ -253,17 +253,17 @@ Status WriteTableFinish() {
 }
 
 Status CtblTableHandler() {
-  if (Tables->Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
+  if (TableReading.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
   // A table whose blocks could not be made is refused at its next event.
   if (!IsReady()) return kTableEventRefused;
-  if (Tables->Pass == kMeasuringPass) return MeasureTableEnd();
+  if (TableReading.Pass == kMeasuringPass) return MeasureTableEnd();
   return IsStart() ? WriteTableStart() : WriteTableFinish();
 }
 
 // cthd and ctby: rows end with their part; the heading's rows are counted.
 Status CtblPartHandler() {
   TableState& t = *Tables;
-  if (t.Pass != kMeasuringPass) return kOk;
+  if (TableReading.Pass != kMeasuringPass) return kOk;
   if (!IsReady()) return kTableEventRefused;
   if (t.Event == kCtbyStart) t.HeaderRows = t.Row + 1;
   if (t.Event == kCtbyStart + 1)
@@ -297,7 +297,7 @@ Status MeasureRowEnd() {
 Status CtblRowHandler() {
   TableState& t = *Tables;
   if (!IsReady()) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) return IsStart() ? MeasureRowStart() : MeasureRowEnd();
+  if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureRowStart() : MeasureRowEnd();
   if (!IsStart()) return WriteRowEnd();
   ++t.RowStartsSent;
   if (const Status status = WriteNextRow(); status != kOk) return status;
@@ -392,7 +392,7 @@ Status MeasureCellStart() {
 // cte, cth and ctsh.
 Status CtblCellHandler() {
   if (!IsReady()) return kTableEventRefused;
-  if (Tables->Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
+  if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
   return IsStart() ? BeginCell() : EndCell();
 }
 
@@ -401,7 +401,7 @@ Status CtblCellHandler() {
 Status CtblSubheadHandler() {
   TableState& t = *Tables;
   if (!IsReady()) return kTableEventRefused;
-  if (t.Pass != kMeasuringPass) return IsStart() ? BeginCell() : EndCell();
+  if (TableReading.Pass != kMeasuringPass) return IsStart() ? BeginCell() : EndCell();
   if (!IsStart()) return kOk;
   if (t.Column >= t.Columns) return kTableEventRefused;
   Block->SubheadPending = 1;

@@ -165,10 +165,10 @@ Status HtmlTableHandler() {
     if (t.HtmlNesting > 0) --t.HtmlNesting;
     if (t.HtmlNesting != 0) return kOk;
   }
-  if (t.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
+  if (TableReading.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
   // A table whose block could not be made is refused at its next event.
   if (Block == nullptr) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) return MeasureTableEnd();
+  if (TableReading.Pass == kMeasuringPass) return MeasureTableEnd();
   if (IsStart()) {
     t.Flags |= kHeadPending;
     return kOk;
@@ -191,7 +191,7 @@ Status HtmlRowHandler() {
   TableState& t = *Tables;
   if (t.HtmlNesting > 1) return kOk;
   if (Block == nullptr) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) {
+  if (TableReading.Pass == kMeasuringPass) {
     if (!IsStart()) return FinishTableRow();
     if (const Status status = FinishTableRow(); status != kOk) return status;
     ++t.Row;
@@ -246,7 +246,7 @@ Status HtmlCellHandler() {
   TableState& t = *Tables;
   if (t.HtmlNesting > 1) return kOk;
   if (Block == nullptr) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
+  if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
   return IsStart() ? BeginCell() : EndCell();
 }
 

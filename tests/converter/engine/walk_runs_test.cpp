@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "converter/engine/content_model.h"
-#include "converter/engine/element_stack.h"
 #include "converter/engine/element_events.h"
+#include "converter/engine/element_stack.h"
+#include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/session/session.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
 

@@ -235,11 +235,11 @@ TEST_F(CtblMeasure, EachAllocationFailureGivesTwoThenRefusal) {
     EXPECT_EQ(Run("<cthd>"), kTableEventRefused) << nth;
     CtblTableModel.TableEndHook();
   }
-  State().Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
 }
 
 TEST_F(CtblMeasure, OperationsWithoutATableDoNothing) {
-  State().Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
   CtblTableModel.TableEndHook();
   EXPECT_EQ(InsertRowRuling(3), nullptr);
   ClearRowRulings();
@@ -269,7 +269,7 @@ TEST_F(CtblMeasure, GoldenTableMarkup) {
       Pieces(Pieces_{Head("4", "1.63,1.63,1.63,1.63), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("S") +
              HJoinedPieces(1) + CellPieces("x") + CellPieces("") + kRowEnd + kTableEnd);
   EXPECT_EQ(output, expected) << Visible(output);
-  EXPECT_EQ(State().Pass, kNoTablePass);
+  EXPECT_EQ(TableReading.Pass, kNoTablePass);
 }
 
 TEST_F(CtblMeasure, SubheadingOverThreeOfFiveColumnsMarkup) {
