@@ -82,30 +82,35 @@ uint16_t SgmlParser::AttlistAction(uint16_t code, uint16_t argument)
 {
     int32_t start = 0;
     int32_t length = 0;
-    if (code >= 0xA07 && code <= 0xA14) {
-        const uint16_t kind = static_cast<uint16_t>(code - 0xA06);
+    // The declared values and the default kinds have their actions in the
+    // order of their kinds.
+    static_assert(action::DeclaredIdrefs - action::DeclaredCdata == 13);
+    static_assert(action::DefaultImplied - action::DefaultRequired == 3);
+    if (code >= action::DeclaredCdata && code <= action::DeclaredIdrefs) {
+        const uint16_t kind = static_cast<uint16_t>(code - action::DeclaredCdata + 1);
         declaredValue_ = static_cast<int16_t>(kind);
         if (!values_.AddChild(nullptr, 0, kind))
             return InternalError();
         return EmitNone(kDeclaredEvents[kind - 1]);
     }
-    if (code >= 0xA17 && code <= 0xA1A) {
-        const uint16_t kind = static_cast<uint16_t>(code - 0xA15);
+    if (code >= action::DefaultRequired && code <= action::DefaultImplied) {
+        const uint16_t kind = static_cast<uint16_t>(code - action::DefaultRequired + 2);
         if (!values_.AddChild(nullptr, 0, kind))
             return InternalError();
         return EmitNone(kDefaultEvents[kind - 2]);
     }
     switch (code) {
-    case 0xA01:
-    case 0xA02: {
-        const char16_t nameCode =
-            code == 0xA01 ? EventCode::AttlistNotationName : EventCode::AttlistElementName;
+    case action::StartNotationAttlist:
+    case action::StartElementAttlist: {
+        const char16_t nameCode = code == action::StartNotationAttlist
+                                      ? EventCode::AttlistNotationName
+                                      : EventCode::AttlistElementName;
         const char16_t counter = 0;
         if (!PushUnits(&nameCode, 1) || !PushUnits(&counter, 1))
             return InternalError();
         return EmitNone(EventCode::AttlistDeclStart);
     }
-    case 0xA03: {
+    case action::EndAttlist: {
         if (!PopRunCut(start, length) || length < 1)
             return InternalError();
         const uint16_t definitions = items_[start];
@@ -123,9 +128,9 @@ uint16_t SgmlParser::AttlistAction(uint16_t code, uint16_t argument)
         values_.RemoveLast();
         return AttlistNames();
     }
-    case 0xA04:
+    case action::EmitAttlistNames:
         return AttlistNames();
-    case 0xA05: {
+    case action::StartAttributeDef: {
         if (!PopRunCut(start, length))
             return InternalError();
         ValueList* node =
@@ -134,32 +139,32 @@ uint16_t SgmlParser::AttlistAction(uint16_t code, uint16_t argument)
             return InternalError();
         return EmitEvent(EventCode::AttributeDefStart, node->Text(), node->Length());
     }
-    case 0xA06:
+    case action::EndAttributeDef:
         if (values_.Count() < 3 || !values_.Group(3, 0) || !TopRun(start, length) || length < 1)
             return InternalError();
         ++items_[start];
         return EmitNone(EventCode::AttributeDefEnd);
-    case 0xA15:
+    case action::EmitNotationGroup:
         return NameListEvents(EventCode::NotationGroupName, EventCode::NotationGroup, argument,
                               code, true, kNotationGroup);
-    case 0xA16:
+    case action::EmitNameTokenGroup:
         return NameListEvents(EventCode::NameTokenGroupToken, EventCode::NameTokenGroup, argument,
                               code, true, kNameTokenGroup);
-    case 0xA1B:
+    case action::CheckDefaultValue:
         return DefaultValue();
-    case 0xA1C: {
+    case action::MarkDefaultFixed: {
         ValueList* node = values_.Last();
         if (!node)
             return InternalError();
         node->SetType(1);
         return EmitNone(EventCode::DefaultFixed);
     }
-    case 0xA1D:
+    case action::EmitDefaultValueTokens:
         return NameListEvents(EventCode::DefaultValueToken, EventCode::DefaultValueCount, argument,
                               code, true, 0);
-    case 0xA1E:
+    case action::CheckDataAttribute:
         return CheckDataAttribute(argument);
-    case 0xA1F:
+    case action::CheckDuplicateDataAttributes:
         return CheckDuplicateDataAttributes();
     default:
         return 0;
@@ -195,7 +200,7 @@ uint16_t SgmlParser::AttlistNames()
     const char16_t unit = static_cast<char16_t>(nameCode);
     if (!PushUnits(&unit, 1))
         return InternalError();
-    QueueAction(0xA04);
+    QueueAction(action::EmitAttlistNames);
     return result;
 }
 
@@ -205,7 +210,7 @@ uint16_t SgmlParser::DefaultValue()
         return InternalError();
     const int message = CheckAttributeValue(declaredValue_);
     if (message) {
-        QueueAction(0xA1D, 0);
+        QueueAction(action::EmitDefaultValueTokens, 0);
         return ReportError(message, 0);
     }
     return NameListEvents(EventCode::DefaultValueToken, EventCode::DefaultValueCount, 0, 0xA1D,
@@ -306,12 +311,12 @@ uint16_t SgmlParser::CheckDataAttribute(uint16_t argument)
     if (argument == 0 && list) {
         Queue(Word(list));
         Queue(Word(specs));
-        QueueAction(0xA1F);
+        QueueAction(action::CheckDuplicateDataAttributes);
     }
     Queue(Word(list));
     Queue(Word(specs));
     Queue(Word(spec->Next()));
-    QueueAction(0xA1E, 1);
+    QueueAction(action::CheckDataAttribute, 1);
     if (!list) {
         specs->Remove(spec);
         return argument == 0 ? ReportError(5, 0) : 0;

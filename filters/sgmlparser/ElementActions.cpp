@@ -11,63 +11,63 @@ uint16_t SgmlParser::ElementAction(uint16_t code, uint16_t argument)
     int32_t start = 0;
     int32_t length = 0;
     switch (code) {
-    case 0x901:
+    case action::StartElementDecl:
         return EmitNone(EventCode::ElementDeclStart);
-    case 0x902: {
+    case action::EndElementDecl: {
         const uint16_t result = EmitListEvent(EventCode::ElementTypeName, EventCode::ElementDeclEnd);
         if (result == EventCode::ElementTypeName)
-            QueueAction(0x902);
+            QueueAction(action::EndElementDecl);
         return result;
     }
-    case 0x903:
+    case action::EmitContentCdata:
         return EmitNone(EventCode::ContentCdata);
-    case 0x904:
+    case action::EmitContentRcdata:
         return EmitNone(EventCode::ContentRcdata);
-    case 0x905:
+    case action::EmitContentEmpty:
         return EmitNone(EventCode::ContentEmpty);
-    case 0x906:
+    case action::EmitContentAny:
         return EmitNone(EventCode::ContentAny);
-    case 0x907:
+    case action::EmitOrGroup:
         return EmitEventFromStack(EventCode::OrGroup, "v");
-    case 0x908:
+    case action::EmitAndGroup:
         return EmitEventFromStack(EventCode::AndGroup, "v");
-    case 0x909:
+    case action::EmitSeqGroup:
         return EmitEventFromStack(EventCode::SeqGroup, "v");
-    case 0x90A: {
+    case action::StartMemberCount: {
         const char16_t members = 2;
         return PushUnits(&members, 1) ? 0 : InternalError();
     }
-    case 0x90B:
+    case action::CountMember:
         if (!TopRun(start, length) || length < 1)
             return InternalError();
         ++items_[start];
         return 0;
-    case 0x90C:
+    case action::EmitContentPcdata:
         return EmitNone(EventCode::ContentPcdata);
-    case 0x90D:
+    case action::EmitModelName:
         return EmitEventFromStack(EventCode::ModelName);
-    case 0x90E:
+    case action::EmitOccurOpt:
         return EmitNone(EventCode::OccurOpt);
-    case 0x90F:
+    case action::EmitOccurPlus:
         return EmitNone(EventCode::OccurPlus);
-    case 0x910:
+    case action::EmitOccurStar:
         return EmitNone(EventCode::OccurStar);
-    case 0x911:
+    case action::EmitDataTagGroup:
         if (!PopRunCut(start, length))
             return InternalError();
         return EmitNone(EventCode::ContentPcdata);
-    case 0x912:
+    case action::EmitExclusions:
         return NameListEvents(EventCode::ExclusionName, EventCode::ExclusionGroup, argument, code,
                               false, 0);
-    case 0x913:
+    case action::EmitInclusions:
         return NameListEvents(EventCode::InclusionName, EventCode::InclusionGroup, argument, code,
                               false, 0);
-    case 0x914:
-    case 0x915: {
-        const char16_t flag = code == 0x914 ? 1 : 0;
+    case action::PushOmissible:
+    case action::PushRequired: {
+        const char16_t flag = code == action::PushOmissible ? 1 : 0;
         return PushUnits(&flag, 1) ? 0 : InternalError();
     }
-    case 0x916: {
+    case action::EmitMinimization: {
         int32_t endStart = 0;
         int32_t endLength = 0;
         if (!PopRunCut(endStart, endLength) || !PopRunCut(start, length) || endLength < 1 ||

@@ -15,8 +15,6 @@
 namespace vx::sgml {
 namespace {
 
-constexpr uint16_t kQueuedError = 0x40;
-
 // Node types of an entity's text and of an external entity's kind.
 constexpr uint16_t kCdataText = 1;
 constexpr uint16_t kSdataText = 2;
@@ -48,41 +46,42 @@ uint16_t SgmlParser::EntityAction(uint16_t code, uint16_t argument)
     int32_t start = 0;
     int32_t length = 0;
     switch (code) {
-    case 0x801:
-    case 0x803: {
+    case action::StartGeneralEntityDecl:
+    case action::StartParameterEntityDecl: {
         if (!PopRunCut(start, length))
             return InternalError();
-        const uint16_t type = code == 0x801 ? kGeneralEntity : kParameterEntity;
+        const uint16_t type =
+            code == action::StartGeneralEntityDecl ? kGeneralEntity : kParameterEntity;
         ValueList* node =
             values_.AddChild(items_.get() + start, static_cast<uint16_t>(std::max(length, 0)), type);
         if (!node)
             return InternalError();
-        return EmitEvent(code == 0x801 ? EventCode::GeneralEntityDeclStart
+        return EmitEvent(code == action::StartGeneralEntityDecl ? EventCode::GeneralEntityDeclStart
                                        : EventCode::ParameterEntityDeclStart,
                          node->Text(), node->Length());
     }
-    case 0x802:
+    case action::StartDefaultEntityDecl:
         if (!values_.AddChild(nullptr, 0, kDefaultEntity))
             return InternalError();
         return EmitNone(EventCode::DefaultEntityDeclStart);
-    case 0x804:
-    case 0x805:
-    case 0x806:
-    case 0x807: {
+    case action::AddStarttagText:
+    case action::AddEndtagText:
+    case action::AddMsText:
+    case action::AddMdText: {
         uint16_t result = 0;
-        if (code == 0x804)
+        if (code == action::AddStarttagText)
             result = WrapTopRun(Delimiter(token::STAGO), Delimiter(token::TAGC));
-        else if (code == 0x805)
+        else if (code == action::AddEndtagText)
             result = WrapTopRun(Delimiter(token::ETAGO), Delimiter(token::TAGC));
-        else if (code == 0x806)
+        else if (code == action::AddMsText)
             result = WrapTopRun(Delimiter(token::DSO), Delimiter(token::MSC));
-        if (!result && (code == 0x806 || code == 0x807))
+        if (!result && (code == action::AddMsText || code == action::AddMdText))
             result = WrapTopRun(Delimiter(token::MDO), Delimiter(token::MDC));
         return result ? result : AddRunToValues(0);
     }
-    case 0x808:
+    case action::EndEntityDecl:
         return EndEntityDeclaration();
-    case 0x809: {
+    case action::StoreEntity: {
         if (values_.Count() < 2)
             return InternalError();
         ValueList* node = values_.Last();
@@ -94,41 +93,43 @@ uint16_t SgmlParser::EntityAction(uint16_t code, uint16_t argument)
         values_.RemoveLast();
         return 0;
     }
-    case 0x80A:
+    case action::EmitEntityDeclEvents:
         return EntityDeclarationEvents();
-    case 0x80B:
+    case action::EmitDataAttributeSpecs:
         return DataAttributeSpecs(reinterpret_cast<ValueList*>(actions_.Pop()));
-    case 0x80C:
+    case action::EmitDataAttributeValues:
         return DataAttributeValues(reinterpret_cast<ValueList*>(actions_.Pop()));
-    case 0x80D:
+    case action::DoctypeExternalId:
         return DoctypeExternalId();
-    case 0x80E: {
+    case action::OpenExternalSubset: {
         NamedDecl* subset = declarations_.Find(kExternalSubset, nullptr, nullptr);
         if (!subset || !subset->defined)
             return 0;
         Queue(Word(subset));
-        QueueAction(0x811, EntityClassExternalSubset);
+        QueueAction(action::OpenExternalEntity, EntityClassExternalSubset);
         return EmitNone(EventCode::ExternalSubsetStart);
     }
-    case 0x80F:
+    case action::ReferenceParameterEntity:
         return ParameterEntityReference();
-    case 0x810:
+    case action::EndEntityText:
         return EndOfEntityText();
-    case 0x811:
+    case action::OpenExternalEntity:
         return OpenExternalEntity(argument);
-    case 0x812:
-    case 0x813:
-    case 0x814: {
-        const char16_t unit = CodeChar(code == 0x812 ? 13 : code == 0x813 ? 10 : 32);
+    case action::PushRecordEnd:
+    case action::PushRecordStart:
+    case action::PushSpace: {
+        const char16_t unit = CodeChar(code == action::PushRecordEnd     ? 13
+                                       : code == action::PushRecordStart ? 10
+                                                                         : 32);
         return PushUnits(&unit, 1) ? 0 : InternalError();
     }
-    case 0x815:
+    case action::ReplaceFunctionName:
         return FunctionCharacter();
-    case 0x816:
+    case action::ReplaceCharacterNumber:
         return CharacterNumber();
-    case 0x817:
+    case action::KeepEntityReference:
         return EntityReferenceText();
-    case 0x818:
+    case action::JoinCharacterReference:
         return CharacterInAttributeValue();
     default:
         return 0;
@@ -282,9 +283,9 @@ uint16_t SgmlParser::EndEntityDeclaration()
     ValueList* node = values_.Last();
     if (!node)
         return InternalError();
-    QueueAction(18, EventCode::EntityDeclEnd);
-    QueueAction(0x809);
-    QueueAction(0x80A);
+    QueueAction(action::EmitQueuedEvent, EventCode::EntityDeclEnd);
+    QueueAction(action::StoreEntity);
+    QueueAction(action::EmitEntityDeclEvents);
     if (node->Text())
         return 0;
     ValueList* notationNode = NotationNode(node);
@@ -301,7 +302,7 @@ uint16_t SgmlParser::EndEntityDeclaration()
         Queue(Word(static_cast<NotationDecl*>(notation)->attributes));
         Queue(Word(specs));
         Queue(Word(specs->First()));
-        QueueAction(0xA1E, 0);
+        QueueAction(action::CheckDataAttribute, 0);
     }
     return 0;
 }
@@ -326,11 +327,11 @@ uint16_t SgmlParser::EntityDeclarationEvents()
     if (ValueList* notation = NotationNode(node)) {
         ValueList* specs = notation->Next();
         Queue(PackHalves(static_cast<uint16_t>(specs ? specs->Count() : 0), 0));
-        QueueAction(19, EventCode::DataAttributeCount);
+        QueueAction(action::EmitQueuedValue, EventCode::DataAttributeCount);
         Queue(Word(specs ? specs->First() : nullptr));
-        QueueAction(0x80B);
+        QueueAction(action::EmitDataAttributeSpecs);
         Queue(Word(notation->Text()));
-        QueueAction(20, EventCode::EntityNotationName);
+        QueueAction(action::EmitQueuedString, EventCode::EntityNotationName);
     }
     if (kind) {
         const uint16_t type = kind->Type();
@@ -340,17 +341,17 @@ uint16_t SgmlParser::EntityDeclarationEvents()
                                : type == kSubdocEntity ? EventCode::SubdocEntityType
                                                        : 0;
         if (event)
-            QueueAction(18, event);
+            QueueAction(action::EmitQueuedEvent, event);
     }
     ValueList* publicNode = external ? external->First() : nullptr;
     ValueList* systemNode = external ? external->Last() : nullptr;
     if (systemNode && systemNode != publicNode && systemNode->Text()) {
         Queue(Word(systemNode->Text()));
-        QueueAction(20, EventCode::EntitySystemId);
+        QueueAction(action::EmitQueuedString, EventCode::EntitySystemId);
     }
     if (publicNode && publicNode->Text()) {
         Queue(Word(publicNode->Text()));
-        QueueAction(20, EventCode::EntityPublicId);
+        QueueAction(action::EmitQueuedString, EventCode::EntityPublicId);
     }
     return 0;
 }
@@ -362,11 +363,11 @@ uint16_t SgmlParser::DataAttributeSpecs(ValueList* spec)
     ValueList* name = spec->First();
     ValueList* value = name ? name->Next() : nullptr;
     Queue(Word(spec->Next()));
-    QueueAction(0x80B);
+    QueueAction(action::EmitDataAttributeSpecs);
     Queue(PackHalves(static_cast<uint16_t>(value ? value->Count() : 0), 0));
-    QueueAction(19, EventCode::DataAttributeValueCount);
+    QueueAction(action::EmitQueuedValue, EventCode::DataAttributeValueCount);
     Queue(Word(value ? value->First() : nullptr));
-    QueueAction(0x80C);
+    QueueAction(action::EmitDataAttributeValues);
     const char16_t* text = name && name->Text() ? name->Text() : u"";
     return EmitEvent(EventCode::DataAttributeName, text, WideLength(text));
 }
@@ -376,7 +377,7 @@ uint16_t SgmlParser::DataAttributeValues(ValueList* value)
     if (!value)
         return 0;
     Queue(Word(value->Next()));
-    QueueAction(0x80C);
+    QueueAction(action::EmitDataAttributeValues);
     return EmitEvent(EventCode::DataAttributeValue, value->Text() ? value->Text() : u"",
                      value->Length(), "d");
 }
@@ -399,11 +400,11 @@ uint16_t SgmlParser::DoctypeExternalId()
         subset->publicId = publicNode->TakeText();
     if (subset->systemId) {
         Queue(Word(subset->systemId.get()));
-        QueueAction(20, EventCode::DoctypeSystemId);
+        QueueAction(action::EmitQueuedString, EventCode::DoctypeSystemId);
     }
     if (subset->publicId) {
         Queue(Word(subset->publicId.get()));
-        QueueAction(20, EventCode::DoctypePublicId);
+        QueueAction(action::EmitQueuedString, EventCode::DoctypePublicId);
     }
     return EmitNone(EventCode::DoctypeExternalId);
 }
@@ -424,13 +425,13 @@ uint16_t SgmlParser::ParameterEntityReference()
     const auto* name = reinterpret_cast<const char16_t*>(record.Args[0]);
     NamedDecl* decl = declarations_.Find(kParameterEntity, name, entityFold_);
     if (!decl || !decl->defined) {
-        QueueAction(kQueuedError, 2);
+        QueueAction(action::ReportQueuedError, 2);
         return result;
     }
     auto* entity = static_cast<EntityDecl*>(decl);
     if (!entity->text) {
         Queue(Word(entity));
-        QueueAction(0x811, EntityClassParameter);
+        QueueAction(action::OpenExternalEntity, EntityClassParameter);
         return result;
     }
     if (Depth() >= kMaxSources)

@@ -13,10 +13,6 @@
 namespace vx::sgml {
 namespace {
 
-// A message the parser raises after the event it has just emitted: queued
-// with the message code as its argument. No grammar rule uses it.
-constexpr uint16_t kQueuedError = 0x40;
-
 bool StoresText(int16_t token)
 {
     return token == token::Name || token == token::NameTokenText || token == token::Digits ||
@@ -30,23 +26,23 @@ uint16_t SgmlParser::GeneralAction(uint16_t code, uint16_t argument)
     int32_t start = 0;
     int32_t length = 0;
     switch (code) {
-    case 1: {
+    case action::TakePendingAction: {
         const int next = engine_.NextPendingAction();
         if (next >= 0) {
-            QueueAction(1);
+            QueueAction(action::TakePendingAction);
             QueueAction(static_cast<uint16_t>(next));
             return 0;
         }
         return StoreTokenText();
     }
-    case 2:
-    case 3:
+    case action::KeepName:
+    case action::KeepEntityName:
         return 0;
-    case 4:
+    case action::EmitDoctypeName:
         return EmitEventFromStack(EventCode::DoctypeName);
-    case 5:
+    case action::EmitDoctypeEnd:
         return EmitNone(EventCode::DoctypeEnd);
-    case 6: {
+    case action::StartNotationDecl: {
         if (!PopRunCut(start, length))
             return InternalError();
         ValueList* node = values_.AddChild(items_.get() + start, static_cast<uint16_t>(std::max(length, 0)), 0);
@@ -54,25 +50,25 @@ uint16_t SgmlParser::GeneralAction(uint16_t code, uint16_t argument)
             return InternalError();
         return EmitEvent(EventCode::NotationDeclStart, node->Text(), node->Length());
     }
-    case 7: {
+    case action::EndNotationDecl: {
         ValueList* node = values_.Last();
         if (!node)
             return InternalError();
         ValueList* systemNode = node->Last();
         ValueList* publicNode = systemNode ? systemNode->Prev() : nullptr;
-        QueueAction(18, EventCode::NotationDeclEnd);
-        QueueAction(8);
+        QueueAction(action::EmitQueuedEvent, EventCode::NotationDeclEnd);
+        QueueAction(action::StoreNotation);
         if (systemNode && systemNode->Text()) {
             Queue(reinterpret_cast<uintptr_t>(systemNode->Text()));
-            QueueAction(20, EventCode::NotationSystemId);
+            QueueAction(action::EmitQueuedString, EventCode::NotationSystemId);
         }
         if (publicNode && publicNode->Text()) {
             Queue(reinterpret_cast<uintptr_t>(publicNode->Text()));
-            QueueAction(20, EventCode::NotationPublicId);
+            QueueAction(action::EmitQueuedString, EventCode::NotationPublicId);
         }
         return 0;
     }
-    case 8: {
+    case action::StoreNotation: {
         if (values_.Count() < 2)
             return InternalError();
         ValueList* node = values_.Last();
@@ -83,69 +79,69 @@ uint16_t SgmlParser::GeneralAction(uint16_t code, uint16_t argument)
         values_.RemoveLast();
         return 0;
     }
-    case 9:
+    case action::EmitProcessingInstruction:
         return EmitEventFromStack(EventCode::ProcessingInstruction, "d");
-    case 10:
+    case action::EmitEntityProcessingInstruction:
         return EmitEventFromStack(EventCode::EntityProcessingInstruction, "d");
-    case 11:
+    case action::EmitCommentDeclStart:
         return EmitNone(EventCode::CommentDeclStart);
-    case 12:
+    case action::EmitCommentDeclEnd:
         return EmitNone(EventCode::CommentDeclEnd);
-    case 13:
+    case action::EmitCommentStart:
         return EmitNone(EventCode::CommentStart);
-    case 14:
+    case action::EmitCommentEnd:
         return EmitNone(EventCode::CommentEnd);
-    case 15:
+    case action::EmitCommentText:
         return EmitEventFromStack(EventCode::CommentText, "d");
-    case 16:
+    case action::EmitTitleText:
         return EmitEventFromStack(EventCode::TitleText);
-    case 17:
+    case action::EmitCommentDeclTitleText:
         return EmitEventFromStack(EventCode::CommentDeclTitleText);
-    case 18:
+    case action::EmitQueuedEvent:
         return EmitNone(argument);
-    case 19:
+    case action::EmitQueuedValue:
         return EmitValue(argument, LowHalf(actions_.Pop()));
-    case 20:
+    case action::EmitQueuedString:
         return EmitString(argument, reinterpret_cast<const char16_t*>(actions_.Pop()));
-    case 21:
+    case action::RequestMainInput:
         openAsked_ = OpenAsked::kMainInput;
         Request(EventCode::OpenMainInput, 1);
         record.Args[0] = 1;
         return EventCode::OpenMainInput;
-    case 22:
+    case action::RequestMainOutput:
         outputAsked_ = true;
         Request(EventCode::OpenMainOutput, 1);
         record.Args[0] = 2;
         return EventCode::OpenMainOutput;
-    case 23:
+    case action::EndOfRun:
         return EndOfRun();
-    case 24:
+    case action::PopRun:
         return PopRunCut(start, length) ? 0 : InternalError();
-    case 25:
+    case action::PopTwoRuns:
         return PopRunCut(start, length) && PopRunCut(start, length) ? 0 : InternalError();
-    case 26:
+    case action::PushEmptyRun:
         return PushRun(itemsUsed_, 0) ? 0 : InternalError();
-    case 27: {
+    case action::JoinRuns: {
         int32_t belowStart = 0;
         int32_t belowLength = 0;
         if (!PopRun(start, length) || !TopRun(belowStart, belowLength))
             return InternalError();
         return SetTopRun(belowStart, belowLength + std::max(length, 0)) ? 0 : InternalError();
     }
-    case 28:
+    case action::NormalizeMinimumLiteral:
         return NormalizeMinimumLiteral();
-    case 29:
+    case action::StartList:
         return InsertLengthUnit(false);
-    case 30:
+    case action::AppendToList:
         return InsertLengthUnit(true);
-    case 31:
+    case action::AttachLastValue:
         return values_.AttachLast() ? 0 : InternalError();
-    case 32:
+    case action::RemoveLastValue:
         return values_.RemoveLast() ? 0 : InternalError();
-    case 33:
+    case action::ClearValues:
         values_.Clear();
         return 0;
-    case kQueuedError:
+    case action::ReportQueuedError:
         return ReportQueuedError(argument);
     default:
         return 0;
@@ -245,7 +241,7 @@ uint16_t SgmlParser::EndOfRun()
     actions_.Clear();
     actions_.Push(0);
     if (orphanHandle_) {
-        QueueAction(23);
+        QueueAction(action::EndOfRun);
         Request(EventCode::CloseInput, 1);
         record.Args[0] = orphanHandle_;
         orphanHandle_ = 0;
@@ -254,14 +250,14 @@ uint16_t SgmlParser::EndOfRun()
     while (sources_) {
         const uintptr_t handle = PopSource();
         if (handle) {
-            QueueAction(23);
+            QueueAction(action::EndOfRun);
             Request(EventCode::CloseInput, 1);
             record.Args[0] = handle;
             return EventCode::CloseInput;
         }
     }
     if (outputOpen_) {
-        QueueAction(23);
+        QueueAction(action::EndOfRun);
         outputOpen_ = false;
         Request(EventCode::CloseOutput, 1);
         record.Args[0] = outputHandle_;

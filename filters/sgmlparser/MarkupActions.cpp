@@ -19,27 +19,27 @@ constexpr int32_t kRcdataStatus = 1;
 uint16_t SgmlParser::ShortrefAction(uint16_t code, uint16_t argument)
 {
     switch (code) {
-    case 0xB01: {
+    case action::StartShortrefDecl: {
         const uint16_t result = EmitEventFromStack(EventCode::ShortrefMapName);
         if (result != EventCode::ShortrefMapName)
             return result;
         const char16_t counter = 0;
         return PushUnits(&counter, 1) ? result : InternalError();
     }
-    case 0xB02:
-        QueueAction(18, EventCode::ShortrefDeclEnd);
+    case action::EndShortrefDecl:
+        QueueAction(action::EmitQueuedEvent, EventCode::ShortrefDeclEnd);
         return EmitEventFromStack(EventCode::ShortrefMappingCount, "v");
-    case 0xB03:
+    case action::EmitShortrefMapping:
         return ShortrefMapping();
-    case 0xB04:
+    case action::EmitUsemapMapOnly:
         return EmitEventFromStack(EventCode::UsemapMapOnly);
-    case 0xB05:
+    case action::StartUsemapDecl:
         return EmitEventFromStack(EventCode::UsemapMapName);
-    case 0xB06: {
+    case action::EndUsemapDecl: {
         const uint16_t result =
             EmitListEvent(EventCode::UsemapElementName, EventCode::UsemapDeclEnd);
         if (result == EventCode::UsemapElementName)
-            QueueAction(0xB06, static_cast<uint16_t>(argument + 1));
+            QueueAction(action::EndUsemapDecl, static_cast<uint16_t>(argument + 1));
         return result;
     }
     default:
@@ -85,19 +85,19 @@ uint16_t SgmlParser::MarkedSectionAction(uint16_t code)
     int32_t start = 0;
     int32_t length = 0;
     switch (code) {
-    case 0xC01:
+    case action::StartStatus:
         return PushRun(itemsUsed_, 0) ? 0 : InternalError();
-    case 0xC02:
-    case 0xC03:
-    case 0xC04: {
+    case action::StatusCdata:
+    case action::StatusIgnore:
+    case action::StatusRcdata: {
         if (!TopRun(start, length))
             return InternalError();
-        const int32_t status = code == 0xC02 ? kCdataStatus
-                               : code == 0xC03 ? kIgnoreStatus
+        const int32_t status = code == action::StatusCdata ? kCdataStatus
+                               : code == action::StatusIgnore ? kIgnoreStatus
                                                : kRcdataStatus;
         return SetTopRun(start, std::max(length, status)) ? 0 : InternalError();
     }
-    case 0xC05:
+    case action::EndStatus:
         if (!PopRun(start, length))
             return InternalError();
         itemsUsed_ = std::min(itemsUsed_, start);

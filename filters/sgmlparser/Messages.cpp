@@ -160,7 +160,7 @@ uint16_t SgmlParser::ReportError(int code, int severity)
     record.Args[0] = reinterpret_cast<uintptr_t>(tail);
     record.Args[1] = reinterpret_cast<uintptr_t>(&location_);
     if (fatal)
-        QueueAction(23);
+        QueueAction(action::EndOfRun);
     return record.Code;
 }
 

@@ -153,8 +153,8 @@ int SgmlParser::TakeAnswer()
     switch (record.Code) {
     case EventCode::StartParse:
         Reset();
-        QueueAction(22);
-        QueueAction(21);
+        QueueAction(action::RequestMainOutput);
+        QueueAction(action::RequestMainInput);
         return memoryFailed_ ? 9 : -1;
     case EventCode::StreamOpened:
         if (record.Args[0] == StreamKindInput)
@@ -313,7 +313,7 @@ uint16_t SgmlParser::ParseStep()
         if (const uint16_t code = RunActions())
             return code;
         if (!sources_) {
-            QueueAction(23);
+            QueueAction(action::EndOfRun);
             if (memoryFailed_)
                 return InternalError();
             continue;
@@ -349,7 +349,7 @@ bool SgmlParser::RunToken(uint16_t& code)
         }
         const uintptr_t handle = PopSource();
         if (!sources_)
-            QueueAction(23);
+            QueueAction(action::EndOfRun);
         if (memoryFailed_) {
             code = InternalError();
             return true;
@@ -449,7 +449,7 @@ bool SgmlParser::RunToken(uint16_t& code)
             return true;
         }
     }
-    QueueAction(1);
+    QueueAction(action::TakePendingAction);
     if (memoryFailed_) {
         code = InternalError();
         return true;
@@ -483,34 +483,34 @@ uint16_t SgmlParser::RunActions()
         const uint16_t code = LowHalf(word);
         const uint16_t argument = HighHalf(word);
         uint16_t result = 0;
-        switch ((code >> 8) & 0x7F) {
-        case 0:
+        switch (ActionGroupOf(code)) {
+        case action_group::General:
             result = GeneralAction(code, argument);
             break;
-        case 5:
+        case action_group::EmptyNode:
             if (!values_.AddChild(nullptr, 0, code & 0xFF))
                 result = InternalError();
             break;
-        case 6:
+        case action_group::RunNode:
             result = AddRunToValues(code & 0xFF);
             break;
-        case 7:
+        case action_group::GroupNodes:
             if (values_.Count() < (code & 0xFFu) || !values_.Group(code & 0xFF, 0))
                 result = InternalError();
             break;
-        case 8:
+        case action_group::Entity:
             result = EntityAction(code, argument);
             break;
-        case 9:
+        case action_group::Element:
             result = ElementAction(code, argument);
             break;
-        case 10:
+        case action_group::Attlist:
             result = AttlistAction(code, argument);
             break;
-        case 11:
+        case action_group::Shortref:
             result = ShortrefAction(code, argument);
             break;
-        case 12:
+        case action_group::MarkedSection:
             result = MarkedSectionAction(code);
             break;
         default:

@@ -22,6 +22,7 @@
 #include "SgmlMessageLocation.h"
 #include "ValueList.h"
 #include "ValueStack.h"
+#include "grammar/GrammarActions.h"
 
 namespace vx::sgml {
 
