@@ -27,6 +27,10 @@ extern bool PassChoiceRunsAtOnce;
 // engine tests turn this off to compare the two.
 extern bool RestartGroupsInPlace;
 
+// Every element event counts the start-tag loop's rounds afresh: the loop
+// ends the conversion once one event takes more than its limit.
+void ResetStartTagRounds();
+
 // The start-tag loop; HandleCharacterDataEvent uses it with id 32767.
 void StartTag(std::uint16_t id);
 void DecideStart(std::uint16_t id);

@@ -332,87 +332,105 @@ uint16_t SgmlParser::ReportInternalError()
 bool SgmlParser::RunToken(uint16_t& code)
 {
     InputSource* head = sources_;
-    if (head->token == token::EndOfSource) {
-        if (!head->next) {
-            // The main input's end must complete the grammar and close every
-            // marked section; a declaration or section left open there is an
-            // error, not a silent end.
-            const int reduced = engine_.DefaultReductions();
-            if (reduced == LrEngine::kStackFull) {
-                code = StackFull();
-                return true;
-            }
-            if (engine_.CurrentState() != kGrammar.finalState || head->nesting != 0) {
-                code = Fatal(1);
-                return true;
-            }
-        }
-        const uintptr_t handle = PopSource();
-        if (!sources_)
-            QueueAction(action::EndOfRun);
-        if (memoryFailed_) {
-            code = InternalError();
-            return true;
-        }
-        if (handle) {
-            Request(EventCode::CloseInput, 1);
-            record.Args[0] = handle;
-            code = EventCode::CloseInput;
-            return true;
-        }
-        return false;
-    }
-
+    if (head->token == token::EndOfSource)
+        return EndHeadSource(code);
     head->Consume(CodeChar(13));
     bool stop = false;
     int16_t token = 0;
+    if (TakeToken(token, stop, code))
+        return true;
+    return ProcessToken(token, stop, code);
+}
+
+bool SgmlParser::EndHeadSource(uint16_t& code)
+{
+    if (!sources_->next) {
+        // The main input's end must complete the grammar and close every
+        // marked section; a declaration or section left open there is an
+        // error, not a silent end.
+        const int reduced = engine_.DefaultReductions();
+        if (reduced == LrEngine::kStackFull) {
+            code = StackFull();
+            return true;
+        }
+        if (engine_.CurrentState() != kGrammar.finalState || sources_->nesting != 0) {
+            code = Fatal(1);
+            return true;
+        }
+    }
+    const uintptr_t handle = PopSource();
+    if (!sources_)
+        QueueAction(action::EndOfRun);
+    if (memoryFailed_) {
+        code = InternalError();
+        return true;
+    }
+    if (handle) {
+        Request(EventCode::CloseInput, 1);
+        record.Args[0] = handle;
+        code = EventCode::CloseInput;
+        return true;
+    }
+    return false;
+}
+
+bool SgmlParser::TakeToken(int16_t& token, bool& stop, uint16_t& code)
+{
+    InputSource* head = sources_;
     if (forcedToken_) {
         token = forcedToken_;
         head->token = token;
         head->tokenLength = 0;
         forcedToken_ = 0;
-    } else {
-        if (head->count < kReadThreshold && !head->endSeen) {
-            Compact(*head);
-            readSource_ = head;
-            readFree_ = head->capacity - head->start - head->count;
-            Request(EventCode::ReadText, 4);
-            record.Args[0] = head->handle;
-            record.Args[1] = 1;
-            record.Args[2] = reinterpret_cast<uintptr_t>(head->buffer + head->start + head->count);
-            record.Args[3] = readFree_;
-            code = EventCode::ReadText;
-            return true;
-        }
-        if (engine_.DefaultReductions() == LrEngine::kStackFull) {
-            code = StackFull();
-            return true;
-        }
-        token = scanner_.NextToken(engine_.CurrentState(), *head);
-        if (token == 0) {
-            // Text that no token of this state covers stays unread; a token
-            // that lets the grammar go on is inserted before it.
-            if (errorLevel_ >= kFatalErrorLevel) {
-                code = Fatal(2);
-                return true;
-            }
-            token = static_cast<int16_t>(engine_.FindRecovery(0, kRecoveryList));
-            if (token <= 0) {
-                code = Fatal(2);
-                return true;
-            }
-            if (errorLevel_ == 0) {
-                code = ReportError(2, 0);
-                if (code == EventCode::FatalErrorMessage)
-                    return true;
-                stop = true;
-            }
-            errorLevel_ = (errorLevel_ + 64) * 2;
-            head->token = token;
-            head->tokenLength = 0;
-        }
+        return false;
     }
+    if (head->count < kReadThreshold && !head->endSeen) {
+        Compact(*head);
+        readSource_ = head;
+        readFree_ = head->capacity - head->start - head->count;
+        Request(EventCode::ReadText, 4);
+        record.Args[0] = head->handle;
+        record.Args[1] = 1;
+        record.Args[2] = reinterpret_cast<uintptr_t>(head->buffer + head->start + head->count);
+        record.Args[3] = readFree_;
+        code = EventCode::ReadText;
+        return true;
+    }
+    if (engine_.DefaultReductions() == LrEngine::kStackFull) {
+        code = StackFull();
+        return true;
+    }
+    token = scanner_.NextToken(engine_.CurrentState(), *head);
+    return token == 0 && RecoverFromNoToken(token, stop, code);
+}
 
+bool SgmlParser::RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code)
+{
+    // Text that no token of this state covers stays unread; a token that
+    // lets the grammar go on is inserted before it.
+    if (errorLevel_ >= kFatalErrorLevel) {
+        code = Fatal(2);
+        return true;
+    }
+    token = static_cast<int16_t>(engine_.FindRecovery(0, kRecoveryList));
+    if (token <= 0) {
+        code = Fatal(2);
+        return true;
+    }
+    if (errorLevel_ == 0) {
+        code = ReportError(2, 0);
+        if (code == EventCode::FatalErrorMessage)
+            return true;
+        stop = true;
+    }
+    errorLevel_ = (errorLevel_ + 64) * 2;
+    sources_->token = token;
+    sources_->tokenLength = 0;
+    return false;
+}
+
+bool SgmlParser::ProcessToken(int16_t token, bool& stop, uint16_t& code)
+{
     const int result = engine_.Process(token);
     if (result == LrEngine::kStackFull) {
         code = StackFull();
@@ -442,8 +460,8 @@ bool SgmlParser::RunToken(uint16_t& code)
             code = record.Code;
             return stop;
         }
-        head->token = static_cast<int16_t>(recovery);
-        head->tokenLength = 0;
+        sources_->token = static_cast<int16_t>(recovery);
+        sources_->tokenLength = 0;
         if (engine_.Process(recovery) == LrEngine::kStackFull) {
             code = StackFull();
             return true;

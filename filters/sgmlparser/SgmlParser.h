@@ -76,9 +76,23 @@ private:
     uintptr_t PopSource();
     const InputSource* InnermostStream() const;
 
-    // Step 3.3 to 3.9 of one pass; returns true when the step ends.
+    // One pass of the parse step over the head source: its end, or its next
+    // token given to the engine. Each of these returns true when the step
+    // ends, with the code it leaves in the record in `code`; `stop` is set
+    // when an error message has been placed there and the step is to end
+    // once the token is taken.
     bool RunToken(uint16_t& code);
-    uint16_t RecoverFromNoToken(bool& stop);
+    // The head source has ended: the main input must leave the grammar
+    // complete; a stream-backed source is closed with CloseInput.
+    bool EndHeadSource(uint16_t& code);
+    // The forced token, or the scanner's next token once enough text is read
+    // (else a ReadText request ends the step).
+    bool TakeToken(int16_t& token, bool& stop, uint16_t& code);
+    // No token of the current state covers the text: a token that lets the
+    // grammar go on is inserted before it, with an error message.
+    bool RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code);
+    // The engine takes the token; a syntax error inserts a token that lets it
+    // go on, or drops the token, with an error message.
     bool ProcessToken(int16_t token, bool& stop, uint16_t& code);
 
     // Dispatcher.
