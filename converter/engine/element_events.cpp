@@ -34,7 +34,7 @@ void ProcessTag(std::uint16_t tag) {
   } else {
     JournalTagBoundary();
   }
-  e.DataSeen &= ~1u;
+  e.DataSeen = static_cast<std::uint16_t>(e.DataSeen & ~1u);
   if (StillOverflowing(e)) return;
   if (tag & kEndTagBit)
     CloseElementByEndTag(id);

@@ -238,7 +238,8 @@ Status WriteTableStart() {
   TableState& t = *Tables;
   t.Row = -1;
   t.Column = 0;
-  for (std::uint8_t c = 0; c < t.Columns; ++c) t.Widths[c] = kStandardTableWidth / t.Columns;
+  for (std::uint8_t c = 0; c < t.Columns; ++c)
+    t.Widths[c] = static_cast<std::uint16_t>(kStandardTableWidth / t.Columns);
   WriteTableBegin();
   return RewindTableScratchFile();
 }

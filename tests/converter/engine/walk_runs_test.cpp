@@ -215,7 +215,7 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
   RandomCase c;
   c.dtd = DtdMaker(random).Make();
   if (shape) c.dtd = shape(std::move(c.dtd));
-  c.events = random();
+  c.events = static_cast<std::uint32_t>(random());
   c.label = "seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n";
   for (const std::string& line : c.dtd) c.label += line + "\n";
   return c;

@@ -126,7 +126,7 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[0]));
 
   const std::string entity = "entity text";
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), entity.size());
+  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), static_cast<std::uint32_t>(entity.size()));
   ReadBytes(4);
   EXPECT_EQ(TellInput(), 4);
   SeekInput(2);

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<cte cb=2>"},
                       RefusalCase{"NoRows", "<ctbl numcols=1><cthd></cthd><ctby></ctby>"},
                       RefusalCase{"BodyFirst", "<ctbl numcols=1><ctby>"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(CtblMeasure, NumcolsOfAnEarlierTableIsNotInherited) {
   ASSERT_EQ(Run("<ctbl numcols=3><cthd></cthd><ctby><ctr><cte></cte></ctr></ctby></ctbl>"), kOk);

@@ -134,7 +134,7 @@ TEST_F(TableServicesTest, StateMachineTakesOnlyListedEvents) {
   EXPECT_EQ(Tables->State, 0);
   Tables->Event = 4;
   ASSERT_EQ(StepTableStateMachine(), kOk);
-  for (std::uint8_t event : {0, 5, 3, 0xFF}) {
+  for (std::uint8_t event : std::initializer_list<std::uint8_t>{0, 5, 3, 0xFF}) {
     Tables->Event = event;
     EXPECT_EQ(StepTableStateMachine(), kTableEventRefused) << int(event);
     EXPECT_EQ(Tables->State, 1);

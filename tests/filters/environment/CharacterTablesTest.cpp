@@ -95,7 +95,7 @@ TEST(RangeTable, TreeOrderAgreesWithUpperBound) {
 
   std::mt19937 random(20261215);
   for (int round = 0; round < 200; ++round) {
-    const unsigned n = 1 + random() % (round < 100 ? 40 : 3000);
+    const auto n = static_cast<unsigned>(1 + random() % (round < 100 ? 40 : 3000));
     std::vector<uint16_t> keys(n);
     for (auto& key : keys) key = static_cast<uint16_t>(random());
     std::sort(keys.begin(), keys.end());

@@ -23,8 +23,8 @@ class Model {
  public:
   explicit Model(std::uint32_t seed) : random_(seed) {}
 
-  std::uint32_t Below(std::uint32_t n) {
-    return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_);
+  std::uint32_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(n - 1))(random_);
   }
 
   // Text of no zero unit, now and then beyond the Basic Latin range.
@@ -114,7 +114,8 @@ void EditWindow(Model& random, OwnedString& parent, std::u16string& model) {
 
 TEST(StringModel, RandomEditsMatchTheModel) {
   std::uint32_t seed = 20261215;
-  if (const char* given = std::getenv("VX_STRING_SEED")) seed = std::strtoul(given, nullptr, 10);
+  if (const char* given = std::getenv("VX_STRING_SEED"))
+    seed = static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10));
   std::cout << "string model seed " << seed << " (VX_STRING_SEED)\n";
   Model random(seed);
   for (int round = 0; round < 200; ++round) {
