@@ -151,7 +151,7 @@ std::uint64_t UnitFactor(char unit) {
 }  // namespace
 
 Status ParseLength(const char* text, std::uint16_t& length) {
-  constexpr std::uint64_t kTooLarge = 65536u * 30u;
+  constexpr std::uint64_t kTooLarge = std::uint64_t{65536} * 30;
   std::uint64_t integer = 0, fraction = 0;
   char unit = 'i';
   const unsigned digits = text ? ScanLength(text, integer, fraction, unit) : 0;

@@ -23,8 +23,8 @@ constexpr const char16_t* kMessageTexts[] = {
     u"Too many attribute values were specified.",
     u"An undefined attribute was specified.",
     u"An internal parser error condition was reached.",
-    u"Groups or other markup are nested too deeply: the parser holds 300 states at once, "
-    u"which model groups nested about 50 deep fill.",
+    (u"Groups or other markup are nested too deeply: the parser holds 300 states at once, "
+     u"which model groups nested about 50 deep fill."),
 };
 static_assert(SgmlParser::kEngineEntries == 300, "the nesting message names the parser's limit");
 
