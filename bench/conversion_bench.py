@@ -1,93 +1,209 @@
 #!/usr/bin/env python3
-"""The converter against onsgmls on one large DocBook 4.1 document, and on one of half its size.
+"""The converter and the DTD parser against onsgmls, on every kind of document, in one report.
 
-    bench/conversion_bench.py [--build build] [--megabytes 50] [--runs 3] [--work DIR]
+    bench/conversion_bench.py [--build build] [--megabytes 20] [--kilobytes 84] [--runs 5] [--work DIR]
 
-DocBook 4.1 (Debian package docbook) is imported through dtdparse into an LGC
-file; the mapping marks every element's start and end. For each size the
-script writes a document (bench/docbook_article.py, end tags left out), then
-alternates `sg2prs` (writing its tagged text) and `onsgmls` (writing ESIS to
-/dev/null), each run under /usr/bin/time -v, and prints each one's median
-wall time, the ratio and each one's peak memory. From the two sizes it
-prints how the converter's peak memory grows per 1,000 elements."""
+Documents, each converted with an LGC file imported from its DTD (dtdparse)
+and a mapping that marks every element's start and end:
+- an HTML 4.01 Transitional page with tables (bench/html_page.py, from
+  OpenSP's release notes), --kilobytes in size;
+- a DocBook 4.1 article with the end tags that DocBook lets a writer leave
+  out left out (bench/docbook_article.py), --megabytes;
+- an element-dense document, an element every 18 bytes, with an entity
+  reference every 215 bytes (bench/dense_document.py), --megabytes;
+- the same document with the entity's text in place of each reference.
+For each, `sg2prs` (writing its tagged text) and `onsgmls` (writing ESIS to
+/dev/null) alternate, --runs times each, and the report gives each side's
+median CPU time (user and system, of the whole process), the ratio
+converter / onsgmls (below 1 when the converter is the faster) and each
+side's peak memory. The DTD parser's row: `dtd2evt` on DocBook 4.1 into a
+binary event file against `onsgmls -s` on a stub document of the same DTD.
+Last, how the converter's peak memory grows per 1,000 elements, from the
+DocBook article at its size and at half of it."""
 
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
+import tempfile
 
 from bench_runs import in_work_directory, timed
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BENCH = os.path.join(ROOT, "bench")
 BUILDERS = os.path.join(ROOT, "tests", "builders", "dtd")
 DOCBOOK = "/usr/share/sgml/docbook/dtd/4.1"
+HTML = "/usr/share/sgml/html/dtd/4.01"
 ISO_ENTITIES = "/usr/share/sgml/entities/sgml-iso-entities-8879.1986/catalog"
+CATALOG = "/etc/sgml/catalog"
+
+# What each DTD is imported from: dtdparse's catalogs and declaration, and the document element.
+DTDS = {
+    "html": (HTML + "/loose.dtd", [HTML + "/catalog", "/usr/share/sgml/html/entities/catalog"],
+             HTML + "/HTML4.decl", "HTML"),
+    "docbook": (DOCBOOK + "/docbook.dtd", [DOCBOOK + "/catalog", ISO_ENTITIES], DOCBOOK + "/docbook.dcl", "article"),
+}
 
 
 def run(command, **kwargs):
     return subprocess.run(command, check=True, **kwargs)
 
 
-def prepare(build, work):
-    """The LGC file and the mapping file."""
-    xml, desc, lgc = (os.path.join(work, name) for name in ("docbook.xml", "docbook.desc", "docbook.lgc"))
-    marks, mapping = os.path.join(work, "marks.txt"), os.path.join(work, "marks.map")
-    run(["dtdparse", "--noverbose", "--nounexpanded", "--catalog", DOCBOOK + "/catalog", "--catalog", ISO_ENTITIES,
-         "--declaration", DOCBOOK + "/docbook.dcl", "--output", xml, DOCBOOK + "/docbook.dtd"])
-    with open(desc, "w") as out:
-        run([sys.executable, os.path.join(BUILDERS, "lgc_import.py"), xml, "--doctype", "article", "--shorttag",
-             "--namecase-general"], stdout=out)
-    run([os.path.join(build, "bin", "lgcbuild"), desc, lgc])
-    with open(marks, "w") as out:
-        run([sys.executable, os.path.join(BUILDERS, "marks_mapping.py"), desc], stdout=out)
-    run([os.path.join(build, "bin", "mapbuild"), "build", marks, mapping], stdout=subprocess.DEVNULL)
-    return lgc, mapping
+def script(*words):
+    """A Python script of this tree, run with this interpreter; what it printed."""
+    return run([sys.executable] + list(words), stdout=subprocess.PIPE, text=True).stdout
 
 
-def measure(build, lgc, mapping, document, runs, work):
-    output = os.path.join(work, "out.txt")
-    converter = [os.path.join(build, "bin", "sg2prs"), document, lgc, mapping, output]
-    # ESIS to /dev/null, error messages kept.
-    reference = ["sh", "-c", 'exec onsgmls -c /etc/sgml/catalog "$0" >/dev/null', document]
-    results = {"sg2prs": [], "onsgmls": []}
+def import_dtd(build, work, name, dtd, catalogs, declaration, doctype):
+    """The LGC file and the marking mapping file of one DTD."""
+    base = os.path.join(work, name)
+    command = ["dtdparse", "--noverbose", "--nounexpanded", "--output", base + ".xml"]
+    for catalog in catalogs:
+        command += ["--catalog", catalog]
+    if declaration:
+        command += ["--declaration", declaration]
+    run(command + [dtd])
+    with open(base + ".desc", "w") as out:
+        out.write(script(os.path.join(BUILDERS, "lgc_import.py"), base + ".xml", "--doctype", doctype, "--shorttag",
+                         "--namecase-general"))
+    run([os.path.join(build, "bin", "lgcbuild"), base + ".desc", base + ".lgc"])
+    with open(base + ".marks", "w") as out:
+        out.write(script(os.path.join(BUILDERS, "marks_mapping.py"), base + ".desc"))
+    run([os.path.join(build, "bin", "mapbuild"), "build", base + ".marks", base + ".map"], stdout=subprocess.DEVNULL)
+    return base + ".lgc", base + ".map"
+
+
+def cpu_seconds(command):
+    """User and system seconds of one run, which must succeed. The process is
+    started straight from here and its own usage read when it ends: /usr/bin/time
+    counts in hundredths of a second, and the HTML page takes a few thousandths."""
+    with tempfile.TemporaryFile("w+") as printed:
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=printed)
+        _, status, usage = os.wait4(child.pid, 0)
+        if os.waitstatus_to_exitcode(status) != 0:
+            printed.seek(0)
+            raise SystemExit("failed (exit %d): %s\n%s" % (os.waitstatus_to_exitcode(status), " ".join(command),
+                                                          printed.read(2000)))
+    return usage.ru_utime + usage.ru_stime
+
+
+def peak_kilobytes(command):
+    """Peak resident kilobytes of one run, from /usr/bin/time (a child of this
+    process would count this interpreter's own memory as its peak); what the
+    command writes to its standard output (onsgmls's ESIS) goes to /dev/null."""
+    _, _, peak, status, printed = timed(["sh", "-c", 'exec "$@" >/dev/null', "sh"] + command)
+    if status != 0:
+        raise SystemExit("failed (exit %d): %s\n%s" % (status, " ".join(command), printed))
+    return peak
+
+
+def compare(ours, theirs, runs):
+    """Both commands alternated, `runs` times each: medians of CPU seconds and the peaks."""
+    times = ([], [])
     for _ in range(runs):
-        for name, command in (("sg2prs", converter), ("onsgmls", reference)):
-            wall, _, peak, status, printed = timed(command)
-            if status != 0:
-                raise SystemExit("%s failed on %s (exit %d):\n%s" % (name, document, status, printed))
-            results[name].append((wall, peak))
-    return {name: (statistics.median(w for w, _ in r), max(p for _, p in r)) for name, r in results.items()}
+        for side, command in enumerate((ours, theirs)):
+            times[side].append(cpu_seconds(command))
+    return [statistics.median(t) for t in times], [peak_kilobytes(ours), peak_kilobytes(theirs)]
+
+
+def converter(build, document, lgc, mapping, output):
+    return [os.path.join(build, "bin", "sg2prs"), document, lgc, mapping, output]
+
+
+def reference(document, *options):
+    return ["onsgmls", "-c", CATALOG] + list(options) + [document]
+
+
+def elements_converted(output):
+    """Elements in the converter's output: each start is marked "<(", and a "<"
+    of the text is doubled, so a mark is a "<(" that no doubled "<" takes."""
+    with open(output, "rb") as text:
+        data = text.read()
+    count, at = 0, data.find(b"<")
+    while at >= 0:
+        if data[at + 1:at + 2] == b"<":
+            at = data.find(b"<", at + 2)
+            continue
+        count += data[at + 1:at + 2] == b"("
+        at = data.find(b"<", at + 1)
+    return count
+
+
+def bench(args, work):
+    build = os.path.abspath(args.build)
+    html = import_dtd(build, work, "html", *DTDS["html"])
+    docbook = import_dtd(build, work, "docbook", *DTDS["docbook"])
+    page = os.path.join(work, "page.html")
+    script(os.path.join(BENCH, "html_page.py"), str(args.kilobytes), "-o", page)
+    article = os.path.join(work, "article.sgm")
+    script(os.path.join(BENCH, "docbook_article.py"), str(args.megabytes), "-o", article)
+    dense, plain = os.path.join(work, "dense.sgm"), os.path.join(work, "plain.sgm")
+    script(os.path.join(BENCH, "dense_document.py"), str(args.megabytes), "-o", dense)
+    script(os.path.join(BENCH, "dense_document.py"), str(args.megabytes), "--no-references", "-o", plain)
+    dense_dtd = import_dtd(build, work, "dense", os.path.join(work, "dense.dtd"), [], None, "doc")
+
+    output = os.path.join(work, "out.txt")
+    rows = []
+    for label, document, (lgc, mapping) in (
+            ("HTML 4.01 page with tables", page, html),
+            ("DocBook 4.1 article", article, docbook),
+            ("element-dense, entity references", dense, dense_dtd),
+            ("element-dense, no references", plain, dense_dtd)):
+        ours = converter(build, document, lgc, mapping, output)
+        (mine, theirs), peaks = compare(ours, reference(document), args.runs)
+        rows.append((label, os.path.getsize(document), elements_converted(output), mine, theirs, peaks))
+
+    # The DTD parser: DocBook 4.1 through a doctype wrapper into a binary event file.
+    doctype = '<!DOCTYPE book PUBLIC "-//OASIS//DTD DocBook V4.1//EN" "%s/docbook.dtd" []>\n' % DOCBOOK
+    wrapper, stub = os.path.join(work, "wrapper.sgm"), os.path.join(work, "stub.sgm")
+    with open(wrapper, "w") as out:
+        out.write(doctype)
+    with open(stub, "w") as out:
+        out.write(doctype + "<book><title>t</title><chapter><title>c</title><para>x</para></chapter></book>\n")
+    dtd2evt = [os.path.join(build, "bin", "dtd2evt"), wrapper, os.path.join(work, "docbook.evt")]
+    (mine, theirs), peaks = compare(dtd2evt, reference(stub, "-s", DOCBOOK + "/docbook.dcl"), args.runs)
+    rows.append(("DTD parser: dtd2evt / onsgmls -s", None, None, mine, theirs, peaks))
+
+    # Peak memory against document size: the article at half its size.
+    half = os.path.join(work, "half.sgm")
+    script(os.path.join(BENCH, "docbook_article.py"), str(args.megabytes / 2), "-o", half)
+    half_peak = peak_kilobytes(converter(build, half, *docbook, output))
+    half_elements = elements_converted(output)
+    report(rows, args.runs, half_peak, half_elements)
+
+
+def size_text(size):
+    if size is None:
+        return ""
+    return "%.0f KB" % (size / 1024) if size < 1024 * 1024 else "%.1f MB" % (size / 1024 / 1024)
+
+
+def report(rows, runs, half_peak, half_elements):
+    print("CPU time (user + system), median of %d runs each, alternated; load %.1f" % (runs, os.getloadavg()[0]))
+    print("%-34s %8s %10s %11s %11s %6s %10s %10s" % ("document", "size", "elements", "converter", "onsgmls",
+                                                       "ratio", "peak", "onsgmls"))
+    for label, size, elements, mine, theirs, (my_peak, their_peak) in rows:
+        print("%-34s %8s %10s %8.1f ms %8.1f ms %6.2f %7d kB %7d kB" % (
+            label, size_text(size), "" if elements is None else "{:,}".format(elements), mine * 1000, theirs * 1000,
+            mine / theirs, my_peak, their_peak))
+    _, _, article_elements, _, _, (article_peak, _) = rows[1]
+    print("converter peak memory growth: %.0f bytes per 1,000 elements (DocBook article, %d and %d elements)" % (
+        (article_peak - half_peak) * 1024.0 * 1000 / (article_elements - half_elements), article_elements,
+        half_elements))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build tree (default: build)")
-    parser.add_argument("--megabytes", type=float, default=50, help="size of the large document (default 50)")
-    parser.add_argument("--runs", type=int, default=3, help="runs of each, alternated (default 3)")
-    parser.add_argument("--work", help="where the files go (default: a temporary directory)")
+    parser.add_argument("--megabytes", type=float, default=20, help="size of the large documents (default 20)")
+    parser.add_argument("--kilobytes", type=float, default=84, help="about the size of the HTML page (default 84)")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each side, alternated (default 5)")
+    parser.add_argument("--work", help="where the files go, kept (default: a temporary directory)")
     args = parser.parse_args()
 
     in_work_directory(args.work, "bench-", lambda work: bench(args, work))
-
-def bench(args, work):
-    lgc, mapping = prepare(args.build, work)
-    rows = []
-    for megabytes in (args.megabytes, args.megabytes / 2):
-        document = os.path.join(work, "article-%g.sgm" % megabytes)
-        elements = int(run([sys.executable, os.path.join(ROOT, "bench", "docbook_article.py"), str(megabytes),
-                            "-o", document], stdout=subprocess.PIPE, text=True).stdout)
-        size = os.path.getsize(document) / (1024 * 1024)
-        result = measure(args.build, lgc, mapping, document, args.runs, work)
-        (conv_wall, conv_peak), (ref_wall, ref_peak) = result["sg2prs"], result["onsgmls"]
-        rows.append((elements, conv_peak))
-        print("%.1f MB, %d elements, median of %d runs:" % (size, elements, args.runs))
-        print("  sg2prs   %7.2f s  peak %8d kB" % (conv_wall, conv_peak))
-        print("  onsgmls  %7.2f s  peak %8d kB" % (ref_wall, ref_peak))
-        print("  onsgmls / sg2prs: %.2f" % (ref_wall / conv_wall))
-    (large, large_peak), (small, small_peak) = rows
-    print("sg2prs peak memory growth: %.0f bytes per 1,000 elements" %
-          ((large_peak - small_peak) * 1024.0 * 1000 / (large - small)))
 
 
 if __name__ == "__main__":

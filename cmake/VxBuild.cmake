@@ -1,12 +1,17 @@
 # Helpers shared by every CMakeLists.txt of the tree.
 
+# vx_add_child_directories([EXCEPT names...])
 # Adds every immediate child directory of the current source directory that
-# holds a CMakeLists.txt, in name order. A new stage or library needs no edit
-# of its parent.
+# holds a CMakeLists.txt, in name order, but those named. A new stage or
+# library needs no edit of its parent.
 function(vx_add_child_directories)
+  cmake_parse_arguments(D "" "" "EXCEPT" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
+  if(D_EXCEPT)
+    list(REMOVE_ITEM children ${D_EXCEPT})
+  endif()
   foreach(child IN LISTS children)
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
        AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
@@ -20,12 +25,31 @@ endfunction()
 function(vx_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(VX_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM test_precompiled)
+    # GCC 12 does not keep these warnings quiet inside the standard string's
+    # inline code when that code comes from a precompiled header: the same
+    # file compiled without one gives none of them.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    endif()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}")
+    TEST_LIST ${name}_TESTS)
+  # Labels given to gtest_discover_tests lose all but the first on their
+  # way to each test, so the labels are set by a script of our own that
+  # CTest reads after the discovered tests, from the list of their names.
+  if(T_LABELS)
+    set(labels "${T_LABELS}")
+    set(list_variable ${name}_TESTS)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake @ONLY CONTENT
+         "if(@list_variable@)\n  set_tests_properties(\${@list_variable@} PROPERTIES LABELS \"@labels@\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  endif()
 endfunction()
 
 # vx_check_exports(TARGET VERSION_SCRIPT)

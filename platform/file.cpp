@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-FileStats stats = {0, 0, 0, 0};
+FileStats stats = {};
 std::int64_t writeBudget = -1;
 std::int64_t trapBytes = 0;
 void (*writeTrap)() = nullptr;
@@ -211,6 +211,7 @@ Transfer CopyBytes(FileHandle from, FileHandle to, std::uint64_t count) {
 
 FilePosition SeekFile(FileHandle file, std::int64_t offset, SeekFrom from) {
   if (!file.IsValid()) return {-1, MapErrno(EBADF)};
+  ++stats.Seeks;
   const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
   const off_t at = ::lseek(file.Descriptor(), static_cast<off_t>(offset), whence);
   if (at < 0) return {-1, MapErrno(errno)};

@@ -89,13 +89,14 @@ bool IdentifyHandle(FileHandle file, FileIdentity* identity);
 enum class PathKind { Missing, Directory, Unreadable, Readable };
 PathKind CheckPath(const char* path);
 
-// Opens, closes, ReadFile and WriteFile calls through this layer since the
-// process started.
+// Opens, closes, ReadFile, WriteFile and SeekFile calls (a tell is a seek)
+// through this layer since the process started.
 struct FileStats {
   std::uint64_t Opens;
   std::uint64_t Closes;
   std::uint64_t Reads;
   std::uint64_t Writes;
+  std::uint64_t Seeks;
 };
 FileStats GetFileStats();
 

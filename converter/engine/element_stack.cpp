@@ -121,6 +121,7 @@ void LoadTopElementRecord() {
   if (!e) return;
   int depth = e->Depth < 0 ? 0 : e->Depth >= kStackEntries ? kStackEntries - 1 : e->Depth;
   e->Top = depth;
+  if (depth < e->ReloadLowWater) e->ReloadLowWater = std::int16_t(depth);
   // A special top (a pseudo element) reads through to its parent's record,
   // as it stood when the special entry was opened above it.
   int i = depth;

@@ -23,7 +23,8 @@ extern bool OpenElementsAtOnce;
 
 // Top = Depth; TopRecord and CurrentToken from the top entry, or from the
 // nearest entry below with a record when the top is special. CurrentToken is
-// {0, 0} when the token index lies past the element's tokens.
+// {0, 0} when the token index lies past the element's tokens. Lowers the
+// session's ReloadLowWater to the depth.
 void LoadTopElementRecord();
 
 // The pop step: Depth falls by one (journaled) and the top is reloaded.

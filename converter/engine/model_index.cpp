@@ -23,6 +23,9 @@ struct ModelIndex {
   // Per nested group id: kMatchesNothing or kMatchesSomething. Null until
   // first asked; kNoIndex when it could not be made.
   std::uint8_t* Empty;
+  // Per element: its model's names (FlatNames), null until first asked;
+  // the table itself is made on first use, kNoNames when it could not be.
+  std::uint8_t** Named;
 };
 
 class GroupScanBuilder {
@@ -150,6 +153,22 @@ std::uint8_t* BuildEmpty(std::uint16_t firstReal) {
   return marks;
 }
 
+std::uint8_t** const kNoNames = reinterpret_cast<std::uint8_t**>(std::uintptr_t(1));
+
+// The ids that `element`'s tokens name, one bit each; kNoIndex when one of
+// them is a nested group (the answer is then never read) or without the
+// memory.
+std::uint8_t* BuildFlatNames(std::uint16_t element, std::uint16_t count) {
+  const auto tokens = ElementTokens(element);
+  for (const ContentToken& token : tokens)
+    if (IsInternalElement(token.Element)) return kNoIndex;
+  std::uint8_t* named = Allocate<std::uint8_t>(count / 8u + 1u);
+  if (!named) return kNoIndex;
+  for (const ContentToken& token : tokens)
+    if (token.Element < count) named[token.Element / 8] |= std::uint8_t(1u << (token.Element % 8));
+  return named;
+}
+
 bool IsStopToken(std::uint16_t element) {
   return IsInternalElement(element) || element == kCharacterContentA || element == kCharacterContentB;
 }
@@ -219,6 +238,19 @@ std::uint8_t GroupScan::FirstAtOrAfter(std::uint16_t id, std::uint8_t k) const {
   std::uint8_t j = slots_[s].First;
   while (j < k) j = next_same_[j];
   return j;
+}
+
+bool FlatModelLacks(std::uint16_t element, std::uint16_t id) {
+  ModelIndex* index = Index();
+  if (!index || element >= index->ElementCount || id >= index->ElementCount) return false;
+  if (!index->Named) {
+    index->Named = Allocate<std::uint8_t*>(index->ElementCount + 1u);
+    if (!index->Named) index->Named = kNoNames;
+  }
+  if (index->Named == kNoNames) return false;
+  std::uint8_t*& named = index->Named[element];
+  if (!named) named = BuildFlatNames(element, index->ElementCount);
+  return named != kNoIndex && !(named[id / 8] >> (id % 8) & 1);
 }
 
 const GroupScan* GroupScanOf(std::uint16_t element) {

@@ -55,4 +55,8 @@ class GroupScan {
 // tokens outside the file, or no memory).
 const GroupScan* GroupScanOf(std::uint16_t element);
 
+// True only when `element`'s model has no nested group and none of its
+// tokens names `id`; false when one does, and whenever the index cannot say.
+bool FlatModelLacks(std::uint16_t element, std::uint16_t id);
+
 }  // namespace sg2prs

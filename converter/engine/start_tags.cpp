@@ -136,9 +136,20 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   return run;
 }
 
+// Whether a walk from the top can be seen not to meet a token of `id`
+// without walking: the top is an element whose model has no nested group
+// and names no `id`. Such a walk opens no group and pops none, so it writes
+// nothing above the top; whatever else it changes is journaled.
+bool WalkCannotMeet(std::uint16_t id) {
+  const std::uint16_t element = TopEntry().Element;
+  return !IsInternalElement(element) && !IsSpecialElementId(element) && element != kAnyElement &&
+         FlatModelLacks(element, id);
+}
+
 }  // namespace
 
 bool PassChoiceRunsAtOnce = true;
+bool InclusionsPassUnwalked = true;
 bool RestartGroupsInPlace = true;
 
 void ResetStartTagRounds() { Rounds = 0; }
@@ -217,6 +228,9 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
   // An excluded element is one the model does not accept: what can end is
   // closed for it, and it is wrapped only where nothing can close.
   const bool excluded = inclusionLevel < 0;
+  // An inclusion that the walk cannot place is undone back to where the
+  // walk began, so the walk is left out (see InclusionsPassUnwalked).
+  if (included && InclusionsPassUnwalked && WalkCannotMeet(id)) return kDecideInclusion;
 
   SaveTopTokenIndex();
   JournalStateSnapshot();

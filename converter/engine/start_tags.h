@@ -31,6 +31,14 @@ extern bool RestartGroupsInPlace;
 // ends the conversion once one event takes more than its limit.
 void ResetStartTagRounds();
 
+// True (the default): an included element that the top's model cannot place
+// (a model without nested groups that names no such token) is placed as an
+// inclusion at once. The walk that would find that out changes only what
+// the inclusion's undo of the round takes back, and the count of restarts,
+// which a start decision reads only against its value when its own tag
+// began. The engine tests turn this off to compare the two.
+extern bool InclusionsPassUnwalked;
+
 // The start-tag loop; HandleCharacterDataEvent uses it with id 32767.
 void StartTag(std::uint16_t id);
 void DecideStart(std::uint16_t id);

@@ -146,6 +146,7 @@ Status ConvertInstance(InstanceSink& sink) {
   Props->NetPending = 0;
   Instance = InstanceState{kNoTextContext, true, false};
   ForgetTagElements();
+  ForgetStoreKinds();
   const Status status = ScanInstance();
   Sink = nullptr;
   return status;

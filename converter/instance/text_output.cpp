@@ -61,21 +61,18 @@ StoreKind KindOf(std::uint8_t byte) {
   return IsWhiteSpace(byte) ? kWhiteAsIs : kAsIs;
 }
 
-// The kind of every byte, with the class words of the bytes below 128 that
-// the kinds were made from. Every run compares those words with the
-// conversion's own and makes the kinds again when they differ, so the kinds
-// always follow the class table, wherever it was changed.
+// The kind of every byte, made from the class table at the first run of a
+// scan. The class table is edited only before a scan (by the LGC loader, the
+// SGML declaration and the driver) and only read while it runs, as the tag
+// name answers assume too; each scan begins by forgetting the kinds.
 struct StoreKinds {
-  std::uint16_t Classes[128] = {};
   StoreKind Kinds[256] = {};
   bool Made = false;
 };
 StoreKinds Kinds;
 
 const StoreKind* CurrentStoreKinds() {
-  const std::uint16_t* const classes = Lgc->CharClasses;
-  if (!Kinds.Made || std::memcmp(Kinds.Classes, classes, sizeof Kinds.Classes) != 0) {
-    std::memcpy(Kinds.Classes, classes, sizeof Kinds.Classes);
+  if (!Kinds.Made) {
     for (int byte = 0; byte < 256; ++byte)
       Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
     Kinds.Made = true;
@@ -84,6 +81,8 @@ const StoreKind* CurrentStoreKinds() {
 }
 
 }  // namespace
+
+void ForgetStoreKinds() { Kinds.Made = false; }
 
 Status PutMarkupChar(std::uint8_t byte) { return InMeasuringPass() ? kOk : PutOutputChar(byte); }
 

@@ -19,16 +19,76 @@ int MemorySourceCount() {
   return count;
 }
 
-// Makes room for one more source and makes it current, its position exact
-// first so that the bytes still buffered go back to the source below.
+// Where the file is now; 0 when it cannot tell.
+std::int64_t FileOffsetOf(platform::FileHandle file) {
+  const platform::FilePosition at = platform::TellFile(file);
+  return at.Error == platform::kNoError && at.Offset > 0 ? at.Offset : 0;
+}
+
+// Moves the current source to `position` and empties the buffer, so that
+// the next read refills from there.
+void MoveSource(std::int64_t position) {
+  DocumentSource* source = Current();
+  Io.InCount = Io.InIndex = 0;
+  if (!source) return;
+  if (position < 0) position = 0;
+  if (source->Kind == kFileSource) {
+    const platform::FilePosition moved = platform::SeekFile(source->Handle, position, platform::SeekFrom::Start);
+    source->FileOffset = moved.Error == platform::kNoError ? moved.Offset : FileOffsetOf(source->Handle);
+  } else {
+    source->Position = position < source->Size ? static_cast<std::int32_t>(position) : source->Size;
+  }
+}
+
+// The spare block, made on first use; false while a file source keeps it
+// or when memory runs out.
+bool SpareBlockFree() {
+  if (Io.SpareBuffer) return true;
+  for (int i = 1; i <= Io.SourceTop; ++i)
+    if (Io.Sources[i].KeptBlock) return false;
+  Io.SpareBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(Io.BlockSize));
+  return Io.SpareBuffer != nullptr;
+}
+
+// The current source is about to have another pushed above it. A file
+// source keeps its block, and the new source reads into the spare one; any
+// other source (or a file when no spare block can be had) has its position
+// made exact, so that the bytes still buffered go back to it.
+void LeaveCurrent() {
+  DocumentSource* source = Current();
+  if (source->Kind == kFileSource && SpareBlockFree()) {
+    source->KeptBlock = Io.InBuffer;
+    source->KeptCount = Io.InCount;
+    source->KeptIndex = Io.InIndex;
+    Io.InBuffer = Io.SpareBuffer;
+    Io.SpareBuffer = nullptr;
+    return;
+  }
+  MoveSource(TellInput());
+}
+
+// The source that is current again after a pop goes on from the block it
+// kept, if any.
+void ResumeCurrent() {
+  DocumentSource* source = Current();
+  if (!source || !source->KeptBlock) return;
+  Io.SpareBuffer = Io.InBuffer;
+  Io.InBuffer = source->KeptBlock;
+  Io.InCount = source->KeptCount;
+  Io.InIndex = source->KeptIndex;
+  source->KeptBlock = nullptr;
+}
+
+// Makes room for one more source and makes it current; the source below
+// keeps or gives back what it had buffered (LeaveCurrent).
 DocumentSource* PushSource() {
-  if (Io.SourceTop) SeekInput(TellInput());
   if (Io.SourceTop + 1 > Io.SourceCapacity) {
     void* grown = ConversionHeap->Reallocate(Io.Sources, (Io.SourceTop + 2) * sizeof(DocumentSource), true);
     if (!grown) return nullptr;
     Io.Sources = static_cast<DocumentSource*>(grown);
     Io.SourceCapacity = Io.SourceTop + 1;
   }
+  if (Io.SourceTop) LeaveCurrent();
   ++Io.SourceTop;
   Io.InCount = Io.InIndex = 0;
   DocumentSource* source = Current();
@@ -59,12 +119,6 @@ std::uint32_t RefillCurrent() {
   source->Position += take;
   Io.InCount = static_cast<std::uint32_t>(take);
   return kOk;
-}
-
-// Where the file is now; 0 when it cannot tell.
-std::int64_t FileOffsetOf(platform::FileHandle file) {
-  const platform::FilePosition at = platform::TellFile(file);
-  return at.Error == platform::kNoError && at.Offset > 0 ? at.Offset : 0;
 }
 
 }  // namespace
@@ -103,6 +157,7 @@ void PopInput() {
   *source = DocumentSource{};
   --Io.SourceTop;
   Io.InCount = Io.InIndex = 0;
+  ResumeCurrent();
 }
 
 std::uint32_t RefillAndReadInputByte(std::uint8_t& byte) {
@@ -149,16 +204,17 @@ void SeekInputMark(const InputMark& mark) {
 }
 
 void SeekInput(std::int64_t position) {
-  DocumentSource* source = Current();
-  Io.InCount = Io.InIndex = 0;
-  if (!source) return;
-  if (position < 0) position = 0;
-  if (source->Kind == kFileSource) {
-    const platform::FilePosition moved = platform::SeekFile(source->Handle, position, platform::SeekFrom::Start);
-    source->FileOffset = moved.Error == platform::kNoError ? moved.Offset : FileOffsetOf(source->Handle);
-  } else {
-    source->Position = position < source->Size ? static_cast<std::int32_t>(position) : source->Size;
+  const DocumentSource* source = Current();
+  if (source && source->Kind == kFileSource && Io.InCount) {
+    // A position inside the block just read is served from the buffer: the
+    // bytes there are the file's bytes at those positions.
+    const std::int64_t blockStart = source->FileOffset - static_cast<std::int64_t>(Io.InCount);
+    if (position >= blockStart && position <= source->FileOffset) {
+      Io.InIndex = static_cast<std::uint32_t>(position - blockStart);
+      return;
+    }
   }
+  MoveSource(position);
 }
 
 }  // namespace sg2prs

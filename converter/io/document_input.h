@@ -12,11 +12,16 @@
 
 namespace sg2prs {
 
+// A push leaves the source below at its exact position: a file source keeps
+// the block it was reading (in a second buffer, made at the first push) and
+// goes on from it when it is current again; a memory source, or a file when
+// that buffer cannot be had, is sought back over the bytes not yet read.
 std::uint32_t PushFileInput(platform::FileHandle file);
 // Pushes a memory source over a copy of `count` bytes of `text`; 1 when the
 // stack already holds its most memory sources (nothing is pushed).
 std::uint32_t PushMemoryInput(const std::uint8_t* text, std::uint32_t count);
-// Removes the current source and empties the input buffer.
+// Removes the current source; the one below goes on from its kept block, or
+// refills at its next read.
 void PopInput();
 
 // The end of an entity text seen by a read that may not leave it. It never
@@ -70,6 +75,8 @@ inline std::int64_t TellInput() {
   const std::int64_t at = source.Kind == kFileSource ? source.FileOffset : source.Position;
   return at - Io.InCount + Io.InIndex;
 }
+// Sets the logical position in the current source. A file position inside
+// the block in the buffer is served from it; any other empties the buffer.
 void SeekInput(std::int64_t position);
 
 // A position together with the source it lies in.

@@ -18,6 +18,15 @@ std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
     position = OutputPosition();
     return kOk;
   }
+  // A file below the current source that kept its block stands where its
+  // reading of that block stopped.
+  for (int i = 1; i <= Io.SourceTop; ++i) {
+    const DocumentSource& source = Io.Sources[i];
+    if (source.Kind == kFileSource && source.Handle == file && source.KeptBlock) {
+      position = source.FileOffset - source.KeptCount + source.KeptIndex;
+      return kOk;
+    }
+  }
   const platform::FilePosition at = platform::TellFile(file);
   if (at.Error != platform::kNoError) return kShortWrite;
   position = at.Offset;
@@ -36,8 +45,17 @@ std::uint32_t SeekFile(platform::FileHandle file, std::int64_t position) {
     return kShortWrite;
   if (file == Io.OutputHandle) Io.OutputOffset = position;
   if (file == Io.InputHandle) Io.InCount = Io.InIndex = 0;
-  for (int i = 1; i <= Io.SourceTop; ++i)
-    if (Io.Sources[i].Kind == kFileSource && Io.Sources[i].Handle == file) Io.Sources[i].FileOffset = position;
+  for (int i = 1; i <= Io.SourceTop; ++i) {
+    DocumentSource& source = Io.Sources[i];
+    if (source.Kind != kFileSource || source.Handle != file) continue;
+    source.FileOffset = position;
+    // A kept block is of the old place: reading will refill from the new one.
+    if (source.KeptBlock) {
+      Io.SpareBuffer = source.KeptBlock;
+      source.KeptBlock = nullptr;
+      source.KeptCount = source.KeptIndex = 0;
+    }
+  }
   return kOk;
 }
 

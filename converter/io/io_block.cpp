@@ -34,13 +34,17 @@ std::uint32_t InitIoBuffers() {
 
 void FreeIoBuffers() {
   if (ConversionHeap) {
-    for (int i = 1; Io.Sources && i <= Io.SourceTop; ++i)
+    for (int i = 1; Io.Sources && i <= Io.SourceTop; ++i) {
       if (Io.Sources[i].Kind == kMemorySource) ConversionHeap->Free(Io.Sources[i].Text);
+      ConversionHeap->Free(Io.Sources[i].KeptBlock);
+    }
     ConversionHeap->Free(Io.InBuffer);
+    ConversionHeap->Free(Io.SpareBuffer);
     ConversionHeap->Free(Io.OutBuffer);
     ConversionHeap->Free(Io.Sources);
   }
   Io.InBuffer = nullptr;
+  Io.SpareBuffer = nullptr;
   Io.OutBuffer = nullptr;
   Io.Sources = nullptr;
   Io.SourceTop = 0;

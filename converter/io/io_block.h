@@ -28,6 +28,14 @@ struct DocumentSource {
   // File source: the file's offset, kept here because the scanner asks for
   // its position at every step, and asking the file costs a system call.
   std::int64_t FileOffset;
+  // File source below the current one: the block it was reading when a
+  // source was pushed above it, with its count and index. Reading goes on
+  // from it when the file is current again, so that an entity reference
+  // costs the file neither a seek nor a second read of the block. Null when
+  // nothing is kept: the unread bytes were given back to the file instead.
+  std::uint8_t* KeptBlock;
+  std::uint32_t KeptCount;
+  std::uint32_t KeptIndex;
 };
 
 struct IoBlock {
@@ -39,6 +47,10 @@ struct IoBlock {
   DocumentSource* Sources;
   std::uint16_t SourceTop;  // 0: no source (entry 0 is the empty bottom entry)
   std::uint16_t SourceCapacity;
+  // A second input block of BlockSize bytes, made at the first push above
+  // a file source, for the sources above it while the file keeps its own.
+  // Null while a file source keeps a block (the buffer is then InBuffer).
+  std::uint8_t* SpareBuffer;
   std::uint8_t* OutBuffer;
   std::uint32_t OutPending;
   platform::FileHandle OutputHandle;

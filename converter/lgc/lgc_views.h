@@ -37,8 +37,10 @@ std::span<const T> LgcSectionRange(int section, std::uint32_t first, std::uint32
   return std::span<const T>(static_cast<const T*>(s.Data) + first, count);
 }
 
-// Inline too: asked for every open element at every start tag.
-inline std::span<const ContentToken> ElementTokens(std::uint16_t element) {
+// Inline too: asked for every open element at every start tag. Always: the
+// link-time inliner of the shipped library otherwise makes it a call in
+// the walk as soon as it has one caller more.
+[[gnu::always_inline]] inline std::span<const ContentToken> ElementTokens(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
   return r ? LgcSectionRange<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount)
            : std::span<const ContentToken>();

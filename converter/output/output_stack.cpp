@@ -1,5 +1,7 @@
 #include "converter/output/output_stack.h"
 
+#include <algorithm>
+
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
@@ -40,12 +42,23 @@ struct TagRecord {
 };
 TagRecord LastStartTag = {kFreeEntry, 0, {}};
 
+// What the last build of the wanted stack read: per engine level, how many
+// wanted entries lie below it, up to the depth the build read (-1: none,
+// the next build reads the whole stack).
+int WantedBelow[kStackEntries + 1];
+int BuiltDepth = -1;
+// The output stack equals the wanted stack below this index: the lowest
+// index opened or popped since an alignment brought the two into line whole
+// (0 while an alignment runs, and after one that failed).
+int OutputLowWater = 0;
+
 constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0};
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 
 // Releases what the top entry holds and frees its slot.
 void PopEntry() {
+  if (OutputTop < OutputLowWater) OutputLowWater = OutputTop;
   OutputEntry& entry = OutputStack[OutputTop];
   if (entry.PushedContext && Session) PopElementContext(Session->MappingHandle);
   if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
@@ -56,6 +69,7 @@ void PopEntry() {
 Status OpenOutputEntry(const WantedEntry& wanted) {
   if (OutputTop + 1 >= kOutputCapacity) return kNestingOverflow;
   const bool own = wanted.Element == LastStartTag.Element && wanted.TagNumber == LastStartTag.TagNumber;
+  if (OutputTop + 1 < OutputLowWater) OutputLowWater = OutputTop + 1;
   OutputEntry& entry = OutputStack[++OutputTop];
   entry = kFreeOutputEntry;
   entry.Element = wanted.Element;
@@ -104,25 +118,36 @@ Status OpenWantedEntries(int i) {
 // and pseudo elements alike; 43 when they do not fit. `held` becomes the
 // length of the run at the bottom that the output stack already holds
 // (same element and tag number), which alignment steps over.
+//
+// Only the engine's entries from the lowest level it changed since the last
+// build are read again (Session->ReloadLowWater); the wanted entries below
+// stay as that build made them, and so does the output stack below the
+// lowest index changed since it last matched them (OutputLowWater).
 Status BuildWantedStack(int& held) {
   const std::uint16_t first = Lgc ? Lgc->FirstRealElement : 0;
-  int count = 0;
-  bool holding = true;
-  held = 0;
-  for (int i = 1; i <= Session->Depth; ++i) {
+  int from = Session->ReloadLowWater;
+  if (from > BuiltDepth + 1) from = BuiltDepth + 1;
+  if (from < 1) from = 1;
+  int count = WantedBelow[from];
+  const int unchanged = count;
+  BuiltDepth = -1;
+  for (int i = from; i <= Session->Depth; ++i) {
+    WantedBelow[i] = count;
     const OpenElementEntry& open = Session->Stack[i];
     if (open.Element < first) continue;
     if (count == kOutputCapacity) return kNestingOverflow;
-    WantedStack[count] = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
-    if (holding) {
-      holding = count <= OutputTop && OutputStack[count].Element == open.Element &&
-                OutputStack[count].TagNumber == open.TagNumber;
-      held += holding;
-    }
-    ++count;
+    WantedStack[count++] = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
   }
   for (int i = count; i <= WantedTop; ++i) WantedStack[i] = {kFreeEntry, 0, 0};
   WantedTop = count - 1;
+  BuiltDepth = Session->Depth < 0 ? 0 : Session->Depth;
+  WantedBelow[BuiltDepth + 1] = count;
+  Session->ReloadLowWater = std::int16_t(BuiltDepth + 1);
+
+  held = std::min(unchanged, OutputLowWater);
+  while (held < count && held <= OutputTop && OutputStack[held].Element == WantedStack[held].Element &&
+         OutputStack[held].TagNumber == WantedStack[held].TagNumber)
+    ++held;
   return kOk;
 }
 
@@ -156,6 +181,8 @@ void ResetOutputStacks() {
   for (WantedEntry& entry : WantedStack) entry = {kFreeEntry, 0, 0};
   for (OutputEntry& entry : OutputStack) entry = kFreeOutputEntry;
   WantedTop = OutputTop = -1;
+  BuiltDepth = -1;
+  OutputLowWater = 0;
   SequenceCounter = 0;
   LastStartTag = {kFreeEntry, 0, {}};
   FirstParagraph = true;
@@ -184,7 +211,11 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttribu
   if (Session->EngineFailed) return kOutOfMemory;
   int held = 0;
   if (const Status status = BuildWantedStack(held); status != kOk) return status;
+  // A table step may dispatch an event of its own while the stacks are out
+  // of line: its build compares the whole output stack.
+  OutputLowWater = 0;
   const Status aligned = AlignOutputStack(held);
+  if (aligned == kOk) OutputLowWater = kOutputCapacity;
   return aligned != kOk ? aligned : RefusalStatus();
 }
 

@@ -10,6 +10,7 @@
 
 #include "lgc_builder.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_seed.h"
 
 namespace reference {
 
@@ -157,7 +158,7 @@ std::string Prolog(const ReferenceDtd& dtd, const std::string& element) {
   return "<!DOCTYPE " + element + " PUBLIC \"" + dtd.PublicId + "\">";
 }
 
-int FirstSeed() { return FromEnvironment("REFERENCE_SEED", 1); }
+int FirstSeed() { return static_cast<int>(testing_support::GivenTestSeed().value_or(1) & 0x7FFFFFFF); }
 int DocumentCount(int fallback) { return FromEnvironment("REFERENCE_DOCUMENTS", fallback); }
 int ElementBudget() { return FromEnvironment("REFERENCE_ELEMENTS", 300); }
 

@@ -74,7 +74,7 @@ std::string Prolog(const ReferenceDtd& dtd, const std::string& element);
 // Up to `count` generated documents, each accepted by onsgmls, from the seeds
 // counting up from `firstSeed` (a seed whose document onsgmls rejects is
 // passed over). The first seed, the count and the size come from the
-// environment when set: REFERENCE_SEED, REFERENCE_DOCUMENTS, REFERENCE_ELEMENTS.
+// environment when set: VX_TEST_SEED, REFERENCE_DOCUMENTS, REFERENCE_ELEMENTS.
 std::vector<std::string> GenerateDocuments(const ReferenceDtd& dtd, const ImportedDtd& imported,
                                            const testing_support::ScratchDirectory& dir, int count);
 

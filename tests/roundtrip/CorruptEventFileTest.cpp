@@ -15,6 +15,7 @@
 #include "ScriptEventFile.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_seed.h"
 
 namespace roundtrip {
 namespace {
@@ -92,7 +93,8 @@ TEST(CorruptEventFileSeededTest, EveryByteFlipEndsTheRun) {
                                settings.parserLibrary};
   vx::FilterLibrary libraries[3];
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(libraries[i].Open(paths[i])) << libraries[i].Error();
-  std::mt19937 random(25);
+  const testing_support::TestSeed seed(25);
+  std::mt19937 random(seed);
   for (int run = 0; run < 2000; ++run) {
     std::string file = good;
     for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)

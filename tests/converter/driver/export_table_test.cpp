@@ -2,8 +2,10 @@
 // messages in order and what the output file holds afterwards. An output
 // takes its name only after a whole conversion: a failed one leaves an
 // earlier file under that name as it was, and no file of its own anywhere.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <set>
 
 #include "converter/driver/export.h"
@@ -18,6 +21,7 @@
 #include "converter/session/status.h"
 #include "converter/mapping/mapping_session.h"
 #include "tests/converter/driver/driver_stubs.h"
+#include "tests/support/unprivileged.h"
 
 namespace sg2prs::testing {
 namespace {
@@ -337,6 +341,32 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     c.OutputBytes = "earlier";  // not the half that was written
     return c;
   });
+}
+
+// A document that its reader may not read, converted by a user without
+// privileges (root would read it all the same): access denied, and no
+// output.
+TEST_F(ExportTable, ADocumentThatCannotBeRead) {
+  InstallStubs();
+  const std::string document = Document("text"), lgc = LgcFile(), mapping = MappingFile(), output = OutputPath();
+  ::chmod(document.c_str(), 0);
+  ::chmod(dir_.Path().c_str(), 0777);
+  const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
+    messages_.Clear();
+    std::string result =
+        std::to_string(SGMLToPressling(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str()));
+    for (const Message& message : messages_.Messages()) result += "\n" + message.Caption + ": " + message.Text;
+    return result;
+  });
+  if (!run.Result) GTEST_SKIP() << run.Why;
+  const Message denied = DocumentNotOpened(document, kDenied);
+  EXPECT_EQ(*run.Result, "13\n" + denied.Caption + ": " + denied.Text);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) left.push_back(entry.path().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> inputs = {document, lgc, mapping};
+  std::sort(inputs.begin(), inputs.end());
+  EXPECT_EQ(left, inputs);
 }
 
 TEST_F(ExportTable, DocumentsWithoutInstance) {

@@ -16,6 +16,7 @@
 #include "converter/lgc/lgc_views.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
@@ -171,11 +172,6 @@ const std::vector<std::vector<std::string>> kDtds = {
     {"d - - (s | p | q)*", "s - - CDATA", "p - - RCDATA", "q - - ANY +(n)", "n - O EMPTY"},
 };
 
-std::uint32_t Seed(std::uint32_t fixed) {
-  const char* text = std::getenv("ENGINE_SEED");
-  return text ? std::uint32_t(std::strtoul(text, nullptr, 10)) : fixed;
-}
-
 std::vector<std::uint16_t> RealIds() {
   std::vector<std::uint16_t> ids;
   for (std::uint32_t id = Lgc->FirstRealElement; id < LgcElementCount(); ++id) ids.push_back(std::uint16_t(id));
@@ -196,7 +192,7 @@ void RandomEvent(EngineRun& run, std::mt19937& random, const std::vector<std::ui
 }
 
 TEST(RewindProperty, RandomEventsRewoundToARandomBoundaryGiveTheStateBack) {
-  const std::uint32_t seed = Seed(5);
+  const testing_support::TestSeed seed(5);
   for (std::size_t d = 0; d < kDtds.size(); ++d) {
     for (std::uint32_t run_ = 0; run_ < 8; ++run_) {
       std::mt19937 random(seed * 7919 + std::uint32_t(d) * 131 + run_);
@@ -236,7 +232,7 @@ void CheckInvariants(const std::string& where) {
 }
 
 TEST(Fuzz, RandomIdsAndEventKindsKeepTheStackSound) {
-  const std::uint32_t seed = Seed(11);
+  const testing_support::TestSeed seed(11);
   for (std::size_t d = 0; d < kDtds.size(); ++d) {
     std::mt19937 random(seed * 104729 + std::uint32_t(d));
     EngineRun run(kDtds[d]);

@@ -13,16 +13,13 @@
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/converter/engine/journal_driver.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 
 namespace {
 
-std::vector<std::uint32_t> Seeds() {
-  if (const char* text = std::getenv("VX_SEED"))
-    return {std::uint32_t(std::strtoul(text, nullptr, 0))};
-  return {1, 42, 0xBEEF};
-}
+std::vector<std::uint32_t> Seeds() { return testing_support::TestSeeds({1, 42, 0xBEEF}); }
 
 // Internal groups, declared character content, mixed content, ANY, element
 // content with occurrence lists and inclusions, and w, whose 255 tokens and
@@ -67,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, JournalRewindProperty, testing::ValuesIn(Seeds()
 
 TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
   {
-    const std::uint32_t seed = GetParam();
-    SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
+    const testing_support::TestSeed seed(GetParam());
     Open(RewindDtd());
     ASSERT_EQ(Id("2"), 3);  // the nested groups come first
     JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
@@ -126,8 +122,7 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
 // while a table is read, then rewound to it. Every rewind gives back the
 // state at its mark, however much the floor let the journal drop.
 TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
-  const std::uint32_t seed = GetParam();
-  SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
+  const testing_support::TestSeed seed(GetParam());
   Open(RewindDtd());
   JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
   struct Mark {
@@ -194,8 +189,7 @@ TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
 // the same state after every step, the same stack slots above the top (a
 // rewind can bring them back), the same positions and the same journal.
 TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
-  const std::uint32_t seed = GetParam();
-  SCOPED_TRACE(testing::Message() << "seed " << seed << " (rerun with VX_SEED=" << seed << ")");
+  const testing_support::TestSeed seed(GetParam());
   struct Run {
     std::vector<EngineSnapshot> states;
     std::vector<std::vector<OpenElementEntry>> slots;  // every stack slot, now and then

@@ -1,8 +1,9 @@
 // The start-tag decision's indexes of the compiled DTD must answer what a
 // scan of the file answers: on random declarations (choice groups with
 // repeated names, nested groups, character content, inclusions and
-// exclusions), every group's scan against a walk over its tokens, and the
-// listed ids against the lists themselves.
+// exclusions), every group's scan against a walk over its tokens, the
+// listed ids against the lists themselves, and the names of models without
+// nested groups against their tokens.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "platform/heap.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_fixture.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
@@ -49,8 +51,9 @@ bool IsStop(std::uint16_t element) {
 
 TEST(ModelIndex, AnswersWhatTheFileSays) {
   int groups = 0;
+  const testing_support::TestSeed seed(0);
   for (std::uint32_t d = 0; d < 200; ++d) {
-    std::mt19937 random(d);
+    std::mt19937 random(seed + d);
     const std::vector<std::string> dtd = RandomDeclarations(random);
     std::string text;
     for (const std::string& line : dtd) text += line + "\n";
@@ -71,8 +74,16 @@ TEST(ModelIndex, AnswersWhatTheFileSays) {
       }
       ASSERT_EQ(MayBeIncludedOrExcluded(id), listed) << "id " << id;
     }
-    for (std::uint16_t element = 0; element < count; ++element) {
+    for (std::uint16_t element = 0; element < count + 1; ++element) {
       const auto tokens = ElementTokens(element);
+      bool flat = element < count;
+      for (const ContentToken& token : tokens) flat = flat && !IsInternalElement(token.Element);
+      for (std::uint16_t id = 0; id < count + 3; ++id) {
+        bool named = false;
+        for (const ContentToken& token : tokens) named = named || token.Element == id;
+        ASSERT_EQ(FlatModelLacks(element, id), flat && id < count && !named) << "element " << element << " id " << id;
+      }
+      if (element == count) continue;
       const GroupScan* scan = GroupScanOf(element);
       ASSERT_EQ(scan != nullptr, !tokens.empty()) << "element " << element;
       if (!scan) continue;

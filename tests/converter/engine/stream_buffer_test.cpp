@@ -11,6 +11,7 @@
 
 #include "converter/engine/journal.h"
 #include "tests/converter/engine/engine_heap_test.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 
@@ -18,12 +19,8 @@ namespace {
 
 using StreamBufferTest = EngineHeapTest;
 
-// Seeds for the model test: a fixed list, or the one in VX_SEED.
-std::vector<std::uint32_t> Seeds() {
-  if (const char* text = std::getenv("VX_SEED"))
-    return {std::uint32_t(std::strtoul(text, nullptr, 0))};
-  return {1, 2, 20261215};
-}
+// Seeds for the model test: a fixed list, or the one in VX_TEST_SEED.
+std::vector<std::uint32_t> Seeds() { return testing_support::TestSeeds({1, 2, 20261215}); }
 
 // The two stacks as vectors, oldest byte first.
 struct Model {
@@ -54,8 +51,8 @@ struct Model {
 enum class Phase { GrowLow, ShrinkLow, GrowHigh, ShrinkHigh, Mixed };
 
 void RunModel(std::uint32_t size, std::uint32_t block, std::uint32_t seed) {
-  SCOPED_TRACE(testing::Message() << "size " << size << " block " << block << " seed " << seed
-                                  << " (rerun with VX_SEED=" << seed << ")");
+  SCOPED_TRACE(testing::Message() << "size " << size << " block " << block);
+  const testing_support::TestSeed traced(seed);
   StreamBuffer* buffer = CreateStreamBuffer(size, block);
   ASSERT_NE(buffer, nullptr);
   SelectStreamBuffer(buffer);
@@ -201,8 +198,8 @@ TEST_F(StreamBufferTest, SizeRules) {
 // then breaks by popping below it: every byte at or above the base comes
 // back as pushed, and lengths stay those of a stack that dropped nothing.
 void RunFloorModel(std::uint32_t size, std::uint32_t block, std::uint32_t seed) {
-  SCOPED_TRACE(testing::Message() << "size " << size << " block " << block << " seed " << seed
-                                  << " (rerun with VX_SEED=" << seed << ")");
+  SCOPED_TRACE(testing::Message() << "size " << size << " block " << block);
+  const testing_support::TestSeed traced(seed);
   StreamBuffer* buffer = SelectStreamBuffer(CreateStreamBuffer(size, block));
   ASSERT_NE(buffer, nullptr);
   std::vector<std::uint8_t> low;  // every byte by its position, dropped ones included

@@ -22,14 +22,10 @@
 #include "converter/lgc/lgc_views.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
-
-std::uint32_t Seed(std::uint32_t fixed) {
-  const char* text = std::getenv("ENGINE_SEED");
-  return text ? std::uint32_t(std::strtoul(text, nullptr, 10)) : fixed;
-}
 
 // Random element declarations over the names e0 ... e<n-1>; e0 is the
 // document element.
@@ -149,12 +145,24 @@ struct Outcome {
   JournalPosition journalEnd = 0;
 };
 
+// The engine's switches between a walk's plain and quicker ways; all on by
+// default.
+struct Walks {
+  bool RunsAtOnce = true;
+  bool RestartsInPlace = true;
+  bool InclusionsUnwalked = true;
+};
+
+void SetWalks(const Walks& walks) {
+  PassChoiceRunsAtOnce = walks.RunsAtOnce;
+  RestartGroupsInPlace = walks.RestartsInPlace;
+  InclusionsPassUnwalked = walks.InclusionsUnwalked;
+}
+
 // Runs the events that `seed` chooses on `dtd`; the choices depend only on
 // the seed, so both walks see the same events.
-Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, bool runsAtOnce,
-                  bool restartsInPlace = true) {
-  PassChoiceRunsAtOnce = runsAtOnce;
-  RestartGroupsInPlace = restartsInPlace;
+Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const Walks& walks) {
+  SetWalks(walks);
   LastClosedEntry = {};  // not the session's: the last run left it
   Outcome outcome;
   EngineRun run(dtd);
@@ -221,27 +229,36 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
   return c;
 }
 
-TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
-  const std::uint32_t seed = Seed(17);
+// Runs the events of 300 random cases of `seed`, their DTDs reshaped by
+// `shape`, with the walks `slow` and then `fast`, and hands each pair of
+// outcomes where either opened to `compare`; how many it handed.
+template <class Compare>
+int CompareWalks(std::uint32_t seed, std::vector<std::string> (*shape)(std::vector<std::string>), Walks slow,
+                 Walks fast, Compare compare) {
   int compared = 0;
-  for (std::uint32_t d = 0; d < 300; ++d) {
-    const RandomCase c = MakeCase(seed, d);
+  for (std::uint32_t d = 0; d < 300 && !::testing::Test::HasFatalFailure(); ++d) {
+    const RandomCase c = MakeCase(seed, d, shape);
     SCOPED_TRACE(c.label);
-    Outcome slow, fast;
+    Outcome a, b;
     try {
-      slow = RunEvents(c.dtd, c.events, false);
-      fast = RunEvents(c.dtd, c.events, true);
+      a = RunEvents(c.dtd, c.events, slow);
+      b = RunEvents(c.dtd, c.events, fast);
     } catch (const std::exception&) {
-      PassChoiceRunsAtOnce = true;
       continue;  // a model the builder does not take
     }
-    PassChoiceRunsAtOnce = true;
-    ASSERT_EQ(slow.opened, fast.opened);
-    if (!slow.opened) continue;
+    if (!a.opened && !b.opened) continue;
     ++compared;
-    ExpectSameOutcome(slow, fast);
-    if (HasFatalFailure()) return;
+    compare(a, b);
   }
+  SetWalks(Walks{});
+  return compared;
+}
+
+TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
+  Walks slow;
+  slow.RunsAtOnce = false;
+  const testing_support::TestSeed seed(17);
+  const int compared = CompareWalks(seed, nullptr, slow, Walks{}, ExpectSameOutcome);
   // Most random DTDs build and open.
   EXPECT_GT(compared, 200);
 }
@@ -262,29 +279,46 @@ std::vector<std::string> WithNestedMixedContent(std::vector<std::string> dtd) {
 }
 
 TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
-  const std::uint32_t seed = Seed(23);
-  int compared = 0, restarted = 0;
-  for (std::uint32_t d = 0; d < 300; ++d) {
-    const RandomCase c = MakeCase(seed, d, WithNestedMixedContent);
-    SCOPED_TRACE(c.label);
-    Outcome slow, fast;
-    try {
-      slow = RunEvents(c.dtd, c.events, true, false);
-      fast = RunEvents(c.dtd, c.events, true, true);
-    } catch (const std::exception&) {
-      RestartGroupsInPlace = true;
-      continue;  // a model the builder does not take
-    }
-    RestartGroupsInPlace = true;
-    if (!slow.opened && !fast.opened) continue;
-    ++compared;
-    ExpectSameOutcome(slow, fast);
-    if (HasFatalFailure()) return;
-    // The restart writes fewer records than the pop and the open.
-    if (fast.journalEnd != slow.journalEnd) ++restarted;
-  }
+  Walks slow;
+  slow.RestartsInPlace = false;
+  int restarted = 0;
+  const testing_support::TestSeed seed(23);
+  const int compared = CompareWalks(seed, WithNestedMixedContent, slow, Walks{},
+                                    [&](const Outcome& a, const Outcome& b) {
+                                      ExpectSameOutcome(a, b);
+                                      // The restart writes fewer records than the pop and the open.
+                                      if (b.journalEnd != a.journalEnd) ++restarted;
+                                    });
   EXPECT_GT(compared, 200);
   EXPECT_GT(restarted, 50);
+}
+
+// Inclusions nearly everywhere: two of every three elements include two
+// others, beside the inclusions the maker gives.
+std::vector<std::string> WithInclusions(std::vector<std::string> dtd) {
+  const std::size_t n = dtd.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (i % 3 != 2 && dtd[i].find(" +(") == std::string::npos)
+      dtd[i] += " +(e" + std::to_string((i * 7 + 3) % n) + "|e" + std::to_string((i * 5 + 1) % n) + ")";
+  return dtd;
+}
+
+// The walk left out would have been undone whole, but a restart it made is
+// counted all the same: the counts are compared apart, and a run where they
+// differ is one where a walk was left out.
+TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
+  Walks slow;
+  slow.InclusionsUnwalked = false;
+  int unwalked = 0;
+  const testing_support::TestSeed seed(29);
+  const int compared = CompareWalks(seed, WithInclusions, slow, Walks{}, [&](const Outcome& a, Outcome b) {
+    if (!b.moments.empty() && b.moments.back().restarts != a.moments.back().restarts) ++unwalked;
+    for (std::size_t m = 0; m < b.moments.size() && m < a.moments.size(); ++m)
+      b.moments[m].restarts = a.moments[m].restarts;
+    ExpectSameOutcome(a, b);
+  });
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(unwalked, 20);
 }
 
 }  // namespace

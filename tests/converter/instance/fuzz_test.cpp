@@ -9,6 +9,7 @@
 
 #include "tests/converter/instance/instance_fixture.h"
 #include "tests/converter/instance/scan_harness.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing_instance {
 namespace {
@@ -42,7 +43,8 @@ void CheckMarkers(const std::vector<std::string>& log, const std::string& output
 
 TEST(InstanceFuzz, SeededFragments) {
   ScanHarness harness(kScannerLgc);
-  std::mt19937 random(20261215);
+  const testing_support::TestSeed seed(20261215);
+  std::mt19937 random(seed);
   for (int i = 0; i < 100000; ++i) {
     const std::string input = Generate(random);
     const HarnessScan scan = harness.Scan(input, i % 2 == 1);

@@ -58,6 +58,126 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
   EXPECT_EQ(NextStatus(), kEndOfInput);
 }
 
+// Reads and seeks of files since `before`.
+std::uint64_t FileCalls(const platform::FileStats& before) {
+  const platform::FileStats now = platform::GetFileStats();
+  return now.Reads - before.Reads + now.Seeks - before.Seeks;
+}
+
+TEST_F(IoTest, EntityTextsCostTheDocumentNoSecondRead) {
+  const std::string document = Pattern(5000);
+  const std::string entity = Pattern(3000, 7);
+  OpenDocument(document);
+  PushFileInput(Io.InputHandle);
+  // Without entities: three blocks and the read that finds the end.
+  const platform::FileStats start = platform::GetFileStats();
+  EXPECT_EQ(ReadBytes(5000), document);
+  EXPECT_EQ(NextStatus(), kEndOfInput);
+  const std::uint64_t plain = FileCalls(start);
+  EXPECT_EQ(plain, 4u);
+
+  SeekInput(0);
+  const platform::FileStats again = platform::GetFileStats();
+  std::string seen;
+  for (std::size_t at : {10u, 2047u, 2048u, 2049u, 4999u}) {
+    seen += ReadBytes(at - seen.size());
+    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), 3000), kOk);
+    EXPECT_EQ(ReadBytes(3000), entity) << "at " << at;
+  }
+  seen += ReadBytes(5000 - seen.size());
+  EXPECT_EQ(seen, document);
+  EXPECT_EQ(NextStatus(), kEndOfInput);
+  // The same four reads: the entities cost the file no call.
+  EXPECT_EQ(FileCalls(again), plain);
+}
+
+TEST_F(IoTest, TheDocumentBelowAnEntityTellsAndSeeksItsReadingPlace) {
+  const std::string document = Pattern(5000);
+  const std::uint8_t text[] = {'e', 'n'};
+  OpenDocument(document);
+  PushFileInput(Io.InputHandle);
+  ReadBytes(100);
+  PushMemoryInput(text, 2);
+  std::int64_t position = 0;
+  EXPECT_EQ(TellFile(Io.InputHandle, position), kOk);
+  EXPECT_EQ(position, 100);
+  // A seek of the document while the entity is current: after the entity,
+  // reading goes on at the new place, not in the kept block.
+  EXPECT_EQ(SeekFile(Io.InputHandle, 3000), kOk);
+  EXPECT_EQ(TellFile(Io.InputHandle, position), kOk);
+  EXPECT_EQ(position, 3000);
+  EXPECT_EQ(ReadBytes(2 + 4), "en" + document.substr(3000, 4));
+}
+
+TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
+  // Each row pushes the same texts at the same places: with the second
+  // block refused, the document is sought back instead of keeping its block;
+  // an entity inside an entity, and a second file over an entity (which
+  // gives its bytes back, since the one spare block is taken).
+  const std::string document = Pattern(5000);
+  const std::string inner = Pattern(2500, 3);
+  const std::string outer = Pattern(100, 5);
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    TearDown();
+    SetUp();
+    OpenDocument(document);
+    PushFileInput(Io.InputHandle);
+    std::string seen = ReadBytes(2040);
+    if (refused) platform::FailAllocations(3);  // after the text's copy and the stack's growth
+    ASSERT_EQ(
+        PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), static_cast<std::uint32_t>(outer.size())),
+        kOk);
+    platform::FailAllocations(0);
+    EXPECT_EQ(Io.Sources[1].KeptBlock != nullptr, !refused);
+    seen += ReadBytes(50);
+    ASSERT_EQ(
+        PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), static_cast<std::uint32_t>(inner.size())),
+        kOk);
+    seen += ReadBytes(2500 + 50 + 10);
+
+    platform::ErrorCode error;
+    const std::string second = dir_.Write("second.sgm", Pattern(3000, 9));
+    platform::FileHandle file = platform::OpenFile(second.c_str(), error);
+    ASSERT_TRUE(file.IsValid());
+    PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), 10);
+    seen += ReadBytes(4);
+    PushFileInput(file);
+    seen += ReadBytes(2100);
+    PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), 20);
+    seen += ReadBytes(20 + 900);
+    EXPECT_EQ(NextStatus(), kEndOfInput);  // the file on top ends the input
+    PopInput();
+    seen += ReadBytes(6 + 5000 - 2050);
+    EXPECT_EQ(seen, document.substr(0, 2040) + outer.substr(0, 50) + inner + outer.substr(50) +
+                        document.substr(2040, 10) + outer.substr(0, 4) + Pattern(3000, 9).substr(0, 2100) +
+                        inner.substr(0, 20) + Pattern(3000, 9).substr(2100) + outer.substr(4, 6) +
+                        document.substr(2050));
+    EXPECT_EQ(NextStatus(), kEndOfInput);
+    platform::CloseFile(file);
+  }
+}
+
+TEST_F(IoTest, ASeekInsideTheBlockReadNeedsNoCall) {
+  const std::string document = Pattern(5000);
+  OpenDocument(document);
+  PushFileInput(Io.InputHandle);
+  ReadBytes(2100);  // the second block is in the buffer: 2048 to 4095
+  const platform::FileStats start = platform::GetFileStats();
+  for (std::int64_t at : {2048, 2099, 4095, 4096}) {
+    SeekInput(at);
+    EXPECT_EQ(TellInput(), at);
+    EXPECT_EQ(NextByte(), at < 5000 ? static_cast<std::uint8_t>(document[at]) : -1) << at;
+    if (at < 4096) {
+      EXPECT_EQ(FileCalls(start), 0u) << at;
+    }
+  }
+  SeekInput(2047);  // the block before: one seek, one read
+  const platform::FileStats before = platform::GetFileStats();
+  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2047]));
+  EXPECT_EQ(FileCalls(before), 1u);
+}
+
 TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   const std::string document = Pattern(5000);
   OpenDocument(document);

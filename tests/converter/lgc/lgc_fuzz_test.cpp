@@ -8,6 +8,7 @@
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "lgc_test_support.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing_lgc {
 namespace {
@@ -49,7 +50,8 @@ void WalkEverything() {
   }
 }
 
-void Fuzz(const lgcbuild::LgcImage& image, uint32_t seed) {
+void Fuzz(const lgcbuild::LgcImage& image, uint32_t fixed) {
+  const testing_support::TestSeed seed(fixed);
   std::mt19937 random(seed);
   LgcSandbox box;
   int loaded = 0;

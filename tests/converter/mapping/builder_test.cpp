@@ -8,6 +8,7 @@
 
 #include "golden_fixture.h"
 #include "mapping_builder.h"
+#include "tests/support/test_seed.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ root
 class 3 W
 kind13 01
 )")).Data;
-  std::mt19937 random(8);
+  const testing_support::TestSeed seed(8);
+  std::mt19937 random(seed);
   for (int round = 0; round < 300; ++round) {
     Bytes damaged = file;
     for (int e = 0; e < 3; ++e) damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());

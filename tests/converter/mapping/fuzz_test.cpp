@@ -10,6 +10,7 @@
 #include "platform/heap.h"
 #include "reader_support.h"
 #include "rich_fixture.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs {
 namespace {
@@ -54,7 +55,8 @@ TEST(MappingReaderFuzz, FlippedAndOverwrittenBytesGiveDefinedStatuses) {
   const Bytes lgc = reader_support::LgcNames({{40, "para"}, {41, "LIST"}, {42, "item"}});
   testing_support::ScratchDirectory dir;
   const std::string path = dir / "fuzz.map";
-  std::mt19937 random(20261215);
+  const testing_support::TestSeed seed(20261215);
+  std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> position(0, original.size() - 1);
   std::uniform_int_distribution<int> byte(0, 255), bits(0, 7), edits(1, 4), run(1, 8);
   int loaded = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "converter/driver/export.h"
 #include "converter/engine/engine_state.h"
@@ -95,6 +96,19 @@ class CheckingSink : public InstanceSink {
       result_.DeepestContext = std::max<int>(result_.DeepestContext, session->Context->Depth);
     }
     if (!dispatched) return;
+    // The wanted stack, built from what changed since the last event, is
+    // what a read of the engine's whole stack gives.
+    std::vector<WantedEntry> read;
+    for (int i = 1; i <= Session->Depth; ++i) {
+      const OpenElementEntry& open = Session->Stack[i];
+      if (open.Element >= Lgc->FirstRealElement)
+        read.push_back({open.Element, open.TagNumber, std::uint8_t(open.Flags & kFirstOfItsKind)});
+    }
+    bool built = int(read.size()) == WantedTop + 1;
+    for (int i = 0; built && i <= WantedTop; ++i)
+      built = read[i].Element == WantedStack[i].Element && read[i].TagNumber == WantedStack[i].TagNumber &&
+              read[i].Flags == WantedStack[i].Flags;
+    if (!built) Fail(where, "wanted stack differs from the engine's stack");
     bool same = WantedTop == sg2prs::OutputTop;
     for (int i = 0; same && i <= WantedTop; ++i)
       same = WantedStack[i].Element == OutputStack[i].Element && WantedStack[i].TagNumber == OutputStack[i].TagNumber;

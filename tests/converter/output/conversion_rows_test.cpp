@@ -95,6 +95,30 @@ TEST(ConversionRows, Scoring) {
   });
 }
 
+// The tables are tried in order, first, second, third: a match in an
+// earlier table ends the search, whatever the paths of the later ones.
+TEST(ConversionRows, RuleTables) {
+  RunRows({
+      {"a rule of the second table", "rule p[align=right] table second\n start text \"2\"\n",
+       "<doc><sec><p align=right>a<p>b</doc>", "2ab"},
+      // Rules of the first two tables are matched only in a file that has
+      // the condition tables: em's rule brings them.
+      {"a rule without conditions in the second table",
+       "rule p table second\n start text \"2\"\nrule em[role=x]\n start text \"E\"\n", "<doc><sec><p>a</doc>", "2a"},
+      {"a file without condition tables", "rule p table second\n start text \"2\"\n", "<doc><sec><p>a</doc>", "a"},
+      {"the first table beats a longer path in the second",
+       "rule sec > p[align=left] table second\n start text \"2\"\nrule p[align=left]\n start text \"1\"\n",
+       "<doc><sec><p>a</doc>", "1a"},
+      {"the second table beats a longer path in the third",
+       "rule doc > sec > p\n start text \"3\"\nrule p[align=left] table second\n start text \"2\"\n",
+       "<doc><sec><p>a</doc>", "2a"},
+      {"the second table's longest path",
+       "rule p table second\n start text \"short\"\nrule sec > p table second\n start text \"long\"\n"
+       "rule em[role=x]\n start text \"E\"\n",
+       "<doc><sec><p>a</doc>", "longa"},
+  });
+}
+
 TEST(ConversionRows, Qualifiers) {
   RunRows({
       {"the first explicit p of a section", "rule p qualifier Q\n start text \"Q\"\n",
@@ -145,6 +169,9 @@ TEST(ConversionRows, AttributeLists) {
 TEST(ConversionRows, Spans) {
   RunRows({
       {"W in W", "class 3 d\nclass 7 W\n", "<doc><sec><p><em>a<em>b</em>c</em></doc>", "<$!abc>"},
+      // doc, 3, is the first real element.
+      {"a class table without the first real element is not read", "class 7 W\n",
+       "<doc><sec><p><em>a</em></doc>", "a"},
       {"Y in ^", "class 3 d\nclass 6 ^\nclass 7 Y\n", "<doc><sec><p>a<em>b</em></doc>", "<$Fab>"},
       {"W in Y", "class 3 d\nclass 6 Y\nclass 7 W\n", "<doc><sec><p>a<em>b</em></doc>", "<$Na<$!b>>"},
       {"a bracket span", "rule em\n start span \"Bold\"\n end span \"Bold\"\n", "<doc><sec><p><em>x</em></doc>",
@@ -166,6 +193,12 @@ TEST(ConversionRows, Inheritance) {
        "<doc><sec><p>a</doc>", "122(a22"},
       {"the root group last", "root\n start text \"R\"\nrule sec\n start break\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
        "<doc><sec><p>a</doc>", "<R>(aR"},
+      {"a start packet marked for inheritance is written as it stands",
+       "rule sec\n start text \"[sec]\"\nrule p\n start text \"(\" inherit\n end text \")\"\n",
+       "<doc><sec><p>a</doc>", "[sec](a)"},
+      {"an end packet takes an enclosing start packet that is itself marked",
+       "rule sec\n start text \"[sec]\" inherit\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
+       "<doc><sec><p>a</doc>", "[sec](a[sec]"},
       {"a file group headed 259 runs once", "rule p\n start head 259\n start text \"once\"\n",
        "<doc><sec><p>a</doc>", "oncea"},
   });
@@ -187,6 +220,29 @@ TEST(ConversionRows, GroupsUsedManyTimes) {
       {"groups read again at every event", "rule p\n start attr id up 1\n end attr id up 1\n",
        "<doc><sec id=a><p>x<p>y<sec id=b><p>z</doc>", "axaayabzb"},
   });
+}
+
+// An end group's attribute actions are numbered when the element starts,
+// unless the start group's last one reads an element that the mapping does
+// not name: then they find no element and write nothing.
+TEST(ConversionRows, EndGroupAfterAnUnnamedAncestor) {
+  struct Case {
+    const char* Name;
+    const char* Mapping;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"sec named", "element doc sec p\nrule p\n start attr id up 1\n end attr id up 1\n", "axa"},
+      {"sec not named", "element doc p\nrule p\n start attr id up 1\n end attr id up 1\n", "ax"},
+      {"the last start action reads p itself",
+       "element doc p\nrule p\n start attr id up 1\n start attr align up 0\n end attr id up 1\n", "aleftxa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Converted result = Convert(kDtd, c.Mapping, "<doc><sec id=a><p>x</doc>");
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(Visible(result.Bytes), c.Expected);
+  }
 }
 
 // Each element's list: the tag's attributes in their order, then the

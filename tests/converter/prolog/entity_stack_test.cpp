@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/converter/prolog/prolog_fixture.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing {
 namespace {
@@ -79,7 +80,8 @@ class EntityStackTest : public PrologTest {
 };
 
 TEST_F(EntityStackTest, RandomOperationsFollowTheModel) {
-  std::mt19937 random(7);
+  const testing_support::TestSeed seed(7);
+  std::mt19937 random(seed);
   for (int run = 0; run < 60; ++run) {
     SCOPED_TRACE(run);
     const std::size_t size = run == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, 10000)(random);

@@ -15,6 +15,7 @@
 #include "tests/converter/prolog/class_words.h"
 #include "tests/converter/prolog/package_files.h"
 #include "tests/converter/prolog/prolog_fixture.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing {
 namespace {
@@ -116,7 +117,8 @@ TEST_F(PrologTest, MutatedProloguesEndCleanly) {
   const char* configured = std::getenv("PROLOG_FUZZ_SECONDS");
   const auto budget = std::chrono::seconds(configured ? std::atoi(configured) : 10);
   const std::vector<std::string> corpus = Corpus();
-  std::mt19937 random(2026);
+  const testing_support::TestSeed seed(2026);
+  std::mt19937 random(seed);
   const auto start = std::chrono::steady_clock::now();
   int runs = 0;
   while (std::chrono::steady_clock::now() - start < budget && !HasFailure()) {

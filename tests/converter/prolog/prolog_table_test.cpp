@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/converter/prolog/prolog_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace sg2prs::testing {
 namespace {
@@ -217,17 +218,29 @@ TEST_F(PrologTable, PassesThatCannotBeOpened) {
   EXPECT_EQ(CheckDocumentFile(empty.c_str()), 0);
   EXPECT_EQ(CheckDocumentFile((dir_ / "missing.sgm").c_str()), 1);
   EXPECT_EQ(CheckDocumentFile(dir_.Path().c_str()), 2);
-  if (::geteuid() != 0) {
-    const std::string locked = Write("<!DOCTYPE d>", "locked.sgm");
-    ::chmod(locked.c_str(), 0);
-    EXPECT_EQ(CheckDocumentFile(locked.c_str()), 3);
-    EXPECT_EQ(RunPrologPass(locked.c_str(), &start), 1u);
-  }
   const PrologPassReport report = InspectPrologPass(empty.c_str());
   EXPECT_EQ(report.Status, 1u);
   EXPECT_EQ(report.PrologEnd, 0u);
   EXPECT_EQ(report.EntityDepth, 0);
   EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u);
+}
+
+// A document that its reader may not read, read by a user without
+// privileges (root would read it all the same).
+TEST_F(PrologTable, ADocumentThatCannotBeRead) {
+  const std::string locked = Write("<!DOCTYPE d>", "locked.sgm");
+  ::chmod(locked.c_str(), 0);
+  ::chmod(dir_.Path().c_str(), 0755);
+  const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
+    InstanceStartRecord start{77, {}};
+    const int check = CheckDocumentFile(locked.c_str());
+    const int pass = RunPrologPass(locked.c_str(), &start);
+    return std::to_string(check) + " " + std::to_string(pass) + " " + std::to_string(start.Offset) + " " +
+           std::to_string(ConversionHeap->LiveBlocks());
+  });
+  if (!run.Result) GTEST_SKIP() << run.Why;
+  // Unreadable, no prolog, the start never written, nothing left.
+  EXPECT_EQ(*run.Result, "3 1 77 0");
 }
 
 TEST_F(PrologTable, NamingCharactersOfTheReferenceSyntax) {

@@ -35,8 +35,7 @@ std::string HtmlLgc(bool dummyBorder = false) {
       "element head O O (title)\n"
       "element title - - (#PCDATA)\n"
       "element body O O (p|table)*\n"
-      // HTML 4.01 writes the column group without "?": the same content.
-      "element table - - (caption?, (col*|colgroup*)?, thead?, tfoot?, tbody+)\n"
+      "element table - - (caption?, (col*|colgroup*), thead?, tfoot?, tbody+)\n"
       "element caption - - (#PCDATA)\n"
       "element col - O EMPTY\n"
       "element colgroup - O (col)*\n"

@@ -16,6 +16,7 @@
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/test_table_model.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing_tables {
 namespace {
@@ -232,8 +233,7 @@ const std::vector<ModelCase>& ModelCases() {
 }
 
 TEST(TableProperty, RandomTablesOfEveryModelStayWhole) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
   for (const ModelCase& model : ModelCases()) {
     SCOPED_TRACE(model.Name);

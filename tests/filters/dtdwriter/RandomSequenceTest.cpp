@@ -1,6 +1,6 @@
 // Seeded runs of random DTD events with small arguments: every step answers
 // with a code of the protocol and every run ends. The sanitizers watch for
-// the rest. VX_DTDWRITER_SEED replays a run.
+// the rest. VX_TEST_SEED replays a run.
 
 #include <cstdlib>
 #include <random>
@@ -11,14 +11,10 @@
 #include "EventCodes.h"
 #include "FakeEnvironment.h"
 #include "WriterRun.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::dtd::test {
 namespace {
-
-std::uint32_t Seed() {
-  const char* text = std::getenv("VX_DTDWRITER_SEED");
-  return text != nullptr ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20261215;
-}
 
 // A random DTD event of the code table, with a small argument.
 vx::test::ScriptEvent RandomEvent(std::mt19937& random,
@@ -44,7 +40,7 @@ TEST(RandomSequenceTest, EveryRunEndsWithCodesOfTheProtocol) {
       EventCode::OpenMainInput, EventCode::OpenMainOutput,    EventCode::ReadRecord,
       EventCode::TextOut,       EventCode::FatalErrorMessage, EventCode::CloseInput,
       EventCode::CloseOutput,   EventCode::ParseDone};
-  const std::uint32_t seed = Seed();
+  const testing_support::TestSeed seed(20261215);
   std::mt19937 random(seed);
   RealEnvironment environment;
   for (int run = 0; run < 200; ++run) {

@@ -7,14 +7,10 @@
 
 #include "DeclarationBuilders.h"
 #include "WriterFixture.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::dtd::test {
 namespace {
-
-std::uint32_t Seed() {
-  const char* given = std::getenv("VX_DTDWRITER_SEED");
-  return given != nullptr ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : 20261215u;
-}
 
 std::u16string RandomText(std::mt19937& random, std::u16string_view alphabet, std::size_t maxLength) {
   std::u16string text(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), u' ');
@@ -67,7 +63,8 @@ TEST_F(WriterTest, CommentTextNeverHoldsADelimiter) {
     EXPECT_EQ(Content(out), c.written) << std::string(c.text.begin(), c.text.end());
     CheckCommentText(*writer, c.text);
   }
-  std::mt19937 random(Seed());
+  const testing_support::TestSeed seed(20261215);
+  std::mt19937 random(seed);
   for (int round = 0; round < 2000; ++round) CheckCommentText(*writer, RandomText(random, u"a- ", 12));
 }
 
@@ -105,7 +102,8 @@ std::u16string ReadLiteral(const std::u16string& quoted) {
 }
 
 TEST_F(WriterTest, QuotedLiteralsReadBackAsTheirUnits) {
-  std::mt19937 random(Seed());
+  const testing_support::TestSeed seed(20261215);
+  std::mt19937 random(seed);
   const std::u16string alphabet = u"\"'&%#0123456789;a \u00FF\u0100\u20AC\uFFFF";
   for (int round = 0; round < 2000; ++round) {
     const std::u16string input = RandomText(random, alphabet, 16);

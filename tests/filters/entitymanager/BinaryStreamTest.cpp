@@ -11,6 +11,7 @@
 #include "EventFileBuilder.h"
 #include "StorableCodes.h"
 #include "StreamTestSupport.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::test {
 namespace {
@@ -313,9 +314,7 @@ TEST_F(BinaryStreamTest, MutatedFilesEndCleanly) {
   base.Value(EventCode::SeqGroup, 2).Record(EventCode::EndOfData);
   const std::vector<uint8_t> original = base.bytes();
 
-  const unsigned seed = std::random_device{}();
-  std::printf("mutation seed %u\n", seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
   const std::string path = dir_ / "mutant.evt";
   for (int mutant = 0; mutant < 3000; ++mutant) {

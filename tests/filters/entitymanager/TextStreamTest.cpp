@@ -14,6 +14,7 @@
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 #include "StreamTestSupport.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::test {
 namespace {
@@ -115,9 +116,7 @@ TEST_F(TextStreamTest, FreeCountsThatGiveNothing) {
 // Random files read in random small pieces join to what a plain model of the
 // framing gives: RS, the line, RE for every line; then one end mark.
 TEST_F(TextStreamTest, PiecesJoinToTheWholeText) {
-  const unsigned seed = std::random_device{}();
-  std::printf("text split seed %u\n", seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
   const char alphabet[] = {'A', 'b', '\r', '\n', '\t', '\x01', '\xE9'};
   for (int file = 0; file < 300; ++file) {

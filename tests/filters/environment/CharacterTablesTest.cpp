@@ -14,6 +14,7 @@
 
 #include "CharacterTables.h"
 #include "RangeTable.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::env {
 namespace {
@@ -93,7 +94,8 @@ TEST(RangeTable, TreeOrderAgreesWithUpperBound) {
   EXPECT_EQ(LookupFloor(empty, 0), 0);
   EXPECT_EQ(LookupFloor(empty, 0xFFFF), 0);
 
-  std::mt19937 random(20261215);
+  const testing_support::TestSeed seed(20261215);
+  std::mt19937 random(seed);
   for (int round = 0; round < 200; ++round) {
     const auto n = static_cast<unsigned>(1 + random() % (round < 100 ? 40 : 3000));
     std::vector<uint16_t> keys(n);

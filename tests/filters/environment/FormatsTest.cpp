@@ -13,6 +13,7 @@
 
 #include "Allocation.h"
 #include "ServiceProcedures.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::env {
 namespace {
@@ -75,8 +76,7 @@ std::u16string RoundTrip(const std::u16string& text, std::string* encoded,
 }
 
 TEST(NumericReferenceFormat, RandomTextsRoundTripAtTheReportedSizesWithOrWithoutScratch) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
   const char16_t alphabet[] = {u'&', u'#', u'0', u'7', u'9', u';', u'a', u'\t', u'\n',
                                u'\r', 1, 31, 127, 128, 137, 159, 160, 255, 256, 0x263A,

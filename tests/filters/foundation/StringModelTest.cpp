@@ -1,6 +1,6 @@
 // Random edits of strings and windows against a std::u16string model. Parents
 // start small and carry a suffix, so windows grow their parent with the
-// suffix parked. Set VX_STRING_SEED to replay a run.
+// suffix parked. Set VX_TEST_SEED to replay a run.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "OwnedString.h"
 #include "StringTestSupport.h"
 #include "WindowString.h"
+#include "tests/support/test_seed.h"
 
 namespace vx {
 namespace {
@@ -113,10 +114,7 @@ void EditWindow(Model& random, OwnedString& parent, std::u16string& model) {
 }
 
 TEST(StringModel, RandomEditsMatchTheModel) {
-  std::uint32_t seed = 20261215;
-  if (const char* given = std::getenv("VX_STRING_SEED"))
-    seed = static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10));
-  std::cout << "string model seed " << seed << " (VX_STRING_SEED)\n";
+  const testing_support::TestSeed seed(20261215);
   Model random(seed);
   for (int round = 0; round < 200; ++round) {
     OwnedString s;

@@ -9,6 +9,7 @@
 #include "CharMapBuilder.h"
 #include "RangeTable.h"
 #include "WideText.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
@@ -29,7 +30,8 @@ TEST(CharMapBuilder, DigitTable)
 
 TEST(CharMapBuilder, RandomKeysAreFoundAndAgreeWithLookupFloor)
 {
-    std::mt19937 random(5107);
+    const testing_support::TestSeed seed(5107);
+    std::mt19937 random(seed);
     for (int n = 1; n <= 70; ++n) {
         CharMapBuilder builder;
         std::map<uint16_t, std::pair<uint16_t, uint16_t>> model;

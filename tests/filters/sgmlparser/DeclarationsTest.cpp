@@ -14,6 +14,7 @@
 #include "DefaultSyntax.h"
 #include "InputSource.h"
 #include "ValueList.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
@@ -90,7 +91,8 @@ TEST(DeclTable, TheFirstDefinitionWins)
 
 TEST(DeclTable, RandomNamesAgainstAModelThenClear)
 {
-    std::mt19937 random(21);
+    const testing_support::TestSeed seed(21);
+    std::mt19937 random(seed);
     DeclTable table;
     std::map<std::pair<int, std::u16string>, NamedDecl*> model;
     for (int i = 0; i < 3000; ++i) {

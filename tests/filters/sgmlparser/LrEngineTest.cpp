@@ -13,17 +13,12 @@
 #include "SentenceGenerator.h"
 #include "grammar/GrammarActions.h"
 #include "grammar/GrammarTables.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
 
 constexpr std::array<int16_t, 9> kRecovery = {263, -263, 293, 301, 289, 290, -289, -290, 0};
-
-uint64_t TestSeed()
-{
-    const char* text = std::getenv("VX_TEST_SEED");
-    return text ? std::strtoull(text, nullptr, 10) : 20261215;
-}
 
 void ReadPending(LrEngine& engine, std::vector<int>& codes)
 {
@@ -33,8 +28,7 @@ void ReadPending(LrEngine& engine, std::vector<int>& codes)
 
 TEST(LrEngine, RandomSentencesParseWithTheirCodesInDerivationOrder)
 {
-    const uint64_t seed = TestSeed();
-    std::cout << "seed " << seed << " (set VX_TEST_SEED to repeat another)\n";
+    const testing_support::TestSeed seed(20261215);
     SentenceGenerator generator(seed, 14);
     LrEngine engine;
     ASSERT_TRUE(engine.Init(&kGrammar, 20000));

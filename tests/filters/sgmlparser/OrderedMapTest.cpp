@@ -11,15 +11,10 @@
 
 #include "Allocation.h"
 #include "OrderedMap.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
-
-uint64_t TestSeed()
-{
-    const char* text = std::getenv("VX_TEST_SEED");
-    return text ? std::strtoull(text, nullptr, 10) : 1107;
-}
 
 template <int C>
 using Map = BasicOrderedMap<C>;
@@ -110,15 +105,15 @@ void RandomOperations(uint64_t seed)
 
 TEST(OrderedMap, RandomOperationsMatchAMultimap)
 {
-    const uint64_t seed = TestSeed();
-    std::cout << "seed " << seed << " (set VX_TEST_SEED to repeat another)\n";
+    const testing_support::TestSeed seed(1107);
     RandomOperations<4>(seed);
     RandomOperations<200>(seed + 1);
 }
 
 TEST(OrderedMap, FailedAllocationLeavesTheMapUnchanged)
 {
-    std::mt19937_64 random(TestSeed());
+    const testing_support::TestSeed seed(1107);
+    std::mt19937_64 random(seed);
     Map<4> map(kUnsignedKeys);
     Model model;
     int refused = 0;

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ParserFuzz.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
@@ -15,7 +16,8 @@ TEST(ParserFuzz, MutatedDtdsKeepTheRunProperties)
     const char* inputs = std::getenv("VX_PARSER_FUZZ_INPUTS");
     const int count = inputs ? std::atoi(inputs) : 20000;
     const std::vector<std::string> seeds = FuzzSeeds();
-    std::mt19937 random(22);
+    const testing_support::TestSeed seed(22);
+    std::mt19937 random(seed);
     int failures = 0;
     for (int i = 0; i < count && failures < 5; ++i) {
         const std::string text = MutateDtd(seeds, random);

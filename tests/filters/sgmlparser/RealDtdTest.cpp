@@ -20,6 +20,7 @@
 #include "FakeHost.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
@@ -238,7 +239,8 @@ TEST(RealDtdMutations, WhereOnsgmlsFindsADtdErrorSoDoWe)
         GTEST_SKIP() << "package not installed: " << strict;
     const std::string original = ReadFile(strict);
     const char specials[] = "<>()|,&%;\"'-[]";
-    std::mt19937 random(4010);
+    const testing_support::TestSeed seed(4010);
+    std::mt19937 random(seed);
     testing_support::ScratchDirectory work;
     const std::string mutant = work / "mutant.dtd";
     const std::string document = work / "doc.sgm";

@@ -20,15 +20,10 @@
 #include "TokenTrace.h"
 #include "WideText.h"
 #include "grammar/GrammarTables.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
-
-uint64_t TestSeed()
-{
-    const char* text = std::getenv("VX_TEST_SEED");
-    return text ? std::strtoull(text, nullptr, 10) : 20261215;
-}
 
 struct Result {
     int token = 0;
@@ -271,8 +266,7 @@ TEST_F(ScannerModel, AutomataAgreeWithALongestMatchModel)
 {
     const ConcreteSyntax* syntax = DefaultSyntax();
     Model model(*syntax);
-    const uint64_t seed = TestSeed();
-    std::cout << "seed " << seed << " (set VX_TEST_SEED to repeat another)\n";
+    const testing_support::TestSeed seed(20261215);
     std::mt19937_64 random(seed);
     const std::vector<std::u16string> common = {
         u"a", u"Z", u"\u00e9", u"x1", u"0", u"42", u" ", u"\t", u"\r", u"\n", u"@", u"!",

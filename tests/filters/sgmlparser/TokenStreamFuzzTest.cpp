@@ -8,15 +8,14 @@
 
 #include "SentenceGenerator.h"
 #include "TokenStreamFuzz.h"
+#include "tests/support/test_seed.h"
 
 namespace vx::sgml {
 namespace {
 
 TEST(TokenStreamFuzz, RandomStreamsKeepTheEngineSound)
 {
-    const char* text = std::getenv("VX_TEST_SEED");
-    const uint64_t seed = text ? std::strtoull(text, nullptr, 10) : 424242;
-    std::cout << "seed " << seed << " (set VX_TEST_SEED to repeat another)\n";
+    const testing_support::TestSeed seed(424242);
     std::mt19937_64 random(seed);
     SentenceGenerator sentences(seed, 16);
     auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };

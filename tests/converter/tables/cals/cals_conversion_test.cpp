@@ -12,6 +12,7 @@
 #include "cals_sgml.h"
 #include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/table_conversion.h"
+#include "tests/support/test_seed.h"
 
 namespace cals_test {
 namespace {
@@ -142,7 +143,7 @@ TEST(CalsConversion, EveryDocumentGivesTheSameBytesAloneAsAfterAnother) {
 }
 
 TEST(CalsConversion, RandomTablesMatchTheGridCalculator) {
-  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  const testing_support::TestSeed seed(0);
   std::mt19937 random(seed);
   for (int i = 0; i < 500; ++i) {
     CalsTgroup tgroup = RandomCalsTgroup(random);

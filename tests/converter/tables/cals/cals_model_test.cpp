@@ -13,6 +13,7 @@
 #include "platform/heap.h"
 #include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/model_table_checks.h"
+#include "tests/support/test_seed.h"
 
 namespace cals_test {
 namespace {
@@ -247,7 +248,7 @@ TEST(CalsRefusals, TbodyWithoutTgroupIsNoTable) {
 }
 
 TEST(CalsProperty, RandomTablesMatchTheGridCalculator) {
-  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  const testing_support::TestSeed seed(0);
   std::mt19937 random(seed);
   for (int i = 0; i < 500; ++i) {
     const CalsTgroup tgroup = RandomCalsTgroup(random);

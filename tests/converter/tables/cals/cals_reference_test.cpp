@@ -16,6 +16,7 @@
 #include "tests/converter/tables/table_markup.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_seed.h"
 
 namespace cals_test {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(CalsOnsgmls, ValidFixturesPassAndMalformedOnesFail) {
 }
 
 TEST_F(CalsOnsgmls, RandomTablesReadByOnsgmlsMatchTheCalculator) {
-  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  const testing_support::TestSeed seed(0);
   std::mt19937 random(seed);
   for (int i = 0; i < 20; ++i) {
     CalsTgroup tgroup = RandomCalsTgroup(random);
