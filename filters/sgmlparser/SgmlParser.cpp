@@ -344,6 +344,14 @@ bool SgmlParser::TakeToken(int16_t& token, bool& stop, uint16_t& code) {
   return token == 0 && RecoverFromNoToken(token, stop, code);
 }
 
+bool SgmlParser::ReportFirstError(int message, bool& stop, uint16_t& code) {
+  if (errorLevel_ != 0) return false;
+  code = ReportError(message, 0);
+  if (code == EventCode::FatalErrorMessage) return true;
+  stop = true;
+  return false;
+}
+
 bool SgmlParser::RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code) {
   // Text that no token of this state covers stays unread; a token that
   // lets the grammar go on is inserted before it.
@@ -356,11 +364,7 @@ bool SgmlParser::RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code) 
     code = Fatal(2);
     return true;
   }
-  if (errorLevel_ == 0) {
-    code = ReportError(2, 0);
-    if (code == EventCode::FatalErrorMessage) return true;
-    stop = true;
-  }
+  if (ReportFirstError(2, stop, code)) return true;
   errorLevel_ = (errorLevel_ + 64) * 2;
   sources_->token = token;
   sources_->tokenLength = 0;
@@ -385,11 +389,7 @@ bool SgmlParser::ProcessToken(int16_t token, bool& stop, uint16_t& code) {
       code = Fatal(1);
       return true;
     }
-    if (errorLevel_ == 0) {
-      code = ReportError(1, 0);
-      if (code == EventCode::FatalErrorMessage) return true;
-      stop = true;
-    }
+    if (ReportFirstError(1, stop, code)) return true;
     errorLevel_ += 64;
     if (recovery < 0) {
       // Dropped: its text is consumed at the next pass.

@@ -94,6 +94,10 @@ class SgmlParser {
   // The engine takes the token; a syntax error inserts a token that lets it
   // go on, or drops the token, with an error message.
   bool ProcessToken(int16_t token, bool& stop, uint16_t& code);
+  // The first error after the parse went well for a while (errorLevel_ 0)
+  // is reported; those that follow it while it recovers are not. True when
+  // the report turned fatal and the step ends now; else `stop` is set.
+  bool ReportFirstError(int message, bool& stop, uint16_t& code);
 
   // Dispatcher.
   uint16_t RunActions();
