@@ -75,7 +75,8 @@ Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : 
 Status Recover(Status failed, std::uint8_t c) {
   if (EndsScan(failed)) return failed;
   const bool refused = failed == kTableEventRefused;
-  if (refused && (TableReading.Pass == kMeasuringPass || (TableReading.Pass == kWritingPass && StepIsText))) return Abandon();
+  if (refused && (TableReading.Pass == kMeasuringPass || (TableReading.Pass == kWritingPass && StepIsText)))
+    return Abandon();
   // Element events are sent last in a step, and after one only the table
   // engine's statuses fail it.
   assert(!StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
