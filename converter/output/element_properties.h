@@ -1,7 +1,8 @@
 // What the output stage knows of the elements of a conversion beyond the
-// LGC file: each real element's class letter from the mapping file, and the
-// scanner's marks of the step it is reading. The driver makes the record
-// zeroed for a conversion and releases it at its end.
+// LGC file: each real element's class letter from the mapping file, and
+// what the scanner leaves for it (the output's position when the current
+// step began, and a start tag closed by a null end tag). The driver makes
+// the record zeroed for a conversion and releases it at its end.
 #pragma once
 
 #include <cstdint>
