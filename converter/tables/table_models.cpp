@@ -17,7 +17,7 @@ constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
 void SelectTableModel() {
   Tables->Model = nullptr;
   Tables->TableEvent = kNoTableEvent;
-  Tables->Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
   Tables->Abandoned = 0;
   Tables->HtmlNesting = 0;
   const std::uint16_t flags = Lgc ? Lgc->ModelFlags : 0;

@@ -1,6 +1,7 @@
 #include "converter/tables/table_passes.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "converter/engine/journal.h"
 #include "converter/instance/table_hooks.h"
@@ -8,6 +9,7 @@
 #include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/output/output_stack.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
@@ -19,6 +21,17 @@ namespace sg2prs {
 namespace {
 
 const TableModel& Model() { return *Tables->Model; }
+
+// The models match the name of the element being opened or closed; an
+// element below the first real one (the any element, a model group) has
+// none.
+void SetElementName(std::uint16_t element) {
+  std::string_view name;
+  if (element >= Lgc->FirstRealElement) name = ElementName(element);
+  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
+  if (length) std::memcpy(Tables->ElementName, name.data(), length);
+  Tables->ElementName[length] = '\0';
+}
 
 // HTML: a table inside an HTML table, and everything inside it, is no
 // model element; the nesting is counted here.
@@ -36,7 +49,7 @@ void ApplyHtmlNesting(bool end) {
 // A table read twice must be read from the document itself: an entity
 // text is gone once the reading has moved past it.
 bool StepInDocument() {
-  const std::uint16_t source = Tables->StepInput.Source;
+  const std::uint16_t source = CurrentScan.StepInput.Source;
   return source >= 1 && source <= Io.SourceTop && Io.Sources[source].Kind == kFileSource;
 }
 
@@ -57,11 +70,11 @@ Status BeginMeasuringPass() {
   Tables->LastPlaced = nullptr;
   Tables->Failure = kOk;
   Tables->Flags = 0;
-  Tables->Pass = kMeasuringPass;
+  TableReading = {kMeasuringPass, false};
   // The step began just past the tag's "<"; the table entry's parent is the
   // depth to return to, whatever the tag closed or implied before it.
-  Tables->TableInput = {Tables->StepInput.Source, Tables->StepInput.Offset - 1};
-  Tables->TableJournalMark = Tables->StepJournalMark;
+  Tables->TableInput = {CurrentScan.StepInput.Source, CurrentScan.StepInput.Offset - 1};
+  Tables->TableJournalMark = CurrentScan.StepJournalMark;
   Tables->TableOutputDepth = OutputTop - 1;
   Tables->TableOutputStart = output;
   return kOk;
@@ -72,7 +85,7 @@ Status RewindToTableStart() {
   SeekInputMark(Tables->TableInput);
   const bool failed = RewindJournal(Tables->TableJournalMark) != 0;
   DiscardJournalRedo();
-  PopOutputToTableDepth();
+  PopOutputToDepth(Tables->TableOutputDepth);
   return failed ? kOutOfMemory : kOk;
 }
 
@@ -83,23 +96,26 @@ Status Settle(Status status) { return Tables->Failure != kOk ? Tables->Failure :
 // element of the tag itself: an implied element has none.
 Status RunHandler(const OutputEntry& entry) {
   static std::uint8_t noAttributes[2] = {0, 0};
-  std::uint8_t* const list = Tables->NextAttribute;
-  if (!entry.OwnTag) Tables->NextAttribute = noAttributes;
+  std::uint8_t* const list = CurrentScan.NextAttribute;
+  if (!entry.OwnTag) CurrentScan.NextAttribute = noAttributes;
   const Status status = Settle(Tables->Element->Handler());
-  if (!entry.OwnTag) Tables->NextAttribute = list;
+  if (!entry.OwnTag) CurrentScan.NextAttribute = list;
   return status;
 }
 
-InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable};
+JournalPosition TableJournalMark() { return Tables->TableJournalMark; }
+
+InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalMark};
 
 }  // namespace
 
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
+  SetElementName(entry.Element);
   MatchTableElement(false);
   ApplyHtmlNesting(false);
-  if (Tables->Pass == kNoTablePass) {
+  if (TableReading.Pass == kNoTablePass) {
     if (Tables->Event != Tables->TableEvent || !StepInDocument()) {
       if (Model().TableFrameHook && IsFrameElement()) Model().TableFrameHook();
       return kOk;
@@ -108,7 +124,7 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
   }
   if (Tables->Event == kNoTableEvent) {
     // Inside a table only the writing pass runs the rules of other elements.
-    taken = Tables->Pass == kMeasuringPass;
+    taken = TableReading.Pass == kMeasuringPass;
     return kOk;
   }
   taken = true;
@@ -121,14 +137,15 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
 Status TableElementEnd(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
+  SetElementName(entry.Element);
   MatchTableElement(true);
   ApplyHtmlNesting(true);
-  if (Tables->Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
+  if (TableReading.Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
     DropTopOutputEntry();
     taken = true;
     return kOk;
   }
-  if (Tables->Pass == kNoTablePass || Tables->Event == kNoTableEvent) return kOk;
+  if (TableReading.Pass == kNoTablePass || Tables->Event == kNoTableEvent) return kOk;
   taken = true;
   Status status = StepTableStateMachine();
   if (status == kOk) {
@@ -137,22 +154,22 @@ Status TableElementEnd(OutputEntry& entry, bool& taken) {
     status = RunHandler(entry);
   }
   const bool tableEnd = Tables->HtmlNesting == 0 && Tables->Event == Tables->TableEvent + 1;
-  if (status == kOk && tableEnd && Tables->Pass == kMeasuringPass) {
+  if (status == kOk && tableEnd && TableReading.Pass == kMeasuringPass) {
     // Read the table again from its start tag, and write it this time. What
     // the output stack had compared is stale: the dispatch stops.
-    Tables->Pass = kWritingPass;
+    TableReading.Pass = kWritingPass;
     if (const Status rewound = RewindToTableStart(); rewound != kOk) return rewound;
     return kRestartDispatch;
   }
-  if (status == kOk && tableEnd) Tables->Pass = kNoTablePass;
+  if (status == kOk && tableEnd) TableReading.Pass = kNoTablePass;
   DropTopOutputEntry();
   return status;
 }
 
 Status AbandonTable() {
-  if (Tables->Pass == kWritingPass)
+  if (TableReading.Pass == kWritingPass)
     if (const Status status = DiscardOutputFrom(Tables->TableOutputStart); status != kOk) return status;
-  Tables->Pass = kNoTablePass;
+  TableReading = {kNoTablePass, false};
   Tables->Abandoned = 1;
   Tables->HtmlNesting = 0;
   Tables->Flags = 0;
@@ -164,8 +181,8 @@ Status AbandonTable() {
 
 void EndTableEngine() {
   if (!Tables) return;
-  if (Tables->Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
-  Tables->Pass = kNoTablePass;
+  if (TableReading.Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
+  TableReading.Pass = kNoTablePass;
   CloseTableScratchFile();
 }
 

@@ -67,14 +67,14 @@ Status StepTableStateMachine() {
 }
 
 bool NextTableAttribute() {
-  const char* name = reinterpret_cast<const char*>(Tables->NextAttribute);
+  const char* name = reinterpret_cast<const char*>(CurrentScan.NextAttribute);
   if (!name || !*name) return false;
   const std::size_t nameLength = std::strlen(name);
   const char* value = name + nameLength + 1;
   const std::size_t valueLength = std::strlen(value);
   Tables->AttributeValue = value;
   Tables->ValueLength = static_cast<std::uint16_t>(valueLength);
-  Tables->NextAttribute = reinterpret_cast<std::uint8_t*>(const_cast<char*>(value + valueLength + 1));
+  CurrentScan.NextAttribute = reinterpret_cast<std::uint8_t*>(const_cast<char*>(value + valueLength + 1));
   Tables->Attribute = Tables->Model ? FindSorted(Tables->Model->Attributes, std::string_view(name, nameLength),
                                                  &TableAttribute::Name)
                                     : nullptr;
@@ -151,7 +151,7 @@ std::uint64_t UnitFactor(char unit) {
 }  // namespace
 
 Status ParseLength(const char* text, std::uint16_t& length) {
-  constexpr std::uint64_t kTooLarge = 65536u * 30u;
+  constexpr std::uint64_t kTooLarge = std::uint64_t{65536} * 30;
   std::uint64_t integer = 0, fraction = 0;
   char unit = 'i';
   const unsigned digits = text ? ScanLength(text, integer, fraction, unit) : 0;

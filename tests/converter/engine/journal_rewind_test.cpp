@@ -89,7 +89,7 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
     };
     for (int step = 0; step < 200000 && !HasFailure(); ++step) {
       longestJournal = std::max(longestJournal, GetJournalPosition());
-      std::uint32_t r = driver.Random()() % 1000;
+      std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
       if (r < 8) {
         marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
         ASSERT_TRUE(marks.back().state.TopIsFresh);
@@ -148,7 +148,7 @@ TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
       marks.erase(marks.begin());
       SetJournalFloor(marks.front().position);
     }
-    std::uint32_t r = driver.Random()() % 1000;
+    std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
     if (r < 8) {
       marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
       if (!held && marks.size() > 6) {
@@ -203,7 +203,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
     JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
     std::vector<JournalPosition> marks = {GetJournalPosition()};
     for (int step = 0; step < 40000; ++step) {
-      const std::uint32_t r = driver.Random()() % 100;
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 100);
       if (r < 2) {
         marks.push_back(GetJournalPosition());
       } else if (r < 3 && marks.size() > 1) {

@@ -69,7 +69,7 @@ class TableServicesTest : public TablesTest {
       buffer_.append(value).push_back('\0');
     }
     buffer_.push_back('\0');
-    Tables->NextAttribute = reinterpret_cast<std::uint8_t*>(buffer_.data());
+    CurrentScan.NextAttribute = reinterpret_cast<std::uint8_t*>(buffer_.data());
   }
   std::string buffer_;
 };
@@ -134,7 +134,7 @@ TEST_F(TableServicesTest, StateMachineTakesOnlyListedEvents) {
   EXPECT_EQ(Tables->State, 0);
   Tables->Event = 4;
   ASSERT_EQ(StepTableStateMachine(), kOk);
-  for (std::uint8_t event : {0, 5, 3, 0xFF}) {
+  for (std::uint8_t event : std::initializer_list<std::uint8_t>{0, 5, 3, 0xFF}) {
     Tables->Event = event;
     EXPECT_EQ(StepTableStateMachine(), kTableEventRefused) << int(event);
     EXPECT_EQ(Tables->State, 1);
@@ -219,12 +219,12 @@ TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
       {0x48, &SwTableModel},  // sw is tried before HTML, whose slot is empty here
   };
   for (const auto& c : cases) {
-    Tables->Pass = kWritingPass;
+    TableReading.Pass = kWritingPass;
     Tables->Abandoned = 1;
     Select(c.Flags);
     EXPECT_EQ(Tables->Model, c.Model) << c.Flags;
     EXPECT_EQ(Tables->TableEvent, c.Model ? c.Model->TableEvent : kNoTableEvent) << c.Flags;
-    EXPECT_EQ(Tables->Pass, kNoTablePass);
+    EXPECT_EQ(TableReading.Pass, kNoTablePass);
     EXPECT_EQ(Tables->Abandoned, 0);
   }
 }
