@@ -9,8 +9,8 @@
 #include "tests/fuzz/export_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzzing::ExportHarness harness({.LgcDescription = "tests/fixtures/cals/cals.lgc.txt",
-                                         .MappingDescription = "tests/fixtures/cals/cals.map.txt"});
+  static fuzzing::ExportHarness harness(
+      {.LgcDescription = "tests/fixtures/cals/cals.lgc.txt", .MappingDescription = "tests/fixtures/cals/cals.map.txt"});
   harness.Convert({reinterpret_cast<const char*>(data), size});
   return 0;
 }

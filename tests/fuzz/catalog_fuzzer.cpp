@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool written = [] {
     fuzzing::WriteScratch("sample.dtd", "<!ELEMENT sample - - (#PCDATA)>\n");
     fuzzing::WriteScratch("other.ent", "<!ENTITY other \"o\">\n");
-    fuzzing::WriteScratch("sub.cat", "PUBLIC \"-//Fuzz//ENTITIES Other//EN\" other.ent\n"
-                                     "SYSTEM \"sample.dtd\" \"sample.dtd\"\n");
+    fuzzing::WriteScratch("sub.cat",
+                          "PUBLIC \"-//Fuzz//ENTITIES Other//EN\" other.ent\n"
+                          "SYSTEM \"sample.dtd\" \"sample.dtd\"\n");
     return true;
   }();
   (void)written;

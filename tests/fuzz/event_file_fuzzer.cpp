@@ -10,11 +10,11 @@
 // unloaded); the run's own loads only count them up and down again. The
 // writer keeps its run state in process-wide storage, which each run's
 // StartParse sets afresh.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include <unistd.h>
 
 #include "FilterHost.h"
 #include "FilterLibrary.h"
@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   static vx::FilterLibrary held[3];
   if (!held[0].IsOpen()) {
-    const std::string paths[] = {settings.environmentLibrary, settings.entityManagerLibrary,
-                                 settings.parserLibrary};
+    const std::string paths[] = {settings.environmentLibrary, settings.entityManagerLibrary, settings.parserLibrary};
     for (int i = 0; i < 3; ++i)
       if (!held[i].Open(paths[i])) FuzzFailure(held[i].Error());
   }

@@ -8,8 +8,8 @@
 #include "tests/fuzz/export_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzzing::ExportHarness harness({.LgcDescription = "samples/memo/memo.desc",
-                                         .Document = "samples/memo/memo.sgm"});
+  static fuzzing::ExportHarness harness(
+      {.LgcDescription = "samples/memo/memo.desc", .Document = "samples/memo/memo.sgm"});
   harness.Convert({reinterpret_cast<const char*>(data), size});
   return 0;
 }
