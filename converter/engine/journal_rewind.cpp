@@ -1,5 +1,7 @@
-// Undoing journal records, newest first. Every byte taken off the undo side
-// goes onto the redo side, which the caller drops right after the rewind.
+// Undoing journal records, newest first. The plain rewind moves every byte
+// it takes off the undo side onto the redo side; the rewind that discards
+// drops them instead, which is what the plain rewind followed at once by
+// DiscardJournalRedo leaves.
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
@@ -12,14 +14,17 @@ namespace sg2prs {
 
 namespace {
 
-// One rewind's reader of the undo side.
+// One rewind's reader of the undo side; with `KeepRedo` every byte read
+// goes onto the redo side too.
+template <bool KeepRedo>
 class Undo {
  public:
   explicit Undo(ConversionSession& e) : e_(e) {}
 
   std::uint8_t Byte() {
     std::uint8_t b = PopLowByte();
-    PushHighByte(b);  // a refused redo push only drops a byte nobody reads
+    // A refused redo push only drops a byte nobody reads.
+    if constexpr (KeepRedo) PushHighByte(b);
     return b;
   }
   std::uint16_t Word() {
@@ -45,7 +50,8 @@ class Undo {
   ConversionSession& e_;
 };
 
-bool Undo::Depth(int step) {
+template <bool KeepRedo>
+bool Undo<KeepRedo>::Depth(int step) {
   int depth = e_.Depth + step;
   if (depth < 0 || depth >= kStackEntries) return false;
   e_.Depth = std::int16_t(depth);
@@ -53,14 +59,16 @@ bool Undo::Depth(int step) {
   return true;
 }
 
-bool Undo::Level(int step) {
+template <bool KeepRedo>
+bool Undo<KeepRedo>::Level(int step) {
   int level = e_.Level + step;
   if (level < 0 || level >= kStackEntries) return false;
   e_.Level = std::int16_t(level);
   return true;
 }
 
-bool Undo::OccurrenceBit(std::uint32_t p) {
+template <bool KeepRedo>
+bool Undo<KeepRedo>::OccurrenceBit(std::uint32_t p) {
   int a = InnermostRealEntry(e_.Level);
   ClearOccurrenceBit(e_.Stack[a].OccurrenceSet, p);
   return true;
@@ -69,7 +77,8 @@ bool Undo::OccurrenceBit(std::uint32_t p) {
 // A set's bytes come off last first; the set is placed again for Top before
 // they are written back. When it cannot be placed the record is still read
 // whole, and its bytes are dropped.
-bool Undo::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize) {
+template <bool KeepRedo>
+bool Undo<KeepRedo>::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize) {
   std::uint32_t n = wordSize ? Word() : Byte();
   OpenElementEntry* top = Top();
   std::uint8_t* bytes = nullptr;
@@ -92,7 +101,8 @@ bool Undo::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize) {
   return opening == n && Opens(code);
 }
 
-bool Undo::Record(std::uint8_t code) {
+template <bool KeepRedo>
+bool Undo<KeepRedo>::Record(std::uint8_t code) {
   if (code >= kCodeStateBase) {
     if (OpenElementEntry* at = At(e_.Level)) at->State = (code >> 3) & 7;
     return true;
@@ -209,14 +219,13 @@ bool Undo::Record(std::uint8_t code) {
   }
 }
 
-}  // namespace
-
-std::uint8_t RewindJournal(JournalPosition mark) {
+template <bool KeepRedo>
+std::uint8_t Rewind(JournalPosition mark) {
   ConversionSession* e = Session;
   StreamBuffer* b = CurrentStreamBuffer();
   if (!e || !b || b->Failed) return 1;
   if (mark > GetJournalPosition() || mark < LowStackBase(*b)) return 1;
-  Undo undo(*e);
+  Undo<KeepRedo> undo(*e);
   while (GetJournalPosition() > mark) {
     bool known = undo.Record(undo.Byte());
     if (b->Failed) {
@@ -227,6 +236,17 @@ std::uint8_t RewindJournal(JournalPosition mark) {
     if (!known) return 1;
   }
   return GetJournalPosition() == mark ? 0 : 1;
+}
+
+}  // namespace
+
+std::uint8_t RewindJournal(JournalPosition mark) { return Rewind<true>(mark); }
+
+std::uint8_t RewindAndDiscardJournal(JournalPosition mark) {
+  // With the redo side empty, bringing a spilled block of the undo side back
+  // always finds room: nothing is spilled or allocated on the way.
+  DiscardJournalRedo();
+  return Rewind<false>(mark);
 }
 
 }  // namespace sg2prs

@@ -56,8 +56,7 @@ bool OpenForTag(std::uint16_t id) {
 // Undoes what this round of the tag did, back to the mark taken when the
 // round began, and drops the undone records.
 void UndoRound() {
-  RewindJournal(E().JournalMark);
-  DiscardJournalRedo();
+  RewindAndDiscardJournal(E().JournalMark);
 }
 
 // An element that a start tag names is not accepted by a special id or by

@@ -227,7 +227,7 @@ bool PushHighWord(std::uint16_t w) {
   return PushHigh(bytes, 2);
 }
 
-std::uint8_t PopLowByte() {
+std::uint8_t PopLowByteSlow() {
   std::uint8_t b = 0;
   return PopLow(&b, 1) ? b : 0;
 }

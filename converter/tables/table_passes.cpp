@@ -70,8 +70,7 @@ Status BeginMeasuringPass() {
 // The engine and the output stack as they were before the table's tag.
 Status RewindToTableStart() {
   SeekInputMark(Tables->TableInput);
-  const bool failed = RewindJournal(Tables->TableJournalMark) != 0;
-  DiscardJournalRedo();
+  const bool failed = RewindAndDiscardJournal(Tables->TableJournalMark) != 0;
   PopOutputToTableDepth();
   return failed ? kOutOfMemory : kOk;
 }

@@ -252,6 +252,134 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
   EXPECT_GT(*std::max_element(stepwise.positions.begin(), stepwise.positions.end()), 2u * 16384);
 }
 
+// The rewind that drops what it undoes leaves what the plain rewind followed
+// by the discard leaves: the same random operations, floors and rewinds, run
+// once with each, give after every rewind the same result, position and
+// floor, the same state, the same stack slots above the top and the same
+// journal below the position, and an empty redo side. Floors held for long
+// runs make the plain rewind's redo side spill and the undo side drop and
+// spill beneath it; far rewinds bring spilled blocks back.
+TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeave) {
+  const testing_support::TestSeed seed(GetParam());
+  struct AfterRewind {
+    std::uint8_t result;
+    JournalPosition position, floor, base;
+    std::uint64_t redo;
+    EngineSnapshot state;
+    std::vector<OpenElementEntry> slots;
+    std::vector<std::uint8_t> below;  // the journal's last bytes, up to 4096, from `from`
+    JournalPosition from;
+    JournalPosition distance;       // bytes undone
+    std::uint32_t spilledBefore;    // blocks of the undo side spilled before the rewind
+    std::uint32_t redoSpilled;      // blocks of the redo side spilled before the discard
+  };
+  auto run = [&](bool oneStep) {
+    std::vector<AfterRewind> out;
+    Open(RewindDtd());
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+    std::vector<JournalPosition> marks = {GetJournalPosition()};
+    auto rewind = [&](JournalPosition mark) {
+      AfterRewind after{};
+      const JournalPosition before = GetJournalPosition();
+      after.spilledBefore = CurrentStreamBuffer()->LowSpill.Count;
+      if (oneStep) {
+        after.result = RewindAndDiscardJournal(mark);
+      } else {
+        after.result = RewindJournal(mark);
+        after.redoSpilled = CurrentStreamBuffer()->HighSpillCount;
+        DiscardJournalRedo();
+      }
+      after.distance = before - GetJournalPosition();
+      while (marks.size() > 1 && marks.back() > GetJournalPosition()) marks.pop_back();
+      const StreamBuffer& b = *CurrentStreamBuffer();
+      after.position = GetJournalPosition();
+      after.floor = b.LowFloor;
+      after.base = LowStackBase(b);
+      after.redo = HighStackLength(b);
+      after.state = EngineSnapshot::Take();
+      after.slots.assign(E().Stack, E().Stack + kStackEntries);
+      after.from = std::max<JournalPosition>(after.base, after.position - std::min<JournalPosition>(after.position, 4096));
+      after.below = JournalBytes(after.from - after.base);
+      out.push_back(std::move(after));
+    };
+    auto rewindTo = [&](std::size_t i) { rewind(marks[i]); };
+    for (int step = 0; step < 120000 && !HasFailure(); ++step) {
+      const bool held = step % 40000 >= 20000;  // the floor stands at a table's mark
+      if (step % 40000 == 20000) {
+        marks.push_back(GetJournalPosition());
+        marks.erase(marks.begin(), marks.end() - 1);
+        SetJournalFloor(marks.front());
+      }
+      const std::uint32_t r = driver.Random()() % 1000;
+      if (r < 8) {
+        marks.push_back(GetJournalPosition());
+        if (!held && marks.size() > 6) {
+          marks.erase(marks.begin());
+          SetJournalFloor(marks.front());
+        }
+      } else if (r < 12 && marks.size() > 1) {
+        rewindTo(marks.size() - 1 - std::min<std::size_t>(driver.Random()() % 3, marks.size() - 2));
+      } else if (r < 13) {
+        rewindTo(marks.size() - 1);  // a mark at the position, or the last one
+      } else if (r < 14) {
+        // A mark above the position, or inside the last record: the rewind
+        // fails, having changed nothing or undone that record whole.
+        const JournalPosition position = GetJournalPosition();
+        const JournalPosition mark = position + 1 - driver.Random()() % 4;
+        if (mark >= marks.back()) rewind(mark);
+      } else {
+        driver.Step();
+      }
+      if (step % 40000 == 39999) rewindTo(0);  // the table ends
+      EXPECT_FALSE(E().EngineFailed);
+    }
+    return out;
+  };
+  const std::vector<AfterRewind> twoSteps = run(false);
+  const std::vector<AfterRewind> oneStep = run(true);
+  ASSERT_EQ(twoSteps.size(), oneStep.size());
+  auto same = [](const BitSetHandle& a, const BitSetHandle& b) {
+    return a.Size == b.Size && a.Pool == b.Pool && a.Offset == b.Offset;
+  };
+  JournalPosition longest = 0;
+  std::uint32_t mostSpilled = 0, mostRedoSpilled = 0;
+  for (std::size_t i = 0; i < twoSteps.size(); ++i) {
+    const AfterRewind& a = twoSteps[i];
+    const AfterRewind& b = oneStep[i];
+    SCOPED_TRACE("rewind " + std::to_string(i));
+    ASSERT_EQ(a.result, b.result);
+    ASSERT_EQ(a.position, b.position);
+    ASSERT_EQ(a.floor, b.floor);
+    ASSERT_EQ(a.redo, 0u);
+    ASSERT_EQ(b.redo, 0u);
+    ASSERT_TRUE(a.state == b.state) << DescribeDifferences(a.state, b.state);
+    for (int k = 0; k < kStackEntries; ++k) {
+      const OpenElementEntry& x = a.slots[k];
+      const OpenElementEntry& y = b.slots[k];
+      ASSERT_TRUE(x.Element == y.Element && x.Flags == y.Flags && x.State == y.State &&
+                  x.TokenIndex == y.TokenIndex && same(x.TokenSet, y.TokenSet) &&
+                  same(x.OccurrenceSet, y.OccurrenceSet) && x.TagNumber == y.TagNumber &&
+                  x.SavedIndex == y.SavedIndex)
+          << "slot " << k;
+    }
+    // The plain rewind's redo pushes may drop more below the floor: the
+    // bytes both still hold are the same.
+    const JournalPosition from = std::max(a.from, b.from);
+    ASSERT_TRUE(std::equal(a.below.begin() + (from - a.from), a.below.end(), b.below.begin() + (from - b.from),
+                           b.below.end()));
+    longest = std::max(longest, a.distance);
+    mostSpilled = std::max(mostSpilled, a.spilledBefore);
+    mostRedoSpilled = std::max(mostRedoSpilled, a.redoSpilled);
+  }
+  // Long rewinds brought spilled blocks back, and spilled the plain
+  // rewind's redo side.
+  EXPECT_GT(twoSteps.size(), 100u);
+  EXPECT_GT(longest, 2u * 16384);
+  EXPECT_GT(mostSpilled, 4u);
+  EXPECT_GT(mostRedoSpilled, 0u);
+  EXPECT_TRUE(std::any_of(twoSteps.begin(), twoSteps.end(), [](const AfterRewind& a) { return a.result != 0; }));
+}
+
 TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
   Open(RewindDtd());
   ASSERT_EQ(OpenElement(Id("x")), 0);
