@@ -146,6 +146,15 @@ void SetLowStackFloor(StreamBuffer& buffer, std::uint64_t floor);
 // Bytes on the high stack, spilled blocks included.
 std::uint64_t HighStackLength(const StreamBuffer& buffer);
 
+// The byte of the low stack at `position`, which must lie at or above its
+// base and below its length; the stack is left as it is.
+std::uint8_t LowStackByteAt(const StreamBuffer& buffer, std::uint64_t position);
+// Cuts the low stack back to `length` bytes and empties the high stack, as
+// popping the bytes above and dropping the redo side would. When `length`
+// lies below what was dropped, the low stack is left empty at that length:
+// its positions go on from there. The floor follows the top down.
+void CutLowStack(StreamBuffer& buffer, std::uint64_t length);
+
 // Frees the spilled blocks of the current buffer's high stack; the in-buffer
 // part is the caller's (it sets HighTop to DataSize first).
 void FreeCurrentHighSpill();

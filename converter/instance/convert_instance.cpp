@@ -99,9 +99,10 @@ Status ReadNext(std::uint8_t& c) {
 
 // The lowest journal position a rewind can still reach as a step begins:
 // the engine rewinds only within a step, and the table engine back to the
-// start of the table it is reading, in either pass.
+// start of the table it is reading, in either pass, unless it keeps the
+// engine's state at that start aside.
 std::uint64_t JournalFloor() {
-  if (Tables->Pass == kNoTablePass) return Tables->StepJournalMark;
+  if (Tables->Pass == kNoTablePass || Tables->StartKept == TableStart::Kept) return Tables->StepJournalMark;
   return std::min(Tables->StepJournalMark, Tables->TableJournalMark);
 }
 

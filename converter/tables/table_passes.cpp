@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/journal.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
@@ -62,17 +63,40 @@ Status BeginMeasuringPass() {
   // depth to return to, whatever the tag closed or implied before it.
   Tables->TableInput = {Tables->StepInput.Source, Tables->StepInput.Offset - 1};
   Tables->TableJournalMark = Tables->StepJournalMark;
+  Tables->StartKept = TableStart::Rewound;
   Tables->TableOutputDepth = OutputTop - 1;
   Tables->TableOutputStart = output;
   return kOk;
 }
 
+// The journal's records of the table's reading past which its start is
+// kept aside: a few rows of a wide table. Below it the rewind is the
+// cheaper way back (a checkpoint copies the engine's stack three times).
+constexpr JournalPosition kLongTableRecords = 8192;
+
+// Once the table's records grow long, its start is kept as a checkpoint,
+// and from the next step on the journal drops them.
+void KeepLongTableStart() {
+  if (Tables->StartKept != TableStart::Rewound || !KeepTableStarts ||
+      GetJournalPosition() - Tables->TableJournalMark < kLongTableRecords)
+    return;
+  Tables->StartKept = TakeEngineCheckpoint(Tables->TableJournalMark) ? TableStart::Kept : TableStart::CannotKeep;
+}
+
 // The engine and the output stack as they were before the table's tag.
 Status RewindToTableStart() {
   SeekInputMark(Tables->TableInput);
-  const bool failed = RewindAndDiscardJournal(Tables->TableJournalMark) != 0;
+  const bool failed = (Tables->StartKept == TableStart::Kept ? RestoreEngineCheckpoint()
+                                                              : RewindAndDiscardJournal(Tables->TableJournalMark)) != 0;
   PopOutputToTableDepth();
   return failed ? kOutOfMemory : kOk;
+}
+
+// No table is being read: the kept start goes.
+void EndTableRead() {
+  Tables->Pass = kNoTablePass;
+  Tables->StartKept = TableStart::Rewound;
+  DropEngineCheckpoint();
 }
 
 // A handler's status, unless a writer met a failure that it dropped.
@@ -93,6 +117,8 @@ InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable};
 
 }  // namespace
 
+bool KeepTableStarts = true;
+
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
@@ -105,6 +131,7 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
     }
     if (const Status status = BeginMeasuringPass(); status != kOk) return status;
   }
+  KeepLongTableStart();
   if (Tables->Event == kNoTableEvent) {
     // Inside a table only the writing pass runs the rules of other elements.
     taken = Tables->Pass == kMeasuringPass;
@@ -143,7 +170,7 @@ Status TableElementEnd(OutputEntry& entry, bool& taken) {
     if (const Status rewound = RewindToTableStart(); rewound != kOk) return rewound;
     return kRestartDispatch;
   }
-  if (status == kOk && tableEnd) Tables->Pass = kNoTablePass;
+  if (status == kOk && tableEnd) EndTableRead();
   DropTopOutputEntry();
   return status;
 }
@@ -158,13 +185,15 @@ Status AbandonTable() {
   Tables->Failure = kOk;
   CloseTableScratchFile();
   if (Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
-  return RewindToTableStart();
+  const Status status = RewindToTableStart();
+  EndTableRead();
+  return status;
 }
 
 void EndTableEngine() {
   if (!Tables) return;
   if (Tables->Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
-  Tables->Pass = kNoTablePass;
+  EndTableRead();
   CloseTableScratchFile();
 }
 
