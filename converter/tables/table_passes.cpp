@@ -122,7 +122,7 @@ bool KeepTableStarts = true;
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
-  MatchTableElement(false);
+  MatchTableElementOf(entry.Element, false);
   ApplyHtmlNesting(false);
   if (Tables->Pass == kNoTablePass) {
     if (Tables->Event != Tables->TableEvent || !StepInDocument()) {
@@ -147,7 +147,7 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
 Status TableElementEnd(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
-  MatchTableElement(true);
+  MatchTableElementOf(entry.Element, true);
   ApplyHtmlNesting(true);
   if (Tables->Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
     DropTopOutputEntry();

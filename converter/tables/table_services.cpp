@@ -38,19 +38,45 @@ int CompareTableNames(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+namespace {
+
+// The match of each element id: 0 not looked up yet, 1 no model element,
+// else 2 plus the index of its model element.
+constexpr std::size_t kMatchIds = 32768;
+std::uint8_t KeptMatches[kMatchIds];
+
+void SetMatch(const TableModelElement* element, bool end) {
+  Tables->Element = element;
+  Tables->Event = element ? static_cast<std::uint8_t>(element->StartEvent + (end ? 1 : 0)) : kNoTableEvent;
+}
+
+}  // namespace
+
 void MatchTableElement(bool end) {
-  Tables->Element = nullptr;
-  Tables->Event = kNoTableEvent;
+  SetMatch(nullptr, end);
   if (Tables->Abandoned || !Tables->Model) {
     Tables->Abandoned = 0;
     return;
   }
-  const TableModelElement* element =
-      FindSorted(Tables->Model->Elements, Tables->ElementName, &TableModelElement::Name);
-  if (!element) return;
-  Tables->Element = element;
-  Tables->Event = static_cast<std::uint8_t>(element->StartEvent + (end ? 1 : 0));
+  SetMatch(FindSorted(Tables->Model->Elements, Tables->ElementName, &TableModelElement::Name), end);
 }
+
+void MatchTableElementOf(std::uint16_t element, bool end) {
+  const TableModel* model = Tables->Model;
+  if (Tables->Abandoned || !model || element >= kMatchIds || model->Elements.size() > 250u) {
+    MatchTableElement(end);
+    return;
+  }
+  std::uint8_t& kept = KeptMatches[element];
+  if (kept == 0) {
+    MatchTableElement(end);
+    kept = static_cast<std::uint8_t>(Tables->Element ? 2 + (Tables->Element - model->Elements.data()) : 1);
+    return;
+  }
+  SetMatch(kept == 1 ? nullptr : &model->Elements[kept - 2], end);
+}
+
+void ForgetTableMatches() { std::memset(KeptMatches, 0, sizeof KeptMatches); }
 
 Status StepTableStateMachine() {
   const TableModel* model = Tables->Model;

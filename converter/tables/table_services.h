@@ -18,6 +18,13 @@ int CompareTableNames(std::string_view a, std::string_view b);
 // (the element's start event, plus 1 for an end; kNoTableEvent when it is no
 // model element). A set Abandoned makes this one match fail and is cleared.
 void MatchTableElement(bool end);
+// The same for the LGC element `element` while ElementName holds its name,
+// as it does whenever the output stack opens or closes an element: the
+// match found for an element is kept, so each element's name is looked up
+// once per instance scan.
+void MatchTableElementOf(std::uint16_t element, bool end);
+// Forgets the kept matches (the model or the LGC file changes).
+void ForgetTableMatches();
 
 // Takes the transition of Event from State: 0, or 41 with State unchanged.
 Status StepTableStateMachine();
