@@ -42,12 +42,15 @@ class Heap {
 
   // Zero-filled records: `count` objects of a trivially copyable type whose
   // all-zero bytes are its empty state.
+  // T may be a pointer type, for an array of pointers.
+  // NOLINTBEGIN(bugprone-sizeof-expression)
   template <class T>
   T* New(std::size_t count = 1) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     if (count > SIZE_MAX / sizeof(T)) return nullptr;
     return static_cast<T*>(AllocateZeroed(count * sizeof(T)));
   }
+  // NOLINTEND(bugprone-sizeof-expression)
 
  private:
   struct BlockHeader;

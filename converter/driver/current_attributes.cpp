@@ -1,9 +1,9 @@
 #include "converter/driver/current_attributes.h"
 
 #include "converter/lgc/lgc_views.h"
+#include "converter/output/attribute_lists.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
-#include "converter/tables/table_state.h"
 
 namespace sg2prs {
 
@@ -32,8 +32,8 @@ std::uint32_t BuildCurrentAttributeList() {
   }
   // A shrink that is refused leaves the list as it was made, and as good.
   void* shrunk = ConversionHeap->Reallocate(list, filled * sizeof(CurrentAttributeEntry));
-  Tables->CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list);
-  Tables->CurrentAttributeCount = filled;
+  CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list);
+  CurrentAttributeCount = filled;
   return kOk;
 }
 

@@ -1,5 +1,5 @@
 // The list of attributes whose values carry over between elements (default
-// kind 2), kept in the table state.
+// kind 2), which the output stage's attribute lists keep.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "converter/driver/document_files.h"
 
+#include "converter/instance/table_hooks.h"
 #include "converter/io/io_block.h"
+#include "converter/output/attribute_lists.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
 #include "converter/tables/table_passes.h"
@@ -61,13 +63,18 @@ void CloseConversion() {
   CloseDocumentFiles();
   if (Tables) {
     EndTableEngine();
-    ConversionHeap->Free(Tables->AttributeBuffer);
-    for (std::uint16_t i = 0; Tables->CurrentAttributeList && i < Tables->CurrentAttributeCount; ++i)
-      ConversionHeap->Free(Tables->CurrentAttributeList[i].Value);
-    ConversionHeap->Free(Tables->CurrentAttributeList);
     ConversionHeap->Free(Tables);
     Tables = nullptr;
   }
+  if (ConversionHeap) {
+    ConversionHeap->Free(CurrentScan.AttributeBuffer);
+    for (std::uint16_t i = 0; CurrentAttributeList && i < CurrentAttributeCount; ++i)
+      ConversionHeap->Free(CurrentAttributeList[i].Value);
+    ConversionHeap->Free(CurrentAttributeList);
+  }
+  CurrentScan.AttributeBuffer = CurrentScan.NextAttribute = nullptr;
+  CurrentAttributeList = nullptr;
+  CurrentAttributeCount = 0;
   FreeIoBuffers();
 }
 

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "converter/driver/real_elements.h"
+#include "converter/engine/engine_state.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/mapping/rule_matching.h"
+#include "converter/output/element_properties.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/session/session.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {

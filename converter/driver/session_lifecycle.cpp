@@ -5,15 +5,21 @@
 #include "converter/engine/element_stack.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/stream_buffer.h"
+#include "converter/instance/instance_state.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/io/char_classes.h"
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_loader.h"
+#include "converter/output/attribute_lists.h"
+#include "converter/output/element_properties.h"
+#include "converter/output/table_hooks.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/session/session.h"
 #include "converter/tables/table_state.h"
 
 namespace sg2prs {
+
+InstanceStartRecord InstanceStart = {};
 
 void ClearConversionState() {
   Session = nullptr;
@@ -23,6 +29,10 @@ void ClearConversionState() {
   Props = nullptr;
   InstanceStart = InstanceStartRecord{};
   ShortTag = 0;
+  CurrentScan = ScanState{};
+  CurrentAttributeList = nullptr;
+  CurrentAttributeCount = 0;
+  TableReading = TableReadingState{kNoTablePass, false};
   ClearIoBlock();
 }
 

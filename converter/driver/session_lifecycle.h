@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+#include "converter/prolog/prolog_pass.h"
+
 namespace sg2prs {
+
+// Where the instance of the document being converted starts.
+extern InstanceStartRecord InstanceStart;
 
 // Clears every process-wide record of a conversion (the I/O block too)
 // without releasing anything: the start of a conversion.

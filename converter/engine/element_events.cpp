@@ -2,13 +2,11 @@
 
 #include "converter/engine/content_model.h"
 #include "converter/engine/element_ids.h"
-#include "converter/lgc/lgc_views.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
+#include "converter/lgc/lgc_views.h"
 
 namespace sg2prs {
-
-void ResetStartTagRounds();
 
 namespace {
 
@@ -36,7 +34,7 @@ void ProcessTag(std::uint16_t tag) {
   } else {
     JournalTagBoundary();
   }
-  e.DataSeen &= ~1u;
+  e.DataSeen = static_cast<std::uint16_t>(e.DataSeen & ~1u);
   if (StillOverflowing(e)) return;
   if (tag & kEndTagBit)
     CloseElementByEndTag(id);

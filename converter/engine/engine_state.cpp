@@ -4,6 +4,8 @@
 
 namespace sg2prs {
 
+ConversionSession* Session = nullptr;
+
 void FreeEnginePools(ConversionSession& session) {
   for (int i = 0; i < kPoolCount; ++i) {
     EngineFree(session.TokenPools[i]);

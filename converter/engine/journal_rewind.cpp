@@ -36,9 +36,7 @@ class Undo {
     }
   }
   // The journal position the undo has reached.
-  JournalPosition Position() const {
-    return Kind == Undone::LeftInPlace ? position_ : LowStackLength(buffer_);
-  }
+  JournalPosition Position() const { return Kind == Undone::LeftInPlace ? position_ : LowStackLength(buffer_); }
   std::uint16_t Word() {
     std::uint8_t high = Byte();
     return std::uint16_t(Byte() | high << 8);

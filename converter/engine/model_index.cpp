@@ -201,7 +201,7 @@ GroupScan* GroupScanBuilder::Build(std::uint16_t element) {
   std::uint16_t slots = 4;
   while (slots < 2u * count) slots = std::uint16_t(slots * 2);
   GroupScan* scan = Allocate<GroupScan>(1);
-  std::uint8_t* bytes = Allocate<std::uint8_t>(2u * count);
+  std::uint8_t* bytes = Allocate<std::uint8_t>(std::size_t{2} * count);
   GroupScan::Slot* table = Allocate<GroupScan::Slot>(slots);
   if (!scan || !bytes || !table) {
     if (ConversionHeap) {

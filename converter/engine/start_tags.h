@@ -27,6 +27,10 @@ extern bool PassChoiceRunsAtOnce;
 // engine tests turn this off to compare the two.
 extern bool RestartGroupsInPlace;
 
+// Every element event counts the start-tag loop's rounds afresh: the loop
+// ends the conversion once one event takes more than its limit.
+void ResetStartTagRounds();
+
 // True (the default): an included element that the top's model cannot place
 // (a model without nested groups that names no such token) is placed as an
 // inclusion at once. The walk that would find that out changes only what

@@ -1,5 +1,5 @@
 // The attributes of a start tag, gathered into the tag attribute list of the
-// TableState: each as its name and its value, both NUL-terminated, the list
+// scan: each as its name and its value, both NUL-terminated, the list
 // ended by one more NUL, 2049 bytes at most. A list that would not fit fails
 // the whole tag (39).
 #include <string>
@@ -8,11 +8,11 @@
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/io/case_fold.h"
 #include "converter/io/document_input.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/tables/table_state.h"
 #include "platform/string_resources.h"
 
 namespace sg2prs {
@@ -26,8 +26,8 @@ constexpr std::size_t kMaxUnknownPrefix = 30;
 
 // Appends to the list, always keeping room for its final NUL.
 bool Append(std::uint8_t byte) {
-  if (Tables->AttributeLength + 1u >= kAttributeBufferSize) return false;
-  Tables->AttributeBuffer[Tables->AttributeLength++] = byte;
+  if (CurrentScan.AttributeLength + 1u >= kAttributeBufferSize) return false;
+  CurrentScan.AttributeBuffer[CurrentScan.AttributeLength++] = byte;
   return true;
 }
 
@@ -40,9 +40,9 @@ bool AppendText(std::string_view text) {
 // The element's attribute whose name-token group holds the token; -1 when
 // none does.
 std::int32_t FindNameTokenAttribute(std::string_view token) {
-  const std::span<const LgcAttributeRecord> attributes = ElementAttributes(Tables->TagId);
+  const std::span<const LgcAttributeRecord> attributes = ElementAttributes(CurrentScan.TagId);
   if (attributes.empty()) return -1;
-  const std::int32_t first = LgcElement(Tables->TagId)->FirstAttribute;
+  const std::int32_t first = LgcElement(CurrentScan.TagId)->FirstAttribute;
   for (std::size_t i = 0; i < attributes.size(); ++i) {
     if (attributes[i].DeclaredKind != kNameTokenGroup) continue;
     std::string_view values = AttributeValues(static_cast<std::uint16_t>(first + i));
@@ -103,7 +103,7 @@ Status ReadAttribute(const char* name, const InputMark& start, std::uint32_t& un
   std::int32_t attribute;
   std::string stored;
   if (assigned) {
-    attribute = FindAttributeIndex(name, Tables->TagId);
+    attribute = FindAttributeIndex(name, CurrentScan.TagId);
     stored = name;
     SkipWhiteSpace();
   } else {
@@ -123,29 +123,29 @@ Status ReadAttribute(const char* name, const InputMark& start, std::uint32_t& un
 }  // namespace
 
 void EmptyAttributeList() {
-  Tables->AttributeBuffer[0] = 0;
-  Tables->AttributeLength = 1;
-  Tables->AttributeCount = 0;
-  Tables->NextAttribute = Tables->AttributeBuffer;
+  CurrentScan.AttributeBuffer[0] = 0;
+  CurrentScan.AttributeLength = 1;
+  CurrentScan.AttributeCount = 0;
+  CurrentScan.NextAttribute = CurrentScan.AttributeBuffer;
 }
 
 Status ReadAttributes() {
-  Tables->AttributeBuffer[0] = 0;
-  Tables->AttributeLength = 0;
-  Tables->AttributeCount = 0;
+  CurrentScan.AttributeBuffer[0] = 0;
+  CurrentScan.AttributeLength = 0;
+  CurrentScan.AttributeCount = 0;
   std::uint32_t unknownCounter = 0;
   for (;;) {
     const InputMark start = MarkInput();
-    Tables->NextAttribute = Tables->AttributeBuffer + Tables->AttributeLength;
+    CurrentScan.NextAttribute = CurrentScan.AttributeBuffer + CurrentScan.AttributeLength;
     if (!NameFollows()) break;
     char name[kMaxNameLength + 1];
     if (const Status status = ReadName(name); status != kOk) return status;
     if (const Status status = ReadAttribute(name, start, unknownCounter); status != kOk) return status;
-    ++Tables->AttributeCount;
+    ++CurrentScan.AttributeCount;
     SkipWhiteSpace();
   }
-  Tables->AttributeBuffer[Tables->AttributeLength++] = 0;
-  Tables->NextAttribute = Tables->AttributeBuffer;
+  CurrentScan.AttributeBuffer[CurrentScan.AttributeLength++] = 0;
+  CurrentScan.NextAttribute = CurrentScan.AttributeBuffer;
   return kOk;
 }
 

@@ -5,19 +5,19 @@
 
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
-#include "converter/instance/tag_elements.h"
 #include "converter/instance/table_hooks.h"
+#include "converter/instance/tag_elements.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
+#include "converter/output/element_properties.h"
 #include "converter/output/table_hooks.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
 
 namespace sg2prs {
 
 InstanceState Instance = {};
+std::uint32_t ShortTag = 0;
 InstanceSink* Sink = nullptr;
 bool StepSentEvent = false;
 
@@ -60,7 +60,7 @@ Status RunStep(std::uint8_t c) {
 bool EndsScan(Status status) {
   return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
          status == kWorkLimitPassed ||
-         (status == kOutOfMemory && (Tables->Pass != kNoTablePass || StepSentEvent));
+         (status == kOutOfMemory && (TableReading.Pass != kNoTablePass || StepSentEvent));
 }
 
 Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }
@@ -75,16 +75,17 @@ Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : 
 Status Recover(Status failed, std::uint8_t c) {
   if (EndsScan(failed)) return failed;
   const bool refused = failed == kTableEventRefused;
-  if (refused && (Tables->Pass == kMeasuringPass || (Tables->Pass == kWritingPass && StepIsText))) return Abandon();
+  if (refused && (TableReading.Pass == kMeasuringPass || (TableReading.Pass == kWritingPass && StepIsText)))
+    return Abandon();
   // Element events are sent last in a step, and after one only the table
   // engine's statuses fail it.
   assert(!StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
-  SeekInputMark(Tables->StepInput);
-  if (!(refused && Tables->Pass == kWritingPass))
+  SeekInputMark(CurrentScan.StepInput);
+  if (!(refused && TableReading.Pass == kWritingPass))
     if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
-  Sink->MarkupRecovered(failed, Tables->StepInput.Offset - 1);
+  Sink->MarkupRecovered(failed, CurrentScan.StepInput.Offset - 1);
   const Status status = WriteTextChar(c);
-  if (status == kTableEventRefused && Tables->Pass != kNoTablePass) return Abandon();
+  if (status == kTableEventRefused && TableReading.Pass != kNoTablePass) return Abandon();
   return EndsScan(status) ? status : kOk;
 }
 
@@ -92,18 +93,18 @@ Status Recover(Status failed, std::uint8_t c) {
 Status ReadNext(std::uint8_t& c) {
   for (;;) {
     const Status status = ReadInputByte(c);
-    if (status != kEndOfInput || Tables->Pass != kMeasuringPass || !TableHooks.AbandonTable) return status;
+    if (status != kEndOfInput || TableReading.Pass != kMeasuringPass || !TableHooks.AbandonTable) return status;
     if (const Status abandoned = Abandon(); abandoned != kOk) return abandoned;
   }
 }
 
 // The lowest journal position a rewind can still reach as a step begins:
-// the engine rewinds only within a step, and the table engine back to the
-// start of the table it is reading, in either pass, unless it keeps the
-// engine's state at that start aside.
+// the engine rewinds only within a step, and the table engine as far as it
+// says (back to the start of the table it is reading, in either pass,
+// unless it keeps the engine's state at that start aside).
 std::uint64_t JournalFloor() {
-  if (Tables->Pass == kNoTablePass || Tables->StartKept == TableStart::Kept) return Tables->StepJournalMark;
-  return std::min(Tables->StepJournalMark, Tables->TableJournalMark);
+  if (TableReading.Pass == kNoTablePass || !TableHooks.TableJournalFloor) return CurrentScan.StepJournalMark;
+  return std::min(CurrentScan.StepJournalMark, TableHooks.TableJournalFloor());
 }
 
 Status ScanInstance() {
@@ -111,8 +112,8 @@ Status ScanInstance() {
   if (const Status status = ReadInputByte(c); status != kOk) return status;
   for (;;) {
     Props->OutputMark = OutputPosition();
-    Tables->StepInput = MarkInput();
-    Tables->StepJournalMark = Sink->GetJournalPosition();
+    CurrentScan.StepInput = MarkInput();
+    CurrentScan.StepJournalMark = Sink->GetJournalPosition();
     Sink->SetJournalFloor(JournalFloor());
     StepSentEvent = false;
     StepIsText = false;
@@ -128,7 +129,8 @@ Status ScanInstance() {
 
 }  // namespace
 
-InstanceTableHooks TableHooks = {nullptr, nullptr};
+InstanceTableHooks TableHooks = {nullptr, nullptr, nullptr};
+ScanState CurrentScan = {};
 
 Status SendElementEvent(std::uint16_t element, ElementEvent event) {
   StepSentEvent = true;
@@ -138,8 +140,8 @@ Status SendElementEvent(std::uint16_t element, ElementEvent event) {
 Status ConvertInstance(InstanceSink& sink) {
   Sink = &sink;
   if (TableHooks.SelectTableModel) TableHooks.SelectTableModel();
-  if (!Tables->AttributeBuffer &&
-      !(Tables->AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(kAttributeBufferSize))))
+  if (!CurrentScan.AttributeBuffer &&
+      !(CurrentScan.AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(kAttributeBufferSize))))
     return kOutOfMemory;
   EmptyAttributeList();
   Sink->ResetOutputStacks();

@@ -24,5 +24,8 @@ struct InstanceState {
 };
 
 extern InstanceState Instance;
+// 1 when the document may use SHORTTAG forms: the driver sets it from the
+// LGC file's features before the scan.
+extern std::uint32_t ShortTag;
 
 }  // namespace sg2prs

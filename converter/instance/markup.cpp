@@ -3,13 +3,12 @@
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/instance/tag_elements.h"
 #include "converter/io/document_input.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
 
 namespace sg2prs {
 
@@ -39,7 +38,7 @@ Status HandleEndTagMarkup() {
   UnreadInputByte();
   char name[kMaxNameLength + 1];
   if (const Status status = ReadName(name); status != kOk) return status;
-  std::uint16_t element = Tables->TagId;
+  std::uint16_t element = CurrentScan.TagId;
   if (!FindTagElement(element, name)) return kNotMarkup;
   // In character content only the end tag of the element itself ends it.
   if (InCharacterContent() && element != Sink->TopOutputElement()) return kNotMarkup;
@@ -53,8 +52,7 @@ Status HandleEmptyStartTag() {
     element = Lgc->DefaultElement;
     if (!IsRealElement(element)) return kNotMarkup;
   }
-  Tables->TagId = element;
-  SetElementName(element);
+  CurrentScan.TagId = element;
   EmptyAttributeList();
   Instance.StartOfContent = false;
   return SendElementEvent(element, ElementEvent::Start);
@@ -79,10 +77,11 @@ Status HandleMarkup() {
       break;
   }
   UnreadInputByte();
-  if (const Status status = ReadName(Tables->ElementName); status != kOk) return status;
-  std::uint16_t element = Tables->TagId;
-  if (!FindTagElement(element, Tables->ElementName)) return kNotMarkup;
-  Tables->TagId = element;
+  char name[kMaxNameLength + 1];
+  if (const Status status = ReadName(name); status != kOk) return status;
+  std::uint16_t element = CurrentScan.TagId;
+  if (!FindTagElement(element, name)) return kNotMarkup;
+  CurrentScan.TagId = element;
   return HandleStartTag();
 }
 

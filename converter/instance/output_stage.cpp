@@ -1,10 +1,12 @@
 // The scanner's default sink: the output element stack, which runs the
-// element engine on every event. The text context it leaves is the
-// scanner's, so it is handed over after every event.
+// element engine on every event. A start tag's attributes go with its
+// event; the text context the stack leaves is the scanner's, so it is
+// handed over after every event.
 #include "converter/engine/element_stack.h"
 #include "converter/engine/journal.h"
 #include "converter/instance/convert_instance.h"
 #include "converter/instance/instance_state.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/output/output_stack.h"
 
 namespace sg2prs {
@@ -15,7 +17,9 @@ class OutputStage final : public InstanceSink {
  public:
   void ResetOutputStacks() override { ::sg2prs::ResetOutputStacks(); }
   Status DispatchElementEvent(std::uint16_t element, ElementEvent event) override {
-    const Status status = ::sg2prs::DispatchElementEvent(element, static_cast<OutputEvent>(event));
+    TagAttributeList attributes = {};
+    if (event == ElementEvent::Start) attributes = {CurrentScan.AttributeBuffer, CurrentScan.AttributeLength};
+    const Status status = ::sg2prs::DispatchElementEvent(element, static_cast<OutputEvent>(event), attributes);
     Instance.TextContext = OutputTextContext();
     return status;
   }

@@ -33,7 +33,6 @@ void ForgetStoreKinds();
 // A byte of copied markup (comments, processing instructions): written with
 // the escape rule only, and not at all in a table's measuring pass.
 Status PutMarkupChar(std::uint8_t byte);
-bool InMeasuringPass();
 
 // After "<", "&" and "<!".
 Status HandleMarkup();
@@ -42,14 +41,12 @@ Status HandleMarkupDeclaration();
 // After "<?".
 Status CopyProcessingInstruction();
 
-// After "<" and the element's name in ElementName, its id in TagId.
+// After "<" and the element's name, its id in TagId.
 Status HandleStartTag();
 // After "</" and the name; `element` is the element it names.
 Status HandleEndTag(std::uint16_t element);
 Status ReadAttributes();
 // The list of a tag without attributes.
 void EmptyAttributeList();
-// ElementName becomes the element's name.
-void SetElementName(std::uint16_t element);
 
 }  // namespace sg2prs

@@ -1,14 +1,13 @@
 // The rest of a start tag or an end tag after its name.
+#include "converter/engine/engine_state.h"
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
 #include "converter/lgc/lgc_queries.h"
-#include "converter/lgc/lgc_views.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
-
-#include <cstring>
+#include "converter/output/element_properties.h"
+#include "converter/output/table_hooks.h"
 
 namespace sg2prs {
 
@@ -37,18 +36,16 @@ Status FinishStartTag() {
   if (const Status status = CloseTag(true); status != kOk) return status;
   Instance.StartOfContent = false;
   Instance.TextContext = kNoTextContext;
-  const std::uint16_t element = Tables->TagId;
+  const std::uint16_t element = CurrentScan.TagId;
   if (const Status status = SendElementEvent(element, ElementEvent::Start); status != kOk) return status;
   if (IsEmptyElement(element)) {
     // The engine has closed the EMPTY element again, so the output stack
-    // never sees it: this extra entry gives it its start and end rules. The
-    // event may have changed ElementName; the rules read it.
-    SetElementName(element);
+    // never sees it: this extra entry gives it its start and end rules.
     const Status opened = Sink->OpenOutputElement(element, false, Session->TagCount);
     const Status closed = Sink->CloseOutputElement();
     StepSentEvent = true;
     // Inside a table a refused entry is a refused tag.
-    if (Tables->Pass == kNoTablePass) return kOk;
+    if (TableReading.Pass == kNoTablePass) return kOk;
     return opened != kOk ? opened : closed;
   }
   if (Instance.ConrefSeen) return SendElementEvent(element, ElementEvent::End);
@@ -56,13 +53,6 @@ Status FinishStartTag() {
 }
 
 }  // namespace
-
-void SetElementName(std::uint16_t element) {
-  const std::string_view name = ElementName(element);
-  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
-  std::memcpy(Tables->ElementName, name.data(), length);
-  Tables->ElementName[length] = '\0';
-}
 
 Status HandleStartTag() {
   // Both flags belong to this tag alone, whatever becomes of it.

@@ -10,7 +10,7 @@
 #include "converter/io/document_input.h"
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_descriptor.h"
-#include "converter/tables/table_state.h"
+#include "converter/output/table_hooks.h"
 
 namespace sg2prs {
 
@@ -31,7 +31,7 @@ void TakePairedRecordEnd(std::uint8_t first) {
 
 // Inside a table, outside the text of a cell (always so in the measuring
 // pass): record ends and element-content white space are not content.
-bool OutsideCellText() { return Tables->Pass != kNoTablePass && !(Tables->Flags & kInCellText); }
+bool OutsideCellText() { return TableReading.Pass != kNoTablePass && !TableReading.InCellText; }
 
 // A byte that, as the first byte of a step in running data, goes to
 // WriteTextChar and there meets no rule but the doubling of ">" and the
@@ -84,10 +84,6 @@ const StoreKind* CurrentStoreKinds() {
 
 void ForgetStoreKinds() { Kinds.Made = false; }
 
-bool InMeasuringPass() { return Tables->Pass == kMeasuringPass; }
-
-// The measuring pass reads everything the writing pass will, and sends the
-// same events, but writes no byte.
 Status PutMarkupChar(std::uint8_t byte) { return InMeasuringPass() ? kOk : PutOutputChar(byte); }
 
 Status WriteTextChar(std::uint8_t byte, bool referenced) {

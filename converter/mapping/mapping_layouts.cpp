@@ -26,13 +26,16 @@ constexpr RecordField kPrefixFields[] = {
     FIELD(kFieldU8, 17, MappingFilePrefix, Unused17),
 };
 
-#define COUNTED(raw, member)                            \
-  FIELD(kFieldU32, raw, MappingDirectory, member.Offset), \
-  FIELD(kFieldU16, raw + 4, MappingDirectory, member.Size), \
-  FIELD(kFieldU16, raw + 6, MappingDirectory, member.Count)
-#define UNCOUNTED(raw, member)                          \
-  FIELD(kFieldU32, raw, MappingDirectory, member.Offset), \
-  FIELD(kFieldU16, raw + 4, MappingDirectory, member.Size)
+// `member` names a field of the directory, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define COUNTED(raw, member)                              \
+  FIELD(kFieldU32, (raw), MappingDirectory, member.Offset), \
+  FIELD(kFieldU16, (raw) + 4, MappingDirectory, member.Size), \
+  FIELD(kFieldU16, (raw) + 6, MappingDirectory, member.Count)
+#define UNCOUNTED(raw, member)                            \
+  FIELD(kFieldU32, (raw), MappingDirectory, member.Offset), \
+  FIELD(kFieldU16, (raw) + 4, MappingDirectory, member.Size)
+// NOLINTEND(bugprone-macro-parentheses)
 
 constexpr RecordField kDirectoryFields[] = {
     COUNTED(0, RuleIndex),

@@ -55,7 +55,7 @@ MappingStatus DecodePacket(std::span<const std::uint8_t> packet, const PacketLay
   const PacketEntries& entries = layout.Entries;
   for (std::uint32_t e = 0; status == kMappingOk && e < shape.EntryCount; ++e) {
     used = 0;
-    AddItems(entries.Fields, out + entries.DecodedStart + e * entries.DecodedPerEntry,
+    AddItems(entries.Fields, out + entries.DecodedStart + std::size_t{e} * entries.DecodedPerEntry,
              entries.RawStart + e * entries.RawPerEntry, items, used);
     status = UnpackFields(packet, std::span(items.data(), used));
   }

@@ -4,10 +4,12 @@
 
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/output/output_stack.h"
 #include "converter/session/conversion_heap.h"
 
 namespace sg2prs {
+
+CurrentAttributeEntry* CurrentAttributeList = nullptr;
+std::uint16_t CurrentAttributeCount = 0;
 
 namespace {
 
@@ -71,23 +73,21 @@ char* Put(char* at, std::string_view text) {
 }  // namespace
 
 CurrentAttributeEntry* FindCurrentAttribute(std::uint16_t attribute) {
-  if (!Tables) return nullptr;
-  for (std::uint16_t i = 0; i < Tables->CurrentAttributeCount; ++i)
-    if (Tables->CurrentAttributeList[i].Attribute == attribute) return &Tables->CurrentAttributeList[i];
+  for (std::uint16_t i = 0; CurrentAttributeList && i < CurrentAttributeCount; ++i)
+    if (CurrentAttributeList[i].Attribute == attribute) return &CurrentAttributeList[i];
   return nullptr;
 }
 
-void BuildAttributeList(OutputEntry& entry, bool ownTag) {
+void BuildAttributeList(OutputEntry& entry, TagAttributeList tagList) {
   entry.Attributes = nullptr;
   entry.AttributesLength = 0;
-  if (!Tables) return;
   // The tag list is copied by its stated length, so empty values and the
   // pairs after them come along.
   const char* tag = "";
   std::size_t tagLength = 1;
-  if (ownTag && Tables->AttributeBuffer && Tables->AttributeLength > 0) {
-    tag = reinterpret_cast<const char*>(Tables->AttributeBuffer);
-    tagLength = Tables->AttributeLength;
+  if (tagList.Data && tagList.Length > 0) {
+    tag = reinterpret_cast<const char*>(tagList.Data);
+    tagLength = tagList.Length;
   }
   const std::uint32_t current = CountAttrsDefaultTwo(entry.Element);
   const std::uint32_t defaults = CountAttrsDefaultZero(entry.Element);

@@ -6,17 +6,31 @@
 #include <cstdint>
 #include <string_view>
 
-#include "converter/tables/table_state.h"
+#include "converter/output/output_stack.h"
 
 namespace sg2prs {
 
-struct OutputEntry;
+// An attribute whose value carries over from one element to the next: one
+// per attribute definition with default kind 2.
+struct CurrentAttributeEntry {
+  std::uint16_t Attribute;
+  const char* Name;
+  std::uint32_t NameLength;  // with the NUL
+  char* Value;               // null until the document specifies one
+  std::uint32_t ValueLength;
+};
 
-// Fills the entry's Attributes. Only the tag's own element takes the tag's
-// attributes (`ownTag`); an element opened on the way gets the remembered
-// and default values alone. A lack of memory leaves the entry without a
+// The remembered attributes of the conversion, in definition order. The
+// driver makes the list before the scan and releases it, with the values,
+// at its end; null and 0 when the file defines none.
+extern CurrentAttributeEntry* CurrentAttributeList;
+extern std::uint16_t CurrentAttributeCount;
+
+// Fills the entry's Attributes from `tag`, the list of the entry's own start
+// tag (empty for an element opened on the way, which gets the remembered
+// and default values alone). A lack of memory leaves the entry without a
 // list, and a remembered value as it was.
-void BuildAttributeList(OutputEntry& entry, bool ownTag);
+void BuildAttributeList(OutputEntry& entry, TagAttributeList tag);
 
 // The value of the named attribute (ASCII case folded) of the open element
 // with that sequence number; null when there is none.

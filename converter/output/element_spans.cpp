@@ -2,8 +2,8 @@
 
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_views.h"
+#include "converter/output/element_properties.h"
 #include "converter/output/output_stack.h"
-#include "converter/session/session.h"
 
 namespace sg2prs {
 

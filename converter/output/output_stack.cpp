@@ -1,8 +1,6 @@
 #include "converter/output/output_stack.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
 
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
@@ -11,11 +9,10 @@
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/attribute_lists.h"
+#include "converter/output/element_properties.h"
 #include "converter/output/element_spans.h"
 #include "converter/output/rule_actions.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
 
 namespace sg2prs {
 
@@ -25,7 +22,9 @@ OutputEntry OutputStack[kOutputCapacity];
 int OutputTop = -1;
 std::uint32_t SequenceCounter = 0;
 bool OutputMemoryRefused = false;
+ElementProperties* Props = nullptr;
 OutputTableSteps TableSteps = {nullptr, nullptr};
+TableReadingState TableReading = {kNoTablePass, false};
 
 namespace {
 
@@ -34,12 +33,14 @@ constexpr std::uint16_t kFirstPseudoElement = 32764;
 constexpr std::uint16_t kLastPseudoElement = 32767;
 
 // The element and tag number of the last start tag: the entry that matches
-// both is the tag's own, whenever it opens. Every other entry is implied.
+// both is the tag's own, whenever it opens, and takes the tag's attributes.
+// Every other entry is implied.
 struct TagRecord {
   std::uint16_t Element;
   std::uint32_t TagNumber;
+  TagAttributeList Attributes;
 };
-TagRecord LastStartTag = {kFreeEntry, 0};
+TagRecord LastStartTag = {kFreeEntry, 0, {}};
 
 // What the last build of the wanted stack read: per engine level, how many
 // wanted entries lie below it, up to the depth the build read (-1: none,
@@ -54,20 +55,6 @@ int OutputLowWater = 0;
 constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0};
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
-
-// The table steps see the name of the element being opened or closed. They
-// are its only readers and never run for an LGC without table models, so
-// then the name is not copied.
-void SetTableElementName(std::uint16_t element) {
-  if (!Tables || !Lgc || !Lgc->ModelFlags) return;
-  std::string_view name;
-  if (element >= Lgc->FirstRealElement && IsLgcElement(element)) name = ElementName(element);
-  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
-  if (length) std::memcpy(Tables->ElementName, name.data(), length);
-  Tables->ElementName[length] = '\0';
-}
-
-bool InMeasuringPass() { return Tables && Tables->Pass == kMeasuringPass; }
 
 // Releases what the top entry holds and frees its slot.
 void PopEntry() {
@@ -105,7 +92,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   }
   const std::uint16_t handle = Session ? Session->MappingHandle : 0;
   if (handle == 0) return kOk;
-  if (!InMeasuringPass()) BuildAttributeList(entry, own);
+  if (!InMeasuringPass()) BuildAttributeList(entry, own ? LastStartTag.Attributes : TagAttributeList{});
   WriteElementSpan(entry.Element, true);
   entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == 0;
   RunElementRules(true);
@@ -115,7 +102,6 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
 // From index i to the top.
 Status CloseOutputEntries(int i) {
   while (OutputTop >= i) {
-    SetTableElementName(OutputStack[OutputTop].Element);
     if (const Status status = CloseOutputElement(); status != kOk) return status;
   }
   return kOk;
@@ -123,7 +109,6 @@ Status CloseOutputEntries(int i) {
 
 Status OpenWantedEntries(int i) {
   for (; i <= WantedTop; ++i) {
-    SetTableElementName(WantedStack[i].Element);
     if (const Status status = OpenOutputEntry(WantedStack[i]); status != kOk) return status;
   }
   return kOk;
@@ -199,7 +184,7 @@ void ResetOutputStacks() {
   BuiltDepth = -1;
   OutputLowWater = 0;
   SequenceCounter = 0;
-  LastStartTag = {kFreeEntry, 0};
+  LastStartTag = {kFreeEntry, 0, {}};
   FirstParagraph = true;
   OutputMemoryRefused = false;
 }
@@ -213,14 +198,14 @@ Status RefusalStatus() {
   return refused ? kOutOfMemory : kOk;
 }
 
-Status DispatchElementEvent(std::uint16_t element, OutputEvent event) {
+Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttributeList attributes) {
   if (!Session) return kOk;
   if (event == OutputEvent::Data) {
     HandleCharacterDataEvent();
   } else {
     HandleTagEvent(element, event == OutputEvent::End ? 1 : 0);
     if (Session->Depth >= kMaxDepth) return kNestingOverflow;
-    if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount};
+    if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount, attributes};
   }
   if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
   if (Session->EngineFailed) return kOutOfMemory;
@@ -275,8 +260,7 @@ Status CloseAllOutputElements() {
   return closed != kOk ? closed : RefusalStatus();
 }
 
-void PopOutputToTableDepth() {
-  const int depth = Tables ? Tables->TableOutputDepth : -1;
+void PopOutputToDepth(int depth) {
   while (OutputTop > depth && OutputTop >= 0) PopEntry();
 }
 

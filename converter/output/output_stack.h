@@ -46,6 +46,13 @@ inline constexpr std::uint16_t kInBangSpan = 16;     // "<$!"
 
 enum class OutputEvent : std::uint8_t { Start = 0, End = 1, Data = 2 };
 
+// The attributes of a start tag as the scanner read them: name NUL value
+// NUL ..., one more NUL, Length bytes in all; null for none.
+struct TagAttributeList {
+  const std::uint8_t* Data;
+  std::uint16_t Length;
+};
+
 extern WantedEntry WantedStack[kOutputCapacity];
 extern int WantedTop;
 extern OutputEntry OutputStack[kOutputCapacity];
@@ -61,8 +68,10 @@ void ResetOutputStacks();
 // Runs the element engine on the event and brings the output stack into
 // line: 0, 43 when the engine or the output stack is too deep, 2 once a
 // refused allocation has broken the engine or cost the rules or the output
-// an answer, or a table step's status (kRestartDispatch included).
-Status DispatchElementEvent(std::uint16_t element, OutputEvent event);
+// an answer, or a table step's status (kRestartDispatch included). A start
+// event's `attributes` are those of the tag's own element, whenever its
+// entry opens; the list must stay in place until the next start event.
+Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttributeList attributes = {});
 // What the text context is after the last event: the top entry's id when it
 // is a pseudo element (32764 to 32767), else 32763.
 std::uint16_t OutputTextContext();
@@ -75,9 +84,9 @@ Status CloseOutputElement();
 // Closes every entry, top first; 2 when a refused allocation has cost the
 // engine, the rules or the output anything by then.
 Status CloseAllOutputElements();
-// Removes entries down to the table's starting depth with no output and no
-// rules, releasing what each holds.
-void PopOutputToTableDepth();
+// Removes entries above index `depth` (-1 all of them) with no output and
+// no rules, releasing what each holds: a table's rewind.
+void PopOutputToDepth(int depth);
 // Removes the top entry with no output and no rules.
 void DropTopOutputEntry();
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "converter/engine/engine_state.h"
 #include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
@@ -11,7 +12,6 @@
 #include "converter/mapping/rule_matching.h"
 #include "converter/output/attribute_lists.h"
 #include "converter/output/output_stack.h"
-#include "converter/session/session.h"
 
 namespace sg2prs {
 

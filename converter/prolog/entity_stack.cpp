@@ -24,7 +24,7 @@ PrologStatus ReadFileBlock(FileBlock& file) {
   const platform::Transfer read = platform::ReadFile(file.Handle, file.Buffer, file.Size);
   if (read.Error != platform::kNoError) return kPrologFailed;
   file.Count = static_cast<std::uint16_t>(read.Count);
-  file.Offset += read.Count;
+  file.Offset += static_cast<std::int64_t>(read.Count);
   return kPrologOk;
 }
 

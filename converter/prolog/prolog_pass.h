@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "converter/prolog/prolog_status.h"
-#include "converter/session/session.h"
-
 namespace sg2prs {
+
+// Where the document instance starts, and the spool name handed to the
+// prolog pass (always empty).
+struct InstanceStartRecord {
+  std::uint32_t Offset;
+  char SpoolName[1];
+};
 
 // 0 when the prolog was parsed, the parser's status otherwise, 1 when the
 // pass could not be opened. The offset in `start` is written only when the

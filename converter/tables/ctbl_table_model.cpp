@@ -60,7 +60,7 @@ struct RowRuling {
 
 // The table's own figures, from its start in the measuring pass to its end
 // in the writing pass.
-struct CtblModelBlock {
+struct CtblBlock {
   std::uint8_t SubheadPending;  // a spanning subheading waits for its span
   std::uint8_t SubheadColumn;   // where it stands
   TableCell* CellDefaults;      // one per column: the engine's Defaults
@@ -77,34 +77,35 @@ struct CtblModelBlock {
 
 // Made by the table start; forgotten when a scan begins, since a conversion
 // that ended inside a table took its heap, and the block, with it.
-CtblModelBlock* Block = nullptr;
+CtblBlock* ActiveCtblBlock = nullptr;
 
-void CtblScanStart() { Block = nullptr; }
+void CtblScanStart() { ActiveCtblBlock = nullptr; }
 
 bool IsStart() { return (Tables->Event & 1) == 0; }
-bool IsReady() { return Block != nullptr && Block->CellDefaults != nullptr; }
+bool IsReady() { return ActiveCtblBlock != nullptr && ActiveCtblBlock->CellDefaults != nullptr; }
 
 std::uint8_t GivenOr(std::uint8_t code, std::uint8_t fallback) { return code == kNotGiven ? fallback : code; }
 
 // The code of row line `line` from the list, else the inner rows' code.
 std::uint8_t RowLineCode(std::int64_t line) {
-  const RowRuling* first = Block->RowRulings;
-  const RowRuling* last = first + Block->RulingCount;
+  const RowRuling* first = ActiveCtblBlock->RowRulings;
+  const RowRuling* last = first + ActiveCtblBlock->RulingCount;
   const RowRuling* entry =
       std::lower_bound(first, last, line, [](const RowRuling& r, std::int64_t l) { return r.Line < l; });
-  return entry != last && entry->Line == line ? entry->Code : Block->InnerRows;
+  return entry != last && entry->Line == line ? entry->Code : ActiveCtblBlock->InnerRows;
 }
 
 // The table's top edge: an entry of line 0, else the inner rows' code when
 // the list has any entry.
 std::uint8_t TopFrameCode() {
-  if (Block->RulingCount == 0) return kRuleNone;
-  return Block->RowRulings[0].Line == 0 ? Block->RowRulings[0].Code : Block->InnerRows;
+  const CtblBlock& block = *ActiveCtblBlock;
+  if (block.RulingCount == 0) return kRuleNone;
+  return block.RowRulings[0].Line == 0 ? block.RowRulings[0].Code : block.InnerRows;
 }
 
 // Column line k: its own code, else that of all lines, else none.
 std::uint8_t ColumnLineCode(std::uint8_t line) {
-  return GivenOr(Block->ColumnLines[line], GivenOr(Block->AllColumns, kRuleNone));
+  return GivenOr(ActiveCtblBlock->ColumnLines[line], GivenOr(ActiveCtblBlock->AllColumns, kRuleNone));
 }
 
 void SetRightCode(TableCell& cell, std::uint8_t code) {
@@ -117,7 +118,7 @@ std::uint8_t RightCode(const TableCell& cell) { return (cell.After & kColumnBits
 std::uint8_t LeftCode(const TableCell& cell) { return (cell.Before & kColumnBits) >> kColumnShift; }
 
 void OrIntoBottoms(std::uint8_t code) {
-  for (std::uint8_t c = 0; c < Tables->Columns; ++c) Block->CellDefaults[c].After |= code;
+  for (std::uint8_t c = 0; c < Tables->Columns; ++c) ActiveCtblBlock->CellDefaults[c].After |= code;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -126,17 +127,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 void ApplySeparator(bool columns, const char* position, std::uint8_t code) {
   const char first = position[0];
   if (first == 'A' || first == 'a') {
-    (columns ? Block->AllColumns : Block->InnerRows) = code;
+    (columns ? ActiveCtblBlock->AllColumns : ActiveCtblBlock->InnerRows) = code;
     return;
   }
   if (first == 'F' || first == 'f') {
-    (columns ? Block->RightFrame : Block->BottomFrame) = code;
+    (columns ? ActiveCtblBlock->RightFrame : ActiveCtblBlock->BottomFrame) = code;
     return;
   }
   const std::int32_t line = TableNumber(position);
   if (line < 0) return;
   if (columns) {
-    if (line <= kMaxTableColumns) Block->ColumnLines[line] = code;
+    if (line <= kMaxTableColumns) ActiveCtblBlock->ColumnLines[line] = code;
   } else if (line <= 0xFFFF) {
     if (std::uint8_t* slot = InsertRowRuling(static_cast<std::uint16_t>(line))) *slot = code;
   }
@@ -163,16 +164,17 @@ void ReadSeparators(bool columns) {
 // The default cells, the box and the grid, from the separators.
 void MakeDefaultCells() {
   TableState& t = *Tables;
-  TableCell* cells = Block->CellDefaults;
+  const CtblBlock& block = *ActiveCtblBlock;
+  TableCell* cells = block.CellDefaults;
   const std::uint8_t last = t.Columns - 1;
   for (std::uint8_t c = 0; c < t.Columns; ++c) {
     cells[c] = TableCell{1, 1, 0, 0, 0};
     SetRightCode(cells[c], ColumnLineCode(c + 1));
   }
   SetLeftCode(cells[0], ColumnLineCode(0));
-  if (Block->RightFrame != kNotGiven) SetRightCode(cells[last], Block->RightFrame);
+  if (block.RightFrame != kNotGiven) SetRightCode(cells[last], block.RightFrame);
 
-  const std::uint8_t sides[] = {TopFrameCode(), GivenOr(Block->BottomFrame, Block->InnerRows),
+  const std::uint8_t sides[] = {TopFrameCode(), GivenOr(block.BottomFrame, block.InnerRows),
                                 LeftCode(cells[0]), RightCode(cells[last])};
   for (const std::uint8_t code : {kRuleSingle, kRuleDouble, kRuleThick}) {
     if (std::count(std::begin(sides), std::end(sides), code) >= 2) {
@@ -180,7 +182,7 @@ void MakeDefaultCells() {
       break;
     }
   }
-  t.GridRulings = static_cast<std::uint8_t>((GivenOr(Block->AllColumns, kRuleNone) << kColumnShift) | Block->InnerRows);
+  t.GridRulings = static_cast<std::uint8_t>((GivenOr(block.AllColumns, kRuleNone) << kColumnShift) | block.InnerRows);
 }
 
 Status MeasureTableStart() {
@@ -191,12 +193,12 @@ Status MeasureTableStart() {
   t.RowOpen = 0;
   t.GridRulings = 0;
   t.BoxRuling = 0;
-  Block = ConversionHeap->New<CtblModelBlock>();
-  if (Block == nullptr) return kOutOfMemory;
-  Block->BottomFrame = kNotGiven;
-  std::memset(Block->ColumnLines, kNotGiven, sizeof Block->ColumnLines);
-  Block->AllColumns = kNotGiven;
-  Block->RightFrame = kNotGiven;
+  ActiveCtblBlock = ConversionHeap->New<CtblBlock>();
+  if (ActiveCtblBlock == nullptr) return kOutOfMemory;
+  ActiveCtblBlock->BottomFrame = kNotGiven;
+  std::memset(ActiveCtblBlock->ColumnLines, kNotGiven, sizeof ActiveCtblBlock->ColumnLines);
+  ActiveCtblBlock->AllColumns = kNotGiven;
+  ActiveCtblBlock->RightFrame = kNotGiven;
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
 
   std::int32_t columns = 0;
@@ -218,10 +220,10 @@ Status MeasureTableStart() {
   }
   if (columns < 1 || columns > kMaxTableColumns) return kTableEventRefused;
   t.Columns = static_cast<std::uint8_t>(columns);
-  Block->CellDefaults = ConversionHeap->New<TableCell>(kMaxTableColumns);
-  if (Block->CellDefaults == nullptr) return kOutOfMemory;
+  ActiveCtblBlock->CellDefaults = ConversionHeap->New<TableCell>(kMaxTableColumns);
+  if (ActiveCtblBlock->CellDefaults == nullptr) return kOutOfMemory;
   MakeDefaultCells();
-  t.Defaults = Block->CellDefaults;
+  t.Defaults = ActiveCtblBlock->CellDefaults;
   return kOk;
 }
 
@@ -236,7 +238,8 @@ Status WriteTableStart() {
   TableState& t = *Tables;
   t.Row = -1;
   t.Column = 0;
-  for (std::uint8_t c = 0; c < t.Columns; ++c) t.Widths[c] = kStandardTableWidth / t.Columns;
+  for (std::uint8_t c = 0; c < t.Columns; ++c)
+    t.Widths[c] = static_cast<std::uint16_t>(kStandardTableWidth / t.Columns);
   WriteTableBegin();
   return RewindTableScratchFile();
 }
@@ -253,17 +256,17 @@ Status WriteTableFinish() {
 }
 
 Status CtblTableHandler() {
-  if (Tables->Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
+  if (TableReading.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
   // A table whose blocks could not be made is refused at its next event.
   if (!IsReady()) return kTableEventRefused;
-  if (Tables->Pass == kMeasuringPass) return MeasureTableEnd();
+  if (TableReading.Pass == kMeasuringPass) return MeasureTableEnd();
   return IsStart() ? WriteTableStart() : WriteTableFinish();
 }
 
 // cthd and ctby: rows end with their part; the heading's rows are counted.
 Status CtblPartHandler() {
   TableState& t = *Tables;
-  if (t.Pass != kMeasuringPass) return kOk;
+  if (TableReading.Pass != kMeasuringPass) return kOk;
   if (!IsReady()) return kTableEventRefused;
   if (t.Event == kCtbyStart) t.HeaderRows = t.Row + 1;
   if (t.Event == kCtbyStart + 1)
@@ -281,7 +284,7 @@ Status MeasureRowStart() {
   if (t.Row == 0) {
     const std::uint8_t top = TopFrameCode();
     if (top != kRuleNone)
-      for (std::uint8_t c = 0; c < t.Columns; ++c) Block->CellDefaults[c].Before |= top;
+      for (std::uint8_t c = 0; c < t.Columns; ++c) ActiveCtblBlock->CellDefaults[c].Before |= top;
   }
   return kOk;
 }
@@ -297,7 +300,7 @@ Status MeasureRowEnd() {
 Status CtblRowHandler() {
   TableState& t = *Tables;
   if (!IsReady()) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) return IsStart() ? MeasureRowStart() : MeasureRowEnd();
+  if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureRowStart() : MeasureRowEnd();
   if (!IsStart()) return WriteRowEnd();
   ++t.RowStartsSent;
   if (const Status status = WriteNextRow(); status != kOk) return status;
@@ -346,7 +349,7 @@ Placement ReadPlacement() {
 Status MoveToColumn(std::uint8_t target) {
   TableState& t = *Tables;
   if (target == t.Column) return kOk;
-  if (Block->SubheadPending)
+  if (ActiveCtblBlock->SubheadPending)
     if (const Status status = FinishSubhead(target); status != kOk) return status;
   return t.Column == target ? kOk : AdvanceToColumn(target);
 }
@@ -360,7 +363,7 @@ Status MeasureCellStart() {
     if (p.FirstColumn < 1 || p.LastColumn < p.FirstColumn || p.LastColumn > t.Columns) return kTableEventRefused;
     if (const Status status = MoveToColumn(static_cast<std::uint8_t>(p.FirstColumn - 1)); status != kOk)
       return status;
-    Block->SubheadPending = 0;
+    ActiveCtblBlock->SubheadPending = 0;
   }
   if (p.HasRow) {
     if (p.FirstRow < t.Row + 1 || p.FirstRow > kMaxRowNumber || p.LastRow < p.FirstRow) return kTableEventRefused;
@@ -376,10 +379,10 @@ Status MeasureCellStart() {
   if (t.Column >= t.Columns) return kTableEventRefused;
   // The template is the default cell of the column the cell stands in, so
   // a moved cell takes that column's rules.
-  TableCell cell = Block->CellDefaults[t.Column];
+  TableCell cell = ActiveCtblBlock->CellDefaults[t.Column];
   if (p.HasColumn) {
     cell.Span = static_cast<std::uint8_t>(p.LastColumn - p.FirstColumn + 1);
-    if (cell.Span > 1) SetRightCode(cell, RightCode(Block->CellDefaults[p.LastColumn - 1]));
+    if (cell.Span > 1) SetRightCode(cell, RightCode(ActiveCtblBlock->CellDefaults[p.LastColumn - 1]));
   }
   if (p.HasRow) {
     cell.RowsLeft = static_cast<std::uint8_t>(std::min<std::int32_t>(p.LastRow - p.FirstRow + 1, kMaxRowSpan));
@@ -392,7 +395,7 @@ Status MeasureCellStart() {
 // cte, cth and ctsh.
 Status CtblCellHandler() {
   if (!IsReady()) return kTableEventRefused;
-  if (Tables->Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
+  if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
   return IsStart() ? BeginCell() : EndCell();
 }
 
@@ -401,12 +404,12 @@ Status CtblCellHandler() {
 Status CtblSubheadHandler() {
   TableState& t = *Tables;
   if (!IsReady()) return kTableEventRefused;
-  if (t.Pass != kMeasuringPass) return IsStart() ? BeginCell() : EndCell();
+  if (TableReading.Pass != kMeasuringPass) return IsStart() ? BeginCell() : EndCell();
   if (!IsStart()) return kOk;
   if (t.Column >= t.Columns) return kTableEventRefused;
-  Block->SubheadPending = 1;
-  Block->SubheadColumn = t.Column;
-  return PlaceTableCell(Block->CellDefaults[t.Column]);
+  ActiveCtblBlock->SubheadPending = 1;
+  ActiveCtblBlock->SubheadColumn = t.Column;
+  return PlaceTableCell(ActiveCtblBlock->CellDefaults[t.Column]);
 }
 
 // After each row record: the next row starts with no top or bottom rules
@@ -414,27 +417,27 @@ Status CtblSubheadHandler() {
 // too. A subheading still waiting ends with its row.
 void CtblRowWritten() {
   if (!IsReady()) return;
-  Block->SubheadPending = 0;
+  ActiveCtblBlock->SubheadPending = 0;
   ClearRowRulings();
   OrIntoBottoms(RowLineCode(static_cast<std::int64_t>(Tables->Row) + 2));
 }
 
 // The last row read back takes the bottom frame's code.
 void CtblRowRead() {
-  if (!IsReady() || Tables->Row != Tables->LastRow || Block->BottomFrame == kNotGiven) return;
+  if (!IsReady() || Tables->Row != Tables->LastRow || ActiveCtblBlock->BottomFrame == kNotGiven) return;
   for (std::uint8_t c = 0; c < Tables->Columns; ++c) {
-    TableCell& cell = Block->CellDefaults[c];
-    cell.After = static_cast<std::uint8_t>((cell.After & ~kLineBits) | Block->BottomFrame);
+    TableCell& cell = ActiveCtblBlock->CellDefaults[c];
+    cell.After = static_cast<std::uint8_t>((cell.After & ~kLineBits) | ActiveCtblBlock->BottomFrame);
   }
 }
 
 // Releases the blocks: the table has ended or was abandoned.
 void CtblTableEnd() {
   Tables->Defaults = nullptr;
-  if (Block == nullptr) return;
-  ConversionHeap->Free(Block->CellDefaults);
-  ConversionHeap->Free(Block);
-  Block = nullptr;
+  if (ActiveCtblBlock == nullptr) return;
+  ConversionHeap->Free(ActiveCtblBlock->CellDefaults);
+  ConversionHeap->Free(ActiveCtblBlock);
+  ActiveCtblBlock = nullptr;
 }
 
 constexpr TableModelElement kElements[] = {
@@ -481,31 +484,31 @@ constexpr TableKeyword kKeywords[] = {
 }  // namespace
 
 std::uint8_t* InsertRowRuling(std::uint16_t line) {
-  if (Block == nullptr || Block->RulingCount >= kMaxRowRulings) return nullptr;
-  RowRuling* first = Block->RowRulings;
-  RowRuling* last = first + Block->RulingCount;
+  if (ActiveCtblBlock == nullptr || ActiveCtblBlock->RulingCount >= kMaxRowRulings) return nullptr;
+  RowRuling* first = ActiveCtblBlock->RowRulings;
+  RowRuling* last = first + ActiveCtblBlock->RulingCount;
   RowRuling* at = std::lower_bound(first, last, line, [](const RowRuling& r, std::uint16_t l) { return r.Line < l; });
   std::memmove(at + 1, at, static_cast<std::size_t>(last - at) * sizeof(RowRuling));
   *at = RowRuling{line, kRuleNone};
-  ++Block->RulingCount;
+  ++ActiveCtblBlock->RulingCount;
   return &at->Code;
 }
 
 void ClearRowRulings() {
   if (!IsReady()) return;
   for (std::uint8_t c = 0; c < Tables->Columns; ++c) {
-    Block->CellDefaults[c].Before &= ~kLineBits;
-    Block->CellDefaults[c].After &= ~kLineBits;
+    ActiveCtblBlock->CellDefaults[c].Before &= ~kLineBits;
+    ActiveCtblBlock->CellDefaults[c].After &= ~kLineBits;
   }
 }
 
 Status FinishSubhead(std::uint8_t column) {
-  if (!IsReady() || !Block->SubheadPending) return kOk;
-  Block->SubheadPending = 0;
+  if (!IsReady() || !ActiveCtblBlock->SubheadPending) return kOk;
+  ActiveCtblBlock->SubheadPending = 0;
   TableState& t = *Tables;
   if (column < t.Column || column > t.Columns) return kTableEventRefused;
   if (column == t.Column) return kOk;
-  const std::uint8_t head = Block->SubheadColumn;
+  const std::uint8_t head = ActiveCtblBlock->SubheadColumn;
   const std::uint8_t shift = column - t.Column;
   const std::uint8_t from = head + 1;
   // A cell spanning down from above stands in the way: the subheading keeps
@@ -517,14 +520,14 @@ Status FinishSubhead(std::uint8_t column) {
   for (std::uint8_t c = from + shift; c < column; c += CellSpan(t.Grid[c])) {
     TableCell& cell = t.Grid[c];
     const std::uint8_t end = std::min<std::uint8_t>(c + CellSpan(cell), column) - 1;
-    SetLeftCode(cell, LeftCode(Block->CellDefaults[c]));
-    SetRightCode(cell, RightCode(Block->CellDefaults[end]));
+    SetLeftCode(cell, LeftCode(ActiveCtblBlock->CellDefaults[c]));
+    SetRightCode(cell, RightCode(ActiveCtblBlock->CellDefaults[end]));
   }
   if (t.LastPlaced >= &t.Grid[from] && t.LastPlaced < &t.Grid[t.Column]) t.LastPlaced += shift;
 
   TableCell& subhead = t.Grid[head];
   subhead.Span = static_cast<std::uint8_t>(shift + 1);
-  SetRightCode(subhead, RightCode(Block->CellDefaults[head + shift]));
+  SetRightCode(subhead, RightCode(ActiveCtblBlock->CellDefaults[head + shift]));
   t.Column = column;
   t.LastCell = column;
   return kOk;

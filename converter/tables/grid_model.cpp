@@ -144,7 +144,7 @@ Status MeasureTableStart() {
 bool Measuring() { return Tables->Defaults && ActiveGridBlock && ActiveGridBlock->ColWidths; }
 
 Status GridTableHandler() {
-  if (Tables->Pass == kMeasuringPass) {
+  if (TableReading.Pass == kMeasuringPass) {
     if (!ElementEnds()) return MeasureTableStart();
     return Measuring() ? MeasureKeywordTableEnd() : kTableEventRefused;
   }
@@ -159,7 +159,7 @@ bool IsWidthBlank(unsigned char c) {
 }
 
 Status GridColinfHandler() {
-  if (Tables->Pass != kMeasuringPass || ElementEnds()) return kOk;
+  if (TableReading.Pass != kMeasuringPass || ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
   GridBlock& block = *ActiveGridBlock;
   if (block.ColinfCount >= Tables->Columns) return kOk;  // no column left to give a width
@@ -174,7 +174,7 @@ Status GridColinfHandler() {
 }
 
 Status GridRowHandler() {
-  if (Tables->Pass == kWritingPass) return WriteKeywordRow();
+  if (TableReading.Pass == kWritingPass) return WriteKeywordRow();
   if (!Measuring()) return kTableEventRefused;
   if (ElementEnds()) return EndKeywordRow();
   if (const Status status = BeginKeywordRow(); status != kOk) return status;
@@ -188,7 +188,7 @@ Status GridRowHandler() {
 }
 
 Status GridCellHandler() {
-  if (Tables->Pass == kWritingPass) return WriteKeywordCell();
+  if (TableReading.Pass == kWritingPass) return WriteKeywordCell();
   if (ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
   return MeasureKeywordCell(kCellRules);

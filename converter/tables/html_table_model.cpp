@@ -37,14 +37,14 @@ struct HtmlBlock {
 
 // Made by the table start; forgotten when a scan begins, since a conversion
 // that ended inside a table took its heap, and the block, with it.
-HtmlBlock* Block = nullptr;
+HtmlBlock* ActiveHtmlBlock = nullptr;
 
-void HtmlScanStart() { Block = nullptr; }
+void HtmlScanStart() { ActiveHtmlBlock = nullptr; }
 
 void ReleaseBlock() {
   Tables->Defaults = nullptr;
-  ConversionHeap->Free(Block);
-  Block = nullptr;
+  ConversionHeap->Free(ActiveHtmlBlock);
+  ActiveHtmlBlock = nullptr;
 }
 
 bool IsStart() { return (Tables->Event & 1) == 0; }
@@ -63,7 +63,7 @@ std::uint16_t ClampWidth(std::uint64_t width) {
 std::uint16_t WidthValue(std::uint64_t whole) {
   const std::uint64_t n = AttributeNumber();
   if (std::memchr(Tables->AttributeValue, '%', Tables->ValueLength) != nullptr) return ClampWidth(whole * n / 100);
-  return ClampWidth(n * Block->PixelUnits);
+  return ClampWidth(n * ActiveHtmlBlock->PixelUnits);
 }
 
 // One pixel in 1/1200 inch: 1200 / dpi rounded half up.
@@ -106,7 +106,7 @@ void ReadTableAttributes() {
     const char* value = Tables->AttributeValue;
     switch (Tables->Attribute->Number) {
       case kWidth:
-        Block->TableWidth = WidthValue(kStandardTableWidth);
+        ActiveHtmlBlock->TableWidth = WidthValue(kStandardTableWidth);
         break;
       case kBorder:
         if (value[0] >= '0' && value[0] <= '9')
@@ -131,13 +131,13 @@ Status MeasureTableStart() {
   t.RowOpen = 0;
   t.GridRulings = 0;
   t.BoxRuling = 0;
-  Block = ConversionHeap->New<HtmlBlock>();
-  if (Block == nullptr) return kOutOfMemory;
-  Block->TableWidth = kStandardTableWidth;
-  Block->PixelUnits = PixelUnits();
+  ActiveHtmlBlock = ConversionHeap->New<HtmlBlock>();
+  if (ActiveHtmlBlock == nullptr) return kOutOfMemory;
+  ActiveHtmlBlock->TableWidth = kStandardTableWidth;
+  ActiveHtmlBlock->PixelUnits = PixelUnits();
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
   ReadTableAttributes();
-  t.Defaults = Block->DefaultCells;
+  t.Defaults = ActiveHtmlBlock->DefaultCells;
   return kOk;
 }
 
@@ -165,10 +165,10 @@ Status HtmlTableHandler() {
     if (t.HtmlNesting > 0) --t.HtmlNesting;
     if (t.HtmlNesting != 0) return kOk;
   }
-  if (t.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
+  if (TableReading.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
   // A table whose block could not be made is refused at its next event.
-  if (Block == nullptr) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) return MeasureTableEnd();
+  if (ActiveHtmlBlock == nullptr) return kTableEventRefused;
+  if (TableReading.Pass == kMeasuringPass) return MeasureTableEnd();
   if (IsStart()) {
     t.Flags |= kHeadPending;
     return kOk;
@@ -181,7 +181,7 @@ Status WriteHeadAtFirstRow() {
   TableState& t = *Tables;
   t.Row = -1;
   t.Column = 0;
-  DistributeColumnWidths(Block->TableWidth);
+  DistributeColumnWidths(ActiveHtmlBlock->TableWidth);
   WriteTableBegin();
   t.Flags &= ~kHeadPending;
   return RewindTableScratchFile();
@@ -190,8 +190,8 @@ Status WriteHeadAtFirstRow() {
 Status HtmlRowHandler() {
   TableState& t = *Tables;
   if (t.HtmlNesting > 1) return kOk;
-  if (Block == nullptr) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) {
+  if (ActiveHtmlBlock == nullptr) return kTableEventRefused;
+  if (TableReading.Pass == kMeasuringPass) {
     if (!IsStart()) return FinishTableRow();
     if (const Status status = FinishTableRow(); status != kOk) return status;
     ++t.Row;
@@ -228,7 +228,7 @@ Status MeasureCellStart() {
         cell.RowsLeft = static_cast<std::uint8_t>(std::min<std::uint64_t>(AttributeNumber(), kMaxRowSpan));
         break;
       case kWidth:
-        t.Widths[t.Column] = std::max(t.Widths[t.Column], WidthValue(Block->TableWidth));
+        t.Widths[t.Column] = std::max(t.Widths[t.Column], WidthValue(ActiveHtmlBlock->TableWidth));
         break;
       default:
         break;
@@ -245,8 +245,8 @@ Status MeasureCellStart() {
 Status HtmlCellHandler() {
   TableState& t = *Tables;
   if (t.HtmlNesting > 1) return kOk;
-  if (Block == nullptr) return kTableEventRefused;
-  if (t.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
+  if (ActiveHtmlBlock == nullptr) return kTableEventRefused;
+  if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
   return IsStart() ? BeginCell() : EndCell();
 }
 

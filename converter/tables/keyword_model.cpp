@@ -148,7 +148,7 @@ void ShareOutColumnWidths(std::uint16_t* widths, std::uint8_t columns) {
   }
   if (missing == 0) return;
   const std::uint16_t share =
-      given <= kStandardTableWidth ? static_cast<std::uint16_t>((kStandardTableWidth - given) / missing) : 360;
+      static_cast<std::uint16_t>(given <= kStandardTableWidth ? (kStandardTableWidth - given) / missing : 360);
   for (std::uint8_t c = 0; c < columns; ++c)
     if (widths[c] == 0) widths[c] = share;
 }

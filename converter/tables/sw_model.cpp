@@ -127,7 +127,7 @@ Status MeasureTableStart() {
 bool Measuring() { return Tables->Defaults && ActiveSwBlock && ActiveSwBlock->DefaultCells; }
 
 Status SwTableHandler() {
-  if (Tables->Pass == kMeasuringPass) {
+  if (TableReading.Pass == kMeasuringPass) {
     if (!ElementEnds()) return MeasureTableStart();
     return Measuring() ? MeasureKeywordTableEnd() : kTableEventRefused;
   }
@@ -165,7 +165,7 @@ void SetRowEdge(std::uint8_t& byte, std::uint8_t shift, KeywordEdge edge) {
 }
 
 Status SwRowHandler() {
-  if (Tables->Pass == kWritingPass) return WriteKeywordRow();
+  if (TableReading.Pass == kWritingPass) return WriteKeywordRow();
   if (!Measuring()) return kTableEventRefused;
   if (ElementEnds()) return EndKeywordRow();
   if (const Status status = BeginKeywordRow(); status != kOk) return status;
@@ -190,7 +190,7 @@ Status SwRowHandler() {
 }
 
 Status SwCellHandler() {
-  if (Tables->Pass == kWritingPass) return WriteKeywordCell();
+  if (TableReading.Pass == kWritingPass) return WriteKeywordCell();
   if (ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
   return MeasureKeywordCell(kCellRules);

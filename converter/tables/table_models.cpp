@@ -18,7 +18,7 @@ constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
 void SelectTableModel() {
   Tables->Model = nullptr;
   Tables->TableEvent = kNoTableEvent;
-  Tables->Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
   Tables->Abandoned = 0;
   Tables->HtmlNesting = 0;
   ForgetTableMatches();

@@ -1,6 +1,7 @@
 #include "converter/tables/table_passes.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/journal.h"
@@ -9,6 +10,7 @@
 #include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
+#include "converter/lgc/lgc_views.h"
 #include "converter/output/output_stack.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
@@ -20,6 +22,26 @@ namespace sg2prs {
 namespace {
 
 const TableModel& Model() { return *Tables->Model; }
+
+// The models match the name of the element being opened or closed; an
+// element below the first real one (the any element, a model group) has
+// none.
+void SetElementName(std::uint16_t element) {
+  std::string_view name;
+  if (element >= Lgc->FirstRealElement) name = ElementName(element);
+  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
+  if (length) std::memcpy(Tables->ElementName, name.data(), length);
+  Tables->ElementName[length] = '\0';
+}
+
+// The match of the element being opened or closed; its name is written and
+// looked up only the first time.
+void MatchEntry(std::uint16_t element, bool end) {
+  if (MatchKeptTableElement(element, end)) return;
+  SetElementName(element);
+  MatchTableElement(end);
+  KeepTableMatch(element);
+}
 
 // HTML: a table inside an HTML table, and everything inside it, is no
 // model element; the nesting is counted here.
@@ -37,11 +59,12 @@ void ApplyHtmlNesting(bool end) {
 // A table read twice must be read from the document itself: an entity
 // text is gone once the reading has moved past it.
 bool StepInDocument() {
-  const std::uint16_t source = Tables->StepInput.Source;
+  const std::uint16_t source = CurrentScan.StepInput.Source;
   return source >= 1 && source <= Io.SourceTop && Io.Sources[source].Kind == kFileSource;
 }
 
-bool IsFrameElement() {
+bool IsFrameElement(std::uint16_t element) {
+  SetElementName(element);
   for (const char* name : Model().FrameElements)
     if (CompareTableNames(name, Tables->ElementName) == 0) return true;
   return false;
@@ -58,11 +81,11 @@ Status BeginMeasuringPass() {
   Tables->LastPlaced = nullptr;
   Tables->Failure = kOk;
   Tables->Flags = 0;
-  Tables->Pass = kMeasuringPass;
+  TableReading = {kMeasuringPass, false};
   // The step began just past the tag's "<"; the table entry's parent is the
   // depth to return to, whatever the tag closed or implied before it.
-  Tables->TableInput = {Tables->StepInput.Source, Tables->StepInput.Offset - 1};
-  Tables->TableJournalMark = Tables->StepJournalMark;
+  Tables->TableInput = {CurrentScan.StepInput.Source, CurrentScan.StepInput.Offset - 1};
+  Tables->TableJournalMark = CurrentScan.StepJournalMark;
   Tables->StartKept = TableStart::Rewound;
   Tables->TableOutputDepth = OutputTop - 1;
   Tables->TableOutputStart = output;
@@ -87,14 +110,13 @@ void KeepLongTableStart() {
 Status RewindToTableStart() {
   SeekInputMark(Tables->TableInput);
   const bool failed = (Tables->StartKept == TableStart::Kept ? RestoreEngineCheckpoint()
-                                                              : RewindAndDiscardJournal(Tables->TableJournalMark)) != 0;
-  PopOutputToTableDepth();
+                                                             : RewindAndDiscardJournal(Tables->TableJournalMark)) != 0;
+  PopOutputToDepth(Tables->TableOutputDepth);
   return failed ? kOutOfMemory : kOk;
 }
 
-// No table is being read: the kept start goes.
-void EndTableRead() {
-  Tables->Pass = kNoTablePass;
+// The table is read no more: its kept start goes.
+void ForgetTableStart() {
   Tables->StartKept = TableStart::Rewound;
   DropEngineCheckpoint();
 }
@@ -106,14 +128,18 @@ Status Settle(Status status) { return Tables->Failure != kOk ? Tables->Failure :
 // element of the tag itself: an implied element has none.
 Status RunHandler(const OutputEntry& entry) {
   static std::uint8_t noAttributes[2] = {0, 0};
-  std::uint8_t* const list = Tables->NextAttribute;
-  if (!entry.OwnTag) Tables->NextAttribute = noAttributes;
+  std::uint8_t* const list = CurrentScan.NextAttribute;
+  if (!entry.OwnTag) CurrentScan.NextAttribute = noAttributes;
   const Status status = Settle(Tables->Element->Handler());
-  if (!entry.OwnTag) Tables->NextAttribute = list;
+  if (!entry.OwnTag) CurrentScan.NextAttribute = list;
   return status;
 }
 
-InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable};
+JournalPosition TableJournalFloor() {
+  return Tables->StartKept == TableStart::Kept ? ~JournalPosition(0) : Tables->TableJournalMark;
+}
+
+InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalFloor};
 
 }  // namespace
 
@@ -122,11 +148,11 @@ bool KeepTableStarts = true;
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
-  MatchTableElementOf(entry.Element, false);
+  MatchEntry(entry.Element, false);
   ApplyHtmlNesting(false);
-  if (Tables->Pass == kNoTablePass) {
+  if (TableReading.Pass == kNoTablePass) {
     if (Tables->Event != Tables->TableEvent || !StepInDocument()) {
-      if (Model().TableFrameHook && IsFrameElement()) Model().TableFrameHook();
+      if (Model().TableFrameHook && IsFrameElement(entry.Element)) Model().TableFrameHook();
       return kOk;
     }
     if (const Status status = BeginMeasuringPass(); status != kOk) return status;
@@ -134,7 +160,7 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
   KeepLongTableStart();
   if (Tables->Event == kNoTableEvent) {
     // Inside a table only the writing pass runs the rules of other elements.
-    taken = Tables->Pass == kMeasuringPass;
+    taken = TableReading.Pass == kMeasuringPass;
     return kOk;
   }
   taken = true;
@@ -147,14 +173,14 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
 Status TableElementEnd(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
-  MatchTableElementOf(entry.Element, true);
+  MatchEntry(entry.Element, true);
   ApplyHtmlNesting(true);
-  if (Tables->Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
+  if (TableReading.Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
     DropTopOutputEntry();
     taken = true;
     return kOk;
   }
-  if (Tables->Pass == kNoTablePass || Tables->Event == kNoTableEvent) return kOk;
+  if (TableReading.Pass == kNoTablePass || Tables->Event == kNoTableEvent) return kOk;
   taken = true;
   Status status = StepTableStateMachine();
   if (status == kOk) {
@@ -163,22 +189,25 @@ Status TableElementEnd(OutputEntry& entry, bool& taken) {
     status = RunHandler(entry);
   }
   const bool tableEnd = Tables->HtmlNesting == 0 && Tables->Event == Tables->TableEvent + 1;
-  if (status == kOk && tableEnd && Tables->Pass == kMeasuringPass) {
+  if (status == kOk && tableEnd && TableReading.Pass == kMeasuringPass) {
     // Read the table again from its start tag, and write it this time. What
     // the output stack had compared is stale: the dispatch stops.
-    Tables->Pass = kWritingPass;
+    TableReading.Pass = kWritingPass;
     if (const Status rewound = RewindToTableStart(); rewound != kOk) return rewound;
     return kRestartDispatch;
   }
-  if (status == kOk && tableEnd) EndTableRead();
+  if (status == kOk && tableEnd) {
+    TableReading.Pass = kNoTablePass;
+    ForgetTableStart();
+  }
   DropTopOutputEntry();
   return status;
 }
 
 Status AbandonTable() {
-  if (Tables->Pass == kWritingPass)
+  if (TableReading.Pass == kWritingPass)
     if (const Status status = DiscardOutputFrom(Tables->TableOutputStart); status != kOk) return status;
-  Tables->Pass = kNoTablePass;
+  TableReading = {kNoTablePass, false};
   Tables->Abandoned = 1;
   Tables->HtmlNesting = 0;
   Tables->Flags = 0;
@@ -186,14 +215,15 @@ Status AbandonTable() {
   CloseTableScratchFile();
   if (Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
   const Status status = RewindToTableStart();
-  EndTableRead();
+  ForgetTableStart();
   return status;
 }
 
 void EndTableEngine() {
   if (!Tables) return;
-  if (Tables->Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
-  EndTableRead();
+  if (TableReading.Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
+  TableReading.Pass = kNoTablePass;
+  ForgetTableStart();
   CloseTableScratchFile();
 }
 

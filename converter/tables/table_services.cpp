@@ -43,6 +43,7 @@ namespace {
 // The match of each element id: 0 not looked up yet, 1 no model element,
 // else 2 plus the index of its model element.
 constexpr std::size_t kMatchIds = 32768;
+constexpr std::size_t kMatchIndexes = 250;
 std::uint8_t KeptMatches[kMatchIds];
 
 void SetMatch(const TableModelElement* element, bool end) {
@@ -61,19 +62,23 @@ void MatchTableElement(bool end) {
   SetMatch(FindSorted(Tables->Model->Elements, Tables->ElementName, &TableModelElement::Name), end);
 }
 
-void MatchTableElementOf(std::uint16_t element, bool end) {
+bool MatchKeptTableElement(std::uint16_t element, bool end) {
+  if (Tables->Abandoned || !Tables->Model) {
+    // No name is looked up for these.
+    MatchTableElement(end);
+    return true;
+  }
+  const std::uint8_t kept = element < kMatchIds ? KeptMatches[element] : 0;
+  if (kept == 0) return false;
+  SetMatch(kept == 1 ? nullptr : &Tables->Model->Elements[kept - 2], end);
+  return true;
+}
+
+void KeepTableMatch(std::uint16_t element) {
   const TableModel* model = Tables->Model;
-  if (Tables->Abandoned || !model || element >= kMatchIds || model->Elements.size() > 250u) {
-    MatchTableElement(end);
-    return;
-  }
-  std::uint8_t& kept = KeptMatches[element];
-  if (kept == 0) {
-    MatchTableElement(end);
-    kept = static_cast<std::uint8_t>(Tables->Element ? 2 + (Tables->Element - model->Elements.data()) : 1);
-    return;
-  }
-  SetMatch(kept == 1 ? nullptr : &model->Elements[kept - 2], end);
+  if (!model || element >= kMatchIds || model->Elements.size() > kMatchIndexes) return;
+  KeptMatches[element] =
+      static_cast<std::uint8_t>(Tables->Element ? 2 + (Tables->Element - model->Elements.data()) : 1);
 }
 
 void ForgetTableMatches() { std::memset(KeptMatches, 0, sizeof KeptMatches); }
@@ -93,14 +98,14 @@ Status StepTableStateMachine() {
 }
 
 bool NextTableAttribute() {
-  const char* name = reinterpret_cast<const char*>(Tables->NextAttribute);
+  const char* name = reinterpret_cast<const char*>(CurrentScan.NextAttribute);
   if (!name || !*name) return false;
   const std::size_t nameLength = std::strlen(name);
   const char* value = name + nameLength + 1;
   const std::size_t valueLength = std::strlen(value);
   Tables->AttributeValue = value;
   Tables->ValueLength = static_cast<std::uint16_t>(valueLength);
-  Tables->NextAttribute = reinterpret_cast<std::uint8_t*>(const_cast<char*>(value + valueLength + 1));
+  CurrentScan.NextAttribute = reinterpret_cast<std::uint8_t*>(const_cast<char*>(value + valueLength + 1));
   Tables->Attribute = Tables->Model ? FindSorted(Tables->Model->Attributes, std::string_view(name, nameLength),
                                                  &TableAttribute::Name)
                                     : nullptr;
@@ -177,7 +182,7 @@ std::uint64_t UnitFactor(char unit) {
 }  // namespace
 
 Status ParseLength(const char* text, std::uint16_t& length) {
-  constexpr std::uint64_t kTooLarge = 65536u * 30u;
+  constexpr std::uint64_t kTooLarge = std::uint64_t{65536} * 30;
   std::uint64_t integer = 0, fraction = 0;
   char unit = 'i';
   const unsigned digits = text ? ScanLength(text, integer, fraction, unit) : 0;

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "converter/engine/engine_state.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
+#include "converter/output/table_hooks.h"
 #include "converter/session/status.h"
 #include "converter/tables/table_model.h"
 
@@ -15,30 +17,15 @@ class ScratchFile;
 
 namespace sg2prs {
 
-// An attribute whose value carries over from one element to the next: one
-// per attribute definition with default kind 2.
-struct CurrentAttributeEntry {
-  std::uint16_t Attribute;
-  const char* Name;
-  std::uint32_t NameLength;  // with the NUL
-  char* Value;               // null until the document specifies one
-  std::uint32_t ValueLength;
-};
-
 inline constexpr std::uint32_t kElementNameSize = 102;  // 101 characters and the NUL
-inline constexpr std::uint32_t kAttributeBufferSize = 2049;
 
 // No table has more columns; a row is at most this many cells.
 inline constexpr std::uint8_t kMaxTableColumns = 64;
 // Lengths are in 1/1200 inch; a table is this wide unless it says otherwise.
 inline constexpr std::uint16_t kStandardTableWidth = 7800;
 
-// Pass: how the input is being read.
-enum TablePass : std::uint8_t { kNoTablePass = 0, kMeasuringPass = 1, kWritingPass = 2 };
-
 // Flags.
 inline constexpr std::uint16_t kHeadPending = 0x0001;  // HTML: the head waits for the first row
-inline constexpr std::uint16_t kInCellText = 0x0002;   // record ends are kept inside a cell's text
 
 // Event of an element that is no model element.
 inline constexpr std::uint8_t kNoTableEvent = 0xFF;
@@ -83,27 +70,20 @@ inline bool IsJoined(const TableCell& cell) { return (cell.Span & kJoined) != 0;
 // engine's state at the start is kept aside (an engine checkpoint), the
 // journal drops them step by step, and the checkpoint is restored instead.
 enum class TableStart : std::uint8_t {
-  Rewound,     // not kept (yet)
-  Kept,        // kept as a checkpoint
-  CannotKeep   // the checkpoint could not be taken: rewound to
+  Rewound,    // not kept (yet)
+  Kept,       // kept as a checkpoint
+  CannotKeep  // the checkpoint could not be taken: rewound to
 };
 
+// The table engine's state; how the input is being read (the pass) is in
+// the output stage's TableReading, and the tag's attributes in the scan's
+// record, since those stages read them too.
 struct TableState {
   std::uint16_t Flags;
-  InputMark StepInput;  // just past the first byte of the current step, in its source
-  JournalPosition StepJournalMark;  // the journal when the current step began
-  const char* Cursor;               // LookupTableKeyword reads from here
+  const char* Cursor;                  // LookupTableKeyword reads from here
   char ElementName[kElementNameSize];  // the element being opened or closed
-  std::uint16_t TagId;
-  // The attributes of the tag being read: name NUL value NUL ..., one more NUL.
-  std::uint8_t* AttributeBuffer;
-  std::uint16_t AttributeLength;
-  std::uint16_t AttributeCount;
-  std::uint8_t* NextAttribute;  // where the table models read the list
-  const char* AttributeValue;   // of the attribute NextTableAttribute returned last
+  const char* AttributeValue;  // of the attribute NextTableAttribute returned last
   std::uint16_t ValueLength;
-  std::uint16_t CurrentAttributeCount;
-  CurrentAttributeEntry* CurrentAttributeList;
 
   // The table being read.
   InputMark TableInput;             // its start tag's first byte: both passes read from here
@@ -111,7 +91,6 @@ struct TableState {
   TableStart StartKept;
   std::int32_t TableOutputDepth;    // the output stack's top before its entry
   std::int64_t TableOutputStart;    // the output when the measuring pass began
-  std::uint8_t Pass;
   std::uint8_t Abandoned;   // the next match finds no model element
   std::uint8_t TableEvent;  // start event of the active model's table element
   std::uint16_t OpenLevels;  // a bit per model level open inside the table

@@ -54,7 +54,7 @@ void CountImpliedRowStart() {
 
 // The end of the cell at Column and its further columns.
 Status CloseCell() {
-  Tables->Flags &= static_cast<std::uint16_t>(~kInCellText);
+  TableReading.InCellText = false;
   if (const Status status = Piece("@Z_TBL_CELL_END ="); status != kOk) return status;
   const std::uint8_t span = SpanAtColumn();
   for (std::uint8_t k = 1; k < span; ++k) {
@@ -259,7 +259,7 @@ Status WriteCellBegin() {
     return status;
   if (const Status status = Piece("@Table Text = "); status != kOk) return status;
   if (!joined) {
-    Tables->Flags |= kInCellText;
+    TableReading.InCellText = true;
     return kOk;
   }
   return Piece("@Z_TBL_CELL_END =");
@@ -273,7 +273,7 @@ Status BeginCell() {
 
 Status EndCell() {
   // Only a begun cell ends: a cell whose start was refused has no markup.
-  if (!InTableRow() || !(Tables->Flags & kInCellText)) return kOk;
+  if (!InTableRow() || !TableReading.InCellText) return kOk;
   if (const Status status = CloseCell(); status != kOk) return status;
   return WriteRowCells();
 }

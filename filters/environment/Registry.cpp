@@ -21,11 +21,15 @@ namespace text = service_ids::text;
 // its own static, so two rows with the same procedures are two objects.
 using ObjectGetter = MessageObject* (*)();
 
+// A getter of one static object of Type made from the arguments that follow
+// (Type names a type, which cannot stand in parentheses).
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VX_STATIC(Type, ...)         \
   []() -> MessageObject* {           \
     static Type object{__VA_ARGS__}; \
     return &object;                  \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The one object behind the four texts of the numeric-reference format.
 MessageObject* NumericReferenceFormat() {

@@ -27,8 +27,8 @@ int32_t ServiceFactory::HandleMessage(uint16_t message, const uintptr_t* args,
   return *result != nullptr ? 1 : 0;
 }
 
-CaselessMatcher::CaselessMatcher(MessageObject* owner, decltype(Matcher::Match) match) noexcept
-    : ServiceObject(CaselessMatcherTable{{match, 0}, nullptr}, owner) {
+CaselessMatcher::CaselessMatcher(MessageObject* ownedBy, decltype(Matcher::Match) match) noexcept
+    : ServiceObject(CaselessMatcherTable{{match, 0}, nullptr}, ownedBy) {
   table.pattern = &pattern;
 }
 

@@ -39,7 +39,7 @@ class ServiceProvider : public MessageObject {
 // declaration; only kind 2 answers the SGML name and number types.
 class Context : public ServiceProvider {
  public:
-  explicit Context(uint16_t kind) noexcept : kind(kind) {}
+  explicit Context(uint16_t contextKind) noexcept : kind(contextKind) {}
 
   MessageObject* Lookup(const char* identifier, void* extra) override;
 
@@ -61,7 +61,7 @@ class ServiceFactory : public MessageObject {
 // library's DefaultOwner, which deletes it at its last release.
 class CaselessMatcher : public ServiceObject<CaselessMatcherTable> {
  public:
-  CaselessMatcher(MessageObject* owner, decltype(Matcher::Match) match) noexcept;
+  CaselessMatcher(MessageObject* ownedBy, decltype(Matcher::Match) match) noexcept;
 
   // Message 1 (units, 16-bit count) makes a copy of the units the pattern.
   int32_t HandleMessage(uint16_t message, const uintptr_t* args, uint32_t argCount) override;
@@ -71,7 +71,7 @@ class CaselessMatcher : public ServiceObject<CaselessMatcherTable> {
 
 class CaselessMatcherFactory : public ServiceFactory {
  public:
-  explicit CaselessMatcherFactory(decltype(Matcher::Match) match) noexcept : match(match) {}
+  explicit CaselessMatcherFactory(decltype(Matcher::Match) procedure) noexcept : match(procedure) {}
 
   MessageObject* Create() override;
 

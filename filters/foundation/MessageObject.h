@@ -29,8 +29,8 @@ std::int32_t DefaultDispatch(MessageObject* object, std::int32_t message,
 class MessageObject {
  public:
   // Raises the owner's count when there is one.
-  constexpr explicit MessageObject(MessageObject* owner) noexcept
-      : owner(owner), dispatch(&DefaultDispatch), refCount(1) {
+  constexpr explicit MessageObject(MessageObject* ownedBy) noexcept
+      : owner(ownedBy), dispatch(&DefaultDispatch), refCount(1) {
     if (owner != nullptr) owner->AddRef();
   }
   // Clears dispatch and count, then releases the owner.

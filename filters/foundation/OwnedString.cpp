@@ -38,6 +38,9 @@ OwnedString::~OwnedString() {
   if (capacity_ != 0) FreeBlock(data_);
 }
 
+// Assign copies through a source copy, so a string assigned to itself keeps
+// its content.
+// NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
 OwnedString& OwnedString::operator=(const OwnedString& other) {
   Assign(other);
   return *this;

@@ -26,8 +26,8 @@ const T* ServiceTable(const MessageObject* object) noexcept {
 template <typename T>
 class ServiceObject : public MessageObject {
  public:
-  constexpr explicit ServiceObject(const T& contents, MessageObject* owner = nullptr) noexcept
-      : MessageObject(owner), table(contents) {}
+  constexpr explicit ServiceObject(const T& contents, MessageObject* ownedBy = nullptr) noexcept
+      : MessageObject(ownedBy), table(contents) {}
 
   // Whether the table lands where clients read it (checked by every maker's
   // tests; the layout cannot be checked at compile time on a polymorphic class).

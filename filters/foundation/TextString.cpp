@@ -81,14 +81,14 @@ void TextString::ChangeFormat(const Format*& attached, std::uint16_t& length,
 bool TextString::ReplaceWithUnits(const char16_t* units, std::uint16_t count) {
   const std::uint32_t bytes = 2u * count + 2u;
   if (bytes > kMaxBufferBytes) return false;
-  SourceCopy copy(*this, units, 2u * count);
+  SourceCopy copy(*this, units, std::size_t{2} * count);
   if (copy.Source() == nullptr && count != 0) return false;
   // Room first, so that a refusal leaves the string as it was; then clearing
   // (which detaches the format) cannot move the buffer.
   if (GetBuffer(bytes) == nullptr) return false;
   Clear();
   char16_t* buffer = GetBuffer(bytes);
-  if (count != 0) std::memcpy(buffer, copy.Source(), 2u * count);
+  if (count != 0) std::memcpy(buffer, copy.Source(), std::size_t{2} * count);
   SetLength(count);
   return true;
 }

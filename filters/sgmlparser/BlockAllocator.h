@@ -14,25 +14,24 @@ namespace vx::sgml {
 
 template <typename T>
 struct BlockAllocator {
-    using value_type = T;
+  using value_type = T;
 
-    BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  BlockAllocator() = default;
+  template <typename U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
 
-    T* allocate(std::size_t n)
-    {
-        if (n > static_cast<std::size_t>(-1) / sizeof(T))
-            throw std::bad_alloc();
-        void* block = AllocateBlock(n * sizeof(T));
-        if (!block)
-            throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* block, std::size_t) noexcept { FreeBlock(block); }
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* block = AllocateBlock(n * sizeof(T));
+    if (!block) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* block, std::size_t) noexcept { FreeBlock(block); }
 
-    template <typename U>
-    bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+  template <typename U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 }  // namespace vx::sgml

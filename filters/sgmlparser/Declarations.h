@@ -20,29 +20,29 @@ inline constexpr uint16_t kExternalSubset = 4;
 inline constexpr uint16_t kNotation = 5;
 
 struct Decl {
-    virtual ~Decl() = default;
+  virtual ~Decl() = default;
 };
 
 struct NamedDecl : Decl {
-    const char16_t* name = nullptr;  // the name as written, in the table's key block
-    uint16_t kind = 0;
-    uint16_t defined = 0;
+  const char16_t* name = nullptr;  // the name as written, in the table's key block
+  uint16_t kind = 0;
+  uint16_t defined = 0;
 };
 
 struct NotationDecl : NamedDecl {
-    std::unique_ptr<char16_t[]> publicId;
-    std::unique_ptr<char16_t[]> systemId;
-    AttributeList* attributes = nullptr;  // one reference held
+  std::unique_ptr<char16_t[]> publicId;
+  std::unique_ptr<char16_t[]> systemId;
+  AttributeList* attributes = nullptr;  // one reference held
 
-    // Releases the attribute list.
-    ~NotationDecl() override;
+  // Releases the attribute list.
+  ~NotationDecl() override;
 
-    // Takes the identifiers over from an external identifier's node (public
-    // from its first child, system from its second), replacing its own.
-    void Fill(ValueList& node);
-    // Gives the notation the list when it has none yet (one reference more);
-    // false when it keeps the one it had.
-    bool TakeAttributes(AttributeList* list);
+  // Takes the identifiers over from an external identifier's node (public
+  // from its first child, system from its second), replacing its own.
+  void Fill(ValueList& node);
+  // Gives the notation the list when it has none yet (one reference more);
+  // false when it keeps the one it had.
+  bool TakeAttributes(AttributeList* list);
 };
 
 // Entity types.
@@ -50,22 +50,22 @@ inline constexpr uint16_t kTextEntity = 0;
 inline constexpr uint16_t kExternalTextEntity = 4;
 
 struct EntityDecl : NamedDecl {
-    uint16_t entityType = kTextEntity;
-    uint16_t textLength = 0;
-    std::unique_ptr<char16_t[]> text;
-    std::unique_ptr<char16_t[]> publicId;
-    std::unique_ptr<char16_t[]> systemId;
-    std::unique_ptr<char16_t[]> notationName;
+  uint16_t entityType = kTextEntity;
+  uint16_t textLength = 0;
+  std::unique_ptr<char16_t[]> text;
+  std::unique_ptr<char16_t[]> publicId;
+  std::unique_ptr<char16_t[]> systemId;
+  std::unique_ptr<char16_t[]> notationName;
 
-    // Takes the strings over from the entity's node: an internal entity's
-    // text and type, or an external entity's identifiers (the first child,
-    // public then system), its type and notation name (the second child and
-    // its first child). Missing children leave their fields empty.
-    void Fill(ValueList& node);
-    // An in-memory source over the text, named by the entity and already at
-    // its end mark; null without text or memory. The source reads the text in
-    // place, so the declaration must outlive it.
-    std::unique_ptr<InputSource> OpenText() const;
+  // Takes the strings over from the entity's node: an internal entity's
+  // text and type, or an external entity's identifiers (the first child,
+  // public then system), its type and notation name (the second child and
+  // its first child). Missing children leave their fields empty.
+  void Fill(ValueList& node);
+  // An in-memory source over the text, named by the entity and already at
+  // its end mark; null without text or memory. The source reads the text in
+  // place, so the declaration must outlive it.
+  std::unique_ptr<InputSource> OpenText() const;
 };
 
 }  // namespace vx::sgml

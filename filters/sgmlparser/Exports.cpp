@@ -9,28 +9,22 @@
 
 using vx::sgml::SgmlParser;
 
-VX_EXPORT void* vxOpen(void* environment)
-{
-    try {
-        return SgmlParser::Create(static_cast<vx::MessageObject*>(environment));
-    } catch (...) {
-        return nullptr;
-    }
+VX_EXPORT void* vxOpen(void* environment) {
+  try {
+    return SgmlParser::Create(static_cast<vx::MessageObject*>(environment));
+  } catch (...) {
+    return nullptr;
+  }
 }
 
-VX_EXPORT uint16_t vxParse(void* instance)
-{
-    if (!instance)
-        return vx::EventCode::ParseDone;
-    auto* parser = static_cast<SgmlParser*>(instance);
-    try {
-        return parser->ParseStep();
-    } catch (...) {
-        return parser->ReportInternalError();
-    }
+VX_EXPORT uint16_t vxParse(void* instance) {
+  if (!instance) return vx::EventCode::ParseDone;
+  auto* parser = static_cast<SgmlParser*>(instance);
+  try {
+    return parser->ParseStep();
+  } catch (...) {
+    return parser->ReportInternalError();
+  }
 }
 
-VX_EXPORT void vxClose(void* instance)
-{
-    delete static_cast<SgmlParser*>(instance);
-}
+VX_EXPORT void vxClose(void* instance) { delete static_cast<SgmlParser*>(instance); }

@@ -17,48 +17,44 @@
 namespace vx::sgml {
 
 class ScanTable {
-public:
-    static constexpr uint16_t kStart = 2;
-    static constexpr uint32_t kMaxUnits = 0xFFFF;
+ public:
+  static constexpr uint16_t kStart = 2;
+  static constexpr uint32_t kMaxUnits = 0xFFFF;
 
-    struct Transition {
-        bool found;      // the state has a transition on the unit
-        uint16_t next;   // the state it leads to, 0 when none
-        uint16_t token;  // the token recognised on taking it, 0 when none
-    };
+  struct Transition {
+    bool found;      // the state has a transition on the unit
+    uint16_t next;   // the state it leads to, 0 when none
+    uint16_t token;  // the token recognised on taking it, 0 when none
+  };
 
-    struct FreeUnits {
-        void operator()(uint16_t* units) const { FreeBlock(units); }
-    };
-    using Units = std::unique_ptr<uint16_t[], FreeUnits>;
+  struct FreeUnits {
+    void operator()(uint16_t* units) const { FreeBlock(units); }
+  };
+  using Units = std::unique_ptr<uint16_t[], FreeUnits>;
 
-    ScanTable() = default;
-    explicit ScanTable(Units units) : units_(std::move(units)) {}
+  ScanTable() = default;
+  explicit ScanTable(Units units) : units_(std::move(units)) {}
 
-    bool Built() const { return units_ != nullptr; }
+  bool Built() const { return units_ != nullptr; }
 
-    Transition Move(uint16_t state, char16_t c) const
-    {
-        const uint16_t* row = units_.get() + state;
-        const int index = FindKey(row, c);
-        if (index == 0)
-            return {false, 0, 0};
-        const uint16_t n = row[0];
-        return {true, row[n + index], row[2 * n + index]};
-    }
+  Transition Move(uint16_t state, char16_t c) const {
+    const uint16_t* row = units_.get() + state;
+    const int index = FindKey(row, c);
+    if (index == 0) return {false, 0, 0};
+    const uint16_t n = row[0];
+    return {true, row[n + index], row[2 * n + index]};
+  }
 
-    // Whether a recognised string can begin with the unit.
-    bool Starts(char16_t c) const { return FindKey(units_.get() + kStart, c) != 0; }
+  // Whether a recognised string can begin with the unit.
+  bool Starts(char16_t c) const { return FindKey(units_.get() + kStart, c) != 0; }
 
-    std::span<const uint16_t> View() const
-    {
-        if (!units_)
-            return {};
-        return {units_.get(), units_[1]};
-    }
+  std::span<const uint16_t> View() const {
+    if (!units_) return {};
+    return {units_.get(), units_[1]};
+  }
 
-private:
-    Units units_;
+ private:
+  Units units_;
 };
 
 }  // namespace vx::sgml

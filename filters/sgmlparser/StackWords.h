@@ -9,16 +9,12 @@
 
 namespace vx::sgml {
 
-inline bool PushWord(ValueStack& stack, uintptr_t word)
-{
-    const uintptr_t* before = stack.Top();
-    stack.Push(word);
-    return stack.Top() != before;
+inline bool PushWord(ValueStack& stack, uintptr_t word) {
+  const uintptr_t* before = stack.Top();
+  stack.Push(word);
+  return stack.Top() != before;
 }
 
-inline uintptr_t PeekWord(const ValueStack& stack)
-{
-    return stack.Top() ? *stack.Top() : 0;
-}
+inline uintptr_t PeekWord(const ValueStack& stack) { return stack.Top() ? *stack.Top() : 0; }
 
 }  // namespace vx::sgml

@@ -14,62 +14,62 @@
 namespace vx::sgml {
 
 class ValueList {
-public:
-    ValueList() = default;
-    // Destroys every descendant and frees the text.
-    ~ValueList();
-    ValueList(const ValueList&) = delete;
-    ValueList& operator=(const ValueList&) = delete;
+ public:
+  ValueList() = default;
+  // Destroys every descendant and frees the text.
+  ~ValueList();
+  ValueList(const ValueList&) = delete;
+  ValueList& operator=(const ValueList&) = delete;
 
-    // Replaces the text by a copy of `length` units and a terminating 0 (no
-    // text for null) and sets the type. False when memory runs out: the node
-    // then has no text.
-    bool SetText(const char16_t* text, uint16_t length, uint16_t type);
-    // The text, which the caller now owns; the node keeps none.
-    std::unique_ptr<char16_t[]> TakeText();
+  // Replaces the text by a copy of `length` units and a terminating 0 (no
+  // text for null) and sets the type. False when memory runs out: the node
+  // then has no text.
+  bool SetText(const char16_t* text, uint16_t length, uint16_t type);
+  // The text, which the caller now owns; the node keeps none.
+  std::unique_ptr<char16_t[]> TakeText();
 
-    // Appends a child with a copy of the text; null (nothing added) when
-    // memory runs out.
-    ValueList* AddChild(const char16_t* text, uint16_t length, uint16_t type);
-    // Moves the last n children (all of them when there are fewer), in their
-    // order, under a new child without text of that type, appended last.
-    // False, nothing moved, when memory runs out.
-    bool Group(uint32_t n, uint16_t type);
-    // Moves the last child under the child before it, as its last child.
-    // False, nothing changed, with fewer than two children.
-    bool AttachLast();
-    // Destroys the last child and all below it; false when there is none.
-    bool RemoveLast();
-    // Destroys that child (wherever it stands) and all below it; false when
-    // it is not a child of this node.
-    bool Remove(ValueList* child);
-    // Destroys every descendant.
-    void Clear();
+  // Appends a child with a copy of the text; null (nothing added) when
+  // memory runs out.
+  ValueList* AddChild(const char16_t* text, uint16_t length, uint16_t type);
+  // Moves the last n children (all of them when there are fewer), in their
+  // order, under a new child without text of that type, appended last.
+  // False, nothing moved, when memory runs out.
+  bool Group(uint32_t n, uint16_t type);
+  // Moves the last child under the child before it, as its last child.
+  // False, nothing changed, with fewer than two children.
+  bool AttachLast();
+  // Destroys the last child and all below it; false when there is none.
+  bool RemoveLast();
+  // Destroys that child (wherever it stands) and all below it; false when
+  // it is not a child of this node.
+  bool Remove(ValueList* child);
+  // Destroys every descendant.
+  void Clear();
 
-    uint32_t Count() const { return count_; }
-    ValueList* First() const { return first_; }
-    ValueList* Last() const { return last_; }
-    ValueList* Next() const { return next_; }
-    ValueList* Prev() const { return prev_; }
+  uint32_t Count() const { return count_; }
+  ValueList* First() const { return first_; }
+  ValueList* Last() const { return last_; }
+  ValueList* Next() const { return next_; }
+  ValueList* Prev() const { return prev_; }
 
-    const char16_t* Text() const { return text_.get(); }
-    uint16_t Length() const { return length_; }
-    uint16_t Type() const { return type_; }
-    void SetType(uint16_t type) { type_ = type; }
+  const char16_t* Text() const { return text_.get(); }
+  uint16_t Length() const { return length_; }
+  uint16_t Type() const { return type_; }
+  void SetType(uint16_t type) { type_ = type; }
 
-private:
-    void Append(ValueList* child);
-    // Takes the last child out of the list and returns it.
-    ValueList* Unlink();
+ private:
+  void Append(ValueList* child);
+  // Takes the last child out of the list and returns it.
+  ValueList* Unlink();
 
-    ValueList* next_ = nullptr;
-    ValueList* prev_ = nullptr;
-    ValueList* first_ = nullptr;
-    ValueList* last_ = nullptr;
-    uint32_t count_ = 0;
-    std::unique_ptr<char16_t[]> text_;
-    uint16_t length_ = 0;
-    uint16_t type_ = 0;
+  ValueList* next_ = nullptr;
+  ValueList* prev_ = nullptr;
+  ValueList* first_ = nullptr;
+  ValueList* last_ = nullptr;
+  uint32_t count_ = 0;
+  std::unique_ptr<char16_t[]> text_;
+  uint16_t length_ = 0;
+  uint16_t type_ = 0;
 };
 
 }  // namespace vx::sgml

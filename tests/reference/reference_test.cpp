@@ -232,7 +232,7 @@ void PrintTo(const ReferenceDtd& dtd, std::ostream* out) { *out << dtd.Name; }
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Dtds, ReferenceTier, ::testing::ValuesIn(ReferenceDtds()),
-                         [](const ::testing::TestParamInfo<ReferenceDtd>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<ReferenceDtd>& test) { return test.param.Name; });
 
 // LinuxDoc maps short references (a blank line begins a paragraph): an LGC
 // file has no place for short reference maps, and the import refuses the DTD

@@ -6,17 +6,15 @@
 // takes the name OUT only after a parse that reached its end.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
+#include "JoinedCatalog.h"
 #include "SgmlMessageLocation.h"
-#include "platform/temporary_file.h"
 
 namespace {
 
@@ -29,36 +27,6 @@ std::string Narrow(const char16_t* text) {
   std::string narrow;
   for (; text != nullptr && *text != 0; ++text) narrow.push_back(static_cast<char>(*text));
   return narrow;
-}
-
-// One catalog for the entity manager: the one named, or a temporary catalog
-// whose CATALOG entries name each of several.
-bool CatalogOption(const std::vector<std::string>& catalogs, platform::TemporaryFile& joined,
-                   std::string& option) {
-  if (catalogs.empty()) {
-    option = std::string("-I ") + kSystemCatalog;
-    return true;
-  }
-  if (catalogs.size() == 1) {
-    option = "-I " + catalogs[0];
-    return true;
-  }
-  platform::ErrorCode error{};
-  joined = platform::TemporaryFile::Create("dtd2evt", error);
-  if (!joined.IsOpen()) return false;
-  std::string text;
-  for (const std::string& catalog : catalogs) {
-    std::error_code ignored;
-    text += "CATALOG \"" + std::filesystem::absolute(catalog, ignored).string() + "\"\n";
-  }
-  if (platform::WriteFile(joined.Handle(), text.data(), text.size()).Count != text.size())
-    return false;
-  // Read under a name that goes with the process, where there is one, so
-  // that a killed run leaves no catalog behind.
-  const std::string path = joined.OpenPath();
-  option = "-I " + path;
-  if (path != joined.Path()) joined.RemoveName();
-  return true;
 }
 
 void PrintMessage(const vx::HostMessage& message, const std::string& input) {
@@ -125,9 +93,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::TemporaryFile joined;
-  std::string catalogOption;
-  if (!CatalogOption(catalogs, joined, catalogOption)) {
+  vx::JoinedCatalog joined("dtd2evt");
+  std::string catalogOption = std::string("-I ") + kSystemCatalog;
+  if (!catalogs.empty() && !joined.Option(catalogs, catalogOption)) {
     std::fprintf(stderr, "dtd2evt: cannot write the joined catalog\n");
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/file_identity.h"
+#include "platform/pending_output.h"
 
 namespace vx {
 namespace {
@@ -25,6 +26,14 @@ std::string SameFileReason(const std::string& input) {
 
 }  // namespace
 
+CommandOutput::CommandOutput() : pending_(std::make_unique<platform::PendingOutput>()) {}
+
+CommandOutput::~CommandOutput() = default;
+
+const std::string& CommandOutput::StreamPath() const { return pending_->ReopenPath(); }
+
+void CommandOutput::Drop() { pending_->Discard(); }
+
 std::string CommandOutput::Report(const std::string& reason) const {
   return program_ + ": " + path_ + ": " + reason + "\n";
 }
@@ -40,8 +49,8 @@ std::string CommandOutput::Begin(const std::string& program, const std::string& 
   }
   platform::ErrorCode error = platform::kNoError;
   int systemError = 0;
-  pending_ = platform::PendingOutput::Create(path.c_str(), identities, error, &systemError);
-  if (pending_.IsOpen()) return {};
+  *pending_ = platform::PendingOutput::Create(path.c_str(), identities, error, &systemError);
+  if (pending_->IsOpen()) return {};
   if (const std::string* input = InputAt(path, inputs); error == platform::kSharingViolation && input)
     return Report(SameFileReason(*input));
   return Report(std::strerror(systemError));
@@ -53,7 +62,7 @@ std::string CommandOutput::Keep(const std::vector<std::string>& read) {
     return Report(SameFileReason(*input));
   }
   int systemError = 0;
-  if (pending_.Commit(&systemError) != platform::kNoError) return Report(std::strerror(systemError));
+  if (pending_->Commit(&systemError) != platform::kNoError) return Report(std::strerror(systemError));
   return {};
 }
 

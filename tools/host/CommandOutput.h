@@ -6,22 +6,28 @@
 // files named before the run are refused at once, and the files the run
 // opened are checked before the output takes its name.
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/pending_output.h"
+namespace platform {
+class PendingOutput;
+}
 
 namespace vx {
 
 class CommandOutput {
  public:
+  CommandOutput();
+  ~CommandOutput();
+
   // Begins the output `path` of `program`, which reads `inputs`. Empty when
   // it could be begun; else the line to print, "PROGRAM: PATH: REASON\n".
   std::string Begin(const std::string& program, const std::string& path,
                     const std::vector<std::string>& inputs);
 
   // The name under which the entity manager opens the output.
-  const std::string& StreamPath() const { return pending_.ReopenPath(); }
+  const std::string& StreamPath() const;
 
   // Gives the output its name, unless it would replace one of `read` (the
   // files the run opened). Empty when kept; else the line to print, and the
@@ -29,12 +35,12 @@ class CommandOutput {
   std::string Keep(const std::vector<std::string>& read);
 
   // Drops the output: an earlier file under its name stays as it was.
-  void Drop() { pending_.Discard(); }
+  void Drop();
 
  private:
   std::string Report(const std::string& reason) const;
 
-  platform::PendingOutput pending_;
+  std::unique_ptr<platform::PendingOutput> pending_;
   std::string program_;
   std::string path_;
 };

@@ -18,7 +18,7 @@ namespace sg2prs {
 namespace {
 
 bool IsEnd() { return (Tables->Event & 1) != 0; }
-bool Measuring() { return Tables->Pass == kMeasuringPass; }
+bool Measuring() { return TableReading.Pass == kMeasuringPass; }
 bool HeadOpen() { return (Tables->OpenLevels & kCalsHeadOpen) != 0; }
 
 // A separator given as a number: set or clear its bit.

@@ -11,7 +11,8 @@ everything below works from its XML report: nothing bison computes is typed in
 here. The script renumbers the states, packs the action and goto rows into the
 engine's base/check/table layout, derives each state's scanner mode and
 reserved-name set, checks the figures the parser relies on, and writes
-GrammarTables.h/.cpp beside this file and GrammarRules.inc into the test tree.
+GrammarTables.h/.cpp and GrammarActions.h (the actions' names, from the enum
+in sgml.y's prologue) beside this file and GrammarRules.inc into the test tree.
 Generation fails, naming the figure, when any self-check does not hold.
 """
 
@@ -22,6 +23,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import textwrap
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,6 +32,7 @@ GRAMMAR = os.path.join(HERE, 'sgml.y')
 MODES = os.path.join(HERE, 'scan_modes.txt')
 OUT_HEADER = os.path.join(HERE, 'GrammarTables.h')
 OUT_SOURCE = os.path.join(HERE, 'GrammarTables.cpp')
+OUT_ACTIONS = os.path.join(HERE, 'GrammarActions.h')
 OUT_RULES = os.path.join(ROOT, 'tests', 'filters', 'sgmlparser', 'GrammarRules.inc')
 REGENERATE = 'python3 filters/sgmlparser/grammar/make_tables.py'
 
@@ -67,9 +70,64 @@ def fail(figure, message):
 
 # ---------------------------------------------------------------- sgml.y
 
+def read_enum(prologue, name):
+    """The entries of `enum name { ... };` in the prologue, in order: (entry, value,
+    comment) for an entry with the comment that follows it on its line, and
+    ('', None, comment) for a comment on lines of its own."""
+    match = re.search(r'enum\s+%s\s*\{(.*?)\};' % name, prologue, flags=re.S)
+    if not match:
+        fail('actions', 'no enum %s in the prologue of sgml.y' % name)
+    body = match.group(1)
+    entries = []
+    last_end = 0
+    pattern = r'([A-Za-z_]\w*)\s*=\s*(0x[0-9A-Fa-f]+|\d+)\s*,|/\*(.*?)\*/|(\S)'
+    for item in re.finditer(pattern, body, flags=re.S):
+        entry, value, comment, other = item.groups()
+        if other:
+            fail('actions', 'unexpected %r in enum %s' % (other, name))
+        if entry:
+            entries.append((entry, int(value, 0), ''))
+        else:
+            text = ' '.join(w for w in comment.split() if w != '*')
+            beside = entries and entries[-1][0] and not entries[-1][2] and \
+                '\n' not in body[last_end:item.start()]
+            if beside:
+                entries[-1] = (entries[-1][0], entries[-1][1], text)
+            else:
+                entries.append(('', None, text))
+        last_end = item.end()
+    return entries
+
+
+def read_actions(text):
+    """The action groups and the actions of sgml.y's prologue, each as a list
+    of read_enum's entries, with the actions by name (name -> code)."""
+    prologue = text.partition('%{')[2].partition('%}')[0]
+    groups = read_enum(prologue, 'ActionGroup')
+    actions = read_enum(prologue, 'Action')
+    group_numbers = {value for name, value, _ in groups if name}
+    by_name = {}
+    codes = set()
+    for name, code, comment in actions:
+        if not name:
+            continue
+        if name in by_name:
+            fail('actions', 'two actions named %s' % name)
+        if code in codes:
+            fail('actions', 'two actions with code 0x%03X' % code)
+        if not 0 < code <= 0x7FFF or (code >> 8) & 0x7F not in group_numbers:
+            fail('actions', '%s = 0x%03X is in no group of ActionGroup' % (name, code))
+        by_name[name] = code
+        codes.add(code)
+    queued = {name for name, _, comment in actions if name and comment.startswith('queued:')}
+    return groups, actions, by_name, queued
+
+
 def read_grammar(path):
-    """Tokens (name -> code), rules [(lhs, rhs, code)] from 1 on, nonterminal order."""
+    """Tokens (name -> code), rules [(lhs, rhs, code)] from 1 on, nonterminal order,
+    and the actions (read_actions)."""
     text = open(path, encoding='utf-8').read()
+    groups, actions, action_code, queued = read_actions(text)
     text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
     head, sep, rest = text.partition('%%')
     if not sep:
@@ -84,8 +142,8 @@ def read_grammar(path):
                 fail('grammar', 'a %%token line needs name-code pairs: %s' % line)
             for name, code in zip(words[::2], words[1::2]):
                 tokens[name] = int(code)
-    lexemes = re.findall(r'\{\s*A\(\s*(0x[0-9A-Fa-f]+)\s*\)\s*\}|(%empty)|([A-Za-z_]\w*)|([:|;])|(\S)',
-                         body)
+    lexemes = re.findall(
+        r'\{\s*A\(\s*([A-Za-z_]\w*)\s*\)\s*\}|(%empty)|([A-Za-z_]\w*)|([:|;])|(\S)', body)
     rules = []
     order = []
     lhs = None
@@ -102,7 +160,7 @@ def read_grammar(path):
 
     for action, empty, ident, punct, other in lexemes:
         if other:
-            fail('grammar', 'unexpected %r in the rules (only { A(code) } actions)' % other)
+            fail('grammar', 'unexpected %r in the rules (only { A(Name) } actions)' % other)
         if ident:
             if pending is not None:
                 if lhs is not None and rhs is not None:
@@ -132,7 +190,11 @@ def read_grammar(path):
         if action:
             if code:
                 fail('grammar', 'two actions in one rule of %s' % lhs)
-            code = int(action, 16)
+            if action not in action_code:
+                fail('actions', 'a rule of %s names %s, which enum Action lacks' % (lhs, action))
+            if action in queued:
+                fail('actions', 'a rule of %s names %s, which is marked queued' % (lhs, action))
+            code = action_code[action]
         elif punct == '|':
             finish()
             rhs = []
@@ -143,7 +205,7 @@ def read_grammar(path):
             rhs = None
     if pending is not None or rhs is not None:
         fail('grammar', 'the last rule is not ended with ;')
-    return tokens, rules, order
+    return tokens, rules, order, (groups, actions)
 
 
 def read_modes(path, tokens):
@@ -454,8 +516,78 @@ def c_array(values, indent='    ', per_line=16):
     return '\n'.join(lines)
 
 
+def enum_lines(entries, value_format):
+    """C++ enumerators, each with its comment beside it (wrapped within 100
+    columns, aligned in each paragraph); a comment of its own line starts a
+    paragraph."""
+    paragraphs = [[]]
+    for entry in entries:
+        if not entry[0] and paragraphs[-1]:
+            paragraphs.append([])
+        paragraphs[-1].append(entry)
+    lines = []
+    for paragraph in paragraphs:
+        if lines:
+            lines.append('')
+        named = [len('    %s = %s,' % (n, value_format % v)) for n, v, _ in paragraph if n]
+        width = max(named + [0]) + 2
+        for name, value, comment in paragraph:
+            if not name:
+                lines.extend('    // ' + part for part in textwrap.wrap(comment, 92))
+                continue
+            entry = '    %s = %s,' % (name, value_format % value)
+            parts = textwrap.wrap(comment, 100 - width - 3) or ['']
+            lines.append((entry.ljust(width) + '// ' + parts[0]).rstrip())
+            lines.extend(' ' * width + '// ' + part for part in parts[1:])
+    return lines
+
+
+ACTIONS_HEAD = '''// Generated by make_tables.py from sgml.y: do not edit.
+// After changing sgml.y, run
+//     %s
+// and commit the outputs; the grammar_tables_current test refuses stale ones.
+#pragma once
+
+#include <cstdint>
+
+namespace vx::sgml {
+
+// The groups of the action codes: bits 8 to 14 of a code.
+namespace action_group {
+enum : uint16_t {'''
+
+ACTIONS_MIDDLE = '''};
+}  // namespace action_group
+
+inline constexpr uint16_t ActionGroupOf(uint16_t code)
+{
+    return static_cast<uint16_t>((code >> 8) & 0x7F);
+}
+
+// The rules' actions by the names that sgml.y gives them. A "queued" action
+// belongs to no rule: the parse step and the actions queue it themselves.
+namespace action {
+enum : uint16_t {'''
+
+ACTIONS_TAIL = '''};
+}  // namespace action
+
+}  // namespace vx::sgml
+'''
+
+
+def actions_header(actions):
+    groups, codes = actions
+    lines = [ACTIONS_HEAD % REGENERATE]
+    lines.extend(enum_lines(groups, '%d'))
+    lines.append(ACTIONS_MIDDLE)
+    lines.extend(enum_lines(codes, '0x%03X'))
+    lines.append(ACTIONS_TAIL)
+    return '\n'.join(lines)
+
+
 def write_outputs(directory_header, directory_rules, tables, tokens, rules, nonterminals,
-                  modes, small_sets, state_modes, state_sets):
+                  modes, small_sets, state_modes, state_sets, actions):
     by_code = {code: name for name, code in tokens.items()}
     max_token = max(tokens.values())
     max_delimiters = max(len(d) for _, _, d in modes)
@@ -641,6 +773,7 @@ inline constexpr std::array<const char*, %d> kNonterminalNames = {{''' % len(non
 
     outputs = {
         os.path.join(directory_header, 'GrammarTables.h'): '\n'.join(header),
+        os.path.join(directory_header, 'GrammarActions.h'): actions_header(actions),
         os.path.join(directory_header, 'GrammarTables.cpp'): '\n'.join(source) + '\n',
         os.path.join(directory_rules, 'GrammarRules.inc'): '\n'.join(rules_inc) + '\n',
     }
@@ -659,7 +792,7 @@ def expect(figure, found, wanted):
 
 
 def generate(header_dir, rules_dir, grammar=GRAMMAR):
-    tokens, rules, nonterminals = read_grammar(grammar)
+    tokens, rules, nonterminals, actions = read_grammar(grammar)
     modes, small_sets = read_modes(MODES, tokens)
     expect('rules', len(rules) + 1, EXPECT_RULES)
     expect('rules with action codes', sum(1 for r in rules if r[2]), EXPECT_CODED_RULES)
@@ -708,7 +841,7 @@ def generate(header_dir, rules_dir, grammar=GRAMMAR):
     expect('states with a small reserved set', sum(1 for s in state_sets if s > 0),
            EXPECT_SMALL_RESERVED)
     return write_outputs(header_dir, rules_dir, tables, tokens, rules, nonterminals, modes,
-                         small_sets, state_modes, state_sets)
+                         small_sets, state_modes, state_sets, actions)
 
 
 def main():
@@ -721,7 +854,7 @@ def main():
     try:
         if args.check:
             written = generate(args.check, args.check, args.grammar)
-            committed = [OUT_HEADER, OUT_SOURCE, OUT_RULES]
+            committed = [OUT_HEADER, OUT_ACTIONS, OUT_SOURCE, OUT_RULES]
             stale = []
             for new, old in zip(written, committed):
                 if not os.path.exists(old) or open(new, 'rb').read() != open(old, 'rb').read():

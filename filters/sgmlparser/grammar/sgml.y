@@ -3,11 +3,8 @@
  * tables. make_tables.py runs bison over this file for the LALR(1) automaton
  * and writes GrammarTables.h/.cpp; bison's own parser is never compiled.
  *
- * Each rule's semantic work is a 16-bit action code, written as { A(code) }:
- * a reduction appends it to the engine's pending list and the parse step runs
- * it later. The group of a code is bits 8 to 14 (0 general, 5 to 7 value list,
- * 8 entities, 9 elements and models, 10 attribute lists, 11 short references,
- * 12 marked sections).
+ * Each rule's semantic work is a named 16-bit action code, written as
+ * { A(Name) }; the names and codes stand in the block below.
  *
  * Rules stand in rule-number order, and the number follows each alternative:
  * the action codes, the scanner-mode rules and the tests refer to rules by
@@ -19,6 +16,213 @@
  * Token codes are fixed: the scanner and the state tables use them.
  */
 
+
+%{
+/* The actions, by name and code. A rule names its action as { A(Name) }: a
+ * reduction appends the code to the engine's pending list, and the parse step
+ * runs it later. make_tables.py writes the codes into the tables and the names
+ * into GrammarActions.h, which the actions' code uses. The group of a code is
+ * bits 8 to 14; the value-list groups 5 to 7 take an operand in the low byte.
+ * The actions marked "queued" belong to no rule: the parse step and the
+ * actions themselves queue them. Bison copies this block into a parser that
+ * is never compiled. */
+#define A(action)
+
+enum ActionGroup {
+    General = 0,        /* tokens, runs, the value list, comments, deferred events, requests */
+    EmptyNode = 5,      /* value list: a node without text, of the type in the low byte */
+    RunNode = 6,        /* value list: the top run (popped) as a node, of the type in the low
+                         * byte */
+    GroupNodes = 7,     /* value list: the last nodes, as many as the low byte, under one node */
+    Entity = 8,         /* entity declarations, references and character references */
+    Element = 9,        /* element declarations and content models */
+    Attlist = 10,       /* attribute definition lists and data attributes */
+    Shortref = 11,      /* short reference mapping and use */
+    MarkedSection = 12, /* marked-section status */
+};
+
+enum Action {
+    /* Tokens, runs, the value list, comments, deferred events, requests. */
+    TakePendingAction = 0x001,               /* queued: runs the next code of the reductions,
+                                              * then itself again; at their end stores the
+                                              * token's text as a run */
+    KeepName = 0x002,                        /* a name or name token: its run stays for the rule
+                                              * that takes it */
+    KeepEntityName = 0x003,                  /* an entity name: its run stays for the rule that
+                                              * takes it */
+    EmitDoctypeName = 0x004,                 /* DoctypeName from the top run */
+    EmitDoctypeEnd = 0x005,                  /* DoctypeEnd */
+    StartNotationDecl = 0x006,               /* the notation's name into the value list;
+                                              * NotationDeclStart */
+    EndNotationDecl = 0x007,                 /* queues the identifiers' events, StoreNotation and
+                                              * NotationDeclEnd */
+    StoreNotation = 0x008,                   /* queued: defines the notation and drops its nodes */
+    EmitProcessingInstruction = 0x009,       /* ProcessingInstruction from the top run */
+    EmitEntityProcessingInstruction = 0x00A, /* EntityProcessingInstruction from the top run */
+    EmitCommentDeclStart = 0x00B,            /* CommentDeclStart */
+    EmitCommentDeclEnd = 0x00C,              /* CommentDeclEnd */
+    EmitCommentStart = 0x00D,                /* CommentStart */
+    EmitCommentEnd = 0x00E,                  /* CommentEnd */
+    EmitCommentText = 0x00F,                 /* CommentText from the top run */
+    EmitTitleText = 0x010,                   /* TitleText from the top run */
+    EmitCommentDeclTitleText = 0x011,        /* CommentDeclTitleText from the top run */
+    EmitQueuedEvent = 0x012,                 /* queued: the event code of the argument, without
+                                              * arguments */
+    EmitQueuedValue = 0x013,                 /* queued: the event code of the argument, with the
+                                              * value queued below it */
+    EmitQueuedString = 0x014,                /* queued: the event code of the argument, with the
+                                              * string queued below it */
+    RequestMainInput = 0x015,                /* queued: OpenMainInput */
+    RequestMainOutput = 0x016,               /* queued: OpenMainOutput */
+    EndOfRun = 0x017,                        /* queued: closes the sources, then the output, then
+                                              * ParseDone */
+    PopRun = 0x018,                          /* drops the top run */
+    PopTwoRuns = 0x019,                      /* drops the top two runs */
+    PushEmptyRun = 0x01A,                    /* an empty run at the end of the items */
+    JoinRuns = 0x01B,                        /* the top run joins the adjacent run below it */
+    NormalizeMinimumLiteral = 0x01C,         /* a minimum literal's spaces and invalid characters */
+    StartList = 0x01D,                       /* the top run becomes a list of one element */
+    AppendToList = 0x01E,                    /* the top run joins the list below as one more
+                                              * element */
+    AttachLastValue = 0x01F,                 /* the last node of the value list becomes a child
+                                              * of the one before */
+    RemoveLastValue = 0x020,                 /* drops the last node of the value list */
+    ClearValues = 0x021,                     /* empties the value list; no rule names it */
+    ReportQueuedError = 0x040,               /* queued: the message of the argument as an error,
+                                              * after the event just emitted */
+
+    /* Value list: a node without text, of the type in the low byte. */
+    AddEmptyNode = 0x500,          /* type 0: an absent identifier, specification or value */
+    AddExternalEntityNode = 0x504, /* type 4: an external entity without a data type */
+    AddCdataEntityNode = 0x505,    /* type 5: CDATA */
+    AddSdataEntityNode = 0x506,    /* type 6: SDATA */
+    AddNdataEntityNode = 0x507,    /* type 7: NDATA */
+    AddSubdocEntityNode = 0x508,   /* type 8: SUBDOC */
+
+    /* Value list: the top run (popped) as a node, of the type in the low byte. */
+    AddRunNode = 0x600,       /* type 0: a name, identifier, literal or value */
+    AddCdataTextNode = 0x601, /* type 1: a CDATA entity text (a data attribute value without its
+                               * name takes it too, unread) */
+    AddSdataTextNode = 0x602, /* type 2: an SDATA entity text */
+    AddPiTextNode = 0x603,    /* type 3: a PI entity text */
+
+    /* Value list: the last nodes, as many as the low byte, under one node. */
+    GroupTwoNodes = 0x702, /* an external identifier, an entity's external part, a named
+                            * specification */
+
+    /* Entity declarations, references and character references. */
+    StartGeneralEntityDecl = 0x801,   /* the name into the value list; GeneralEntityDeclStart */
+    StartDefaultEntityDecl = 0x802,   /* a #DEFAULT node; DefaultEntityDeclStart */
+    StartParameterEntityDecl = 0x803, /* the name into the value list; ParameterEntityDeclStart */
+    AddStarttagText = 0x804,          /* STAGO text TAGC into the value list */
+    AddEndtagText = 0x805,            /* ETAGO text TAGC into the value list */
+    AddMsText = 0x806,                /* MDO DSO text MSC MDC into the value list */
+    AddMdText = 0x807,                /* MDO text MDC into the value list */
+    EndEntityDecl = 0x808,            /* queues the entity's events, StoreEntity and
+                                       * EntityDeclEnd, and its data attributes' check */
+    StoreEntity = 0x809,              /* queued: defines the entity and drops its nodes */
+    EmitEntityDeclEvents = 0x80A,     /* queued: the text, or the identifiers, type, notation and
+                                       * data attributes */
+    EmitDataAttributeSpecs = 0x80B,   /* queued: one data attribute specification per step */
+    EmitDataAttributeValues = 0x80C,  /* queued: one value of a data attribute per step */
+    DoctypeExternalId = 0x80D,        /* the first document type's external identifier is kept as
+                                       * the external subset */
+    OpenExternalSubset = 0x80E,       /* after the internal subset: queues the external subset's
+                                       * opening; ExternalSubsetStart */
+    ReferenceParameterEntity = 0x80F, /* ParameterEntityRef, and the entity's text as a new
+                                       * source */
+    EndEntityText = 0x810,            /* the end of an entity's text: ExternalSubsetEnd or
+                                       * ParameterEntityRefEnd */
+    OpenExternalEntity = 0x811,       /* queued: OpenEntity for the declaration queued below it */
+    PushRecordEnd = 0x812,            /* a run of the record end character */
+    PushRecordStart = 0x813,          /* a run of the record start character */
+    PushSpace = 0x814,                /* a run of the space character */
+    ReplaceFunctionName = 0x815,      /* a function name's run becomes its character */
+    ReplaceCharacterNumber = 0x816,   /* a character number's run becomes its character */
+    KeepEntityReference = 0x817,      /* the reference as written, in place of its name */
+    JoinCharacterReference = 0x818,   /* a character reference's character joins the value, a
+                                       * reference still where it would read as one */
+
+    /* Element declarations and content models. */
+    StartElementDecl = 0x901,  /* ElementDeclStart */
+    EndElementDecl = 0x902,    /* one ElementTypeName per step, then ElementDeclEnd */
+    EmitContentCdata = 0x903,  /* ContentCdata */
+    EmitContentRcdata = 0x904, /* ContentRcdata */
+    EmitContentEmpty = 0x905,  /* ContentEmpty */
+    EmitContentAny = 0x906,    /* ContentAny */
+    EmitOrGroup = 0x907,       /* OrGroup with the member count */
+    EmitAndGroup = 0x908,      /* AndGroup with the member count */
+    EmitSeqGroup = 0x909,      /* SeqGroup with the member count */
+    StartMemberCount = 0x90A,  /* a run holding a count of two members */
+    CountMember = 0x90B,       /* one more member */
+    EmitContentPcdata = 0x90C, /* ContentPcdata */
+    EmitModelName = 0x90D,     /* ModelName from the top run */
+    EmitOccurOpt = 0x90E,      /* OccurOpt */
+    EmitOccurPlus = 0x90F,     /* OccurPlus */
+    EmitOccurStar = 0x910,     /* OccurStar */
+    EmitDataTagGroup = 0x911,  /* drops the group's element name; ContentPcdata */
+    EmitExclusions = 0x912,    /* one ExclusionName per step, then ExclusionGroup */
+    EmitInclusions = 0x913,    /* one InclusionName per step, then InclusionGroup */
+    PushOmissible = 0x914,     /* a minimization flag O */
+    PushRequired = 0x915,      /* a minimization flag MINUS */
+    EmitMinimization = 0x916,  /* Minimization from the two flags */
+
+    /* Attribute definition lists and data attributes. */
+    StartNotationAttlist = 0xA01,         /* the names are notations; AttlistDeclStart */
+    StartElementAttlist = 0xA02,          /* the names are element types; AttlistDeclStart */
+    EndAttlist = 0xA03,                   /* builds the attribute list, then as EmitAttlistNames */
+    EmitAttlistNames = 0xA04,             /* queued: one associated name per step, then
+                                           * AttlistDeclEnd */
+    StartAttributeDef = 0xA05,            /* the name into the value list; AttributeDefStart */
+    EndAttributeDef = 0xA06,              /* groups the definition; AttributeDefEnd */
+    DeclaredCdata = 0xA07,                /* kind 1 */
+    DeclaredName = 0xA08,                 /* kind 2 */
+    DeclaredNames = 0xA09,                /* kind 3 */
+    DeclaredNumber = 0xA0A,               /* kind 4 */
+    DeclaredNumbers = 0xA0B,              /* kind 5 */
+    DeclaredNmtoken = 0xA0C,              /* kind 6 */
+    DeclaredNmtokens = 0xA0D,             /* kind 7 */
+    DeclaredNutoken = 0xA0E,              /* kind 8 */
+    DeclaredNutokens = 0xA0F,             /* kind 9 */
+    DeclaredEntity = 0xA10,               /* kind 10 */
+    DeclaredEntities = 0xA11,             /* kind 11 */
+    DeclaredId = 0xA12,                   /* kind 12 */
+    DeclaredIdref = 0xA13,                /* kind 13 */
+    DeclaredIdrefs = 0xA14,               /* kind 14 */
+    EmitNotationGroup = 0xA15,            /* one NotationGroupName per step, then NotationGroup
+                                           * (kind 15) */
+    EmitNameTokenGroup = 0xA16,           /* one NameTokenGroupToken per step, then
+                                           * NameTokenGroup (kind 16) */
+    DefaultRequired = 0xA17,              /* default kind 2 */
+    DefaultCurrent = 0xA18,               /* default kind 3 */
+    DefaultConref = 0xA19,                /* default kind 4 */
+    DefaultImplied = 0xA1A,               /* default kind 5 */
+    CheckDefaultValue = 0xA1B,            /* normalizes and checks a default value, then as
+                                           * EmitDefaultValueTokens */
+    MarkDefaultFixed = 0xA1C,             /* the default is #FIXED; DefaultFixed */
+    EmitDefaultValueTokens = 0xA1D,       /* queued: one DefaultValueToken per step, then
+                                           * DefaultValueCount */
+    CheckDataAttribute = 0xA1E,           /* queued: one data attribute specification against the
+                                           * notation's list */
+    CheckDuplicateDataAttributes = 0xA1F, /* queued: after the last specification: two of one
+                                           * attribute */
+
+    /* Short reference mapping and use. */
+    StartShortrefDecl = 0xB01,   /* ShortrefMapName; a mapping counter */
+    EndShortrefDecl = 0xB02,     /* ShortrefMappingCount, then ShortrefDeclEnd */
+    EmitShortrefMapping = 0xB03, /* ShortrefMapping from the delimiter and the entity name */
+    EmitUsemapMapOnly = 0xB04,   /* UsemapMapOnly from the top run */
+    StartUsemapDecl = 0xB05,     /* UsemapMapName from the top run */
+    EndUsemapDecl = 0xB06,       /* one UsemapElementName per step, then UsemapDeclEnd */
+
+    /* Marked-section status. */
+    StartStatus = 0xC01,  /* an empty run whose length keeps the strongest keyword */
+    StatusCdata = 0xC02,  /* CDATA */
+    StatusIgnore = 0xC03, /* IGNORE */
+    StatusRcdata = 0xC04, /* RCDATA */
+    EndStatus = 0xC05,    /* forces the token that opens the section's content */
+};
+%}
 
 /* Token classes and scanner results. */
 %token RefEnd 258 Name 259 NameTokenText 260 Digits 261 Text 262 Separator 263 IgnoredChars 264
@@ -88,7 +292,7 @@ SgmlDeclaration
     ;
 
 SgmlDeclMark
-    : %empty { A(0x018) }  /* 14 */
+    : %empty { A(PopRun) }  /* 14 */
     ;
 
 SgmlDeclaration
@@ -113,11 +317,11 @@ Ps
     | ParameterEntityReference  /* 22 */
     | Comment  /* 23 */
     | TextEntityStart  /* 24 */
-    | TitleComment LiteralText COM { A(0x010) }  /* 25 */
+    | TitleComment LiteralText COM { A(EmitTitleText) }  /* 25 */
     ;
 
 PeRefMark
-    : %empty { A(0x80F) }  /* 26 */
+    : %empty { A(ReferenceParameterEntity) }  /* 26 */
     ;
 
 ParameterEntityReference
@@ -130,11 +334,11 @@ ReferenceClose
     ;
 
 EntityEnd
-    : EndOfSource { A(0x810) }  /* 30 */
+    : EndOfSource { A(EndEntityText) }  /* 30 */
     ;
 
 NameGroupOpt
-    : %empty { A(0x01A) }  /* 31 */
+    : %empty { A(PushEmptyRun) }  /* 31 */
     | NameGroup  /* 32 */
     ;
 
@@ -155,8 +359,8 @@ Ts
     ;
 
 NameGroupMembers
-    : NameValue { A(0x01D) }  /* 40 */
-    | NameGroupMembers TsStar Connector TsStar NameValue { A(0x01E) }  /* 41 */
+    : NameValue { A(StartList) }  /* 40 */
+    | NameGroupMembers TsStar Connector TsStar NameValue { A(AppendToList) }  /* 41 */
     ;
 
 Connector
@@ -166,22 +370,22 @@ Connector
     ;
 
 Comment
-    : COM CommentBody COM { A(0x00E) }  /* 45 */
+    : COM CommentBody COM { A(EmitCommentEnd) }  /* 45 */
     ;
 
 CommentBody
-    : %empty { A(0x00D) }  /* 46 */
-    | CommentBody Text { A(0x00F) }  /* 47 */
+    : %empty { A(EmitCommentStart) }  /* 46 */
+    | CommentBody Text { A(EmitCommentText) }  /* 47 */
     ;
 
 LiteralText
-    : %empty { A(0x01A) }  /* 48 */
-    | LiteralText Text { A(0x01B) }  /* 49 */
+    : %empty { A(PushEmptyRun) }  /* 48 */
+    | LiteralText Text { A(JoinRuns) }  /* 49 */
     ;
 
 MinimumLiteral
-    : LIT LiteralText LIT { A(0x01C) }  /* 50 */
-    | LITA LiteralText LITA { A(0x01C) }  /* 51 */
+    : LIT LiteralText LIT { A(NormalizeMinimumLiteral) }  /* 50 */
+    | LITA LiteralText LITA { A(NormalizeMinimumLiteral) }  /* 51 */
     ;
 
 DocumentCharset
@@ -194,7 +398,7 @@ CharacterSetDescription
     ;
 
 BaseSet
-    : BASESET PsPlus MinimumLiteral { A(0x018) }  /* 55 */
+    : BASESET PsPlus MinimumLiteral { A(PopRun) }  /* 55 */
     ;
 
 DescribedSet
@@ -203,12 +407,12 @@ DescribedSet
     ;
 
 CharacterDescription
-    : Digits PsPlus Digits PsPlus DescribedCharacter { A(0x019) }  /* 58 */
+    : Digits PsPlus Digits PsPlus DescribedCharacter { A(PopTwoRuns) }  /* 58 */
     ;
 
 DescribedCharacter
-    : Digits { A(0x018) }  /* 59 */
-    | MinimumLiteral { A(0x018) }  /* 60 */
+    : Digits { A(PopRun) }  /* 59 */
+    | MinimumLiteral { A(PopRun) }  /* 60 */
     | UNUSED  /* 61 */
     ;
 
@@ -222,12 +426,12 @@ CapacityChoice
     ;
 
 PublicCapacitySet
-    : PUBLIC PsPlus MinimumLiteral PsPlus { A(0x018) }  /* 65 */
+    : PUBLIC PsPlus MinimumLiteral PsPlus { A(PopRun) }  /* 65 */
     ;
 
 SgmlRefPairs
     : SGMLREF PsPlus  /* 66 */
-    | SgmlRefPairs NameValue PsPlus Digits PsPlus { A(0x019) }  /* 67 */
+    | SgmlRefPairs NameValue PsPlus Digits PsPlus { A(PopTwoRuns) }  /* 67 */
     ;
 
 ConcreteSyntaxScope
@@ -250,7 +454,7 @@ SyntaxChoice
     ;
 
 PublicSyntax
-    : PUBLIC PsPlus MinimumLiteral PsPlus { A(0x018) }  /* 74 */
+    : PUBLIC PsPlus MinimumLiteral PsPlus { A(PopRun) }  /* 74 */
     ;
 
 SwitchesOpt
@@ -259,8 +463,8 @@ SwitchesOpt
     ;
 
 Switches
-    : SWITCHES PsPlus Digits PsPlus Digits PsPlus { A(0x019) }  /* 77 */
-    | Switches Digits PsPlus Digits PsPlus { A(0x019) }  /* 78 */
+    : SWITCHES PsPlus Digits PsPlus Digits PsPlus { A(PopTwoRuns) }  /* 77 */
+    | Switches Digits PsPlus Digits PsPlus { A(PopTwoRuns) }  /* 78 */
     ;
 
 ShunnedCharacters
@@ -274,23 +478,23 @@ ShunnedChoice
 
 ShunnedNumbers
     : CONTROLS PsPlus  /* 82 */
-    | Digits PsPlus { A(0x018) }  /* 83 */
-    | ShunnedNumbers Digits PsPlus { A(0x018) }  /* 84 */
+    | Digits PsPlus { A(PopRun) }  /* 83 */
+    | ShunnedNumbers Digits PsPlus { A(PopRun) }  /* 84 */
     ;
 
 FunctionMarkRs
-    : %empty { A(0x018) }  /* 85 */
+    : %empty { A(PopRun) }  /* 85 */
     ;
 
 FunctionMarkSpace
-    : %empty { A(0x018) }  /* 86 */
+    : %empty { A(PopRun) }  /* 86 */
     ;
 
 FunctionCharacters
     : FUNCTION PsPlus RE PsPlus Digits PsPlus FunctionMarkRs RS PsPlus Digits PsPlus
-        FunctionMarkSpace SPACE PsPlus Digits { A(0x018) }  /* 87 */
+        FunctionMarkSpace SPACE PsPlus Digits { A(PopRun) }  /* 87 */
     | FunctionCharacters PsPlus NameValue PsPlus FunctionClass PsPlus Digits
-        { A(0x019) }  /* 88 */
+        { A(PopTwoRuns) }  /* 88 */
     ;
 
 FunctionClass
@@ -308,8 +512,8 @@ NamingRules
     ;
 
 ParameterLiterals
-    : PsPlus ParameterLiteral { A(0x018) }  /* 95 */
-    | ParameterLiterals PsPlus ParameterLiteral { A(0x018) }  /* 96 */
+    : PsPlus ParameterLiteral { A(PopRun) }  /* 95 */
+    | ParameterLiterals PsPlus ParameterLiteral { A(PopRun) }  /* 96 */
     ;
 
 ParameterLiteral
@@ -318,11 +522,11 @@ ParameterLiteral
     ;
 
 ParameterLiteralText
-    : %empty { A(0x01A) }  /* 99 */
-    | ParameterLiteralText Text { A(0x01B) }  /* 100 */
-    | ParameterLiteralText CharacterReference { A(0x01B) }  /* 101 */
+    : %empty { A(PushEmptyRun) }  /* 99 */
+    | ParameterLiteralText Text { A(JoinRuns) }  /* 100 */
+    | ParameterLiteralText CharacterReference { A(JoinRuns) }  /* 101 */
     | ParameterLiteralText ParameterEntityReference  /* 102 */
-    | ParameterLiteralText EntityTextInLiteral { A(0x01B) }  /* 103 */
+    | ParameterLiteralText EntityTextInLiteral { A(JoinRuns) }  /* 103 */
     ;
 
 EntityTextInLiteral
@@ -331,14 +535,14 @@ EntityTextInLiteral
 
 CharacterReference
     : CRO FunctionName ReferenceClose  /* 105 */
-    | CRO Digits ReferenceClose { A(0x816) }  /* 106 */
+    | CRO Digits ReferenceClose { A(ReplaceCharacterNumber) }  /* 106 */
     ;
 
 FunctionName
-    : RE { A(0x812) }  /* 107 */
-    | RS { A(0x813) }  /* 108 */
-    | SPACE { A(0x814) }  /* 109 */
-    | NameValue { A(0x815) }  /* 110 */
+    : RE { A(PushRecordEnd) }  /* 107 */
+    | RS { A(PushRecordStart) }  /* 108 */
+    | SPACE { A(PushSpace) }  /* 109 */
+    | NameValue { A(ReplaceFunctionName) }  /* 110 */
     ;
 
 YesNo
@@ -356,7 +560,7 @@ GeneralDelimiters
 
 NameLiteralPairs
     : SGMLREF PsPlus  /* 115 */
-    | NameLiteralPairs NameValue PsPlus ParameterLiteral PsPlus { A(0x019) }  /* 116 */
+    | NameLiteralPairs NameValue PsPlus ParameterLiteral PsPlus { A(PopTwoRuns) }  /* 116 */
     ;
 
 ShortrefDelimiters
@@ -366,7 +570,7 @@ ShortrefDelimiters
 ShortrefLiterals
     : SGMLREF PsPlus  /* 118 */
     | NONE PsPlus  /* 119 */
-    | ShortrefLiterals ParameterLiteral PsPlus { A(0x018) }  /* 120 */
+    | ShortrefLiterals ParameterLiteral PsPlus { A(PopRun) }  /* 120 */
     ;
 
 ReservedNameUse
@@ -386,13 +590,13 @@ FeatureUse
     ;
 
 YesNumberOrNo
-    : YES PsPlus Digits { A(0x018) }  /* 124 */
+    : YES PsPlus Digits { A(PopRun) }  /* 124 */
     | NO  /* 125 */
     ;
 
 ApplicationInfo
     : APPINFO PsPlus NONE  /* 126 */
-    | APPINFO PsPlus MinimumLiteral { A(0x018) }  /* 127 */
+    | APPINFO PsPlus MinimumLiteral { A(PopRun) }  /* 127 */
     ;
 
 PrologDecls
@@ -421,57 +625,57 @@ OtherPrologItem
     ;
 
 CommentDeclaration
-    : MDO CommentDeclBody MDC { A(0x00C) }  /* 138 */
+    : MDO CommentDeclBody MDC { A(EmitCommentDeclEnd) }  /* 138 */
     ;
 
 CommentDeclBody
-    : %empty { A(0x00B) }  /* 139 */
+    : %empty { A(EmitCommentDeclStart) }  /* 139 */
     | CommentDeclBody Comment SSeq  /* 140 */
-    | CommentDeclBody TitleComment LiteralText COM SSeq { A(0x011) }  /* 141 */
+    | CommentDeclBody TitleComment LiteralText COM SSeq { A(EmitCommentDeclTitleText) }  /* 141 */
     ;
 
 ProcessingInstructionItem
-    : PIO LiteralText PIC { A(0x009) }  /* 142 */
-    | PiEntityStart LiteralText EntityEnd { A(0x00A) }  /* 143 */
+    : PIO LiteralText PIC { A(EmitProcessingInstruction) }  /* 142 */
+    | PiEntityStart LiteralText EntityEnd { A(EmitEntityProcessingInstruction) }  /* 143 */
     ;
 
 DocumentTypeDeclaration
     : MdoDoctype PsPlus DocumentTypeName DocumentTypeExternalId DeclarationSubset MDC
-        ExternalSubset { A(0x005) }  /* 144 */
+        ExternalSubset { A(EmitDoctypeEnd) }  /* 144 */
     ;
 
 DocumentTypeName
-    : NameValue PsStar { A(0x004) }  /* 145 */
+    : NameValue PsStar { A(EmitDoctypeName) }  /* 145 */
     ;
 
 DocumentTypeExternalId
     : %empty  /* 146 */
-    | ExternalIdentifier { A(0x80D) }  /* 147 */
+    | ExternalIdentifier { A(DoctypeExternalId) }  /* 147 */
     ;
 
 ExternalSubset
     : %empty  /* 148 */
-    | SubsetEntityStart DsSeq DtdDeclarations EndOfSource { A(0x810) }  /* 149 */
+    | SubsetEntityStart DsSeq DtdDeclarations EndOfSource { A(EndEntityText) }  /* 149 */
     ;
 
 ExternalIdentifier
-    : ExternalIdKeyword SystemIdentifierOpt { A(0x702) }  /* 150 */
+    : ExternalIdKeyword SystemIdentifierOpt { A(GroupTwoNodes) }  /* 150 */
     ;
 
 ExternalIdKeyword
-    : SYSTEM PsStar { A(0x500) }  /* 151 */
-    | PUBLIC PsStar MinimumLiteral PsStar { A(0x600) }  /* 152 */
+    : SYSTEM PsStar { A(AddEmptyNode) }  /* 151 */
+    | PUBLIC PsStar MinimumLiteral PsStar { A(AddRunNode) }  /* 152 */
     ;
 
 SystemIdentifierOpt
-    : %empty { A(0x500) }  /* 153 */
-    | LIT LiteralText LIT PsStar { A(0x600) }  /* 154 */
-    | LITA LiteralText LITA PsStar { A(0x600) }  /* 155 */
+    : %empty { A(AddEmptyNode) }  /* 153 */
+    | LIT LiteralText LIT PsStar { A(AddRunNode) }  /* 154 */
+    | LITA LiteralText LITA PsStar { A(AddRunNode) }  /* 155 */
     ;
 
 DeclarationSubset
-    : %empty { A(0x80E) }  /* 156 */
-    | DSO DsSeq DtdDeclarations DSC PsStar { A(0x80E) }  /* 157 */
+    : %empty { A(OpenExternalSubset) }  /* 156 */
+    | DSO DsSeq DtdDeclarations DSC PsStar { A(OpenExternalSubset) }  /* 157 */
     ;
 
 DtdDeclarations
@@ -485,7 +689,7 @@ DtdDeclarations
     ;
 
 EntityTextEnd
-    : %empty { A(0x810) }  /* 165 */
+    : %empty { A(EndEntityText) }  /* 165 */
     ;
 
 DtdDeclarations
@@ -494,87 +698,87 @@ DtdDeclarations
     ;
 
 EntityDeclaration
-    : MdoEntity PsPlus EntityName PsPlus EntityTextSpec MDC { A(0x808) }  /* 167 */
+    : MdoEntity PsPlus EntityName PsPlus EntityTextSpec MDC { A(EndEntityDecl) }  /* 167 */
     ;
 
 EntityName
-    : EntityNameRef { A(0x801) }  /* 168 */
-    | RNI DEFAULT { A(0x802) }  /* 169 */
-    | PERO PsPlus EntityNameRef { A(0x803) }  /* 170 */
+    : EntityNameRef { A(StartGeneralEntityDecl) }  /* 168 */
+    | RNI DEFAULT { A(StartDefaultEntityDecl) }  /* 169 */
+    | PERO PsPlus EntityNameRef { A(StartParameterEntityDecl) }  /* 170 */
     ;
 
 EntityTextSpec
     : InternalEntityText PsStar  /* 171 */
-    | ExternalIdentifier ExternalEntitySpec { A(0x702) }  /* 172 */
+    | ExternalIdentifier ExternalEntitySpec { A(GroupTwoNodes) }  /* 172 */
     ;
 
 InternalEntityText
-    : ParameterLiteral { A(0x600) }  /* 173 */
-    | CDATA PsPlus ParameterLiteral { A(0x601) }  /* 174 */
-    | SDATA PsPlus ParameterLiteral { A(0x602) }  /* 175 */
-    | PI PsPlus ParameterLiteral { A(0x603) }  /* 176 */
-    | STARTTAG PsPlus ParameterLiteral { A(0x804) }  /* 177 */
-    | ENDTAG PsPlus ParameterLiteral { A(0x805) }  /* 178 */
-    | MS PsPlus ParameterLiteral { A(0x806) }  /* 179 */
-    | MD PsPlus ParameterLiteral { A(0x807) }  /* 180 */
+    : ParameterLiteral { A(AddRunNode) }  /* 173 */
+    | CDATA PsPlus ParameterLiteral { A(AddCdataTextNode) }  /* 174 */
+    | SDATA PsPlus ParameterLiteral { A(AddSdataTextNode) }  /* 175 */
+    | PI PsPlus ParameterLiteral { A(AddPiTextNode) }  /* 176 */
+    | STARTTAG PsPlus ParameterLiteral { A(AddStarttagText) }  /* 177 */
+    | ENDTAG PsPlus ParameterLiteral { A(AddEndtagText) }  /* 178 */
+    | MS PsPlus ParameterLiteral { A(AddMsText) }  /* 179 */
+    | MD PsPlus ParameterLiteral { A(AddMdText) }  /* 180 */
     ;
 
 ExternalEntitySpec
-    : %empty { A(0x504) }  /* 181 */
-    | SUBDOC PsStar { A(0x508) }  /* 182 */
-    | DataEntityKeyword NotationNameSpec DataAttributesOpt { A(0x01F) }  /* 183 */
+    : %empty { A(AddExternalEntityNode) }  /* 181 */
+    | SUBDOC PsStar { A(AddSubdocEntityNode) }  /* 182 */
+    | DataEntityKeyword NotationNameSpec DataAttributesOpt { A(AttachLastValue) }  /* 183 */
     ;
 
 DataEntityKeyword
-    : CDATA PsPlus { A(0x505) }  /* 184 */
-    | SDATA PsPlus { A(0x506) }  /* 185 */
-    | NDATA PsPlus { A(0x507) }  /* 186 */
+    : CDATA PsPlus { A(AddCdataEntityNode) }  /* 184 */
+    | SDATA PsPlus { A(AddSdataEntityNode) }  /* 185 */
+    | NDATA PsPlus { A(AddNdataEntityNode) }  /* 186 */
     ;
 
 DataAttributesMark
-    : %empty { A(0x600) }  /* 187 */
+    : %empty { A(AddRunNode) }  /* 187 */
     ;
 
 NotationNameSpec
-    : NameValue PsStar DataAttributesMark { A(0x01F) }  /* 188 */
+    : NameValue PsStar DataAttributesMark { A(AttachLastValue) }  /* 188 */
     ;
 
 DataAttributesOpt
-    : %empty { A(0x500) }  /* 189 */
+    : %empty { A(AddEmptyNode) }  /* 189 */
     | DSO SSeq AttributeSpecifications DSC PsStar  /* 190 */
     ;
 
 AttributeSpecifications
-    : %empty { A(0x500) }  /* 191 */
-    | AttributeSpecifications AttributeSpecification { A(0x01F) }  /* 192 */
+    : %empty { A(AddEmptyNode) }  /* 191 */
+    | AttributeSpecifications AttributeSpecification { A(AttachLastValue) }  /* 192 */
     ;
 
 AttributeSpecification
-    : AttributeSpecName VI SSeq AttributeSpecValue { A(0x702) }  /* 193 */
-    | TokenValue SSeq { A(0x601) }  /* 194 */
+    : AttributeSpecName VI SSeq AttributeSpecValue { A(GroupTwoNodes) }  /* 193 */
+    | TokenValue SSeq { A(AddCdataTextNode) }  /* 194 */
     ;
 
 AttributeSpecName
-    : TokenValue SSeq { A(0x600) }  /* 195 */
+    : TokenValue SSeq { A(AddRunNode) }  /* 195 */
     ;
 
 AttributeSpecValue
-    : TokenValue SSeq { A(0x600) }  /* 196 */
-    | RNI DEFAULT SSeq { A(0x500) }  /* 197 */
-    | LIT AttributeValueText LIT SSeq { A(0x600) }  /* 198 */
-    | LITA AttributeValueText LITA SSeq { A(0x600) }  /* 199 */
+    : TokenValue SSeq { A(AddRunNode) }  /* 196 */
+    | RNI DEFAULT SSeq { A(AddEmptyNode) }  /* 197 */
+    | LIT AttributeValueText LIT SSeq { A(AddRunNode) }  /* 198 */
+    | LITA AttributeValueText LITA SSeq { A(AddRunNode) }  /* 199 */
     ;
 
 AttributeValueText
-    : %empty { A(0x01A) }  /* 200 */
-    | AttributeValueText Text { A(0x01B) }  /* 201 */
-    | AttributeValueText CharacterReference { A(0x818) }  /* 202 */
-    | AttributeValueText EntityReference { A(0x01B) }  /* 203 */
+    : %empty { A(PushEmptyRun) }  /* 200 */
+    | AttributeValueText Text { A(JoinRuns) }  /* 201 */
+    | AttributeValueText CharacterReference { A(JoinCharacterReference) }  /* 202 */
+    | AttributeValueText EntityReference { A(JoinRuns) }  /* 203 */
     | AttributeValueText EntityEnd  /* 204 */
     ;
 
 EntityRefMark
-    : %empty { A(0x817) }  /* 205 */
+    : %empty { A(KeepEntityReference) }  /* 205 */
     ;
 
 EntityReference
@@ -601,7 +805,7 @@ IgnoredText
     ;
 
 StatusMark
-    : %empty { A(0xC05) }  /* 217 */
+    : %empty { A(EndStatus) }  /* 217 */
     ;
 
 MarkedSectionBoundary
@@ -614,31 +818,31 @@ MarkedSectionStart
     ;
 
 StatusKeywords
-    : %empty { A(0xC01) }  /* 221 */
+    : %empty { A(StartStatus) }  /* 221 */
     | StatusKeywords Ps  /* 222 */
-    | StatusKeywords CDATA { A(0xC02) }  /* 223 */
-    | StatusKeywords IGNORE { A(0xC03) }  /* 224 */
+    | StatusKeywords CDATA { A(StatusCdata) }  /* 223 */
+    | StatusKeywords IGNORE { A(StatusIgnore) }  /* 224 */
     | StatusKeywords INCLUDE  /* 225 */
-    | StatusKeywords RCDATA { A(0xC04) }  /* 226 */
+    | StatusKeywords RCDATA { A(StatusRcdata) }  /* 226 */
     | StatusKeywords TEMP  /* 227 */
     ;
 
 ElementDeclaration
     : ElementDeclHead PsPlus ElementTypes OmittedTagMinimization DeclaredContentOrModel
-        MDC { A(0x902) }  /* 228 */
+        MDC { A(EndElementDecl) }  /* 228 */
     ;
 
 ElementDeclHead
-    : MdoElement { A(0x901) }  /* 229 */
+    : MdoElement { A(StartElementDecl) }  /* 229 */
     ;
 
 ElementTypes
     : AssociatedElementType PsPlus  /* 230 */
-    | AssociatedElementType Digits PsPlus { A(0x018) }  /* 231 */
+    | AssociatedElementType Digits PsPlus { A(PopRun) }  /* 231 */
     ;
 
 AssociatedElementType
-    : NameValue { A(0x01D) }  /* 232 */
+    : NameValue { A(StartList) }  /* 232 */
     | NameGroup  /* 233 */
     ;
 
@@ -648,25 +852,25 @@ OmittedTagMinimization
     ;
 
 MinimizationPair
-    : MinimizationFlag PsPlus MinimizationFlag { A(0x916) }  /* 236 */
+    : MinimizationFlag PsPlus MinimizationFlag { A(EmitMinimization) }  /* 236 */
     ;
 
 MinimizationFlag
-    : O { A(0x914) }  /* 237 */
-    | MINUS { A(0x915) }  /* 238 */
+    : O { A(PushOmissible) }  /* 237 */
+    | MINUS { A(PushRequired) }  /* 238 */
     ;
 
 DeclaredContentOrModel
-    : CDATA PsStar { A(0x903) }  /* 239 */
-    | RCDATA PsStar { A(0x904) }  /* 240 */
-    | EMPTY PsStar { A(0x905) }  /* 241 */
+    : CDATA PsStar { A(EmitContentCdata) }  /* 239 */
+    | RCDATA PsStar { A(EmitContentRcdata) }  /* 240 */
+    | EMPTY PsStar { A(EmitContentEmpty) }  /* 241 */
     | ModelGroup  /* 242 */
     | ModelGroup PsPlus Exceptions  /* 243 */
-    | ANY { A(0x906) }  /* 244 */
+    | ANY { A(EmitContentAny) }  /* 244 */
     ;
 
 AnyMark
-    : %empty { A(0x906) }  /* 245 */
+    : %empty { A(EmitContentAny) }  /* 245 */
     ;
 
 DeclaredContentOrModel
@@ -679,32 +883,32 @@ ModelGroup
 
 ModelGroupBody
     : ModelToken TsStar  /* 248 */
-    | OrGroupBody { A(0x907) }  /* 249 */
-    | AndGroupBody { A(0x908) }  /* 250 */
-    | SeqGroupBody { A(0x909) }  /* 251 */
+    | OrGroupBody { A(EmitOrGroup) }  /* 249 */
+    | AndGroupBody { A(EmitAndGroup) }  /* 250 */
+    | SeqGroupBody { A(EmitSeqGroup) }  /* 251 */
     ;
 
 OrGroupBody
-    : ModelToken TsStar OR TsStar ModelToken TsStar { A(0x90A) }  /* 252 */
-    | OrGroupBody OR TsStar ModelToken TsStar { A(0x90B) }  /* 253 */
+    : ModelToken TsStar OR TsStar ModelToken TsStar { A(StartMemberCount) }  /* 252 */
+    | OrGroupBody OR TsStar ModelToken TsStar { A(CountMember) }  /* 253 */
     ;
 
 AndGroupBody
-    : ModelToken TsStar AND TsStar ModelToken TsStar { A(0x90A) }  /* 254 */
-    | AndGroupBody AND TsStar ModelToken TsStar { A(0x90B) }  /* 255 */
+    : ModelToken TsStar AND TsStar ModelToken TsStar { A(StartMemberCount) }  /* 254 */
+    | AndGroupBody AND TsStar ModelToken TsStar { A(CountMember) }  /* 255 */
     ;
 
 SeqGroupBody
-    : ModelToken TsStar SEQ TsStar ModelToken TsStar { A(0x90A) }  /* 256 */
-    | SeqGroupBody SEQ TsStar ModelToken TsStar { A(0x90B) }  /* 257 */
+    : ModelToken TsStar SEQ TsStar ModelToken TsStar { A(StartMemberCount) }  /* 256 */
+    | SeqGroupBody SEQ TsStar ModelToken TsStar { A(CountMember) }  /* 257 */
     ;
 
 ModelToken
-    : RNI PCDATA { A(0x90C) }  /* 258 */
+    : RNI PCDATA { A(EmitContentPcdata) }  /* 258 */
     ;
 
 ModelNameMark
-    : %empty { A(0x90D) }  /* 259 */
+    : %empty { A(EmitModelName) }  /* 259 */
     ;
 
 ModelToken
@@ -715,13 +919,13 @@ ModelToken
 
 OccurrenceIndicator
     : %empty  /* 263 */
-    | OPT { A(0x90E) }  /* 264 */
-    | PLUS { A(0x90F) }  /* 265 */
-    | REP { A(0x910) }  /* 266 */
+    | OPT { A(EmitOccurOpt) }  /* 264 */
+    | PLUS { A(EmitOccurPlus) }  /* 265 */
+    | REP { A(EmitOccurStar) }  /* 266 */
     ;
 
 DataTagGroup
-    : DTGO TsStar NameValue TsStar SEQ TsStar DataTagPattern DTGC { A(0x911) }  /* 267 */
+    : DTGO TsStar NameValue TsStar SEQ TsStar DataTagPattern DTGC { A(EmitDataTagGroup) }  /* 267 */
     ;
 
 DataTagPattern
@@ -729,18 +933,18 @@ DataTagPattern
     ;
 
 DataTagTemplate
-    : ParameterLiteral { A(0x018) }  /* 269 */
+    : ParameterLiteral { A(PopRun) }  /* 269 */
     | GRPO TsStar DataTagTemplates TsStar GRPC  /* 270 */
     ;
 
 DataTagTemplates
-    : ParameterLiteral { A(0x018) }  /* 271 */
-    | DataTagTemplates TsStar OR TsStar ParameterLiteral { A(0x018) }  /* 272 */
+    : ParameterLiteral { A(PopRun) }  /* 271 */
+    | DataTagTemplates TsStar OR TsStar ParameterLiteral { A(PopRun) }  /* 272 */
     ;
 
 DataTagPaddingOpt
     : %empty  /* 273 */
-    | SEQ TsStar ParameterLiteral TsStar { A(0x018) }  /* 274 */
+    | SEQ TsStar ParameterLiteral TsStar { A(PopRun) }  /* 274 */
     ;
 
 Exceptions
@@ -749,21 +953,21 @@ Exceptions
 
 ExclusionsOpt
     : %empty  /* 276 */
-    | MINUS NameGroup PsStar { A(0x912) }  /* 277 */
+    | MINUS NameGroup PsStar { A(EmitExclusions) }  /* 277 */
     ;
 
 InclusionsOpt
     : %empty  /* 278 */
-    | PLUS NameGroup PsStar { A(0x913) }  /* 279 */
+    | PLUS NameGroup PsStar { A(EmitInclusions) }  /* 279 */
     ;
 
 AttlistDeclaration
-    : MdoAttlist PsPlus AssociatedTypes PsPlus AttributeDefinitions MDC { A(0xA03) }  /* 280 */
+    : MdoAttlist PsPlus AssociatedTypes PsPlus AttributeDefinitions MDC { A(EndAttlist) }  /* 280 */
     ;
 
 AssociatedTypes
-    : AssociatedElementType { A(0xA02) }  /* 281 */
-    | NotationAssociation { A(0xA01) }  /* 282 */
+    : AssociatedElementType { A(StartElementAttlist) }  /* 281 */
+    | NotationAssociation { A(StartNotationAttlist) }  /* 282 */
     ;
 
 NotationAssociation
@@ -776,30 +980,31 @@ AttributeDefinitions
     ;
 
 AttributeDefinition
-    : AttributeName PsPlus DeclaredValue PsPlus DefaultValue PsStar { A(0xA06) }  /* 286 */
+    : AttributeName PsPlus DeclaredValue PsPlus DefaultValue PsStar
+        { A(EndAttributeDef) }  /* 286 */
     ;
 
 AttributeName
-    : NameValue { A(0xA05) }  /* 287 */
+    : NameValue { A(StartAttributeDef) }  /* 287 */
     ;
 
 DeclaredValue
-    : CDATA { A(0xA07) }  /* 288 */
-    | ENTITY { A(0xA10) }  /* 289 */
-    | ENTITIES { A(0xA11) }  /* 290 */
-    | ID { A(0xA12) }  /* 291 */
-    | IDREF { A(0xA13) }  /* 292 */
-    | IDREFS { A(0xA14) }  /* 293 */
-    | NAME { A(0xA08) }  /* 294 */
-    | NAMES { A(0xA09) }  /* 295 */
-    | NMTOKEN { A(0xA0C) }  /* 296 */
-    | NMTOKENS { A(0xA0D) }  /* 297 */
-    | NUMBER { A(0xA0A) }  /* 298 */
-    | NUMBERS { A(0xA0B) }  /* 299 */
-    | NUTOKEN { A(0xA0E) }  /* 300 */
-    | NUTOKENS { A(0xA0F) }  /* 301 */
-    | NOTATION PsPlus NameGroup { A(0xA15) }  /* 302 */
-    | NameTokenGroupSpec { A(0xA16) }  /* 303 */
+    : CDATA { A(DeclaredCdata) }  /* 288 */
+    | ENTITY { A(DeclaredEntity) }  /* 289 */
+    | ENTITIES { A(DeclaredEntities) }  /* 290 */
+    | ID { A(DeclaredId) }  /* 291 */
+    | IDREF { A(DeclaredIdref) }  /* 292 */
+    | IDREFS { A(DeclaredIdrefs) }  /* 293 */
+    | NAME { A(DeclaredName) }  /* 294 */
+    | NAMES { A(DeclaredNames) }  /* 295 */
+    | NMTOKEN { A(DeclaredNmtoken) }  /* 296 */
+    | NMTOKENS { A(DeclaredNmtokens) }  /* 297 */
+    | NUMBER { A(DeclaredNumber) }  /* 298 */
+    | NUMBERS { A(DeclaredNumbers) }  /* 299 */
+    | NUTOKEN { A(DeclaredNutoken) }  /* 300 */
+    | NUTOKENS { A(DeclaredNutokens) }  /* 301 */
+    | NOTATION PsPlus NameGroup { A(EmitNotationGroup) }  /* 302 */
+    | NameTokenGroupSpec { A(EmitNameTokenGroup) }  /* 303 */
     ;
 
 NameTokenGroupSpec
@@ -807,67 +1012,68 @@ NameTokenGroupSpec
     ;
 
 NameTokenGroupMembers
-    : TokenValue { A(0x01D) }  /* 305 */
-    | NameTokenGroupMembers TsStar Connector TsStar TokenValue { A(0x01E) }  /* 306 */
+    : TokenValue { A(StartList) }  /* 305 */
+    | NameTokenGroupMembers TsStar Connector TsStar TokenValue { A(AppendToList) }  /* 306 */
     ;
 
 TokenValue
-    : Name { A(0x002) }  /* 307 */
-    | Digits { A(0x002) }  /* 308 */
-    | NameTokenText { A(0x002) }  /* 309 */
+    : Name { A(KeepName) }  /* 307 */
+    | Digits { A(KeepName) }  /* 308 */
+    | NameTokenText { A(KeepName) }  /* 309 */
     ;
 
 DefaultValue
     : DefaultValueText  /* 310 */
-    | RNI FIXED PsPlus DefaultValueText { A(0xA1C) }  /* 311 */
-    | RNI REQUIRED { A(0xA17) }  /* 312 */
-    | RNI CURRENT { A(0xA18) }  /* 313 */
-    | RNI CONREF { A(0xA19) }  /* 314 */
-    | RNI IMPLIED { A(0xA1A) }  /* 315 */
+    | RNI FIXED PsPlus DefaultValueText { A(MarkDefaultFixed) }  /* 311 */
+    | RNI REQUIRED { A(DefaultRequired) }  /* 312 */
+    | RNI CURRENT { A(DefaultCurrent) }  /* 313 */
+    | RNI CONREF { A(DefaultConref) }  /* 314 */
+    | RNI IMPLIED { A(DefaultImplied) }  /* 315 */
     ;
 
 DefaultValueText
-    : TokenValue { A(0xA1B) }  /* 316 */
-    | LIT AttributeValueText LIT { A(0xA1B) }  /* 317 */
-    | LITA AttributeValueText LITA { A(0xA1B) }  /* 318 */
+    : TokenValue { A(CheckDefaultValue) }  /* 316 */
+    | LIT AttributeValueText LIT { A(CheckDefaultValue) }  /* 317 */
+    | LITA AttributeValueText LITA { A(CheckDefaultValue) }  /* 318 */
     ;
 
 NotationDeclaration
-    : NotationDeclHead PsPlus ExternalIdentifier MDC { A(0x007) }  /* 319 */
+    : NotationDeclHead PsPlus ExternalIdentifier MDC { A(EndNotationDecl) }  /* 319 */
     ;
 
 NotationDeclHead
-    : MdoNotation PsPlus NameValue { A(0x006) }  /* 320 */
+    : MdoNotation PsPlus NameValue { A(StartNotationDecl) }  /* 320 */
     ;
 
 ShortrefDeclaration
-    : ShortrefDeclStart PsPlus ShortrefMappings MDC { A(0xB02) }  /* 321 */
+    : ShortrefDeclStart PsPlus ShortrefMappings MDC { A(EndShortrefDecl) }  /* 321 */
     ;
 
 ShortrefDeclStart
-    : MdoShortref PsPlus NameValue { A(0xB01) }  /* 322 */
+    : MdoShortref PsPlus NameValue { A(StartShortrefDecl) }  /* 322 */
     ;
 
 ShortrefMappings
-    : ParameterLiteral PsPlus EntityNameRef PsStar { A(0xB03) }  /* 323 */
-    | ShortrefMappings ParameterLiteral PsPlus EntityNameRef PsStar { A(0xB03) }  /* 324 */
+    : ParameterLiteral PsPlus EntityNameRef PsStar { A(EmitShortrefMapping) }  /* 323 */
+    | ShortrefMappings ParameterLiteral PsPlus EntityNameRef PsStar
+        { A(EmitShortrefMapping) }  /* 324 */
     ;
 
 UsemapInInstance
-    : MdoUsemap PsPlus MapName PsStar MDC { A(0xB04) }  /* 325 */
+    : MdoUsemap PsPlus MapName PsStar MDC { A(EmitUsemapMapOnly) }  /* 325 */
     ;
 
 UsemapDeclaration
-    : UsemapDeclStart PsPlus AssociatedElementType PsStar MDC { A(0xB06) }  /* 326 */
+    : UsemapDeclStart PsPlus AssociatedElementType PsStar MDC { A(EndUsemapDecl) }  /* 326 */
     ;
 
 UsemapDeclStart
-    : MdoUsemap PsPlus MapName { A(0xB05) }  /* 327 */
+    : MdoUsemap PsPlus MapName { A(StartUsemapDecl) }  /* 327 */
     ;
 
 MapName
     : NameValue  /* 328 */
-    | RNI EMPTY { A(0x01A) }  /* 329 */
+    | RNI EMPTY { A(PushEmptyRun) }  /* 329 */
     ;
 
 LinkTypeDeclaration
@@ -875,12 +1081,12 @@ LinkTypeDeclaration
     ;
 
 LinkTypeHead
-    : NameValue PsPlus LinkTypeTypes PsStar LinkTypeExternalIdOpt { A(0x018) }  /* 331 */
+    : NameValue PsPlus LinkTypeTypes PsStar LinkTypeExternalIdOpt { A(PopRun) }  /* 331 */
     ;
 
 LinkTypeExternalIdOpt
     : %empty  /* 332 */
-    | ExternalIdentifier { A(0x020) }  /* 333 */
+    | ExternalIdentifier { A(RemoveLastValue) }  /* 333 */
     ;
 
 LinkTypeSubsetOpt
@@ -895,7 +1101,7 @@ LinkTypeTypes
     ;
 
 LinkTypeTypeName
-    : NameValue { A(0x018) }  /* 339 */
+    : NameValue { A(PopRun) }  /* 339 */
     ;
 
 SimpleKeyword
@@ -912,7 +1118,7 @@ LinkTypeSubset
     | LinkTypeSubset EntityDeclaration  /* 344 */
     | LinkTypeSubset LinkSetDeclaration  /* 345 */
     | LinkTypeSubset DsItem  /* 346 */
-    | LinkTypeSubset TextEntityStart LinkTypeSubset EndOfSource { A(0x810) }  /* 347 */
+    | LinkTypeSubset TextEntityStart LinkTypeSubset EndOfSource { A(EndEntityText) }  /* 347 */
     ;
 
 LinkSetDeclaration
@@ -920,7 +1126,7 @@ LinkSetDeclaration
     ;
 
 LinkSetName
-    : NameValue { A(0x018) }  /* 349 */
+    : NameValue { A(PopRun) }  /* 349 */
     | RNI INITIAL  /* 350 */
     ;
 
@@ -930,27 +1136,27 @@ LinkRules
     ;
 
 LinkRule
-    : AssociatedElementType PsStar { A(0x018) }  /* 353 */
+    : AssociatedElementType PsStar { A(PopRun) }  /* 353 */
     | RNI USELINK PsPlus UseLinkName PsStar  /* 354 */
     | RNI POSTLINK PsPlus PostLinkName PsStar  /* 355 */
-    | DSO SSeq AttributeSpecifications DSC PsStar { A(0x020) }  /* 356 */
+    | DSO SSeq AttributeSpecifications DSC PsStar { A(RemoveLastValue) }  /* 356 */
     | RNI IMPLIED PsStar  /* 357 */
     ;
 
 UseLinkName
-    : NameValue { A(0x018) }  /* 358 */
+    : NameValue { A(PopRun) }  /* 358 */
     | RNI INITIAL  /* 359 */
     | RNI EMPTY  /* 360 */
     ;
 
 PostLinkName
-    : NameValue { A(0x018) }  /* 361 */
+    : NameValue { A(PopRun) }  /* 361 */
     | RNI EMPTY  /* 362 */
     | RNI RESTORE  /* 363 */
     ;
 
 UselinkInInstance
-    : MdoUselink PsPlus PostLinkName PsPlus NameValue PsStar MDC { A(0x018) }  /* 364 */
+    : MdoUselink PsPlus PostLinkName PsPlus NameValue PsStar MDC { A(PopRun) }  /* 364 */
     ;
 
 InstanceOpt
@@ -973,11 +1179,11 @@ InstanceContent
     | InstanceContent UselinkInInstance  /* 375 */
     | InstanceContent ProcessingInstructionItem  /* 376 */
     | InstanceContent InstanceMarkup  /* 377 */
-    | InstanceContent CharacterReference { A(0x018) }  /* 378 */
-    | InstanceContent EntityReference { A(0x018) }  /* 379 */
+    | InstanceContent CharacterReference { A(PopRun) }  /* 378 */
+    | InstanceContent EntityReference { A(PopRun) }  /* 379 */
     | InstanceContent MarkedSectionBoundary  /* 380 */
     | InstanceContent EntityEnd  /* 381 */
-    | InstanceContent Data { A(0x018) }  /* 382 */
+    | InstanceContent Data { A(PopRun) }  /* 382 */
     ;
 
 TagSequence
@@ -993,11 +1199,12 @@ TagItem
     ;
 
 AttributesMark
-    : %empty { A(0x020) }  /* 389 */
+    : %empty { A(RemoveLastValue) }  /* 389 */
     ;
 
 StartTagBody
-    : NameGroupOpt NameValue SSeq AttributeSpecifications AttributesMark { A(0x019) }  /* 390 */
+    : NameGroupOpt NameValue SSeq AttributeSpecifications AttributesMark
+        { A(PopTwoRuns) }  /* 390 */
     ;
 
 StartTagEmpty
@@ -1005,7 +1212,7 @@ StartTagEmpty
     ;
 
 EndTagBody
-    : NameGroupOpt NameValue SSeq { A(0x019) }  /* 392 */
+    : NameGroupOpt NameValue SSeq { A(PopTwoRuns) }  /* 392 */
     ;
 
 EmptyTagName
@@ -1013,11 +1220,11 @@ EmptyTagName
     ;
 
 NameValue
-    : Name { A(0x002) }  /* 394 */
+    : Name { A(KeepName) }  /* 394 */
     ;
 
 EntityNameRef
-    : Name { A(0x003) }  /* 395 */
+    : Name { A(KeepEntityName) }  /* 395 */
     ;
 
 /* Rules added after the first numbering keep the numbers above. */
@@ -1038,14 +1245,14 @@ InstanceContent
 
 CdataSectionText
     : %empty  /* 400 */
-    | CdataSectionText Text { A(0x018) }  /* 401 */
+    | CdataSectionText Text { A(PopRun) }  /* 401 */
     ;
 
 RcdataSectionText
     : %empty  /* 402 */
-    | RcdataSectionText Text { A(0x018) }  /* 403 */
-    | RcdataSectionText CharacterReference { A(0x018) }  /* 404 */
-    | RcdataSectionText EntityReference { A(0x018) }  /* 405 */
+    | RcdataSectionText Text { A(PopRun) }  /* 403 */
+    | RcdataSectionText CharacterReference { A(PopRun) }  /* 404 */
+    | RcdataSectionText EntityReference { A(PopRun) }  /* 405 */
     ;
 
 %%

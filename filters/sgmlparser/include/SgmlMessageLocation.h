@@ -7,9 +7,9 @@
 #include <cstdint>
 
 struct SgmlMessageLocation {
-  std::uint16_t code;      // the message code, 0 to 10
-  std::int16_t severity;   // -1 fatal, 0 error
-  const char16_t* text;    // the message text alone, without position
+  std::uint16_t code;     // the message code, 0 to 10
+  std::int16_t severity;  // -1 fatal, 0 error
+  const char16_t* text;   // the message text alone, without position
 
   // The source being read when the message came: an entity's name or a
   // stream's name (null when it has none), the line (from 1) and the column

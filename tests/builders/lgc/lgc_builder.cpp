@@ -318,7 +318,8 @@ class Compiler {
     std::array<std::vector<uint8_t>, 28> body;
     std::array<uint16_t, 28> count{};
     Writer quantities;
-    for (uint16_t q : {40, 960, 960, 16, 16, 16, 32, 96, 16, 240, 8, 2, 240, 960, 24}) quantities.U16(q);
+    for (uint16_t q : std::initializer_list<uint16_t>{40, 960, 960, 16, 16, 16, 32, 96, 16, 240, 8, 2, 240, 960, 24})
+      quantities.U16(q);
     body[0] = quantities.bytes;
     count[0] = 15;
     auto set = [&](int n, std::vector<uint8_t> bytes, size_t records) {

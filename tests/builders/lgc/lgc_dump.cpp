@@ -195,8 +195,8 @@ class Dumper {
       case 10: Entities(s); break;
       case 12:
         while (pos_ < end) {
-          size_t n = std::min<size_t>(16, end - pos_);
-          Field(n, "entity text " + Quote(b_, pos_, pos_ + n));
+          const size_t run = std::min<size_t>(16, end - pos_);
+          Field(run, "entity text " + Quote(b_, pos_, pos_ + run));
         }
         break;
       case 15:

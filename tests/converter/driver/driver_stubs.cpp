@@ -1,13 +1,13 @@
 #include "tests/converter/driver/driver_stubs.h"
 
+#include "converter/driver/element_info.h"
 #include "converter/driver/real_elements.h"
-#include "converter/session/session.h"
 #include "converter/instance/convert_instance.h"
 #include "converter/instance/instance_state.h"
+#include "converter/mapping/mapping_session.h"
+#include "converter/output/element_properties.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
-#include "converter/driver/element_info.h"
-#include "converter/mapping/mapping_session.h"
 #include "lgc_builder.h"
 #include "mapping_builder.h"
 

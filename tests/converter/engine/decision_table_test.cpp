@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/session/session.h"
+#include "converter/engine/engine_state.h"
 #include "tests/converter/engine/element_trace.h"
 
 namespace sg2prs {

@@ -11,9 +11,9 @@
 
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
-#include "converter/lgc/lgc_views.h"
+#include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
-#include "converter/session/session.h"
+#include "converter/lgc/lgc_views.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/support/test_seed.h"

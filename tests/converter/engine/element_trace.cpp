@@ -8,12 +8,12 @@
 #include "converter/driver/session_lifecycle.h"
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
-#include "converter/lgc/lgc_views.h"
+#include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/journal_codes.h"
 #include "converter/engine/segmented_array.h"
 #include "converter/engine/stream_buffer.h"
-#include "converter/session/session.h"
+#include "converter/lgc/lgc_views.h"
 #include "lgc_builder.h"
 
 namespace sg2prs {

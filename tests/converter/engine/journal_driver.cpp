@@ -96,7 +96,7 @@ void JournalDriver::Step() {
     case 9:
       ++e.TagCount;
       JournalTagBoundary();
-      e.DataSeen &= ~1u;
+      e.DataSeen = static_cast<std::uint16_t>(e.DataSeen & ~1u);
       break;
     case 10:
       JournalDataBoundary();

@@ -90,7 +90,7 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
     };
     for (int step = 0; step < 200000 && !HasFailure(); ++step) {
       longestJournal = std::max(longestJournal, GetJournalPosition());
-      std::uint32_t r = driver.Random()() % 1000;
+      std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
       if (r < 8) {
         marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
         ASSERT_TRUE(marks.back().state.TopIsFresh);
@@ -149,7 +149,7 @@ TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
       marks.erase(marks.begin());
       SetJournalFloor(marks.front().position);
     }
-    std::uint32_t r = driver.Random()() % 1000;
+    std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
     if (r < 8) {
       marks.push_back({GetJournalPosition(), EngineSnapshot::Take()});
       if (!held && marks.size() > 6) {
@@ -204,7 +204,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
     JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
     std::vector<JournalPosition> marks = {GetJournalPosition()};
     for (int step = 0; step < 40000; ++step) {
-      const std::uint32_t r = driver.Random()() % 100;
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 100);
       if (r < 2) {
         marks.push_back(GetJournalPosition());
       } else if (r < 3 && marks.size() > 1) {
@@ -270,9 +270,9 @@ TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeav
     std::vector<OpenElementEntry> slots;
     std::vector<std::uint8_t> below;  // the journal's last bytes, up to 4096, from `from`
     JournalPosition from;
-    JournalPosition distance;       // bytes undone
-    std::uint32_t spilledBefore;    // blocks of the undo side spilled before the rewind
-    std::uint32_t redoSpilled;      // blocks of the redo side spilled before the discard
+    JournalPosition distance;     // bytes undone
+    std::uint32_t spilledBefore;  // blocks of the undo side spilled before the rewind
+    std::uint32_t redoSpilled;    // blocks of the redo side spilled before the discard
   };
   auto run = [&](bool oneStep) {
     std::vector<AfterRewind> out;
@@ -299,7 +299,8 @@ TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeav
       after.redo = HighStackLength(b);
       after.state = EngineSnapshot::Take();
       after.slots.assign(E().Stack, E().Stack + kStackEntries);
-      after.from = std::max<JournalPosition>(after.base, after.position - std::min<JournalPosition>(after.position, 4096));
+      after.from =
+          std::max<JournalPosition>(after.base, after.position - std::min<JournalPosition>(after.position, 4096));
       after.below = JournalBytes(after.from - after.base);
       out.push_back(std::move(after));
     };
@@ -311,7 +312,7 @@ TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeav
         marks.erase(marks.begin(), marks.end() - 1);
         SetJournalFloor(marks.front());
       }
-      const std::uint32_t r = driver.Random()() % 1000;
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
       if (r < 8) {
         marks.push_back(GetJournalPosition());
         if (!held && marks.size() > 6) {
@@ -357,17 +358,16 @@ TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeav
     for (int k = 0; k < kStackEntries; ++k) {
       const OpenElementEntry& x = a.slots[k];
       const OpenElementEntry& y = b.slots[k];
-      ASSERT_TRUE(x.Element == y.Element && x.Flags == y.Flags && x.State == y.State &&
-                  x.TokenIndex == y.TokenIndex && same(x.TokenSet, y.TokenSet) &&
-                  same(x.OccurrenceSet, y.OccurrenceSet) && x.TagNumber == y.TagNumber &&
-                  x.SavedIndex == y.SavedIndex)
+      ASSERT_TRUE(x.Element == y.Element && x.Flags == y.Flags && x.State == y.State && x.TokenIndex == y.TokenIndex &&
+                  same(x.TokenSet, y.TokenSet) && same(x.OccurrenceSet, y.OccurrenceSet) &&
+                  x.TagNumber == y.TagNumber && x.SavedIndex == y.SavedIndex)
           << "slot " << k;
     }
     // The plain rewind's redo pushes may drop more below the floor: the
     // bytes both still hold are the same.
     const JournalPosition from = std::max(a.from, b.from);
-    ASSERT_TRUE(std::equal(a.below.begin() + (from - a.from), a.below.end(), b.below.begin() + (from - b.from),
-                           b.below.end()));
+    ASSERT_TRUE(
+        std::equal(a.below.begin() + (from - a.from), a.below.end(), b.below.begin() + (from - b.from), b.below.end()));
     longest = std::max(longest, a.distance);
     mostSpilled = std::max(mostSpilled, a.spilledBefore);
     mostRedoSpilled = std::max(mostRedoSpilled, a.redoSpilled);
@@ -402,7 +402,8 @@ struct WholeEngine {
     WholeEngine w;
     for (const OpenElementEntry& entry : e.Stack) {
       w.Add(entry.Element), w.Add(entry.Flags), w.Add(entry.State), w.Add(entry.TokenIndex);
-      for (const BitSetHandle* h : {&entry.TokenSet, &entry.OccurrenceSet}) w.Add(h->Size), w.Add(h->Pool), w.Add(h->Offset);
+      for (const BitSetHandle* h : {&entry.TokenSet, &entry.OccurrenceSet})
+        w.Add(h->Size), w.Add(h->Pool), w.Add(h->Offset);
       w.Add(entry.TagNumber), w.Add(entry.SavedIndex);
     }
     w.Add(e.Top), w.Add(e.Depth), w.Add(e.Level), w.Add(e.PendingToken), w.Add(e.StateBits);
@@ -462,13 +463,13 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
     int takeIn = 0;     // steps of the table before the checkpoint is taken
     int passSteps = 0;  // steps left in the pass; most tables are short, some long
     auto passLength = [&] {
-      const std::uint32_t r = driver.Random()();
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()());
       return r % 4 == 0 ? 3000 + int(r / 4 % 3000) : 20 + int(r / 4 % 300);
     };
     for (int step = 0; step < 40000 && !HasFailure(); ++step) {
       const JournalPosition stepMark = GetJournalPosition();
       SetJournalFloor(pass == Outside || kept ? stepMark : std::min(stepMark, tableMark));
-      const std::uint32_t r = driver.Random()() % 1000;
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
       // The step's operations, and now and then a rewind within it.
       std::vector<JournalPosition> marks = {stepMark};
       for (int k = 1 + int(driver.Random()() % 6); k > 0; --k) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "converter/engine/content_model.h"
-#include "converter/engine/element_stack.h"
 #include "converter/engine/element_events.h"
+#include "converter/engine/element_stack.h"
+#include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/session/session.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/support/test_seed.h"
@@ -223,7 +223,7 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
   RandomCase c;
   c.dtd = DtdMaker(random).Make();
   if (shape) c.dtd = shape(std::move(c.dtd));
-  c.events = random();
+  c.events = static_cast<std::uint32_t>(random());
   c.label = "seed " + std::to_string(seed) + " dtd " + std::to_string(d) + ":\n";
   for (const std::string& line : c.dtd) c.label += line + "\n";
   return c;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "converter/lgc/lgc_descriptor.h"
-#include "converter/tables/table_state.h"
+#include "converter/output/table_hooks.h"
 #include "platform/file.h"
 #include "tests/converter/instance/instance_fixture.h"
 
@@ -68,7 +68,7 @@ TEST_F(DataRuns, InATablesPasses) {
   EXPECT_EQ(Scan("<p>" + text + "</p>").Output, "");
   pass_ = kWritingPass;
   EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + std::string(3000, 'a') + "b>>c de{-p}");
-  flags_ = kInCellText;
+  inCellText_ = true;
   EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + std::string(3000, 'a') + "b>>c d\r\ne{-p}");
 }
 

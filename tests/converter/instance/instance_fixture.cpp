@@ -2,14 +2,15 @@
 
 #include "converter/driver/document_files.h"
 #include "converter/driver/session_lifecycle.h"
+#include "converter/engine/engine_state.h"
 #include "converter/instance/convert_instance.h"
+#include "converter/instance/instance_state.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_descriptor.h"
+#include "converter/output/element_properties.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
 #include "lgc_builder.h"
 #include "platform/file.h"
 #include "platform/heap.h"
@@ -59,7 +60,6 @@ ScanResult InstanceTest::ScanWith(const std::string& description, const std::str
     ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
     ResetControlCharClasses();
     EXPECT_EQ(InitIoBuffers(), kOk);
-    Tables = ConversionHeap->New<TableState>();
     Props = ConversionHeap->New<ElementProperties>();
     platform::ErrorCode error;
     Io.InputHandle = platform::OpenFile(documentPath.c_str(), error);

@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "converter/output/table_hooks.h"
 #include "converter/session/status.h"
-#include "converter/tables/table_state.h"
 #include "tests/converter/instance/instance_recorder.h"
 #include "tests/support/scratch_directory.h"
 
@@ -44,16 +44,13 @@ class InstanceTest : public ::testing::Test {
   std::uint64_t bytesRead_ = 0, bytesPushed_ = 0;
 };
 
-// A scan as the table engine runs it: the test sets the pass and the table
-// flags, which the scan finds in place when it starts.
+// A scan as the table engine runs it: the test sets the pass and whether a
+// cell's text is being written, which the scan finds in place when it starts.
 class TablePassTest : public InstanceTest {
  protected:
-  void BeforeScan() override {
-    Tables->Pass = pass_;
-    Tables->Flags = flags_;
-  }
-  std::uint8_t pass_ = 0;
-  std::uint16_t flags_ = 0;
+  void BeforeScan() override { TableReading = {pass_, inCellText_}; }
+  TablePass pass_ = kNoTablePass;
+  bool inCellText_ = false;
 };
 
 }  // namespace sg2prs::testing_instance

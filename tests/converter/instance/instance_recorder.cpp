@@ -2,14 +2,16 @@
 
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
 #include "converter/instance/instance_state.h"
+#include "converter/instance/table_hooks.h"
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
+#include "converter/output/element_properties.h"
+#include "converter/output/table_hooks.h"
 
 namespace sg2prs::testing_instance {
 
@@ -32,8 +34,8 @@ std::uint16_t CharacterContentOf(std::uint16_t element) {
 // "name=value" pairs of the tag attribute list, each after a blank.
 std::string AttributeText() {
   std::string text;
-  const auto* at = reinterpret_cast<const char*>(Tables->AttributeBuffer);
-  for (std::uint16_t i = 0; i < Tables->AttributeCount; ++i) {
+  const auto* at = reinterpret_cast<const char*>(CurrentScan.AttributeBuffer);
+  for (std::uint16_t i = 0; i < CurrentScan.AttributeCount; ++i) {
     const std::string name = at;
     at += name.size() + 1;
     const std::string value = at;
@@ -59,7 +61,7 @@ Status InstanceRecorder::Write(const std::string& marker) {
   Log.push_back(marker);
   // In a table's measuring pass the table engine takes every element and
   // writes nothing.
-  return Tables->Pass == kMeasuringPass ? kOk : PutOutputString(marker.c_str());
+  return TableReading.Pass == kMeasuringPass ? kOk : PutOutputString(marker.c_str());
 }
 
 void InstanceRecorder::SetTextContext() {

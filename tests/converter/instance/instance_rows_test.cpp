@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/tables/table_state.h"
+#include "converter/output/table_hooks.h"
 #include "platform/file.h"
 #include "tests/converter/instance/instance_fixture.h"
 
@@ -159,7 +159,7 @@ TEST_F(TablePasses, MeasuringPassSendsEventsAndWritesNoByte) {
 TEST_F(TablePasses, WritingPassDropsRecordEndsOutsideCellText) {
   pass_ = kWritingPass;
   EXPECT_EQ(Scan("<p>a\r\nb</p>").Output, "{+p}{#}ab{-p}");
-  flags_ = kInCellText;
+  inCellText_ = true;
   EXPECT_EQ(Scan("<p>a\r\nb</p>").Output, "{+p}{#}a\r\nb{-p}");
 }
 

@@ -5,12 +5,12 @@
 #include "converter/driver/document_files.h"
 #include "converter/driver/session_lifecycle.h"
 #include "converter/instance/convert_instance.h"
+#include "converter/instance/instance_state.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
+#include "converter/output/element_properties.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/session/session.h"
-#include "converter/tables/table_state.h"
 #include "lgc_builder.h"
 #include "platform/file.h"
 
@@ -24,7 +24,6 @@ ScanHarness::ScanHarness(const std::string& description) {
   ClearConversionState();
   if (OpenSession(lgcPath.c_str()) != 1 || InitIoBuffers() != kOk) std::abort();
   ResetControlCharClasses();
-  Tables = ConversionHeap->New<TableState>();
   Props = ConversionHeap->New<ElementProperties>();
   platform::ErrorCode error;
   Io.InputHandle = platform::OpenFile(documentPath_.c_str(), error);

@@ -125,11 +125,15 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
     PushFileInput(Io.InputHandle);
     std::string seen = ReadBytes(2040);
     if (refused) platform::FailAllocations(3);  // after the text's copy and the stack's growth
-    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), outer.size()), kOk);
+    ASSERT_EQ(
+        PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), static_cast<std::uint32_t>(outer.size())),
+        kOk);
     platform::FailAllocations(0);
     EXPECT_EQ(Io.Sources[1].KeptBlock != nullptr, !refused);
     seen += ReadBytes(50);
-    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()), kOk);
+    ASSERT_EQ(
+        PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), static_cast<std::uint32_t>(inner.size())),
+        kOk);
     seen += ReadBytes(2500 + 50 + 10);
 
     platform::ErrorCode error;
@@ -242,7 +246,7 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[0]));
 
   const std::string entity = "entity text";
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), entity.size());
+  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), static_cast<std::uint32_t>(entity.size()));
   ReadBytes(4);
   EXPECT_EQ(TellInput(), 4);
   SeekInput(2);

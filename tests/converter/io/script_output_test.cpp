@@ -76,8 +76,9 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
     std::string text(random() % 6000, 'a');
     const int escapes = int(random() % 4);  // none, few, many, runs
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const bool high = escapes == 1 ? random() % 500 == 0 : escapes == 2 ? random() % 5 == 0
-                                                                         : escapes == 3 && (i / 37) % 3 == 0;
+      const bool high = escapes == 1   ? random() % 500 == 0
+                        : escapes == 2 ? random() % 5 == 0
+                                       : escapes == 3 && (i / 37) % 3 == 0;
       text[i] = static_cast<char>(high ? 128 + random() % 128 : 1 + random() % 127);
     }
     const std::size_t before = random() % 2100;

@@ -209,7 +209,7 @@ TEST(PacketDecoding, HeadCountsOnlyDecodedPackets) {
   EXPECT_EQ(Bytes(decoded.begin(), decoded.begin() + 12),
             Hex("00 01 0C 00 00 00 02 00 18 00 56 00"));
   EXPECT_EQ(Bytes(decoded.begin() + 12, decoded.end()), Hex("0D 01 06 00 00 00 0D 01 06 00 03 00"));
-  for (std::uint16_t head : {257, 259}) {
+  for (std::uint16_t head : std::initializer_list<std::uint16_t>{257, 259}) {
     Bytes other = Group({Hex("0D 01 05 00 00")}, head);
     EXPECT_EQ(Decode(other).size(), 18u) << head;
   }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "converter/driver/export.h"
+#include "converter/engine/engine_state.h"
 #include "converter/engine/stream_buffer.h"
 #include "converter/instance/convert_instance.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
-#include "converter/session/session.h"
 #include "lgc_builder.h"
 #include "mapping_builder.h"
 #include "platform/message_sink.h"

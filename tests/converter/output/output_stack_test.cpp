@@ -10,10 +10,9 @@
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
 #include "converter/session/conversion_heap.h"
-#include "converter/tables/table_state.h"
 #include "mapping_builder.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/converter/engine/engine_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
 namespace {
@@ -155,16 +154,13 @@ TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
   const mapping_builder::Bytes bytes = mapping_builder::Build("element doc a b c\n").Data;
   const std::string path = dir.Write("rules.map", std::string(bytes.begin(), bytes.end()));
   ASSERT_EQ(OpenMappingSession(path.c_str(), &Session->MappingHandle), 0u);
-  Tables = ConversionHeap->New<TableState>();
-  ASSERT_NE(Tables, nullptr);
   ASSERT_EQ(Start("doc"), kOk);
   ASSERT_EQ(Start("c"), kOk);
   const std::size_t blocks = ConversionHeap->LiveBlocks();
   const MappingSession& session = *FindSession(Session->MappingHandle);
   EXPECT_EQ(session.Context->Depth, 5);  // the bottom entry, doc, a, b, c
   EXPECT_NE(OutputStack[2].Attributes, nullptr);  // b's default
-  Tables->TableOutputDepth = 0;
-  PopOutputToTableDepth();
+  PopOutputToDepth(0);
   EXPECT_EQ(Open(), (Names{"doc"}));
   EXPECT_EQ(session.Context->Depth, 2);
   EXPECT_EQ(ConversionHeap->LiveBlocks(), blocks - 1);
@@ -173,8 +169,6 @@ TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
 
   CloseMappingSession(Session->MappingHandle);
   Session->MappingHandle = 0;
-  ConversionHeap->Free(Tables);
-  Tables = nullptr;
 }
 
 }  // namespace

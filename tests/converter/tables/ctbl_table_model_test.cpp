@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<cte cb=2>"},
                       RefusalCase{"NoRows", "<ctbl numcols=1><cthd></cthd><ctby></ctby>"},
                       RefusalCase{"BodyFirst", "<ctbl numcols=1><ctby>"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(CtblMeasure, NumcolsOfAnEarlierTableIsNotInherited) {
   ASSERT_EQ(Run("<ctbl numcols=3><cthd></cthd><ctby><ctr><cte></cte></ctr></ctby></ctbl>"), kOk);
@@ -235,11 +235,11 @@ TEST_F(CtblMeasure, EachAllocationFailureGivesTwoThenRefusal) {
     EXPECT_EQ(Run("<cthd>"), kTableEventRefused) << nth;
     CtblTableModel.TableEndHook();
   }
-  State().Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
 }
 
 TEST_F(CtblMeasure, OperationsWithoutATableDoNothing) {
-  State().Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
   CtblTableModel.TableEndHook();
   EXPECT_EQ(InsertRowRuling(3), nullptr);
   ClearRowRulings();
@@ -269,7 +269,7 @@ TEST_F(CtblMeasure, GoldenTableMarkup) {
       Pieces(Pieces_{Head("4", "1.63,1.63,1.63,1.63), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("S") +
              HJoinedPieces(1) + CellPieces("x") + CellPieces("") + kRowEnd + kTableEnd);
   EXPECT_EQ(output, expected) << Visible(output);
-  EXPECT_EQ(State().Pass, kNoTablePass);
+  EXPECT_EQ(TableReading.Pass, kNoTablePass);
 }
 
 TEST_F(CtblMeasure, SubheadingOverThreeOfFiveColumnsMarkup) {

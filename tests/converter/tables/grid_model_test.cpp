@@ -35,7 +35,7 @@ std::vector<std::string> GoldenPieces() {
 TEST_F(GridModelTest, GoldenTable) {
   EXPECT_EQ(Play(kGolden), kOk);
   EXPECT_EQ(Pieces(), GoldenPieces());
-  EXPECT_EQ(Tables->Pass, kNoTablePass);
+  EXPECT_EQ(TableReading.Pass, kNoTablePass);
 }
 
 struct WidthCase {

@@ -35,8 +35,7 @@ std::string HtmlLgc(bool dummyBorder = false) {
       "element head O O (title)\n"
       "element title - - (#PCDATA)\n"
       "element body O O (p|table)*\n"
-      // HTML 4.01 writes the column group without "?": the same content.
-      "element table - - (caption?, (col*|colgroup*)?, thead?, tfoot?, tbody+)\n"
+      "element table - - (caption?, (col*|colgroup*), thead?, tfoot?, tbody+)\n"
       "element caption - - (#PCDATA)\n"
       "element col - O EMPTY\n"
       "element colgroup - O (col)*\n"
@@ -159,7 +158,7 @@ const HeadCase kHeadCases[] = {
                  "1.63), HGUTTER(.03), VGUTTER(.05)"}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlHeadLine, ::testing::ValuesIn(kHeadCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(TableConversion, HtmlRowsOfDifferentLengths) {
   const Result result = Convert(HtmlLgc(), kDoctype + "<table><tr><td>a<tr><td>b<td>c<td>d<tr><td>e<td>f</table>");

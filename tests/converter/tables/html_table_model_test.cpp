@@ -197,7 +197,7 @@ TEST_F(HtmlMeasure, AbandonmentHookReleasesTheBlock) {
   HtmlTableModel.TableEndHook();
   EXPECT_EQ(State().Defaults, nullptr);
   HtmlTableModel.TableEndHook();  // a second release frees nothing twice
-  State().Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
 }
 
 using Pieces_ = std::vector<std::string>;
@@ -219,7 +219,7 @@ TEST_F(HtmlMeasure, GoldenTableMarkup) {
       CellPieces("a") + CellPieces("b") + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_ROW_BEG ="} + CellPieces("c") +
       HJoinedPieces(1) + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
   EXPECT_EQ(output, expected) << Visible(output);
-  EXPECT_EQ(State().Pass, kNoTablePass);
+  EXPECT_EQ(TableReading.Pass, kNoTablePass);
   EXPECT_EQ(State().HtmlNesting, 0);
 }
 

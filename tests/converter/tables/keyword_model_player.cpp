@@ -35,7 +35,7 @@ void KeywordModelTest::Install(std::uint16_t modelFlags) {
 
 void KeywordModelTest::Uninstall() {
   if (!ConversionHeap) return;
-  if (Tables->Pass != kNoTablePass) Abandon();
+  if (TableReading.Pass != kNoTablePass) Abandon();
   CloseTableScratchFile();
   ConversionHeap->Free(Tables);
   Tables = nullptr;
@@ -96,7 +96,7 @@ std::vector<KeywordModelTest::Event> KeywordModelTest::Parse(const std::string& 
 }
 
 void KeywordModelTest::Abandon() {
-  Tables->Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
   Tables->State = 0;
   CloseTableScratchFile();
   Tables->Model->TableEndHook();
@@ -108,7 +108,7 @@ void KeywordModelTest::Abandon() {
 Status KeywordModelTest::Element(const Event& event, bool end) {
   std::snprintf(Tables->ElementName, sizeof Tables->ElementName, "%s", event.Name.c_str());
   MatchTableElement(end);
-  if (Tables->Pass == kNoTablePass) {
+  if (TableReading.Pass == kNoTablePass) {
     if (end || Tables->Event != Tables->TableEvent) return kOk;
     Tables->OpenLevels = 0;
     Tables->State = 0;
@@ -116,7 +116,7 @@ Status KeywordModelTest::Element(const Event& event, bool end) {
     std::fill(std::begin(Tables->Widths), std::end(Tables->Widths), 0);
     std::memset(Tables->Grid, 0, sizeof Tables->Grid);
     Tables->Failure = kOk;
-    Tables->Pass = kMeasuringPass;
+    TableReading.Pass = kMeasuringPass;
   }
   if (Tables->Event == kNoTableEvent) return kOk;
   if (const Status status = StepTableStateMachine(); status != kOk) return status;
@@ -126,13 +126,13 @@ Status KeywordModelTest::Element(const Event& event, bool end) {
   } else {
     Tables->OpenLevels = static_cast<std::uint16_t>((Tables->OpenLevels & ((1u << level) - 1)) | 1u << level);
     attributes_ = event.Attributes;
-    Tables->NextAttribute = reinterpret_cast<std::uint8_t*>(attributes_.data());
+    CurrentScan.NextAttribute = reinterpret_cast<std::uint8_t*>(attributes_.data());
   }
   const TableModelElement* element = Tables->Element;
   Status status = element->Handler();
   if (Tables->Failure != kOk) status = Tables->Failure;
   if (status == kOk && end && element->StartEvent == Tables->TableEvent)
-    Tables->Pass = Tables->Pass == kMeasuringPass ? kWritingPass : kNoTablePass;
+    TableReading.Pass = TableReading.Pass == kMeasuringPass ? kWritingPass : kNoTablePass;
   return status;
 }
 
@@ -151,7 +151,7 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
   auto failed = [&](Status status) {
     if (status == kOk) return false;
     if (first == kOk) first = status;
-    if (Tables->Pass == kMeasuringPass && status == kTableEventRefused) {
+    if (TableReading.Pass == kMeasuringPass && status == kTableEventRefused) {
       Abandon();
       return true;
     }
@@ -159,14 +159,14 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
   };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& event = events[i];
-    if (Tables->Pass == kMeasuringPass && stopAfter > 0 && measured++ == stopAfter) return first;
+    if (TableReading.Pass == kMeasuringPass && stopAfter > 0 && measured++ == stopAfter) return first;
     if (event.What == Event::Text) {
-      if (Tables->Pass == kWritingPass && (Tables->Flags & kInCellText)) PutOutputString(event.Name.c_str());
+      if (TableReading.Pass == kWritingPass && TableReading.InCellText) PutOutputString(event.Name.c_str());
       continue;
     }
     const int level = levelOf(event.Name);
     if (level < 0) continue;
-    const std::uint8_t passBefore = Tables->Pass;
+    const std::uint8_t passBefore = TableReading.Pass;
     bool abandoned = false;
     if (event.What == Event::Start) {
       // Omitted ends: the open elements of this level and below it close.
@@ -177,9 +177,9 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
         abandoned = failed(Element(close, true));
       }
       if (abandoned) return first;
-      if (Tables->Pass == kNoTablePass) tableStart = i;
+      if (TableReading.Pass == kNoTablePass) tableStart = i;
       abandoned = failed(Element(event, false));
-      if (!abandoned && Tables->Pass != kNoTablePass) {
+      if (!abandoned && TableReading.Pass != kNoTablePass) {
         openLevels_.push_back(static_cast<std::uint16_t>(level));
         openNames_.push_back(event.Name);
       }
@@ -196,13 +196,13 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
       }
     }
     if (abandoned) return first;
-    if (passBefore == kMeasuringPass && Tables->Pass == kWritingPass) {
+    if (passBefore == kMeasuringPass && TableReading.Pass == kWritingPass) {
       i = tableStart - 1;  // the writing pass reads the table again
       openLevels_.clear();
       openNames_.clear();
     }
   }
-  if (Tables->Pass == kMeasuringPass && stopAfter == 0) {
+  if (TableReading.Pass == kMeasuringPass && stopAfter == 0) {
     // The input ended inside the table.
     Abandon();
     if (first == kOk) first = kTableEventRefused;

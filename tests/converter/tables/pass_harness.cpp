@@ -59,7 +59,7 @@ void PassHarness::SetUp() {
 }
 
 void PassHarness::TearDown() {
-  if (Tables->Model && Tables->Pass != kNoTablePass) Tables->Model->TableEndHook();
+  if (Tables->Model && TableReading.Pass != kNoTablePass) Tables->Model->TableEndHook();
   CloseTableScratchFile();
   ConversionHeap->Free(Tables);
   Tables = nullptr;
@@ -70,18 +70,18 @@ void PassHarness::TearDown() {
 
 void PassHarness::Install(const TableModel& model) {
   // A table still being read is abandoned, as the engine would.
-  if (Tables->Model && Tables->Pass != kNoTablePass) Tables->Model->TableEndHook();
+  if (Tables->Model && TableReading.Pass != kNoTablePass) Tables->Model->TableEndHook();
   CloseTableScratchFile();
   *Tables = TableState{};
   Tables->Model = &model;
   Tables->TableEvent = model.TableEvent;
-  Tables->Pass = kMeasuringPass;
+  TableReading.Pass = kMeasuringPass;
 }
 
 Status PassHarness::Run(std::string_view tags) {
   for (std::size_t at = 0; at < tags.size();) {
     const std::size_t open = tags.find('<', at);
-    if (Tables->Pass == kWritingPass) {
+    if (TableReading.Pass == kWritingPass) {
       const std::string text(tags.substr(at, open == std::string_view::npos ? open : open - at));
       if (const Status status = PutOutputString(text.c_str()); status != kOk) return status;
     }
@@ -96,7 +96,7 @@ Status PassHarness::Run(std::string_view tags) {
 
 Status PassHarness::Convert(std::string_view tags, std::string& output) {
   if (const Status status = Run(tags); status != kOk) return status;
-  if (Tables->Pass != kWritingPass) return kTableEventRefused;  // the table did not end
+  if (TableReading.Pass != kWritingPass) return kTableEventRefused;  // the table did not end
   const std::string path = dir_ / "out.txt";
   platform::ErrorCode error;
   if (InitIoBuffers() != kOk) return kOutOfMemory;
@@ -140,7 +140,7 @@ Status PassHarness::Tag(std::string_view tag) {
     attributes_.push_back(0);
   }
   attributes_.push_back(0);
-  Tables->NextAttribute = attributes_.data();
+  CurrentScan.NextAttribute = attributes_.data();
   return Event(end);
 }
 
@@ -166,7 +166,7 @@ Status PassHarness::Event(bool end) {
   if (const Status status = t.Element->Handler(); status != kOk) return status;
   // The table's end switches the passes: measured, it is read again.
   if (end && t.Event == t.TableEvent + 1 && t.HtmlNesting == 0) {
-    t.Pass = t.Pass == kMeasuringPass ? kWritingPass : kNoTablePass;
+    TableReading.Pass = TableReading.Pass == kMeasuringPass ? kWritingPass : kNoTablePass;
     t.State = 0;
   }
   return kOk;

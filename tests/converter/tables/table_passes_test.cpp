@@ -1,11 +1,12 @@
 // Tables through the whole conversion with the test model: both passes, the
 // abandonment of a table and the failures of the scratch file.
+#include "converter/tables/table_passes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "converter/tables/table_passes.h"
 #include "platform/file.h"
 #include "tests/converter/output/conversion_fixture.h"
 #include "tests/converter/tables/memory_scratch_file.h"

@@ -71,7 +71,7 @@ class TableServicesTest : public TablesTest {
       buffer_.append(value).push_back('\0');
     }
     buffer_.push_back('\0');
-    Tables->NextAttribute = reinterpret_cast<std::uint8_t*>(buffer_.data());
+    CurrentScan.NextAttribute = reinterpret_cast<std::uint8_t*>(buffer_.data());
   }
   std::string buffer_;
 };
@@ -129,7 +129,7 @@ TEST_F(TableServicesTest, MatchFindsModelElementsWithoutRegardToCase) {
 // The match kept for an element id is the match of its name: random ids,
 // names and ends, an abandoned table now and then, and a forgotten set of
 // matches (a new scan, where an id may carry another name) give what the
-// name's own lookup gives, whether the kept match is new or old.
+// name's own lookup gives, whether the match is kept or looked up.
 TEST_F(TableServicesTest, AKeptMatchIsTheMatchOfTheName) {
   const char* const names[] = {"t", "T", "c", "R", "r", "b", "tt", "", "x"};
   std::mt19937 random(7);
@@ -154,11 +154,17 @@ TEST_F(TableServicesTest, AKeptMatchIsTheMatchOfTheName) {
     const TableModelElement* element = Tables->Element;
     const std::uint8_t event = Tables->Event;
     Tables->Abandoned = abandoned;
-    MatchTableElementOf(id, end);
+    std::strcpy(Tables->ElementName, "");  // written only when it is looked up
+    if (!MatchKeptTableElement(id, end)) {
+      std::strcpy(Tables->ElementName, byId[id].c_str());
+      MatchTableElement(end);
+      KeepTableMatch(id);
+    } else {
+      ++kept;
+    }
     ASSERT_EQ(Tables->Element, element) << i;
     ASSERT_EQ(Tables->Event, event) << i;
     ASSERT_EQ(Tables->Abandoned, 0) << i;
-    kept += !abandoned;
   }
   EXPECT_GT(kept, 2000);
 }
@@ -173,7 +179,7 @@ TEST_F(TableServicesTest, StateMachineTakesOnlyListedEvents) {
   EXPECT_EQ(Tables->State, 0);
   Tables->Event = 4;
   ASSERT_EQ(StepTableStateMachine(), kOk);
-  for (std::uint8_t event : {0, 5, 3, 0xFF}) {
+  for (std::uint8_t event : std::initializer_list<std::uint8_t>{0, 5, 3, 0xFF}) {
     Tables->Event = event;
     EXPECT_EQ(StepTableStateMachine(), kTableEventRefused) << int(event);
     EXPECT_EQ(Tables->State, 1);
@@ -258,12 +264,12 @@ TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
       {0x48, &SwTableModel},  // sw is tried before HTML, whose slot is empty here
   };
   for (const auto& c : cases) {
-    Tables->Pass = kWritingPass;
+    TableReading.Pass = kWritingPass;
     Tables->Abandoned = 1;
     Select(c.Flags);
     EXPECT_EQ(Tables->Model, c.Model) << c.Flags;
     EXPECT_EQ(Tables->TableEvent, c.Model ? c.Model->TableEvent : kNoTableEvent) << c.Flags;
-    EXPECT_EQ(Tables->Pass, kNoTablePass);
+    EXPECT_EQ(TableReading.Pass, kNoTablePass);
     EXPECT_EQ(Tables->Abandoned, 0);
   }
 }

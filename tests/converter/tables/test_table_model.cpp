@@ -36,8 +36,8 @@ bool Html() { return Tables->Model->HtmlRules; }
 // The knob: refuses this start of `element` (0 t, 1 r, 2 c) when asked.
 bool Refused(int element, const char* name) {
   if (Tables->Event & 1) return false;
-  const int seen = ++Starts[element][Tables->Pass];
-  return TestTable.RefuseElement == name && Tables->Pass == TestTable.RefusePass && seen >= TestTable.RefuseFrom;
+  const int seen = ++Starts[element][TableReading.Pass];
+  return TestTable.RefuseElement == name && TableReading.Pass == TestTable.RefusePass && seen >= TestTable.RefuseFrom;
 }
 
 void ReleaseBlock() {
@@ -49,7 +49,7 @@ void ReleaseBlock() {
 Status TableHandler() {
   if (Refused(0, "t")) return kTableEventRefused;
   const bool start = !(Tables->Event & 1);
-  if (Tables->Pass == kMeasuringPass && start) {
+  if (TableReading.Pass == kMeasuringPass && start) {
     ++TestTable.TableStarts[1];
     Tables->Row = -1;
     Tables->Column = 0;
@@ -70,7 +70,7 @@ Status TableHandler() {
     }
     return kOk;
   }
-  if (Tables->Pass == kMeasuringPass) {
+  if (TableReading.Pass == kMeasuringPass) {
     Tables->LastRow = Tables->Row;
     const Status status = FinishTableRow();
     Tables->Defaults = nullptr;
@@ -94,7 +94,7 @@ Status TableHandler() {
 Status RowHandler() {
   if (Refused(1, "r")) return kTableEventRefused;
   const bool start = !(Tables->Event & 1);
-  if (Tables->Pass == kMeasuringPass) {
+  if (TableReading.Pass == kMeasuringPass) {
     if (!start) {
       Tables->RowFlags |= kRowEndSeen;
       return FinishTableRow();
@@ -113,7 +113,7 @@ Status RowHandler() {
 Status CellHandler() {
   if (Refused(2, "c")) return kTableEventRefused;
   const bool start = !(Tables->Event & 1);
-  if (Tables->Pass == kWritingPass) return start ? BeginCell() : EndCell();
+  if (TableReading.Pass == kWritingPass) return start ? BeginCell() : EndCell();
   if (!start) return kOk;
   if (!Html() && Tables->Column == Tables->Columns) AdvanceToColumn(0);
   TableCell cell = Html() ? TableCell{1, 1, 0, 0, 0} : Tables->Defaults[Tables->Column];

@@ -196,7 +196,7 @@ TEST_F(BinaryStreamTest, GoldenBytesWrittenAndReadBack) {
 TEST_F(BinaryStreamTest, RoundTripOfEveryShape) {
   std::vector<Event> events;
   // Every storable code once, with a short record of its class.
-  for (uint16_t eventClass : {0, 1, 2, 4}) {
+  for (uint16_t eventClass : std::initializer_list<uint16_t>{0, 1, 2, 4}) {
     for (uint16_t code : DtdCodesOfClass(eventClass)) {
       ASSERT_TRUE(IsStorableCode(code)) << std::hex << code;
       events.push_back({code, eventClass == 1 || eventClass == 2 ? Units(3) : u"", 0x1234});
@@ -211,7 +211,8 @@ TEST_F(BinaryStreamTest, RoundTripOfEveryShape) {
   for (size_t length : {0, 1, 4094, 4095, 4096, 65535}) {
     events.push_back({EventCode::EntitySystemId, Units(length)});
   }
-  for (uint16_t value : {0, 3, 0xFFFF}) events.push_back({EventCode::SeqGroup, u"", value});
+  for (uint16_t value : std::initializer_list<uint16_t>{0, 3, 0xFFFF})
+    events.push_back({EventCode::SeqGroup, u"", value});
   const std::string path = dir_ / "shapes.evt";
   WriteEvents(path, events);
   ExpectEvents(path, events);

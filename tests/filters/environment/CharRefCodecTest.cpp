@@ -116,7 +116,7 @@ TEST(CharRefCodec, InPlaceConversionNeverOverwritesUnreadText) {
   // encoding and no byte past the buffer is touched.
   const std::u16string text = u"\u263Aabcdef\u263A&#1";
   const std::string full = Encode(text);
-  for (uint32_t capacity = 2 * text.size(); capacity <= 2 * full.size() + 2; capacity += 2) {
+  for (auto capacity = static_cast<uint32_t>(2 * text.size()); capacity <= 2 * full.size() + 2; capacity += 2) {
     std::vector<uint8_t> buffer(capacity + 4, 0xAA);
     const uint32_t offset = capacity - 2 * static_cast<uint32_t>(text.size());
     std::memcpy(buffer.data() + offset, text.data(), 2 * text.size());
@@ -133,7 +133,7 @@ TEST(CharRefCodec, InPlaceConversionNeverOverwritesUnreadText) {
 
   const std::string bytes = "&#9786;abc&#38;#1";
   const std::u16string decoded = Decode(bytes);
-  for (uint32_t capacity = bytes.size() + 1; capacity <= 2 * bytes.size() + 2; ++capacity) {
+  for (auto capacity = static_cast<uint32_t>(bytes.size() + 1); capacity <= 2 * bytes.size() + 2; ++capacity) {
     std::vector<uint8_t> buffer(capacity + 4, 0xAA);
     const uint32_t offset = capacity - static_cast<uint32_t>(bytes.size());
     std::memcpy(buffer.data() + offset, bytes.data(), bytes.size());

@@ -97,7 +97,7 @@ TEST(RangeTable, TreeOrderAgreesWithUpperBound) {
   const testing_support::TestSeed seed(20261215);
   std::mt19937 random(seed);
   for (int round = 0; round < 200; ++round) {
-    const unsigned n = 1 + random() % (round < 100 ? 40 : 3000);
+    const auto n = static_cast<unsigned>(1 + random() % (round < 100 ? 40 : 3000));
     std::vector<uint16_t> keys(n);
     for (auto& key : keys) key = static_cast<uint16_t>(random());
     std::sort(keys.begin(), keys.end());

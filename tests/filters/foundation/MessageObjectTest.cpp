@@ -14,7 +14,7 @@ namespace {
 
 class Tracked : public MessageObject {
  public:
-  Tracked(MessageObject* owner, bool* deleted) : MessageObject(owner), deleted_(deleted) {}
+  Tracked(MessageObject* ownedBy, bool* deleted) : MessageObject(ownedBy), deleted_(deleted) {}
   ~Tracked() override { *deleted_ = true; }
 
  private:

@@ -24,8 +24,8 @@ class Model {
  public:
   explicit Model(std::uint32_t seed) : random_(seed) {}
 
-  std::uint32_t Below(std::uint32_t n) {
-    return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_);
+  std::uint32_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(n - 1))(random_);
   }
 
   // Text of no zero unit, now and then beyond the Basic Latin range.

@@ -51,7 +51,7 @@ TEST(DeclTable, KeysByKindAndFoldedName)
     EXPECT_NE(dynamic_cast<EntityDecl*>(table.FindOrCreate(kExternalSubset, nullptr, nullptr)),
               nullptr);
     EXPECT_EQ(table.Find(kGeneralEntity, u"y", Fold()), nullptr);
-    for (uint16_t kind : {0, 6}) {
+    for (uint16_t kind : std::initializer_list<uint16_t>{0, 6}) {
         EXPECT_EQ(table.FindOrCreate(kind, u"x", Fold()), nullptr);
         EXPECT_EQ(table.Find(kind, u"x", Fold()), nullptr);
         EXPECT_EQ(table.Define(kind, u"x", Fold()), nullptr);

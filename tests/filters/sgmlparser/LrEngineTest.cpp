@@ -11,6 +11,7 @@
 #include "Allocation.h"
 #include "LrEngine.h"
 #include "SentenceGenerator.h"
+#include "grammar/GrammarActions.h"
 #include "grammar/GrammarTables.h"
 #include "tests/support/test_seed.h"
 
@@ -96,7 +97,7 @@ TEST(LrEngine, NameGroupNeedsNoSeparatorBeforeMinimization)
 
 TEST(LrEngine, InsertedTokenContinuesThePendingList)
 {
-    // <!ELEMENT a) : the name reduces (codes 0x002, 0x01D) before the error.
+    // <!ELEMENT a) : the name reduces (KeepName, StartList) before the error.
     LrEngine engine;
     ASSERT_TRUE(engine.Init(&kGrammar, 300));
     ASSERT_EQ(Feed(engine, {token::MdoElement, token::Separator, token::Name}),
@@ -107,7 +108,7 @@ TEST(LrEngine, InsertedTokenContinuesThePendingList)
     EXPECT_EQ(engine.Process(token::Separator), LrEngine::kShifted);
     std::vector<int> codes;
     ReadPending(engine, codes);
-    EXPECT_EQ(codes, (std::vector<int>{0x002, 0x01D}));
+    EXPECT_EQ(codes, (std::vector<int>{action::KeepName, action::StartList}));
 }
 
 TEST(LrEngine, RecoveryListIsReadOnlyToItsEnd)

@@ -223,9 +223,9 @@ TEST_P(RealDtd, ParsesSilentlyAndMatchesTheReferenceCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, RealDtd, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
+                         [](const ::testing::TestParamInfo<Row>& test) {
                              std::string name;
-                             for (const char c : info.param.name)
+                             for (const char c : test.param.name)
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });

@@ -14,6 +14,7 @@
 #include "ScanParse.h"
 #include "Scanner.h"
 #include "TokenTrace.h"
+#include "grammar/GrammarActions.h"
 
 namespace vx::sgml {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(ScanParseText, EntitySetsOfSgmlData)
         EXPECT_EQ(result.verdict, ScanParseResult::kAccepted)
             << "stopped at line " << result.line << ", column " << result.column;
         const int declarations =
-            static_cast<int>(std::count(result.actions.begin(), result.actions.end(), 0x808));
+            static_cast<int>(std::count(result.actions.begin(), result.actions.end(), action::EndEntityDecl));
         EXPECT_EQ(declarations, EntityDeclarationLines(bytes));
         EXPECT_GT(declarations, 0);
     }

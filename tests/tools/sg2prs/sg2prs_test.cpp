@@ -97,7 +97,7 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
   };
   std::vector<Row> rows;
   // Token 0 names the document element; token 3 the first element of head.
-  for (const int token : {0, 3})
+  for (const std::uint16_t token : std::initializer_list<std::uint16_t>{0, 3})
     for (const int high : {0x80, 0xC0, 0xC1, 0xFF})
       rows.push_back({"token " + std::to_string(token) + " high byte " + std::to_string(high), true,
                       [=](lgcbuild::LgcImage& i) {
@@ -107,10 +107,10 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
   rows.push_back(
       {"a token naming #ANY", true, [](lgcbuild::LgcImage& i) { i.PutU16(i.layout.Token(1) + 1, 1); }, true});
   // The document level and the pseudo elements load: the first ends with 43.
-  for (const std::uint16_t id : {0, 32764, 32765, 32766, 32767})
+  for (const std::uint16_t id : std::initializer_list<std::uint16_t>{0, 32764, 32765, 32766, 32767})
     rows.push_back({"a token naming " + std::to_string(id), true,
                     [=](lgcbuild::LgcImage& i) { i.PutU16(i.layout.Token(1) + 1, id); }, false});
-  for (const std::uint16_t id : {0, 1}) {
+  for (const std::uint16_t id : std::initializer_list<std::uint16_t>{0, 1}) {
     rows.push_back({"an inclusion of " + std::to_string(id), false,
                     [=](lgcbuild::LgcImage& i) { i.PutU16(i.layout.sections[5].body, id); }, false});
     rows.push_back({"an exclusion of " + std::to_string(id), false,

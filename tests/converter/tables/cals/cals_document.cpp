@@ -86,8 +86,8 @@ ExpectedTable CalculateCalsGrid(const CalsTgroup& tgroup) {
           const std::string* end = FindAttribute(entry.attributes, "nameend");
           first = column(*start);
           last = end ? column(*end) : first;
-        } else if (const std::string* name = FindAttribute(entry.attributes, "colname")) {
-          first = last = column(*name);
+        } else if (const std::string* colname = FindAttribute(entry.attributes, "colname")) {
+          first = last = column(*colname);
         }
         if (first < 0) {
           while (next < table.columns && held[next].rowsLeft > 0) ++next;

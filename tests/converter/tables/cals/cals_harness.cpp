@@ -50,7 +50,7 @@ void AddSection(Events& events, const std::string& name, const CalsSection& sect
 // an empty name at the end.
 void SetTag(const std::string& name, const Attributes& attributes) {
   std::strncpy(Tables->ElementName, name.c_str(), kElementNameSize - 1);
-  std::uint8_t* at = Tables->AttributeBuffer;
+  std::uint8_t* at = CurrentScan.AttributeBuffer;
   for (const auto& [key, value] : attributes) {
     for (const std::string* text : {&key, &value}) {
       std::memcpy(at, text->c_str(), text->size() + 1);
@@ -58,9 +58,9 @@ void SetTag(const std::string& name, const Attributes& attributes) {
     }
   }
   *at++ = 0;
-  Tables->AttributeLength = static_cast<std::uint16_t>(at - Tables->AttributeBuffer);
-  Tables->AttributeCount = static_cast<std::uint16_t>(attributes.size());
-  Tables->NextAttribute = Tables->AttributeBuffer;
+  CurrentScan.AttributeLength = static_cast<std::uint16_t>(at - CurrentScan.AttributeBuffer);
+  CurrentScan.AttributeCount = static_cast<std::uint16_t>(attributes.size());
+  CurrentScan.NextAttribute = CurrentScan.AttributeBuffer;
 }
 
 bool IsFrameElement(const std::string& name) {
@@ -75,7 +75,7 @@ void BeginMeasuring() {
   Tables->HeaderRows = 0;
   std::fill(std::begin(Tables->Widths), std::end(Tables->Widths), 0);
   std::fill(std::begin(Tables->Grid), std::end(Tables->Grid), TableCell{});
-  Tables->Pass = kMeasuringPass;
+  TableReading.Pass = kMeasuringPass;
 }
 
 // The engine's steps for a model element inside a table.
@@ -93,7 +93,7 @@ Status ModelEnd() {
 }
 
 void Abandon() {
-  Tables->Pass = kNoTablePass;
+  TableReading.Pass = kNoTablePass;
   Tables->State = 0;
   CloseTableScratchFile();
   Tables->Model->TableEndHook();
@@ -174,7 +174,7 @@ CalsHarness::CalsHarness() {
   platform::ErrorCode error;
   Io.OutputHandle = platform::CreateFile(outputPath_.c_str(), error);
   Tables = ConversionHeap->New<TableState>();
-  Tables->AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->AllocateZeroed(kAttributeBufferSize));
+  CurrentScan.AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->AllocateZeroed(kAttributeBufferSize));
   SelectTableModel();
   ownBlocks_ = ConversionHeap->LiveBlocks();
 }
@@ -198,11 +198,11 @@ RunResult CalsHarness::Run(const Events& events) {
     const Event& event = events[i];
     Status status = kOk;
     if (event.kind == Event::kText) {
-      if (Tables->Pass == kWritingPass) status = PutOutputString(event.name.c_str());
+      if (TableReading.Pass == kWritingPass) status = PutOutputString(event.name.c_str());
     } else if (event.kind == Event::kStart) {
       SetTag(event.name, event.attributes);
       MatchTableElement(false);
-      if (Tables->Pass == kNoTablePass) {
+      if (TableReading.Pass == kNoTablePass) {
         if (Tables->Event != Tables->TableEvent) {
           if (IsFrameElement(event.name) && Tables->Model->TableFrameHook) Tables->Model->TableFrameHook();
           continue;
@@ -212,24 +212,24 @@ RunResult CalsHarness::Run(const Events& events) {
       }
       if (Tables->Event != kNoTableEvent) status = ModelStart();
     } else {
-      if (Tables->Pass == kNoTablePass) continue;
+      if (TableReading.Pass == kNoTablePass) continue;
       std::strncpy(Tables->ElementName, event.name.c_str(), kElementNameSize - 1);
       MatchTableElement(true);
       if (Tables->Event == kNoTableEvent) continue;
       status = ModelEnd();
       if (status == kOk && Tables->Event == Tables->TableEvent + 1) {
-        if (Tables->Pass == kMeasuringPass) {
-          Tables->Pass = kWritingPass;
+        if (TableReading.Pass == kMeasuringPass) {
+          TableReading.Pass = kWritingPass;
           i = tableStart - 1;  // read the table again from its start
         } else {
-          Tables->Pass = kNoTablePass;
+          TableReading.Pass = kNoTablePass;
         }
       }
     }
     if (status == kOk && Tables->Failure != kOk) status = Tables->Failure;
     if (status == kOk) continue;
     if (!result.status) result.status = status;
-    if (Tables->Pass != kNoTablePass) {
+    if (TableReading.Pass != kNoTablePass) {
       Abandon();
       ++result.abandoned;
       // The rest of the table goes to the rules: skip to its end.
@@ -237,7 +237,7 @@ RunResult CalsHarness::Run(const Events& events) {
       while (!tableEnd(events[i]) && i + 1 < events.size()) ++i;
     }
   }
-  if (Tables->Pass != kNoTablePass) {
+  if (TableReading.Pass != kNoTablePass) {
     Abandon();
     ++result.abandoned;
   }

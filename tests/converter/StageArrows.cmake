@@ -1,0 +1,57 @@
+# The converter's stages may include only the headers of the stages they
+# lean on. For every stage and every other stage, a source of the first that
+# includes a header of the second is compiled with the first's include
+# directories, as its library has them: it must compile exactly when the
+# layout lets the first lean on the second.
+#   cmake -DCXX=... -DWORK=<scratch dir> -DINCLUDES_<stage>=<dirs, |-separated>... -P StageArrows.cmake
+
+# What each stage may include besides itself: the layout's arrows and what
+# the stages they point to lean on in turn.
+set(leans_session "")
+set(leans_io session)
+set(leans_lgc io session)
+set(leans_engine lgc io session)
+set(leans_prolog io lgc session)
+set(leans_mapping io session)
+set(leans_output engine mapping io lgc session)
+set(leans_instance output prolog engine mapping io lgc session)
+set(leans_tables output instance prolog engine mapping io lgc session)
+set(leans_driver tables instance output prolog engine mapping io lgc session)
+
+# A header of each stage.
+set(header_session session/status.h)
+set(header_io io/io_block.h)
+set(header_lgc lgc/lgc_descriptor.h)
+set(header_engine engine/engine_state.h)
+set(header_prolog prolog/prolog_pass.h)
+set(header_mapping mapping/mapping_session.h)
+set(header_output output/output_stack.h)
+set(header_instance instance/table_hooks.h)
+set(header_tables tables/table_state.h)
+set(header_driver driver/export.h)
+
+set(stages session io lgc engine prolog mapping output instance tables driver)
+file(MAKE_DIRECTORY ${WORK})
+set(wrong "")
+foreach(stage IN LISTS stages)
+  string(REPLACE "|" ";" dirs "${INCLUDES_${stage}}")
+  list(TRANSFORM dirs PREPEND -I)
+  foreach(other IN LISTS stages)
+    if(other STREQUAL stage)
+      continue()
+    endif()
+    set(source ${WORK}/${stage}_includes_${other}.cpp)
+    file(WRITE ${source} "#include \"converter/${header_${other}}\"\n")
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${dirs} ${source}
+                    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+    list(FIND leans_${stage} ${other} allowed)
+    if(allowed GREATER -1 AND NOT result EQUAL 0)
+      string(APPEND wrong "${stage} cannot include ${other}, which it may lean on:\n${errors}\n")
+    elseif(allowed EQUAL -1 AND result EQUAL 0)
+      string(APPEND wrong "${stage} can include ${other}, which it may not lean on\n")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "${wrong}")
+endif()

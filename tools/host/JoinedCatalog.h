@@ -1,0 +1,34 @@
+#pragma once
+// The one catalog that a command hands the entity manager when the user names
+// several: a temporary file whose CATALOG entries name each of them, in the
+// order given. It lives as long as this object, and is read under a name that
+// goes with the process where there is one, so that a killed run leaves no
+// catalog behind.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class TemporaryFile;
+}
+
+namespace vx {
+
+class JoinedCatalog {
+ public:
+  // `program` begins the temporary file's name.
+  explicit JoinedCatalog(const char* program);
+  ~JoinedCatalog();
+
+  // The entity manager's "-I PATH" option for `catalogs` (at least one): the
+  // catalog itself when there is one, else the joined file. False when the
+  // joined file cannot be written.
+  bool Option(const std::vector<std::string>& catalogs, std::string& option);
+
+ private:
+  std::string program_;
+  std::unique_ptr<platform::TemporaryFile> joined_;
+};
+
+}  // namespace vx
