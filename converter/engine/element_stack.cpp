@@ -195,8 +195,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
       } else {
         // A failed journal cannot rewind; the conversion then ends
         // for want of memory, and only the push needs undoing.
-        if (RewindJournal(start) != 0) e->Depth = std::int16_t(depth - 1);
-        DiscardJournalRedo();
+        if (RewindAndDiscardJournal(start) != 0) e->Depth = std::int16_t(depth - 1);
         LoadTopElementRecord();
       }
       return RefuseOpen(*e);

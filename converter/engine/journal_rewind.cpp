@@ -1,5 +1,8 @@
-// Undoing journal records, newest first. Every byte taken off the undo side
-// goes onto the redo side, which the caller drops right after the rewind.
+// Undoing journal records, newest first. The plain rewind moves every byte
+// it takes off the undo side onto the redo side; the rewind that discards
+// drops them instead, which is what the plain rewind followed at once by
+// DiscardJournalRedo leaves; the undo in place reads them and leaves them
+// where they are.
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
@@ -12,16 +15,28 @@ namespace sg2prs {
 
 namespace {
 
+// What becomes of the bytes a rewind reads off the undo side.
+enum class Undone { KeptForRedo, Dropped, LeftInPlace };
+
 // One rewind's reader of the undo side.
+template <Undone Kind>
 class Undo {
  public:
-  explicit Undo(ConversionSession& e) : e_(e) {}
+  Undo(ConversionSession& e, const StreamBuffer& b) : e_(e), buffer_(b), position_(LowStackLength(b)) {}
 
   std::uint8_t Byte() {
-    std::uint8_t b = PopLowByte();
-    PushHighByte(b);  // a refused redo push only drops a byte nobody reads
-    return b;
+    if constexpr (Kind == Undone::LeftInPlace) {
+      // Below the base the stack is empty, and an empty stack pops 0.
+      return position_ > LowStackBase(buffer_) ? LowStackByteAt(buffer_, --position_) : 0;
+    } else {
+      std::uint8_t b = PopLowByte();
+      // A refused redo push only drops a byte nobody reads.
+      if constexpr (Kind == Undone::KeptForRedo) PushHighByte(b);
+      return b;
+    }
   }
+  // The journal position the undo has reached.
+  JournalPosition Position() const { return Kind == Undone::LeftInPlace ? position_ : LowStackLength(buffer_); }
   std::uint16_t Word() {
     std::uint8_t high = Byte();
     return std::uint16_t(Byte() | high << 8);
@@ -43,9 +58,12 @@ class Undo {
   bool Level(int step);
 
   ConversionSession& e_;
+  const StreamBuffer& buffer_;
+  JournalPosition position_;  // LeftInPlace: the next byte to read lies below
 };
 
-bool Undo::Depth(int step) {
+template <Undone Kind>
+bool Undo<Kind>::Depth(int step) {
   int depth = e_.Depth + step;
   if (depth < 0 || depth >= kStackEntries) return false;
   e_.Depth = std::int16_t(depth);
@@ -53,14 +71,16 @@ bool Undo::Depth(int step) {
   return true;
 }
 
-bool Undo::Level(int step) {
+template <Undone Kind>
+bool Undo<Kind>::Level(int step) {
   int level = e_.Level + step;
   if (level < 0 || level >= kStackEntries) return false;
   e_.Level = std::int16_t(level);
   return true;
 }
 
-bool Undo::OccurrenceBit(std::uint32_t p) {
+template <Undone Kind>
+bool Undo<Kind>::OccurrenceBit(std::uint32_t p) {
   int a = InnermostRealEntry(e_.Level);
   ClearOccurrenceBit(e_.Stack[a].OccurrenceSet, p);
   return true;
@@ -69,7 +89,8 @@ bool Undo::OccurrenceBit(std::uint32_t p) {
 // A set's bytes come off last first; the set is placed again for Top before
 // they are written back. When it cannot be placed the record is still read
 // whole, and its bytes are dropped.
-bool Undo::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize) {
+template <Undone Kind>
+bool Undo<Kind>::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize) {
   std::uint32_t n = wordSize ? Word() : Byte();
   OpenElementEntry* top = Top();
   std::uint8_t* bytes = nullptr;
@@ -92,7 +113,8 @@ bool Undo::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize) {
   return opening == n && Opens(code);
 }
 
-bool Undo::Record(std::uint8_t code) {
+template <Undone Kind>
+bool Undo<Kind>::Record(std::uint8_t code) {
   if (code >= kCodeStateBase) {
     if (OpenElementEntry* at = At(e_.Level)) at->State = (code >> 3) & 7;
     return true;
@@ -209,15 +231,14 @@ bool Undo::Record(std::uint8_t code) {
   }
 }
 
-}  // namespace
-
-std::uint8_t RewindJournal(JournalPosition mark) {
+template <Undone Kind>
+std::uint8_t Rewind(JournalPosition mark) {
   ConversionSession* e = Session;
   StreamBuffer* b = CurrentStreamBuffer();
   if (!e || !b || b->Failed) return 1;
   if (mark > GetJournalPosition() || mark < LowStackBase(*b)) return 1;
-  Undo undo(*e);
-  while (GetJournalPosition() > mark) {
+  Undo<Kind> undo(*e, *b);
+  while (undo.Position() > mark) {
     bool known = undo.Record(undo.Byte());
     if (b->Failed) {
       // A block of the undo side could not be brought back.
@@ -226,7 +247,20 @@ std::uint8_t RewindJournal(JournalPosition mark) {
     }
     if (!known) return 1;
   }
-  return GetJournalPosition() == mark ? 0 : 1;
+  return undo.Position() == mark ? 0 : 1;
 }
+
+}  // namespace
+
+std::uint8_t RewindJournal(JournalPosition mark) { return Rewind<Undone::KeptForRedo>(mark); }
+
+std::uint8_t RewindAndDiscardJournal(JournalPosition mark) {
+  // With the redo side empty, bringing a spilled block of the undo side back
+  // always finds room: nothing is spilled or allocated on the way.
+  DiscardJournalRedo();
+  return Rewind<Undone::Dropped>(mark);
+}
+
+std::uint8_t UndoJournalInPlace(JournalPosition mark) { return Rewind<Undone::LeftInPlace>(mark); }
 
 }  // namespace sg2prs

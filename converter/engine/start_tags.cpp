@@ -55,10 +55,7 @@ bool OpenForTag(std::uint16_t id) {
 
 // Undoes what this round of the tag did, back to the mark taken when the
 // round began, and drops the undone records.
-void UndoRound() {
-  RewindJournal(E().JournalMark);
-  DiscardJournalRedo();
-}
+void UndoRound() { RewindAndDiscardJournal(E().JournalMark); }
 
 // An element that a start tag names is not accepted by a special id or by
 // the engine's own entries; the scanner sends none of these.

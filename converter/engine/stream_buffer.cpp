@@ -227,7 +227,7 @@ bool PushHighWord(std::uint16_t w) {
   return PushHigh(bytes, 2);
 }
 
-std::uint8_t PopLowByte() {
+std::uint8_t PopLowByteSlow() {
   std::uint8_t b = 0;
   return PopLow(&b, 1) ? b : 0;
 }
@@ -252,6 +252,36 @@ void SetLowStackFloor(StreamBuffer& buffer, std::uint64_t floor) {
 std::uint64_t HighStackLength(const StreamBuffer& buffer) {
   return std::uint64_t(buffer.HighSpillCount) * buffer.BlockSize +
          (buffer.DataSize - buffer.HighTop);
+}
+
+std::uint8_t LowStackByteAt(const StreamBuffer& buffer, std::uint64_t position) {
+  const std::uint64_t index = position - buffer.LowDropped;
+  const std::uint64_t block = index / buffer.BlockSize;
+  if (block < buffer.LowSpill.Count)
+    return SegmentedArrayAt(buffer.LowSpill, std::uint32_t(block))[index % buffer.BlockSize];
+  return const_cast<StreamBuffer&>(buffer).Data()[index - std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize];
+}
+
+void CutLowStack(StreamBuffer& buffer, std::uint64_t length) {
+  FreeHighSpill(buffer);
+  buffer.HighTop = buffer.DataSize;
+  if (length < buffer.LowDropped) {
+    SegmentedArrayTruncate(buffer.LowSpill, 0);
+    buffer.LowTop = 0;
+    buffer.LowDropped = length;
+  }
+  // A cut inside a spilled block brings that block back; with the high
+  // stack empty there is always room for it.
+  while (LowStackLength(buffer) > length) {
+    const std::uint64_t bufferBase = LowStackLength(buffer) - buffer.LowTop;
+    if (length >= bufferBase) {
+      buffer.LowTop = std::uint32_t(length - bufferBase);
+      break;
+    }
+    buffer.LowTop = 0;
+    if (!RefillLow(buffer)) break;
+  }
+  if (buffer.LowFloor > length) buffer.LowFloor = length;
 }
 
 void FreeCurrentHighSpill() {

@@ -107,19 +107,36 @@ inline std::uint8_t* ReserveLowInBuffer(std::uint32_t width) {
 bool PushHighByte(std::uint8_t b);
 bool PushHighWord(std::uint16_t w);
 
-// Pops on the current buffer: 0 when the stack is empty. A word needs two
-// bytes; with one byte left and nothing spilled the pop gives 0 and keeps it.
-std::uint8_t PopLowByte();
-std::uint16_t PopLowWord();
-std::uint8_t PopHighByte();
-std::uint16_t PopHighWord();
-
 // Bytes on the low stack, spilled and dropped blocks included: a position
 // on the low stack is its length when the byte there was pushed.
 inline std::uint64_t LowStackLength(const StreamBuffer& buffer) {
   return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize +
          buffer.LowTop;
 }
+
+// A low pop that must first bring a spilled block back, or finds the stack
+// empty.
+std::uint8_t PopLowByteSlow();
+
+// Pops on the current buffer: 0 when the stack is empty. A word needs two
+// bytes; with one byte left and nothing spilled the pop gives 0 and keeps it.
+//
+// A rewind pops every byte it undoes, so the low byte pop's common case is
+// inline: a byte in the buffer is taken at once. A pop below the floor
+// breaks its promise for what is pushed there next: the floor follows the
+// top down, so those bytes are kept.
+inline std::uint8_t PopLowByte() {
+  StreamBuffer* b = SelectedStreamBuffer;
+  if (!b || b->LowTop == 0) return PopLowByteSlow();
+  const std::uint8_t v = b->Data()[--b->LowTop];
+  const std::uint64_t length = LowStackLength(*b);
+  if (b->LowFloor > length) b->LowFloor = length;
+  return v;
+}
+std::uint16_t PopLowWord();
+std::uint8_t PopHighByte();
+std::uint16_t PopHighWord();
+
 // The lowest length the low stack can be popped back to: what was dropped
 // below the floor is gone.
 inline std::uint64_t LowStackBase(const StreamBuffer& buffer) { return buffer.LowDropped; }
@@ -128,6 +145,15 @@ inline std::uint64_t LowStackBase(const StreamBuffer& buffer) { return buffer.Lo
 void SetLowStackFloor(StreamBuffer& buffer, std::uint64_t floor);
 // Bytes on the high stack, spilled blocks included.
 std::uint64_t HighStackLength(const StreamBuffer& buffer);
+
+// The byte of the low stack at `position`, which must lie at or above its
+// base and below its length; the stack is left as it is.
+std::uint8_t LowStackByteAt(const StreamBuffer& buffer, std::uint64_t position);
+// Cuts the low stack back to `length` bytes and empties the high stack, as
+// popping the bytes above and dropping the redo side would. When `length`
+// lies below what was dropped, the low stack is left empty at that length:
+// its positions go on from there. The floor follows the top down.
+void CutLowStack(StreamBuffer& buffer, std::uint64_t length);
 
 // Frees the spilled blocks of the current buffer's high stack; the in-buffer
 // part is the caller's (it sets HighTop to DataSize first).

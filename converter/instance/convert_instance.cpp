@@ -99,11 +99,12 @@ Status ReadNext(std::uint8_t& c) {
 }
 
 // The lowest journal position a rewind can still reach as a step begins:
-// the engine rewinds only within a step, and the table engine back to the
-// start of the table it is reading, in either pass.
+// the engine rewinds only within a step, and the table engine as far as it
+// says (back to the start of the table it is reading, in either pass,
+// unless it keeps the engine's state at that start aside).
 std::uint64_t JournalFloor() {
-  if (TableReading.Pass == kNoTablePass || !TableHooks.TableJournalMark) return CurrentScan.StepJournalMark;
-  return std::min(CurrentScan.StepJournalMark, TableHooks.TableJournalMark());
+  if (TableReading.Pass == kNoTablePass || !TableHooks.TableJournalFloor) return CurrentScan.StepJournalMark;
+  return std::min(CurrentScan.StepJournalMark, TableHooks.TableJournalFloor());
 }
 
 Status ScanInstance() {

@@ -18,9 +18,10 @@ struct InstanceTableHooks {
   // Gives up the table being read: reading goes on at its start tag, which
   // is then ordinary content. 0, or the status that ends the scan.
   Status (*AbandonTable)();
-  // The journal position at the start tag of the table being read, to which
-  // either pass may still rewind.
-  JournalPosition (*TableJournalMark)();
+  // The lowest journal position to which the table engine may still rewind
+  // while a table is read: the start tag of the table, or the largest
+  // position when it needs no record of the table to go back there.
+  JournalPosition (*TableJournalFloor)();
 };
 
 // Null members: no table engine installed.

@@ -1,5 +1,6 @@
 #include "converter/io/script_output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "converter/io/io_block.h"
@@ -17,13 +18,42 @@ std::uint32_t PutEscapedByte(std::uint8_t byte) {
   return kOk;
 }
 
-std::uint32_t PutOutputString(const char* text) {
-  for (; text && *text; ++text) {
-    const std::uint32_t status = PutOutputChar(static_cast<std::uint8_t>(*text));
-    if (status != kOk) return status;
+namespace {
+
+// How many of the first `n` bytes at `text` lie below 128, eight at a time
+// while they do.
+std::size_t PlainRun(const char* text, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < n && static_cast<std::uint8_t>(text[i]) < 128) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::uint32_t PutOutputText(std::string_view text) {
+  while (!text.empty()) {
+    // The bytes below 128 that the buffer has room for go in at once, as
+    // PutRawByte would store them one by one; a byte to escape, or the
+    // first byte after the buffer is full, goes through PutOutputChar.
+    const std::size_t room = Io.BlockSize > Io.OutPending ? Io.BlockSize - Io.OutPending : 0;
+    const std::size_t plain = PlainRun(text.data(), std::min(room, text.size()));
+    std::memcpy(Io.OutBuffer + Io.OutPending, text.data(), plain);
+    Io.OutPending += static_cast<std::uint32_t>(plain);
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    if (const std::uint32_t status = PutOutputChar(static_cast<std::uint8_t>(text.front())); status != kOk)
+      return status;
+    text.remove_prefix(1);
   }
   return kOk;
 }
+
+std::uint32_t PutOutputString(const char* text) { return text ? PutOutputText(text) : kOk; }
 
 std::uint32_t FlushOutput() {
   if (Io.OutPending == 0) return kOk;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "converter/io/io_block.h"
 #include "converter/session/status.h"
@@ -47,6 +48,8 @@ std::uint32_t PutEscapedByte(std::uint8_t byte);
 inline std::uint32_t PutOutputChar(std::uint8_t byte) { return byte < 128 ? PutRawByte(byte) : PutEscapedByte(byte); }
 // PutOutputChar for each byte up to the NUL; stops at the first failure.
 std::uint32_t PutOutputString(const char* text);
+// PutOutputChar for each byte of `text`; stops at the first failure.
+std::uint32_t PutOutputText(std::string_view text);
 
 // The output's logical position: the file pointer, which only this layer
 // moves, plus the bytes still pending.

@@ -1,6 +1,7 @@
 #include "converter/tables/table_models.h"
 
 #include "converter/lgc/lgc_descriptor.h"
+#include "converter/tables/table_services.h"
 #include "converter/tables/table_state.h"
 
 namespace sg2prs {
@@ -20,6 +21,7 @@ void SelectTableModel() {
   TableReading.Pass = kNoTablePass;
   Tables->Abandoned = 0;
   Tables->HtmlNesting = 0;
+  ForgetTableMatches();
   const std::uint16_t flags = Lgc ? Lgc->ModelFlags : 0;
   for (const TableModelSlot& slot : TableModelSlots) {
     if (!(flags & slot.Flag)) continue;

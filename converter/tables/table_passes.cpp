@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/journal.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
@@ -33,6 +34,15 @@ void SetElementName(std::uint16_t element) {
   Tables->ElementName[length] = '\0';
 }
 
+// The match of the element being opened or closed; its name is written and
+// looked up only the first time.
+void MatchEntry(std::uint16_t element, bool end) {
+  if (MatchKeptTableElement(element, end)) return;
+  SetElementName(element);
+  MatchTableElement(end);
+  KeepTableMatch(element);
+}
+
 // HTML: a table inside an HTML table, and everything inside it, is no
 // model element; the nesting is counted here.
 void ApplyHtmlNesting(bool end) {
@@ -53,7 +63,8 @@ bool StepInDocument() {
   return source >= 1 && source <= Io.SourceTop && Io.Sources[source].Kind == kFileSource;
 }
 
-bool IsFrameElement() {
+bool IsFrameElement(std::uint16_t element) {
+  SetElementName(element);
   for (const char* name : Model().FrameElements)
     if (CompareTableNames(name, Tables->ElementName) == 0) return true;
   return false;
@@ -75,18 +86,39 @@ Status BeginMeasuringPass() {
   // depth to return to, whatever the tag closed or implied before it.
   Tables->TableInput = {CurrentScan.StepInput.Source, CurrentScan.StepInput.Offset - 1};
   Tables->TableJournalMark = CurrentScan.StepJournalMark;
+  Tables->StartKept = TableStart::Rewound;
   Tables->TableOutputDepth = OutputTop - 1;
   Tables->TableOutputStart = output;
   return kOk;
 }
 
+// The journal's records of the table's reading past which its start is
+// kept aside: a few rows of a wide table. Below it the rewind is the
+// cheaper way back (a checkpoint copies the engine's stack three times).
+constexpr JournalPosition kLongTableRecords = 8192;
+
+// Once the table's records grow long, its start is kept as a checkpoint,
+// and from the next step on the journal drops them.
+void KeepLongTableStart() {
+  if (Tables->StartKept != TableStart::Rewound || !KeepTableStarts ||
+      GetJournalPosition() - Tables->TableJournalMark < kLongTableRecords)
+    return;
+  Tables->StartKept = TakeEngineCheckpoint(Tables->TableJournalMark) ? TableStart::Kept : TableStart::CannotKeep;
+}
+
 // The engine and the output stack as they were before the table's tag.
 Status RewindToTableStart() {
   SeekInputMark(Tables->TableInput);
-  const bool failed = RewindJournal(Tables->TableJournalMark) != 0;
-  DiscardJournalRedo();
+  const bool failed = (Tables->StartKept == TableStart::Kept ? RestoreEngineCheckpoint()
+                                                             : RewindAndDiscardJournal(Tables->TableJournalMark)) != 0;
   PopOutputToDepth(Tables->TableOutputDepth);
   return failed ? kOutOfMemory : kOk;
+}
+
+// The table is read no more: its kept start goes.
+void ForgetTableStart() {
+  Tables->StartKept = TableStart::Rewound;
+  DropEngineCheckpoint();
 }
 
 // A handler's status, unless a writer met a failure that it dropped.
@@ -103,25 +135,29 @@ Status RunHandler(const OutputEntry& entry) {
   return status;
 }
 
-JournalPosition TableJournalMark() { return Tables->TableJournalMark; }
+JournalPosition TableJournalFloor() {
+  return Tables->StartKept == TableStart::Kept ? ~JournalPosition(0) : Tables->TableJournalMark;
+}
 
-InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalMark};
+InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalFloor};
 
 }  // namespace
+
+bool KeepTableStarts = true;
 
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
-  SetElementName(entry.Element);
-  MatchTableElement(false);
+  MatchEntry(entry.Element, false);
   ApplyHtmlNesting(false);
   if (TableReading.Pass == kNoTablePass) {
     if (Tables->Event != Tables->TableEvent || !StepInDocument()) {
-      if (Model().TableFrameHook && IsFrameElement()) Model().TableFrameHook();
+      if (Model().TableFrameHook && IsFrameElement(entry.Element)) Model().TableFrameHook();
       return kOk;
     }
     if (const Status status = BeginMeasuringPass(); status != kOk) return status;
   }
+  KeepLongTableStart();
   if (Tables->Event == kNoTableEvent) {
     // Inside a table only the writing pass runs the rules of other elements.
     taken = TableReading.Pass == kMeasuringPass;
@@ -137,8 +173,7 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
 Status TableElementEnd(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
-  SetElementName(entry.Element);
-  MatchTableElement(true);
+  MatchEntry(entry.Element, true);
   ApplyHtmlNesting(true);
   if (TableReading.Pass == kMeasuringPass && Tables->Event == kNoTableEvent) {
     DropTopOutputEntry();
@@ -161,7 +196,10 @@ Status TableElementEnd(OutputEntry& entry, bool& taken) {
     if (const Status rewound = RewindToTableStart(); rewound != kOk) return rewound;
     return kRestartDispatch;
   }
-  if (status == kOk && tableEnd) TableReading.Pass = kNoTablePass;
+  if (status == kOk && tableEnd) {
+    TableReading.Pass = kNoTablePass;
+    ForgetTableStart();
+  }
   DropTopOutputEntry();
   return status;
 }
@@ -176,13 +214,16 @@ Status AbandonTable() {
   Tables->Failure = kOk;
   CloseTableScratchFile();
   if (Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
-  return RewindToTableStart();
+  const Status status = RewindToTableStart();
+  ForgetTableStart();
+  return status;
 }
 
 void EndTableEngine() {
   if (!Tables) return;
   if (TableReading.Pass != kNoTablePass && Tables->Model && Tables->Model->TableEndHook) Tables->Model->TableEndHook();
   TableReading.Pass = kNoTablePass;
+  ForgetTableStart();
   CloseTableScratchFile();
 }
 

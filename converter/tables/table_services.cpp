@@ -38,19 +38,50 @@ int CompareTableNames(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+namespace {
+
+// The match of each element id: 0 not looked up yet, 1 no model element,
+// else 2 plus the index of its model element.
+constexpr std::size_t kMatchIds = 32768;
+constexpr std::size_t kMatchIndexes = 250;
+std::uint8_t KeptMatches[kMatchIds];
+
+void SetMatch(const TableModelElement* element, bool end) {
+  Tables->Element = element;
+  Tables->Event = element ? static_cast<std::uint8_t>(element->StartEvent + (end ? 1 : 0)) : kNoTableEvent;
+}
+
+}  // namespace
+
 void MatchTableElement(bool end) {
-  Tables->Element = nullptr;
-  Tables->Event = kNoTableEvent;
+  SetMatch(nullptr, end);
   if (Tables->Abandoned || !Tables->Model) {
     Tables->Abandoned = 0;
     return;
   }
-  const TableModelElement* element =
-      FindSorted(Tables->Model->Elements, Tables->ElementName, &TableModelElement::Name);
-  if (!element) return;
-  Tables->Element = element;
-  Tables->Event = static_cast<std::uint8_t>(element->StartEvent + (end ? 1 : 0));
+  SetMatch(FindSorted(Tables->Model->Elements, Tables->ElementName, &TableModelElement::Name), end);
 }
+
+bool MatchKeptTableElement(std::uint16_t element, bool end) {
+  if (Tables->Abandoned || !Tables->Model) {
+    // No name is looked up for these.
+    MatchTableElement(end);
+    return true;
+  }
+  const std::uint8_t kept = element < kMatchIds ? KeptMatches[element] : 0;
+  if (kept == 0) return false;
+  SetMatch(kept == 1 ? nullptr : &Tables->Model->Elements[kept - 2], end);
+  return true;
+}
+
+void KeepTableMatch(std::uint16_t element) {
+  const TableModel* model = Tables->Model;
+  if (!model || element >= kMatchIds || model->Elements.size() > kMatchIndexes) return;
+  KeptMatches[element] =
+      static_cast<std::uint8_t>(Tables->Element ? 2 + (Tables->Element - model->Elements.data()) : 1);
+}
+
+void ForgetTableMatches() { std::memset(KeptMatches, 0, sizeof KeptMatches); }
 
 Status StepTableStateMachine() {
   const TableModel* model = Tables->Model;

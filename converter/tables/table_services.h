@@ -18,6 +18,17 @@ int CompareTableNames(std::string_view a, std::string_view b);
 // (the element's start event, plus 1 for an end; kNoTableEvent when it is no
 // model element). A set Abandoned makes this one match fail and is cleared.
 void MatchTableElement(bool end);
+// The matches of LGC elements are kept, so that each element's name is
+// written and looked up once per instance scan: true, with Element and Event
+// set as MatchTableElement sets them for the element's name, when the match
+// of `element` is kept, or when no name is needed (an abandoned table's
+// start, no model); false otherwise.
+bool MatchKeptTableElement(std::uint16_t element, bool end);
+// Keeps the match that MatchTableElement has just found for the name of
+// `element`.
+void KeepTableMatch(std::uint16_t element);
+// Forgets the kept matches (the model or the LGC file changes).
+void ForgetTableMatches();
 
 // Takes the transition of Event from State: 0, or 41 with State unchanged.
 Status StepTableStateMachine();

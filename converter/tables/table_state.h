@@ -65,6 +65,16 @@ inline std::uint8_t CellSpan(const TableCell& cell) {
 }
 inline bool IsJoined(const TableCell& cell) { return (cell.Span & kJoined) != 0; }
 
+// How the table's start is reached again. A short table is rewound to it
+// through the journal's records of its reading; once those grow long, the
+// engine's state at the start is kept aside (an engine checkpoint), the
+// journal drops them step by step, and the checkpoint is restored instead.
+enum class TableStart : std::uint8_t {
+  Rewound,    // not kept (yet)
+  Kept,       // kept as a checkpoint
+  CannotKeep  // the checkpoint could not be taken: rewound to
+};
+
 // The table engine's state; how the input is being read (the pass) is in
 // the output stage's TableReading, and the tag's attributes in the scan's
 // record, since those stages read them too.
@@ -78,6 +88,7 @@ struct TableState {
   // The table being read.
   InputMark TableInput;             // its start tag's first byte: both passes read from here
   JournalPosition TableJournalMark;  // the journal at that tag
+  TableStart StartKept;
   std::int32_t TableOutputDepth;    // the output stack's top before its entry
   std::int64_t TableOutputStart;    // the output when the measuring pass began
   std::uint8_t Abandoned;   // the next match finds no model element

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "converter/io/script_output.h"
@@ -18,10 +19,10 @@ Status Keep(Status status) {
   return status;
 }
 
-Status Put(const char* text) { return Keep(PutOutputString(text)); }
+Status Put(std::string_view text) { return Keep(PutOutputText(text)); }
 
 // A piece of table markup: each starts on a line of its own after an empty one.
-Status Piece(const char* text) {
+Status Piece(std::string_view text) {
   if (const Status status = Put("\r\n\r\n"); status != kOk) return status;
   return Put(text);
 }

@@ -9,6 +9,7 @@
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/journal.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/engine_snapshot.h"
@@ -250,6 +251,298 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
   EXPECT_EQ(stepwise.journal, atOnce.journal);
   // The journal spilled on the way, so pushes made room in both.
   EXPECT_GT(*std::max_element(stepwise.positions.begin(), stepwise.positions.end()), 2u * 16384);
+}
+
+// The rewind that drops what it undoes leaves what the plain rewind followed
+// by the discard leaves: the same random operations, floors and rewinds, run
+// once with each, give after every rewind the same result, position and
+// floor, the same state, the same stack slots above the top and the same
+// journal below the position, and an empty redo side. Floors held for long
+// runs make the plain rewind's redo side spill and the undo side drop and
+// spill beneath it; far rewinds bring spilled blocks back.
+TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeave) {
+  const testing_support::TestSeed seed(GetParam());
+  struct AfterRewind {
+    std::uint8_t result;
+    JournalPosition position, floor, base;
+    std::uint64_t redo;
+    EngineSnapshot state;
+    std::vector<OpenElementEntry> slots;
+    std::vector<std::uint8_t> below;  // the journal's last bytes, up to 4096, from `from`
+    JournalPosition from;
+    JournalPosition distance;     // bytes undone
+    std::uint32_t spilledBefore;  // blocks of the undo side spilled before the rewind
+    std::uint32_t redoSpilled;    // blocks of the redo side spilled before the discard
+  };
+  auto run = [&](bool oneStep) {
+    std::vector<AfterRewind> out;
+    Open(RewindDtd());
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+    std::vector<JournalPosition> marks = {GetJournalPosition()};
+    auto rewind = [&](JournalPosition mark) {
+      AfterRewind after{};
+      const JournalPosition before = GetJournalPosition();
+      after.spilledBefore = CurrentStreamBuffer()->LowSpill.Count;
+      if (oneStep) {
+        after.result = RewindAndDiscardJournal(mark);
+      } else {
+        after.result = RewindJournal(mark);
+        after.redoSpilled = CurrentStreamBuffer()->HighSpillCount;
+        DiscardJournalRedo();
+      }
+      after.distance = before - GetJournalPosition();
+      while (marks.size() > 1 && marks.back() > GetJournalPosition()) marks.pop_back();
+      const StreamBuffer& b = *CurrentStreamBuffer();
+      after.position = GetJournalPosition();
+      after.floor = b.LowFloor;
+      after.base = LowStackBase(b);
+      after.redo = HighStackLength(b);
+      after.state = EngineSnapshot::Take();
+      after.slots.assign(E().Stack, E().Stack + kStackEntries);
+      after.from =
+          std::max<JournalPosition>(after.base, after.position - std::min<JournalPosition>(after.position, 4096));
+      after.below = JournalBytes(after.from - after.base);
+      out.push_back(std::move(after));
+    };
+    auto rewindTo = [&](std::size_t i) { rewind(marks[i]); };
+    for (int step = 0; step < 120000 && !HasFailure(); ++step) {
+      const bool held = step % 40000 >= 20000;  // the floor stands at a table's mark
+      if (step % 40000 == 20000) {
+        marks.push_back(GetJournalPosition());
+        marks.erase(marks.begin(), marks.end() - 1);
+        SetJournalFloor(marks.front());
+      }
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
+      if (r < 8) {
+        marks.push_back(GetJournalPosition());
+        if (!held && marks.size() > 6) {
+          marks.erase(marks.begin());
+          SetJournalFloor(marks.front());
+        }
+      } else if (r < 12 && marks.size() > 1) {
+        rewindTo(marks.size() - 1 - std::min<std::size_t>(driver.Random()() % 3, marks.size() - 2));
+      } else if (r < 13) {
+        rewindTo(marks.size() - 1);  // a mark at the position, or the last one
+      } else if (r < 14) {
+        // A mark above the position, or inside the last record: the rewind
+        // fails, having changed nothing or undone that record whole.
+        const JournalPosition position = GetJournalPosition();
+        const JournalPosition mark = position + 1 - driver.Random()() % 4;
+        if (mark >= marks.back()) rewind(mark);
+      } else {
+        driver.Step();
+      }
+      if (step % 40000 == 39999) rewindTo(0);  // the table ends
+      EXPECT_FALSE(E().EngineFailed);
+    }
+    return out;
+  };
+  const std::vector<AfterRewind> twoSteps = run(false);
+  const std::vector<AfterRewind> oneStep = run(true);
+  ASSERT_EQ(twoSteps.size(), oneStep.size());
+  auto same = [](const BitSetHandle& a, const BitSetHandle& b) {
+    return a.Size == b.Size && a.Pool == b.Pool && a.Offset == b.Offset;
+  };
+  JournalPosition longest = 0;
+  std::uint32_t mostSpilled = 0, mostRedoSpilled = 0;
+  for (std::size_t i = 0; i < twoSteps.size(); ++i) {
+    const AfterRewind& a = twoSteps[i];
+    const AfterRewind& b = oneStep[i];
+    SCOPED_TRACE("rewind " + std::to_string(i));
+    ASSERT_EQ(a.result, b.result);
+    ASSERT_EQ(a.position, b.position);
+    ASSERT_EQ(a.floor, b.floor);
+    ASSERT_EQ(a.redo, 0u);
+    ASSERT_EQ(b.redo, 0u);
+    ASSERT_TRUE(a.state == b.state) << DescribeDifferences(a.state, b.state);
+    for (int k = 0; k < kStackEntries; ++k) {
+      const OpenElementEntry& x = a.slots[k];
+      const OpenElementEntry& y = b.slots[k];
+      ASSERT_TRUE(x.Element == y.Element && x.Flags == y.Flags && x.State == y.State && x.TokenIndex == y.TokenIndex &&
+                  same(x.TokenSet, y.TokenSet) && same(x.OccurrenceSet, y.OccurrenceSet) &&
+                  x.TagNumber == y.TagNumber && x.SavedIndex == y.SavedIndex)
+          << "slot " << k;
+    }
+    // The plain rewind's redo pushes may drop more below the floor: the
+    // bytes both still hold are the same.
+    const JournalPosition from = std::max(a.from, b.from);
+    ASSERT_TRUE(
+        std::equal(a.below.begin() + (from - a.from), a.below.end(), b.below.begin() + (from - b.from), b.below.end()));
+    longest = std::max(longest, a.distance);
+    mostSpilled = std::max(mostSpilled, a.spilledBefore);
+    mostRedoSpilled = std::max(mostRedoSpilled, a.redoSpilled);
+  }
+  // Long rewinds brought spilled blocks back, and spilled the plain
+  // rewind's redo side.
+  EXPECT_GT(twoSteps.size(), 100u);
+  EXPECT_GT(longest, 2u * 16384);
+  EXPECT_GT(mostSpilled, 4u);
+  EXPECT_GT(mostRedoSpilled, 0u);
+  EXPECT_TRUE(std::any_of(twoSteps.begin(), twoSteps.end(), [](const AfterRewind& a) { return a.result != 0; }));
+}
+
+// Everything of the engine that taking a checkpoint must leave as it was:
+// the whole session record but for the pools' addresses, the pools' bytes,
+// and the journal.
+struct WholeEngine {
+  std::vector<std::uint8_t> record;  // the session record, field by field
+  std::vector<std::uint8_t> pools;
+  std::vector<std::uint8_t> journal;
+  JournalPosition position, floor;
+  std::uint64_t redo;
+  bool operator==(const WholeEngine&) const = default;
+
+  template <class T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    record.insert(record.end(), bytes, bytes + sizeof value);
+  }
+  static WholeEngine Take(const std::vector<std::uint8_t>& journal) {
+    const ConversionSession& e = *Session;
+    WholeEngine w;
+    for (const OpenElementEntry& entry : e.Stack) {
+      w.Add(entry.Element), w.Add(entry.Flags), w.Add(entry.State), w.Add(entry.TokenIndex);
+      for (const BitSetHandle* h : {&entry.TokenSet, &entry.OccurrenceSet})
+        w.Add(h->Size), w.Add(h->Pool), w.Add(h->Offset);
+      w.Add(entry.TagNumber), w.Add(entry.SavedIndex);
+    }
+    w.Add(e.Top), w.Add(e.Depth), w.Add(e.Level), w.Add(e.PendingToken), w.Add(e.StateBits);
+    w.Add(e.ImpliedCount), w.Add(e.TagCount), w.Add(e.OverflowTag), w.Add(e.JournalMark), w.Add(e.DataSeen);
+    w.Add(e.EngineFailed), w.Add(e.ReloadLowWater), w.Add(ContentTokenWord(e.CurrentToken));
+    w.Add(e.TopRecord.TokenCount), w.Add(e.TopRecord.FirstToken), w.Add(e.TopRecord.Flags);
+    for (int i = 0; i < kPoolCount; ++i)
+      for (const std::uint8_t* pool : {e.TokenPools[i], e.OccurrencePools[i]})
+        if (pool) w.pools.insert(w.pools.end(), pool, pool + kPoolBytes);
+    w.journal = journal;
+    w.position = GetJournalPosition();
+    w.floor = CurrentStreamBuffer()->LowFloor;
+    w.redo = HighStackLength(*CurrentStreamBuffer());
+    return w;
+  }
+};
+
+// A checkpoint brings back what a rewind to its position brings back, and
+// taking it changes nothing. The same random operations run twice, in steps
+// as the instance scanner takes them, with tables among them: a table starts
+// in a step, is read to its end, read a second time from its start, and now
+// and then given up in that second reading. Once the table is taken back to
+// its start by a rewind, the floor held at the table's mark all along; once
+// by a checkpoint taken at a random step of the table (its first, or one
+// after its records have spilled, or none before the table ends, which is
+// then rewound), the floor following the steps from then on (so the journal
+// drops the table's records). Inside the steps, rewinds go back within the
+// step, as the engine's own do. Both runs give the same
+// state after every step, each restore leaves the journal at the table's
+// mark, and the output stage is never told that less of the stack changed
+// than a rewind would have told it.
+//
+// Positions are not compared: the stack slots above the top, which no
+// state includes, differ after a restore, and the record of an ignored end
+// tag copies the slot just above the top (undoing it writes the slot back
+// as it was), so the two journals may grow by different lengths.
+TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
+  const testing_support::TestSeed seed(GetParam());
+  struct AfterStep {
+    EngineSnapshot state;
+    OpenElementEntry top;  // its sets' places too
+    std::int16_t reloadLowWater;
+  };
+  struct Run {
+    std::vector<AfterStep> steps;
+    int restores = 0, takes = 0;
+    JournalPosition longestTable = 0;
+    std::uint32_t mostSpilledAtTake = 0;
+  };
+  auto run = [&](bool checkpoints) {
+    Run out;
+    Open(RewindDtd());
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+    enum { Outside, Measuring, Writing } pass = Outside;
+    JournalPosition tableMark = 0;
+    bool kept = false;
+    int takeIn = 0;     // steps of the table before the checkpoint is taken
+    int passSteps = 0;  // steps left in the pass; most tables are short, some long
+    auto passLength = [&] {
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()());
+      return r % 4 == 0 ? 3000 + int(r / 4 % 3000) : 20 + int(r / 4 % 300);
+    };
+    for (int step = 0; step < 40000 && !HasFailure(); ++step) {
+      const JournalPosition stepMark = GetJournalPosition();
+      SetJournalFloor(pass == Outside || kept ? stepMark : std::min(stepMark, tableMark));
+      const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 1000);
+      // The step's operations, and now and then a rewind within it.
+      std::vector<JournalPosition> marks = {stepMark};
+      for (int k = 1 + int(driver.Random()() % 6); k > 0; --k) {
+        if (driver.Random()() % 8 == 0) marks.push_back(GetJournalPosition());
+        driver.Step();
+      }
+      if (driver.Random()() % 10 == 0) {
+        EXPECT_EQ(RewindAndDiscardJournal(marks[driver.Random()() % marks.size()]), 0);
+      }
+      const bool starts = pass == Outside && r < 20;
+      if (starts) {
+        // The step read a table's start tag.
+        tableMark = stepMark;
+        pass = Measuring;
+        passSteps = passLength();
+        takeIn = int(driver.Random()() % std::uint32_t(2 * passSteps + 1));
+      }
+      if (pass != Outside && takeIn-- == 0 && checkpoints) {
+        const WholeEngine before = WholeEngine::Take(JournalBytes());
+        out.mostSpilledAtTake = std::max(out.mostSpilledAtTake, CurrentStreamBuffer()->LowSpill.Count);
+        kept = TakeEngineCheckpoint(tableMark);
+        EXPECT_TRUE(kept);
+        EXPECT_TRUE(WholeEngine::Take(JournalBytes()) == before) << "taking a checkpoint changed the engine";
+        ++out.takes;
+      }
+      if (!starts && pass != Outside && (--passSteps == 0 || (pass == Writing && r < 2))) {
+        // The table's end, or in its second reading now and then a refusal
+        // that gives the table up.
+        out.longestTable = std::max(out.longestTable, GetJournalPosition() - tableMark);
+        const bool back = pass == Measuring || passSteps != 0;
+        passSteps = passLength();
+        if (back) {
+          EXPECT_EQ(kept ? RestoreEngineCheckpoint() : RewindAndDiscardJournal(tableMark), 0);
+          EXPECT_EQ(GetJournalPosition(), tableMark);
+          EXPECT_EQ(HighStackLength(*CurrentStreamBuffer()), 0u);
+          out.restores += kept;
+        }
+        pass = pass == Measuring ? Writing : Outside;
+        if (pass == Outside) {
+          DropEngineCheckpoint();
+          kept = false;
+        }
+      }
+      const ConversionSession& e = *Session;
+      out.steps.push_back({EngineSnapshot::Take(), e.Stack[e.Depth], e.ReloadLowWater});
+      EXPECT_FALSE(e.EngineFailed);
+    }
+    DropEngineCheckpoint();
+    return out;
+  };
+  const Run rewinds = run(false);
+  const Run checkpoints = run(true);
+  ASSERT_EQ(rewinds.steps.size(), checkpoints.steps.size());
+  auto same = [](const BitSetHandle& a, const BitSetHandle& b) {
+    return a.Size == b.Size && a.Pool == b.Pool && a.Offset == b.Offset;
+  };
+  for (std::size_t i = 0; i < rewinds.steps.size(); ++i) {
+    const AfterStep& a = rewinds.steps[i];
+    const AfterStep& b = checkpoints.steps[i];
+    ASSERT_TRUE(a.state == b.state) << "after step " << i << ":\n" << DescribeDifferences(a.state, b.state);
+    // The any element's occurrence handle is a copy of its parent's, which
+    // nothing reads and a rewind of its pop leaves empty.
+    ASSERT_TRUE(same(a.top.TokenSet, b.top.TokenSet) &&
+                (a.top.Element == kAnyElement || same(a.top.OccurrenceSet, b.top.OccurrenceSet)))
+        << "after step " << i;
+    ASSERT_LE(b.reloadLowWater, a.reloadLowWater) << "after step " << i;
+  }
+  // Tables were read, some long enough to spill while the floor held, and
+  // some checkpoints were taken through spilled blocks.
+  EXPECT_GT(checkpoints.takes, 10);
+  EXPECT_GT(checkpoints.restores, 10);
+  EXPECT_GT(rewinds.longestTable, 3u * 16384);
+  EXPECT_GT(checkpoints.mostSpilledAtTake, 1u);
 }
 
 TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {

@@ -1,5 +1,8 @@
 #include "converter/io/script_output.h"
 
+#include <random>
+#include <string>
+
 #include "converter/io/file_positions.h"
 #include "converter/session/status.h"
 #include "tests/converter/io/io_fixture.h"
@@ -54,6 +57,61 @@ TEST_F(IoTest, EscapeAgainstAFailingFlushStoresNothing) {
   EXPECT_EQ(PutOutputChar(200), kOk);
   EXPECT_EQ(FlushOutput(), kOk);
   EXPECT_EQ(Output(), std::string(2045, 'a') + "bbb<@200>");
+}
+
+// A text goes out as its bytes do one by one through PutOutputChar, which
+// stops at the first failure: random texts (bytes to escape among them, as
+// single bytes and in runs), written after random amounts already pending
+// and against random budgets of the device, leave the same file, the same
+// pending bytes and the same status.
+TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
+  std::mt19937 random(11);
+  struct Outcome {
+    std::uint32_t status;
+    std::string file, pending;
+    bool operator==(const Outcome&) const = default;
+  };
+  int failed = 0, escaped = 0;
+  for (int c = 0; c < 400; ++c) {
+    std::string text(random() % 6000, 'a');
+    const int escapes = int(random() % 4);  // none, few, many, runs
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool high = escapes == 1   ? random() % 500 == 0
+                        : escapes == 2 ? random() % 5 == 0
+                                       : escapes == 3 && (i / 37) % 3 == 0;
+      text[i] = static_cast<char>(high ? 128 + random() % 128 : 1 + random() % 127);
+    }
+    const std::size_t before = random() % 2100;
+    const std::int64_t budget = random() % 3 == 0 ? std::int64_t(random() % 9000) : -1;
+    Outcome outcomes[2];
+    for (int fast = 0; fast < 2; ++fast) {
+      const std::string path = dir_ / ("out" + std::to_string(fast) + ".txt");
+      platform::ErrorCode error;
+      Io.OutputHandle = platform::CreateFile(path.c_str(), error);
+      ASSERT_TRUE(Io.OutputHandle.IsValid());
+      Io.OutputOffset = 0;
+      Io.OutPending = 0;
+      for (std::size_t i = 0; i < before; ++i) PutRawByte(static_cast<std::uint8_t>('0' + i % 10));
+      platform::SetWriteBudget(budget);
+      std::uint32_t status = kOk;
+      if (fast) {
+        status = PutOutputText(text);
+      } else {
+        for (char byte : text)
+          if ((status = PutOutputChar(static_cast<std::uint8_t>(byte))) != kOk) break;
+      }
+      platform::SetWriteBudget(-1);
+      outcomes[fast] = {status, testing_support::ReadWhole(path),
+                        std::string(reinterpret_cast<const char*>(Io.OutBuffer), Io.OutPending)};
+      platform::CloseFile(Io.OutputHandle);
+    }
+    ASSERT_TRUE(outcomes[0] == outcomes[1]) << "case " << c;
+    failed += outcomes[0].status != kOk;
+    escaped += escapes != 0;
+  }
+  EXPECT_GT(failed, 20);
+  EXPECT_GT(escaped, 200);
+  Io.OutPending = 0;
 }
 
 TEST_F(IoTest, SeekOnTheOutputFlushesAndClamps) {

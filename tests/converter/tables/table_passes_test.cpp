@@ -1,5 +1,7 @@
 // Tables through the whole conversion with the test model: both passes, the
 // abandonment of a table and the failures of the scratch file.
+#include "converter/tables/table_passes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,9 +136,10 @@ TEST(TablePasses, RefusalsInEachPass) {
 }
 
 TEST(TablePasses, ALongTableIsReadTwiceAcrossManyJournalBlocks) {
-  // The table's journal fills many blocks past the buffer: each pass goes
-  // back to the table's start through all of them, whether the table ends
-  // or is given up in either pass.
+  // Reached by a rewind, the table's start lies behind many blocks of the
+  // journal past its buffer: each pass goes back through all of them,
+  // whether the table ends or is given up in either pass. Kept as a
+  // checkpoint, it needs none of them: the journal keeps no block.
   constexpr int kRows = 3000;
   std::string cells, impliedCells, rows, text;
   for (int i = 0; i < kRows; ++i) {
@@ -158,19 +161,26 @@ TEST(TablePasses, ALongTableIsReadTwiceAcrossManyJournalBlocks) {
       {"the last cell, implied by text, refused in the writing pass", impliedCells, kRows, 2,
        "@P = x" + text + "\r\n\r\n@P = y"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TestModelScope model;
-    if (c.RefuseFrom) {
-      TestTable.RefuseElement = "c";
-      TestTable.RefuseFrom = c.RefuseFrom;
-      TestTable.RefusePass = c.RefusePass;
+  for (const bool kept : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (kept ? ", its start kept" : ", its start rewound to"));
+      TestModelScope model;
+      KeepTableStarts = kept;
+      if (c.RefuseFrom) {
+        TestTable.RefuseElement = "c";
+        TestTable.RefuseFrom = c.RefuseFrom;
+        TestTable.RefusePass = c.RefusePass;
+      }
+      const TableConversion result = ConvertTables("<doc><p>x<t cols=1>" + c.Cells + "</t><p>y</doc>");
+      KeepTableStarts = true;
+      EXPECT_EQ(result.Status, 0);
+      EXPECT_EQ(result.Bytes, c.Expected);
+      EXPECT_TRUE(result.Violations.empty());
+      if (kept)
+        EXPECT_EQ(result.MostJournalSpill, 0u);
+      else
+        EXPECT_GT(result.MostJournalSpill, 8u);
     }
-    const TableConversion result = ConvertTables("<doc><p>x<t cols=1>" + c.Cells + "</t><p>y</doc>");
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(result.Bytes, c.Expected);
-    EXPECT_TRUE(result.Violations.empty());
-    EXPECT_GT(result.MostJournalSpill, 8u);
   }
 }
 

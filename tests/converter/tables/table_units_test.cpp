@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -122,6 +124,49 @@ TEST_F(TableServicesTest, MatchFindsModelElementsWithoutRegardToCase) {
   Tables->Model = nullptr;
   MatchTableElement(false);
   EXPECT_EQ(Tables->Event, 0xFF);
+}
+
+// The match kept for an element id is the match of its name: random ids,
+// names and ends, an abandoned table now and then, and a forgotten set of
+// matches (a new scan, where an id may carry another name) give what the
+// name's own lookup gives, whether the match is kept or looked up.
+TEST_F(TableServicesTest, AKeptMatchIsTheMatchOfTheName) {
+  const char* const names[] = {"t", "T", "c", "R", "r", "b", "tt", "", "x"};
+  std::mt19937 random(7);
+  std::string byId[16];
+  auto rename = [&] {
+    for (std::string& name : byId) name = names[random() % std::size(names)];
+  };
+  rename();
+  ForgetTableMatches();
+  int kept = 0;
+  for (int i = 0; i < 3000; ++i) {
+    if (random() % 500 == 0) {
+      rename();
+      ForgetTableMatches();
+    }
+    const std::uint16_t id = static_cast<std::uint16_t>(random() % std::size(byId));
+    const bool end = random() % 2;
+    const bool abandoned = random() % 20 == 0;
+    std::strcpy(Tables->ElementName, byId[id].c_str());
+    Tables->Abandoned = abandoned;
+    MatchTableElement(end);
+    const TableModelElement* element = Tables->Element;
+    const std::uint8_t event = Tables->Event;
+    Tables->Abandoned = abandoned;
+    std::strcpy(Tables->ElementName, "");  // written only when it is looked up
+    if (!MatchKeptTableElement(id, end)) {
+      std::strcpy(Tables->ElementName, byId[id].c_str());
+      MatchTableElement(end);
+      KeepTableMatch(id);
+    } else {
+      ++kept;
+    }
+    ASSERT_EQ(Tables->Element, element) << i;
+    ASSERT_EQ(Tables->Event, event) << i;
+    ASSERT_EQ(Tables->Abandoned, 0) << i;
+  }
+  EXPECT_GT(kept, 2000);
 }
 
 TEST_F(TableServicesTest, StateMachineTakesOnlyListedEvents) {
