@@ -62,9 +62,7 @@ class BufferedFile {
   int64_t Size() const { return size_; }
 
   // Bytes handed to the caller (reading) or taken from it (writing).
-  int64_t Position() const {
-    return reading_ ? position_ - static_cast<int64_t>(end_ - next_) : position_;
-  }
+  int64_t Position() const { return reading_ ? position_ - static_cast<int64_t>(end_ - next_) : position_; }
 
  private:
   static constexpr size_t kBufferSize = 16384;

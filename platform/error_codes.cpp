@@ -15,10 +15,9 @@ struct ErrnoCode {
 };
 
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, kFileNotFound},      {ENOTDIR, kPathNotFound},     {ENAMETOOLONG, kPathNotFound},
-    {EACCES, kAccessDenied},      {EPERM, kAccessDenied},       {EROFS, kAccessDenied},
-    {EISDIR, kAccessDenied},      {ETXTBSY, kSharingViolation}, {EBUSY, kSharingViolation},
-    {ENOSPC, kDiskFull},          {EDQUOT, kDiskFull},
+    {ENOENT, kFileNotFound},    {ENOTDIR, kPathNotFound}, {ENAMETOOLONG, kPathNotFound}, {EACCES, kAccessDenied},
+    {EPERM, kAccessDenied},     {EROFS, kAccessDenied},   {EISDIR, kAccessDenied},       {ETXTBSY, kSharingViolation},
+    {EBUSY, kSharingViolation}, {ENOSPC, kDiskFull},      {EDQUOT, kDiskFull},
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/file.h"
 
-#include "platform/file_internal.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/file_internal.h"
 
 namespace platform {
 
@@ -242,9 +242,8 @@ bool IdentifyHandle(FileHandle file, FileIdentity* identity) {
 
 bool SameFile(FileHandle a, FileHandle b) {
   struct stat first, second;
-  return a.IsValid() && b.IsValid() && ::fstat(a.Descriptor(), &first) == 0 &&
-         ::fstat(b.Descriptor(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  return a.IsValid() && b.IsValid() && ::fstat(a.Descriptor(), &first) == 0 && ::fstat(b.Descriptor(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 PathKind CheckPath(const char* path) {

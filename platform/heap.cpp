@@ -66,8 +66,10 @@ void Heap::Link(BlockHeader* header) {
 }
 
 void Heap::Unlink(BlockHeader* header) {
-  if (header->prev) header->prev->next = header->next;
-  else first_ = header->next;
+  if (header->prev)
+    header->prev->next = header->next;
+  else
+    first_ = header->next;
   if (header->next) header->next->prev = header->prev;
   --liveBlocks_;
   --liveBlocksAll;
@@ -115,9 +117,7 @@ void Heap::Free(void* block) {
   std::free(header);
 }
 
-std::size_t Heap::SizeOf(const void* block) const {
-  return (static_cast<const BlockHeader*>(block) - 1)->size;
-}
+std::size_t Heap::SizeOf(const void* block) const { return (static_cast<const BlockHeader*>(block) - 1)->size; }
 
 HeapStats GetHeapStats() { return {liveHeaps, liveBlocksAll, attempts}; }
 

@@ -1,7 +1,5 @@
 #include "platform/pending_output.h"
 
-#include "platform/file_internal.h"
-
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <stdlib.h>
@@ -13,6 +11,8 @@
 #include <cerrno>
 #include <utility>
 #include <vector>
+
+#include "platform/file_internal.h"
 
 namespace platform {
 
@@ -61,8 +61,7 @@ bool FollowLinks(std::string& path, bool& open) {
     }
     std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
     ssize_t length;
-    while ((length = ::readlink(path.c_str(), target.data(), target.size())) ==
-           static_cast<ssize_t>(target.size()))
+    while ((length = ::readlink(path.c_str(), target.data(), target.size())) == static_cast<ssize_t>(target.size()))
       target.resize(target.size() * 2);
     if (length < 0) return false;
     std::string next(target.data(), static_cast<std::size_t>(length));
@@ -90,9 +89,7 @@ std::string FillPattern(std::string pattern) {
 // Unnamed files are given a name through their descriptor's entry in /proc.
 bool UnnamedFilesUsable() { return unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0; }
 
-bool IsUnsupported(int errnum) {
-  return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL;
-}
+bool IsUnsupported(int errnum) { return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL; }
 
 // The permissions a newly created file gets from the process.
 int DefaultMode() {
@@ -225,8 +222,10 @@ ErrorCode PendingOutput::Commit(int* systemError) {
     if (mode_ >= 0 && ::fchmod(handle_.Descriptor(), static_cast<mode_t>(mode_)) != 0) failure = errno;
     if (failure == 0 && kind_ == Kind::Unnamed) failure = LinkUnnamed();
     if (failure == 0 && kind_ == Kind::Hidden) {
-      if (::rename(hidden_.c_str(), target_.c_str()) == 0) hidden_.clear();
-      else failure = errno;
+      if (::rename(hidden_.c_str(), target_.c_str()) == 0)
+        hidden_.clear();
+      else
+        failure = errno;
     }
   }
   Discard();

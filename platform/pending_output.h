@@ -59,8 +59,7 @@ class PendingOutput {
  private:
   enum class Kind { Unnamed, Hidden, Direct };
 
-  static PendingOutput Begin(std::string target, std::span<const FileIdentity> inputs, ErrorCode& error,
-                             int& errnum);
+  static PendingOutput Begin(std::string target, std::span<const FileIdentity> inputs, ErrorCode& error, int& errnum);
 
   // 0 or the system's number for the failure.
   int LinkUnnamed();

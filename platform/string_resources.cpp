@@ -49,9 +49,8 @@ struct ReasonEntry {
 };
 
 constexpr ReasonEntry kReasons[] = {
-    {kFileNotFound, 600},      {kPathNotFound, 603},     {kInvalidDrive, 603},
-    {kAccessDenied, 601},      {kLockViolation, 601},    {kNetworkAccessDenied, 601},
-    {kSharingViolation, 602},  {kDiskFull, 604},
+    {kFileNotFound, 600},  {kPathNotFound, 603},        {kInvalidDrive, 603},     {kAccessDenied, 601},
+    {kLockViolation, 601}, {kNetworkAccessDenied, 601}, {kSharingViolation, 602}, {kDiskFull, 604},
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/temporary_file.h"
 
-#include "platform/file_internal.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/file_internal.h"
 
 namespace platform {
 

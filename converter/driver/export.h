@@ -11,6 +11,6 @@ extern "C" {
 // thread's conversion is under way waits for it to end, and then gets its
 // own whole result. Calls never run side by side, so more threads convert
 // no faster. The call is not re-entrant.
-__attribute__((visibility("default"))) int SGMLToPressling(const char* document, const char* lgc,
-                                                           const char* mapping, const char* output);
+__attribute__((visibility("default"))) int SGMLToPressling(const char* document, const char* lgc, const char* mapping,
+                                                           const char* output);
 }

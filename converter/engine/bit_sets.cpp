@@ -13,9 +13,7 @@ std::uint8_t** Pools(ConversionSession& e, BitSetFamily family) {
   return family == BitSetFamily::Token ? e.TokenPools : e.OccurrencePools;
 }
 
-bool Fits(const BitSetHandle& h) {
-  return h.Pool < kPoolCount && std::uint32_t(h.Offset) + h.Size <= kPoolBytes;
-}
+bool Fits(const BitSetHandle& h) { return h.Pool < kPoolCount && std::uint32_t(h.Offset) + h.Size <= kPoolBytes; }
 
 // The set that a new set of this family goes behind. Token sets go behind
 // the innermost entry that has one (every non-special entry). Occurrence sets
@@ -93,20 +91,14 @@ bool FindBitSetPlace(BitSetFamily family, int index, std::uint32_t size, BitSetH
 }
 
 std::uint8_t AllocTokenBitset(std::uint32_t size) { return Place(BitSetFamily::Token, size); }
-std::uint8_t AllocOccurrenceBitset(std::uint32_t size) {
-  return Place(BitSetFamily::Occurrence, size);
-}
+std::uint8_t AllocOccurrenceBitset(std::uint32_t size) { return Place(BitSetFamily::Occurrence, size); }
 
 void ClearTokenSet(const BitSetHandle& h) {
   if (std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h)) std::memset(bytes, 0, h.Size);
 }
 
-void SetTokenBit(const BitSetHandle& h, std::uint32_t k) {
-  WriteBit(BitSetFamily::Token, h, k, true);
-}
-void ClearTokenBit(const BitSetHandle& h, std::uint32_t k) {
-  WriteBit(BitSetFamily::Token, h, k, false);
-}
+void SetTokenBit(const BitSetHandle& h, std::uint32_t k) { WriteBit(BitSetFamily::Token, h, k, true); }
+void ClearTokenBit(const BitSetHandle& h, std::uint32_t k) { WriteBit(BitSetFamily::Token, h, k, false); }
 bool SetOccurrenceBit(const BitSetHandle& h, std::uint32_t k) {
   if (k >= std::uint32_t(h.Size) * 8 || !BitSetBytes(BitSetFamily::Occurrence, h)) return false;
   if (TestBit(BitSetFamily::Occurrence, h, k)) return false;
@@ -114,11 +106,7 @@ bool SetOccurrenceBit(const BitSetHandle& h, std::uint32_t k) {
   return true;
 }
 
-void ClearOccurrenceBit(const BitSetHandle& h, std::uint32_t k) {
-  WriteBit(BitSetFamily::Occurrence, h, k, false);
-}
-bool IsOccurrenceBitSet(const BitSetHandle& h, std::uint32_t k) {
-  return TestBit(BitSetFamily::Occurrence, h, k);
-}
+void ClearOccurrenceBit(const BitSetHandle& h, std::uint32_t k) { WriteBit(BitSetFamily::Occurrence, h, k, false); }
+bool IsOccurrenceBitSet(const BitSetHandle& h, std::uint32_t k) { return TestBit(BitSetFamily::Occurrence, h, k); }
 
 }  // namespace sg2prs

@@ -32,9 +32,7 @@ void ClearTokenSet(const BitSetHandle& h);
 void SetTokenBit(const BitSetHandle& h, std::uint32_t k);
 void ClearTokenBit(const BitSetHandle& h, std::uint32_t k);
 
-inline const std::uint8_t* TokenSetBytes(const BitSetHandle& h) {
-  return BitSetBytes(BitSetFamily::Token, h);
-}
+inline const std::uint8_t* TokenSetBytes(const BitSetHandle& h) { return BitSetBytes(BitSetFamily::Token, h); }
 
 inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
   if (k >= std::uint32_t(h.Size) * 8) return false;

@@ -5,9 +5,9 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/journal.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/engine/journal.h"
 
 namespace sg2prs {
 
@@ -287,8 +287,7 @@ void AdvanceContentModel(std::uint8_t& state) {
   for (int step = 0; step < kModelStepLimit; ++step) {
     const std::uint16_t next = NextUnusedAfterTop();
     OpenElementEntry& top = TopEntry();
-    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) &&
-        (e.TopRecord.Flags & kModelSequence)) {
+    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) && (e.TopRecord.Flags & kModelSequence)) {
       state = kStateBlocked;
       return;
     }
@@ -322,8 +321,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     const int last = int(e.TopRecord.TokenCount) - 1;
     const bool internal = IsInternalElement(top.Element);
     if (AllTokenBitsClear(top.TokenSet)) {
-      const bool mayPass = top.TokenIndex != last &&
-                           (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
+      const bool mayPass = top.TokenIndex != last && (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
       if (!mayPass) {
         if (!internal) return (!(flags & kModelMayBeEmpty) && !ParentTokenUsed()) ? kStateBlocked : kStateComplete;
         // An empty nested group: leave it and look at its parent.
@@ -336,8 +334,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     if (flags & kModelChoice)
       complete = CurrentTokenUsed(e.Depth);
     else if (flags & kModelSequence)
-      complete = top.TokenIndex == last &&
-                 (CurrentTokenUsed(e.Depth) || TokenOptional(e.CurrentToken));
+      complete = top.TokenIndex == last && (CurrentTokenUsed(e.Depth) || TokenOptional(e.CurrentToken));
     else if (flags & kModelAllOf)
       complete = !HasUnusedToken(e.Depth, 0, full);
     if (!complete) return kStateAdvancing;
@@ -408,8 +405,8 @@ bool RestartGroupInPlace(std::uint8_t& state) {
   if (!record || record->OccurrenceCount != 0 || group.OccurrenceSet.Size != 0) return false;
   BitSetHandle place;
   if (!FindBitSetPlace(BitSetFamily::Token, depth, (record->TokenCount + 7u) / 8, place) ||
-      place.Pool != group.TokenSet.Pool || place.Offset != group.TokenSet.Offset ||
-      place.Size != group.TokenSet.Size || !TokenSetBytes(group.TokenSet))
+      place.Pool != group.TokenSet.Pool || place.Offset != group.TokenSet.Offset || place.Size != group.TokenSet.Size ||
+      !TokenSetBytes(group.TokenSet))
     return false;
 
   JournalStateSnapshot();

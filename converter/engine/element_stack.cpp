@@ -25,8 +25,7 @@ std::uint8_t RefuseOpen(ConversionSession& e) {
 // Where a cleared set of `size` bytes goes for the entry at `index` when its
 // pool is already made, so that placing it there cannot fail: its handle and
 // bytes, or false.
-bool FindLivePlace(BitSetFamily family, int index, std::uint32_t size, BitSetHandle& place,
-                   std::uint8_t*& bytes) {
+bool FindLivePlace(BitSetFamily family, int index, std::uint32_t size, BitSetHandle& place, std::uint8_t*& bytes) {
   if (!FindBitSetPlace(family, index, size, place)) return false;
   bytes = BitSetBytes(family, place);
   return bytes != nullptr;
@@ -53,14 +52,12 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
   std::uint8_t* occurrenceBytes = nullptr;
   if (!special) {
     const LgcElementRecord* record = LgcElement(id);
-    if (!record || !FindLivePlace(BitSetFamily::Token, depth, BytesFor(record->TokenCount),
-                                  tokenPlace, tokenBytes))
+    if (!record || !FindLivePlace(BitSetFamily::Token, depth, BytesFor(record->TokenCount), tokenPlace, tokenBytes))
       return false;
     records.TokenSetSize = tokenPlace.Size;
     if (record->OccurrenceCount != 0) {
       const std::uint32_t size = BytesFor(record->OccurrenceCount);
-      if (!FindLivePlace(BitSetFamily::Occurrence, depth, size, occurrencePlace, occurrenceBytes))
-        return false;
+      if (!FindLivePlace(BitSetFamily::Occurrence, depth, size, occurrencePlace, occurrenceBytes)) return false;
       records.OccurrenceSetSize = std::uint16_t(size);
     }
   }
@@ -127,8 +124,7 @@ void LoadTopElementRecord() {
   int i = depth;
   while (i > 0 && IsSpecialElementId(e->Stack[i].Element)) --i;
   const OpenElementEntry& entry = e->Stack[i];
-  const LgcElementRecord* record =
-      IsSpecialElementId(entry.Element) ? nullptr : LgcElement(entry.Element);
+  const LgcElementRecord* record = IsSpecialElementId(entry.Element) ? nullptr : LgcElement(entry.Element);
   e->TopRecord = record ? *record : LgcElementRecord{};
   e->CurrentToken = ContentToken{};
   if (record && entry.TokenIndex < record->TokenCount) {
@@ -280,8 +276,7 @@ void MarkOccurrence(std::uint16_t id) {
   // entries equal to the id lie just below the first entry above it: a
   // backward scan from the end would pass the larger ones and stop at the
   // first smaller one, and marks just these, last first.
-  const std::size_t above =
-      std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
+  const std::size_t above = std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
   for (std::size_t p = above; p > 0 && id == list[p - 1]; --p) {
     if (SetOccurrenceBit(enclosing.OccurrenceSet, std::uint32_t(p - 1))) {
       e->Stack[e->Depth].Flags |= kEntryFirstOccurrence;

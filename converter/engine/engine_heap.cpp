@@ -4,9 +4,7 @@
 
 namespace sg2prs {
 
-void* EngineAllocate(std::size_t bytes) {
-  return ConversionHeap ? ConversionHeap->Allocate(bytes) : nullptr;
-}
+void* EngineAllocate(std::size_t bytes) { return ConversionHeap ? ConversionHeap->Allocate(bytes) : nullptr; }
 
 void* EngineReallocate(void* block, std::size_t bytes) {
   return ConversionHeap ? ConversionHeap->Reallocate(block, bytes) : nullptr;

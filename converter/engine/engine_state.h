@@ -44,7 +44,7 @@ struct ConversionSession {
   LgcDescriptor* Descriptor;
   StreamBuffer* Journal;
   OpenElementEntry Stack[kStackEntries];
-  std::uint8_t* TokenPools[kPoolCount];       // 2000-byte pools, made on first use
+  std::uint8_t* TokenPools[kPoolCount];  // 2000-byte pools, made on first use
   std::uint8_t* OccurrencePools[kPoolCount];
   std::int32_t Top;  // index of the top entry of Stack
   LgcElementRecord TopRecord;

@@ -101,8 +101,7 @@ void WrappedWord(std::uint8_t code, std::uint16_t operand) {
 }
 
 template <class Out>
-[[gnu::always_inline]] inline void SavedIndexChange(Out& out, std::uint8_t oldIndex,
-                                                    std::uint8_t newIndex) {
+[[gnu::always_inline]] inline void SavedIndexChange(Out& out, std::uint8_t oldIndex, std::uint8_t newIndex) {
   out.Byte(kCodeSavedIndex);
   out.Byte(oldIndex);
   out.Byte(newIndex);
@@ -126,9 +125,8 @@ std::uint8_t RecordFlags(const ConversionSession& e, const OpenElementEntry& ent
 // 167 and 168 give the size as a byte (a token set has at most 32 bytes),
 // 131 as a word.
 template <class Out>
-[[gnu::always_inline]] inline void SetContents(Out& out, std::uint8_t code,
-                                               const std::uint8_t* bytes, std::uint16_t size,
-                                               bool wordSize) {
+[[gnu::always_inline]] inline void SetContents(Out& out, std::uint8_t code, const std::uint8_t* bytes,
+                                               std::uint16_t size, bool wordSize) {
   out.Byte(code);
   wordSize ? out.Word(size) : out.Byte(std::uint8_t(size));
   out.Bytes(bytes, size);
@@ -142,8 +140,7 @@ void SetContents(std::uint8_t code, BitSetFamily family, const BitSetHandle& h, 
 }
 
 template <class Out>
-[[gnu::always_inline]] inline void ElementPopped(Out& out, const ConversionSession& e,
-                                                 const OpenElementEntry& entry) {
+[[gnu::always_inline]] inline void ElementPopped(Out& out, const ConversionSession& e, const OpenElementEntry& entry) {
   out.Byte(kCodeElementPopped);
   out.Word(entry.Element);
   out.Byte(RecordFlags(e, entry));
@@ -163,21 +160,13 @@ template <class Out>
 // 161 with the entry's element and flags, or the start code of its pseudo
 // element.
 template <class Out>
-[[gnu::always_inline]] inline void ElementStart(Out& out, const ConversionSession& e,
-                                                const OpenElementEntry& top) {
+[[gnu::always_inline]] inline void ElementStart(Out& out, const ConversionSession& e, const OpenElementEntry& top) {
   switch (top.Element) {
     case kPcdataAlias:
-    case kPcdataElement:
-      out.Byte(kCodePcdataStart);
-      return;
-    case kCharacterContentA:
-      out.Byte(kCodeContentAStart);
-      return;
-    case kCharacterContentB:
-      out.Byte(kCodeContentBStart);
-      return;
-    default:
-      break;
+    case kPcdataElement: out.Byte(kCodePcdataStart); return;
+    case kCharacterContentA: out.Byte(kCodeContentAStart); return;
+    case kCharacterContentB: out.Byte(kCodeContentBStart); return;
+    default: break;
   }
   out.Byte(kCodeElementStart);
   out.Word(top.Element);
@@ -223,12 +212,8 @@ void JournalOccurrenceBit(std::uint32_t p) {
   Write([&](auto& out) { OccurrenceBit(out, p); });
 }
 
-void JournalTokenSetContents(const BitSetHandle& h) {
-  SetContents(kCodeTokenSet, BitSetFamily::Token, h, false);
-}
-void JournalTokenSetCleared(const BitSetHandle& h) {
-  SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false);
-}
+void JournalTokenSetContents(const BitSetHandle& h) { SetContents(kCodeTokenSet, BitSetFamily::Token, h, false); }
+void JournalTokenSetCleared(const BitSetHandle& h) { SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false); }
 
 void JournalOccurrenceSetContents(const BitSetHandle& h) {
   if (h.Size != 0) SetContents(kCodeOccurrenceSet, BitSetFamily::Occurrence, h, true);
@@ -263,8 +248,8 @@ void JournalElementPop() {
   // The 178 ... 179 bracket steps the rewind back onto the popped entry to
   // restore its contents, and down again.
   const std::uint8_t* tokens = BitSetBytes(BitSetFamily::Token, popped.TokenSet);
-  const bool occurrences = popped.Element != kAnyElement && !IsSpecialElementId(popped.Element) &&
-                           popped.OccurrenceSet.Size != 0;
+  const bool occurrences =
+      popped.Element != kAnyElement && !IsSpecialElementId(popped.Element) && popped.OccurrenceSet.Size != 0;
   const std::uint8_t* occurrenceBytes =
       occurrences ? BitSetBytes(BitSetFamily::Occurrence, popped.OccurrenceSet) : nullptr;
   Write([&](auto& out) {
@@ -272,8 +257,7 @@ void JournalElementPop() {
     out.Byte(kCodeDepthUp);
     Wrapped(out, kCodePoppedTokenIndex, popped.TokenIndex);
     SetContents(out, kCodeTokenSet, tokens, popped.TokenSet.Size, false);
-    if (occurrences)
-      SetContents(out, kCodeOccurrenceSet, occurrenceBytes, popped.OccurrenceSet.Size, true);
+    if (occurrences) SetContents(out, kCodeOccurrenceSet, occurrenceBytes, popped.OccurrenceSet.Size, true);
     SavedIndexChange(out, popped.SavedIndex, popped.SavedIndex);
     out.Byte(kCodeDepthDown);
     ElementPopped(out, *e, popped);

@@ -45,9 +45,7 @@ class Undo {
   bool Opens(std::uint8_t code) { return Byte() == code; }
 
   OpenElementEntry* Top() { return At(e_.Depth); }
-  OpenElementEntry* At(int index) {
-    return index >= 0 && index < kStackEntries ? &e_.Stack[index] : nullptr;
-  }
+  OpenElementEntry* At(int index) { return index >= 0 && index < kStackEntries ? &e_.Stack[index] : nullptr; }
 
   bool Record(std::uint8_t code);
 
@@ -100,8 +98,7 @@ bool Undo<Kind>::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize
     if (n == 0) {
       // Only an entry without a record has an empty set.
       *handle = BitSetHandle{};
-    } else if ((family == BitSetFamily::Token ? AllocTokenBitset(n) : AllocOccurrenceBitset(n)) ==
-               0) {
+    } else if ((family == BitSetFamily::Token ? AllocTokenBitset(n) : AllocOccurrenceBitset(n)) == 0) {
       bytes = BitSetBytes(family, *handle);
     }
   }
@@ -135,11 +132,8 @@ bool Undo<Kind>::Record(std::uint8_t code) {
       std::uint32_t p = Word() + 256u;
       return Opens(code) && OccurrenceBit(p);
     }
-    case kCodeOccurrenceSet:
-      return SetRecord(code, BitSetFamily::Occurrence, true);
-    case kCodeOccurrenceSetSize:
-      Word();
-      return Opens(code);
+    case kCodeOccurrenceSet: return SetRecord(code, BitSetFamily::Occurrence, true);
+    case kCodeOccurrenceSetSize: Word(); return Opens(code);
     case kCodeElementStart:
       Byte();
       Word();
@@ -180,13 +174,11 @@ bool Undo<Kind>::Record(std::uint8_t code) {
     }
     case kCodeTokenIndexUp:
     case kCodeTokenIndexDown:
-      if (top)
-        top->TokenIndex = std::uint8_t(top->TokenIndex + (code == kCodeTokenIndexUp ? -1 : 1));
+      if (top) top->TokenIndex = std::uint8_t(top->TokenIndex + (code == kCodeTokenIndexUp ? -1 : 1));
       LoadTopElementRecord();
       return true;
     case kCodeTokenSet:
-    case kCodeTokenSetCleared:
-      return SetRecord(code, BitSetFamily::Token, false);
+    case kCodeTokenSetCleared: return SetRecord(code, BitSetFamily::Token, false);
     case kCodeTagAfterTag:
     case kCodeTagAfterData:
       --e_.TagCount;
@@ -196,18 +188,13 @@ bool Undo<Kind>::Record(std::uint8_t code) {
     case kCodeDataAfterData:
       e_.DataSeen = std::uint16_t((e_.DataSeen & ~1u) | (code == kCodeDataAfterData));
       return true;
-    case kCodeLevelUp:
-      return Level(-1);
-    case kCodeLevelDown:
-      return Level(+1);
-    case kCodeDepthUp:
-      return Depth(-1);
-    case kCodeDepthDown:
-      return Depth(+1);
+    case kCodeLevelUp: return Level(-1);
+    case kCodeLevelDown: return Level(+1);
+    case kCodeDepthUp: return Depth(-1);
+    case kCodeDepthDown: return Depth(+1);
     case kCodePcdataStart:
     case kCodeContentAStart:
-    case kCodeContentBStart:
-      return true;
+    case kCodeContentBStart: return true;
     case kCodePcdataPopped:
     case kCodeContentAPopped:
     case kCodeContentBPopped: {
@@ -226,8 +213,7 @@ bool Undo<Kind>::Record(std::uint8_t code) {
       LoadTopElementRecord();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -13,8 +13,7 @@ constexpr std::uint32_t kTableStep = 64;
 
 }  // namespace
 
-void SegmentedArrayInit(SegmentedArray& array, std::uint32_t elementSize,
-                        std::uint32_t blockBytes) {
+void SegmentedArrayInit(SegmentedArray& array, std::uint32_t elementSize, std::uint32_t blockBytes) {
   if (elementSize == 0) elementSize = 1;
   array.Blocks = nullptr;
   array.BlockBytes = blockBytes > elementSize ? blockBytes : elementSize;
@@ -60,8 +59,7 @@ bool SegmentedArrayAppend(SegmentedArray& array, const void* source) {
 
 std::uint8_t* SegmentedArrayAt(const SegmentedArray& array, std::uint32_t index) {
   if (index >= array.Count || !array.Blocks) return nullptr;
-  return array.Blocks[index / array.PerBlock] +
-         std::size_t(array.ElementSize) * (index % array.PerBlock);
+  return array.Blocks[index / array.PerBlock] + std::size_t(array.ElementSize) * (index % array.PerBlock);
 }
 
 bool SegmentedArrayGet(const SegmentedArray& array, std::uint32_t index, void* destination) {

@@ -8,10 +8,10 @@
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/journal.h"
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
-#include "converter/engine/journal.h"
 
 namespace sg2prs {
 
@@ -362,9 +362,9 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
     case kDecideOpen:
     case kDecideContentB:
     case kDecideContentA: {
-      std::uint16_t element = decision == kDecideContentB                              ? kCharacterContentB
+      std::uint16_t element = decision == kDecideContentB                           ? kCharacterContentB
                               : decision == kDecideContentA && id == kPcdataElement ? kCharacterContentA
-                                                                                     : id;
+                                                                                    : id;
       EndTag();
       UnmarkCurrentToken();
       OpenForTag(element);
@@ -392,9 +392,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
       MarkMappedTop();
       return;
     }
-    default:
-      EndTag();
-      return;
+    default: EndTag(); return;
   }
 }
 

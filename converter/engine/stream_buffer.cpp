@@ -250,8 +250,7 @@ void SetLowStackFloor(StreamBuffer& buffer, std::uint64_t floor) {
 }
 
 std::uint64_t HighStackLength(const StreamBuffer& buffer) {
-  return std::uint64_t(buffer.HighSpillCount) * buffer.BlockSize +
-         (buffer.DataSize - buffer.HighTop);
+  return std::uint64_t(buffer.HighSpillCount) * buffer.BlockSize + (buffer.DataSize - buffer.HighTop);
 }
 
 std::uint8_t LowStackByteAt(const StreamBuffer& buffer, std::uint64_t position) {

@@ -28,10 +28,10 @@ struct HighSpillNode {
 };
 
 struct StreamBuffer {
-  std::uint32_t DataSize;   // bytes in the data area behind the header
-  std::uint32_t LowTop;     // offset of the next free byte of the low stack
-  std::uint32_t HighTop;    // offset of the last byte pushed on the high stack; DataSize when empty
-  SegmentedArray LowSpill;  // spilled low blocks, oldest first, one element per block
+  std::uint32_t DataSize;        // bytes in the data area behind the header
+  std::uint32_t LowTop;          // offset of the next free byte of the low stack
+  std::uint32_t HighTop;         // offset of the last byte pushed on the high stack; DataSize when empty
+  SegmentedArray LowSpill;       // spilled low blocks, oldest first, one element per block
   HighSpillNode* HighSpillHead;  // spilled high blocks, most recent first
   HighSpillNode* HighSpillTail;
   std::uint32_t HighSpillCount;
@@ -110,8 +110,7 @@ bool PushHighWord(std::uint16_t w);
 // Bytes on the low stack, spilled and dropped blocks included: a position
 // on the low stack is its length when the byte there was pushed.
 inline std::uint64_t LowStackLength(const StreamBuffer& buffer) {
-  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize +
-         buffer.LowTop;
+  return buffer.LowDropped + std::uint64_t(buffer.LowSpill.Count) * buffer.BlockSize + buffer.LowTop;
 }
 
 // A low pop that must first bring a spilled block back, or finds the stack

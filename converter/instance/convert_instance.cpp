@@ -30,8 +30,7 @@ bool StepIsText = false;
 // One piece of the instance, begun by the byte c.
 Status RunStep(std::uint8_t c) {
   switch (c) {
-    case '&':
-      return HandleReference();
+    case '&': return HandleReference();
     case '/':
       if (ShortTag) {
         const std::uint16_t element = Sink->TopMarkedOutputElement();
@@ -42,10 +41,8 @@ Status RunStep(std::uint8_t c) {
         return SendElementEvent(element, ElementEvent::End);
       }
       break;
-    case '<':
-      return HandleMarkup();
-    default:
-      break;
+    case '<': return HandleMarkup();
+    default: break;
   }
   StepIsText = true;
   const Status status = WriteTextChar(c);
@@ -59,8 +56,7 @@ Status RunStep(std::uint8_t c) {
 // table model have then lost part of what they hold.
 bool EndsScan(Status status) {
   return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
-         status == kWorkLimitPassed ||
-         (status == kOutOfMemory && (TableReading.Pass != kNoTablePass || StepSentEvent));
+         status == kWorkLimitPassed || (status == kOutOfMemory && (TableReading.Pass != kNoTablePass || StepSentEvent));
 }
 
 Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }

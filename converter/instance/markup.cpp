@@ -21,9 +21,7 @@ bool InCharacterContent() {
          Sink->InDeclaredCharacterContent();
 }
 
-bool IsRealElement(std::uint16_t element) {
-  return element >= Lgc->FirstRealElement && element < LgcElementCount();
-}
+bool IsRealElement(std::uint16_t element) { return element >= Lgc->FirstRealElement && element < LgcElementCount(); }
 
 // "</" then a name, or "</>" with SHORTTAG.
 Status HandleEndTagMarkup() {
@@ -65,16 +63,11 @@ Status HandleMarkup() {
   if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
   if (InCharacterContent() && byte != '/') return kNotMarkup;
   switch (byte) {
-    case '!':
-      return HandleMarkupDeclaration();
-    case '/':
-      return HandleEndTagMarkup();
-    case '>':
-      return ShortTag ? HandleEmptyStartTag() : kNotMarkup;
-    case '?':
-      return CopyProcessingInstruction();
-    default:
-      break;
+    case '!': return HandleMarkupDeclaration();
+    case '/': return HandleEndTagMarkup();
+    case '>': return ShortTag ? HandleEmptyStartTag() : kNotMarkup;
+    case '?': return CopyProcessingInstruction();
+    default: break;
   }
   UnreadInputByte();
   char name[kMaxNameLength + 1];

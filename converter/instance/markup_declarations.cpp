@@ -33,13 +33,13 @@ Status CopyComment() {
       case State::InComment:
         if (byte == '-') state = State::OneDash;
         break;
-      case State::OneDash:
-        state = byte == '-' ? State::Closed : State::InComment;
-        break;
+      case State::OneDash: state = byte == '-' ? State::Closed : State::InComment; break;
       case State::Closed:
         if (byte == '>') return kOk;
-        if (byte == '-') state = State::OpeningDash;
-        else if (!IsWhiteSpace(byte)) return kMarkupSyntax;
+        if (byte == '-')
+          state = State::OpeningDash;
+        else if (!IsWhiteSpace(byte))
+          return kMarkupSyntax;
         break;
       case State::OpeningDash:
         if (byte != '-') return kMarkupSyntax;

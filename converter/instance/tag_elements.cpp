@@ -41,8 +41,7 @@ bool FindTagElement(std::uint16_t& element, const char* name) {
   if (length > kLongestRemembered) return FindElementIndex(element, name);
 
   TagAnswer& answer = Answers[(hash ^ hash >> 16) % kAnswerSlots];
-  if (answer.Used && answer.Hint == element && answer.Length == length &&
-      std::memcmp(answer.Name, name, length) == 0) {
+  if (answer.Used && answer.Hint == element && answer.Length == length && std::memcmp(answer.Name, name, length) == 0) {
     element = answer.Element;
     return answer.Found;
   }

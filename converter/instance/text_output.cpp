@@ -43,10 +43,8 @@ bool IsPlainDataByte(std::uint8_t byte) {
     case '<':
     case '/':
     case '\r':
-    case '\n':
-      return false;
-    default:
-      return byte == ' ' || (Lgc->CharClasses[byte] & kAnyClassMask) != 0;
+    case '\n': return false;
+    default: return byte == ' ' || (Lgc->CharClasses[byte] & kAnyClassMask) != 0;
   }
 }
 
@@ -73,8 +71,7 @@ StoreKinds Kinds;
 
 const StoreKind* CurrentStoreKinds() {
   if (!Kinds.Made) {
-    for (int byte = 0; byte < 256; ++byte)
-      Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
+    for (int byte = 0; byte < 256; ++byte) Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
     Kinds.Made = true;
   }
   return Kinds.Kinds;
@@ -109,8 +106,7 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
     }
   }
   if (Instance.TextContext == kNoTextContext) {
-    if (const Status status = SendElementEvent(kPcdataContext, ElementEvent::Data); status != kOk)
-      return status;
+    if (const Status status = SendElementEvent(kPcdataContext, ElementEvent::Data); status != kOk) return status;
   }
   if (byte == '<' || byte == '>') {
     if (const Status status = PutMarkupChar(byte); status != kOk) return status;

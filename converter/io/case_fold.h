@@ -39,8 +39,7 @@ inline std::uint8_t FoldCase(std::uint8_t byte) { return kCaseFold[byte]; }
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(static_cast<std::uint8_t>(a[i])) != FoldCase(static_cast<std::uint8_t>(b[i])))
-      return false;
+    if (FoldCase(static_cast<std::uint8_t>(a[i])) != FoldCase(static_cast<std::uint8_t>(b[i]))) return false;
   return true;
 }
 

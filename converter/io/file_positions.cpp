@@ -8,8 +8,8 @@
 namespace sg2prs {
 
 std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
-  const bool documentIsCurrent = Io.SourceTop && Io.Sources[Io.SourceTop].Kind == kFileSource &&
-                                 Io.Sources[Io.SourceTop].Handle == file;
+  const bool documentIsCurrent =
+      Io.SourceTop && Io.Sources[Io.SourceTop].Kind == kFileSource && Io.Sources[Io.SourceTop].Handle == file;
   if (documentIsCurrent) {
     position = TellInput();
     return kOk;
@@ -41,8 +41,7 @@ std::uint32_t SeekFile(platform::FileHandle file, std::int64_t position) {
   const std::int64_t size = platform::FileSize(file);
   if (size >= 0 && position > size) position = size;
   if (position < 0) position = 0;
-  if (platform::SeekFile(file, position, platform::SeekFrom::Start).Error != platform::kNoError)
-    return kShortWrite;
+  if (platform::SeekFile(file, position, platform::SeekFrom::Start).Error != platform::kNoError) return kShortWrite;
   if (file == Io.OutputHandle) Io.OutputOffset = position;
   if (file == Io.InputHandle) Io.InCount = Io.InIndex = 0;
   for (int i = 1; i <= Io.SourceTop; ++i) {

@@ -11,8 +11,12 @@ uint32_t U16At(std::span<const uint8_t> b, size_t at) { return uint32_t(b[at] | 
 uint32_t Unit(int number, uint16_t version) {
   switch (number) {
     case kLgcElements: return uint32_t(ElementRecordSize(version));
-    case kLgcContentTokens: case kClassEntries: return 3;
-    case kLgcInclusions: case kLgcExclusions: case 15: case kLgcOccurrences: return 2;
+    case kLgcContentTokens:
+    case kClassEntries: return 3;
+    case kLgcInclusions:
+    case kLgcExclusions:
+    case 15:
+    case kLgcOccurrences: return 2;
     case kLgcAttributes: return uint32_t(kAttributeRecordSize);
     case kLgcEntities: return uint32_t(EntityRecordSize(version));
     case 13: return uint32_t(kSection13RecordSize);
@@ -29,11 +33,9 @@ size_t ExtentHeadSize(int number, uint16_t count) {
   return 0;
 }
 
-std::optional<uint32_t> BodyExtent(int number, uint16_t count, uint16_t version,
-                                   std::span<const uint8_t> head) {
+std::optional<uint32_t> BodyExtent(int number, uint16_t count, uint16_t version, std::span<const uint8_t> head) {
   switch (number) {
-    case kQuantities:
-      return uint32_t(kQuantityCount * 2);
+    case kQuantities: return uint32_t(kQuantityCount * 2);
     case kHighClasses:
     case kIgnoredWords:
       if (count != kHighClassesCount) return std::nullopt;
@@ -51,8 +53,7 @@ std::optional<uint32_t> BodyExtent(int number, uint16_t count, uint16_t version,
       if (length < 4) return std::nullopt;
       return length;
     }
-    default:
-      return uint32_t(count) * Unit(number, version);
+    default: return uint32_t(count) * Unit(number, version);
   }
 }
 

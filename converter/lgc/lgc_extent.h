@@ -17,7 +17,6 @@ size_t ExtentHeadSize(int number, uint16_t count);
 // section's fixed size: 17 and 18 need count 128, 23 count 1, 26 count
 // 4 + a + b, 27 (count not 0) a body length of at least 4. `head` holds the
 // ExtentHeadSize leading bytes of the body.
-std::optional<uint32_t> BodyExtent(int number, uint16_t count, uint16_t version,
-                                   std::span<const uint8_t> head);
+std::optional<uint32_t> BodyExtent(int number, uint16_t count, uint16_t version, std::span<const uint8_t> head);
 
 }  // namespace sg2prs::lgc

@@ -16,8 +16,8 @@ inline constexpr uint8_t kMagic[4] = {0xFF, 'Q', 'T', 'B'};
 inline constexpr size_t kProductOffset = 8;
 inline constexpr uint8_t kProduct = 0x21;
 inline constexpr size_t kFileTypeOffset = 9;
-inline constexpr uint8_t kFileType = 11;           // an LGC file of this converter
-inline constexpr uint8_t kForeignFileType = 10;    // another word processor's LGC file
+inline constexpr uint8_t kFileType = 11;         // an LGC file of this converter
+inline constexpr uint8_t kForeignFileType = 10;  // another word processor's LGC file
 inline constexpr size_t kMajorOffset = 10, kMinorOffset = 11;
 inline constexpr size_t kWorkAreaSizeOffset = 20, kModelFlagsOffset = 22;
 inline constexpr uint16_t kModelFlagsMask = 0x6B;
@@ -28,9 +28,7 @@ inline constexpr size_t kSectionHeaderSize = 3;  // u8 number, u16 count
 inline constexpr uint16_t kVersionWithOccurrences = 0x200;
 inline constexpr uint16_t kVersionWithLongEntities = 0x700;
 
-inline constexpr size_t ElementRecordSize(uint16_t version) {
-  return version < kVersionWithOccurrences ? 19 : 23;
-}
+inline constexpr size_t ElementRecordSize(uint16_t version) { return version < kVersionWithOccurrences ? 19 : 23; }
 inline constexpr size_t EntityRecordSize(uint16_t version) {
   return version < kVersionWithOccurrences ? 6 : version < kVersionWithLongEntities ? 12 : 14;
 }

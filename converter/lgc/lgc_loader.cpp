@@ -24,8 +24,7 @@ uint16_t U16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
 
 // The magic, product and file type of the header's first bytes.
 uint16_t CheckHeaderBytes(const uint8_t* h) {
-  if (!std::equal(std::begin(kMagic), std::end(kMagic), h) || h[kProductOffset] != kProduct)
-    return kLgcNotLgcFile;
+  if (!std::equal(std::begin(kMagic), std::end(kMagic), h) || h[kProductOffset] != kProduct) return kLgcNotLgcFile;
   if (h[kFileTypeOffset] == kForeignFileType) return kLgcForeignFile;
   if (h[kFileTypeOffset] != kFileType) return kLgcNotLgcFile;
   return kLgcLoaded;
@@ -42,8 +41,7 @@ uint16_t ReadSectionHeader(LgcFileReader& file, int position, uint16_t& count) {
 
 // Reads the leading bytes that the body's extent depends on, then checks the
 // extent against the count and the file. `rest` is what remains of the body.
-uint16_t ReadBodyExtent(LgcFileReader& file, int number, uint16_t count, uint16_t version,
-                        uint32_t& rest) {
+uint16_t ReadBodyExtent(LgcFileReader& file, int number, uint16_t count, uint16_t version, uint32_t& rest) {
   uint8_t head[4];
   const size_t headSize = ExtentHeadSize(number, count);
   if (uint16_t code = file.Read(head, headSize)) return code;
@@ -165,8 +163,7 @@ void FreeLgcDescriptor(LgcDescriptor* d) {
 void ShowLgcError(const char* path, uint16_t code) {
   if (code < kLgcCannotOpen || code > kLgcForeignFile) return;
   const std::string_view shown = path ? path : "";
-  platform::ShowMessage(platform::LoadText(kLgcErrorCaption),
-                        platform::FormatText(platform::LoadText(code), {shown}),
+  platform::ShowMessage(platform::LoadText(kLgcErrorCaption), platform::FormatText(platform::LoadText(code), {shown}),
                         platform::MessageIcon::Stop);
 }
 

@@ -29,8 +29,7 @@ void ShowLgcError(const char* path, std::uint16_t code);
 // The steps of the two walks over an open file.
 std::uint16_t CheckLgcHeader(lgc::LgcFileReader& file, std::uint16_t& version);
 std::uint16_t ReadLgcHeader(lgc::LgcFileReader& file, LgcDescriptor& descriptor);
-std::uint16_t SkipLgcSection(lgc::LgcFileReader& file, int number, std::uint16_t count,
-                             std::uint16_t version);
+std::uint16_t SkipLgcSection(lgc::LgcFileReader& file, int number, std::uint16_t count, std::uint16_t version);
 bool PrepareLgcSection(LgcDescriptor& descriptor, int number, std::uint16_t count);
 
 }  // namespace sg2prs

@@ -40,8 +40,7 @@ std::uint32_t CountDefaultKind(std::uint16_t element, std::uint8_t kind) {
 bool FindElementIndex(std::uint16_t& element, const char* name) {
   const std::string_view wanted = NameOf(name);
   const std::uint16_t count = LgcElementCount();
-  if (element < count && !IsInternalElement(element) && SameNameFolded(wanted, ElementName(element)))
-    return true;
+  if (element < count && !IsInternalElement(element) && SameNameFolded(wanted, ElementName(element))) return true;
   // The index holds, for each folded name, the lowest id from the first real
   // element on: what the scan below would stop at.
   if (Lgc && HasElementNameIndex(*Lgc, FirstReal(), count)) {

@@ -133,8 +133,7 @@ uint16_t Section15(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
 
 // The class words of the bytes 128 to 255.
 uint16_t HighClasses(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
-  return ReadRecords(file, d.CharClasses + 128, 128, 2,
-                     [](const uint8_t* b, uint16_t& word) { word = U16(b); });
+  return ReadRecords(file, d.CharClasses + 128, 128, 2, [](const uint8_t* b, uint16_t& word) { word = U16(b); });
 }
 
 uint16_t ClassEntries(LgcFileReader& file, LgcDescriptor& d, uint32_t) {
@@ -200,18 +199,25 @@ const SectionReader kSectionReaders[28] = {
 
 bool SectionIsStored(int number) {
   switch (number) {
-    case kHighClasses: case kIgnoredWords: case kClassEntries: case kFeatures: case kValueEntries:
-    case 25: case kSizedPair: case kSizedTail:
-      return false;
-    default:
-      return true;
+    case kHighClasses:
+    case kIgnoredWords:
+    case kClassEntries:
+    case kFeatures:
+    case kValueEntries:
+    case 25:
+    case kSizedPair:
+    case kSizedTail: return false;
+    default: return true;
   }
 }
 
 size_t StoredRecordSize(int number) {
   switch (number) {
-    case kQuantities: case kLgcInclusions: case kLgcExclusions: case 15: case kLgcOccurrences:
-      return sizeof(uint16_t);
+    case kQuantities:
+    case kLgcInclusions:
+    case kLgcExclusions:
+    case 15:
+    case kLgcOccurrences: return sizeof(uint16_t);
     case kLgcElements: return sizeof(LgcElementRecord);
     case kLgcContentTokens: return sizeof(ContentToken);
     case kLgcAttributes: return sizeof(LgcAttributeRecord);

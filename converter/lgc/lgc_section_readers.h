@@ -13,8 +13,7 @@ namespace sg2prs::lgc {
 // `rest` is the body's length less the leading bytes already read into
 // `head` (sections 26 and 27). Result: 0, 302 (the file ended) or 303 (a
 // read failed, or section 24 after values in section 15).
-using SectionReader = std::uint16_t (*)(LgcFileReader& file, LgcDescriptor& descriptor,
-                                        std::uint32_t rest);
+using SectionReader = std::uint16_t (*)(LgcFileReader& file, LgcDescriptor& descriptor, std::uint32_t rest);
 
 extern const SectionReader kSectionReaders[28];
 

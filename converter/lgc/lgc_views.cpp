@@ -62,7 +62,8 @@ std::string_view EntityText(std::uint16_t entity) {
   if (!e) return {};
   const std::uint32_t size = CountOf(kLgcEntityTexts);
   std::uint32_t end = size;
-  if (entity + 1u < CountOf(kLgcEntities)) end = Record<LgcEntityRecord>(kLgcEntities, std::uint16_t(entity + 1))->TextOffset;
+  if (entity + 1u < CountOf(kLgcEntities))
+    end = Record<LgcEntityRecord>(kLgcEntities, std::uint16_t(entity + 1))->TextOffset;
   if (e->TextOffset >= end || end > size) return {};
   return std::string_view(static_cast<const char*>(SectionOf(kLgcEntityTexts)->Data) + e->TextOffset,
                           end - e->TextOffset);

@@ -7,9 +7,7 @@
 
 namespace sg2prs {
 
-inline std::uint16_t LoadU16(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
+inline std::uint16_t LoadU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
 inline std::uint32_t LoadU32(const std::uint8_t* at) {
   return LoadU16(at) | static_cast<std::uint32_t>(LoadU16(at + 2)) << 16;
 }

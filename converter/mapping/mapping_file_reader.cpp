@@ -1,10 +1,10 @@
 #include "converter/mapping/mapping_file_reader.h"
 
-#include "converter/mapping/mapping_head.h"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "converter/mapping/mapping_head.h"
 
 namespace sg2prs {
 namespace {
@@ -49,8 +49,7 @@ MappingStatus MappingFileReader::Open(const char* path) {
 
   std::uint8_t prefix[kPrefixSize];
   if (fileLength_ < kPrefixSize || !ReadAt(0, prefix, kPrefixSize)) return kMappingBadFile;
-  if (DecodeRecords(kPrefixLayout, prefix, 1, &prefix_, sizeof prefix_) != kMappingOk)
-    return kMappingBadFile;
+  if (DecodeRecords(kPrefixLayout, prefix, 1, &prefix_, sizeof prefix_) != kMappingOk) return kMappingBadFile;
   if (const MappingStatus status = CheckMappingPrefix(prefix_); status != kMappingOk) return status;
 
   // A seek past the end succeeds on Linux, so the directory is checked
@@ -131,8 +130,8 @@ MappingStatus MappingFileReader::CheckLocations() const {
 }
 
 template <class T>
-MappingStatus MappingFileReader::LoadRecords(Table<T>& table, const TableLocation& location,
-                                             std::size_t count, const RecordLayout& layout) {
+MappingStatus MappingFileReader::LoadRecords(Table<T>& table, const TableLocation& location, std::size_t count,
+                                             const RecordLayout& layout) {
   if (location.Size == 0 || count == 0) return kMappingOk;
   auto* scratch = static_cast<std::uint8_t*>(heap_->Allocate(location.Size));
   if (!scratch) return kMappingNoMemory;
@@ -142,10 +141,11 @@ MappingStatus MappingFileReader::LoadRecords(Table<T>& table, const TableLocatio
   } else if (T* records = heap_->New<T>(count); !records) {
     status = kMappingNoMemory;
   } else {
-    status = DecodeRecords(layout, std::span<const std::uint8_t>(scratch, location.Size),
-                           std::span<T>(records, count));
-    if (status == kMappingOk) table = {records, count};
-    else heap_->Free(records);
+    status = DecodeRecords(layout, std::span<const std::uint8_t>(scratch, location.Size), std::span<T>(records, count));
+    if (status == kMappingOk)
+      table = {records, count};
+    else
+      heap_->Free(records);
   }
   heap_->Free(scratch);
   return status;
@@ -197,16 +197,13 @@ MappingStatus MappingFileReader::LoadAll() {
   const MappingDirectory& d = directory_;
   MappingStatus status = LoadRecords(kind13_, d.Kind13, d.Kind13.Count, kKind13Layout);
   if (status == kMappingOk)
-    status = LoadRecords(elementClasses_, d.ElementClasses, d.ElementClasses.Size / kClassRecordSize,
-                         kClassLayout);
-  if (status == kMappingOk && elementClasses_.Count != 0 &&
-      elementClasses_.Data[0].Element > elementClasses_.Count - 1)
+    status = LoadRecords(elementClasses_, d.ElementClasses, d.ElementClasses.Size / kClassRecordSize, kClassLayout);
+  if (status == kMappingOk && elementClasses_.Count != 0 && elementClasses_.Data[0].Element > elementClasses_.Count - 1)
     status = kMappingBadFile;
   if (status == kMappingOk) status = LoadRecords(ruleIndex_, d.RuleIndex, d.RuleIndex.Count, kRuleIndexLayout);
   if (status == kMappingOk) status = LoadRecords(firstRules_, d.FirstRules, d.FirstRules.Count, kRuleLayout);
   if (status == kMappingOk) status = LoadRecords(thirdRules_, d.ThirdRules, d.ThirdRules.Count, kRuleLayout);
-  if (status == kMappingOk)
-    status = LoadRecords(contextSteps_, d.ContextSteps, d.ContextSteps.Count, kStepLayout);
+  if (status == kMappingOk) status = LoadRecords(contextSteps_, d.ContextSteps, d.ContextSteps.Count, kStepLayout);
   if (status == kMappingOk) status = LoadRecords(secondRules_, d.SecondRules, d.SecondRules.Count, kRuleLayout);
   if (status == kMappingOk)
     status = LoadRecords(conditions_, d.AttributeConditions, d.AttributeConditions.Count, kConditionLayout);
@@ -245,11 +242,10 @@ MappingStatus MappingFileReader::CheckReferences() const {
 MappingStatus MappingFileReader::CheckGroups() {
   for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_})
     for (const MappingRule& rule : rules->View())
-      for (GroupRef group : {GroupRef{rule.StartGroupOffset, rule.StartGroupSize},
-                             GroupRef{rule.EndGroupOffset, rule.EndGroupSize}})
+      for (GroupRef group :
+           {GroupRef{rule.StartGroupOffset, rule.StartGroupSize}, GroupRef{rule.EndGroupOffset, rule.EndGroupSize}})
         if (group.Size != 0)
-          if (MappingStatus status = CheckGroup(group.Offset, group.Size); status != kMappingOk)
-            return status;
+          if (MappingStatus status = CheckGroup(group.Offset, group.Size); status != kMappingOk) return status;
   if (packetDirectory_.Count != 0) {
     const PacketGroupEntry& root = packetDirectory_.Data[0];
     if (root.Present != 0 && root.Size != 0) return CheckGroup(root.Offset, root.Size);
@@ -282,17 +278,18 @@ MappingStatus MappingFileReader::ListRuleGroups() {
   std::size_t count = 0;
   for (const Table<MappingRule>* rules : {&firstRules_, &secondRules_, &thirdRules_})
     for (const MappingRule& rule : rules->View())
-      for (GroupRef group : {GroupRef{rule.StartGroupOffset, rule.StartGroupSize},
-                             GroupRef{rule.EndGroupOffset, rule.EndGroupSize}})
+      for (GroupRef group :
+           {GroupRef{rule.StartGroupOffset, rule.StartGroupSize}, GroupRef{rule.EndGroupOffset, rule.EndGroupSize}})
         if (group.Size != 0) groups[count++] = {PacketBase() + group.Offset, group.Size, 0, 0, nullptr};
   auto before = [](const DecodedGroup& a, const DecodedGroup& b) {
     return a.Offset != b.Offset ? a.Offset < b.Offset : a.Size < b.Size;
   };
   std::sort(groups, groups + count, before);
-  count = static_cast<std::size_t>(
-      std::unique(groups, groups + count,
-                  [](const DecodedGroup& a, const DecodedGroup& b) { return a.Offset == b.Offset && a.Size == b.Size; }) -
-      groups);
+  count = static_cast<std::size_t>(std::unique(groups, groups + count,
+                                               [](const DecodedGroup& a, const DecodedGroup& b) {
+                                                 return a.Offset == b.Offset && a.Size == b.Size;
+                                               }) -
+                                   groups);
   ruleGroups_ = {groups, count};
   return kMappingOk;
 }
@@ -378,8 +375,8 @@ MappingStatus MappingFileReader::PacketDirEntry(std::uint16_t index, PacketGroup
   return kMappingOk;
 }
 
-MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint64_t offset,
-                                                 std::uint16_t& size, PacketGroup*& group) {
+MappingStatus MappingFileReader::LoadPacketGroup(platform::Heap& heap, std::uint64_t offset, std::uint16_t& size,
+                                                 PacketGroup*& group) {
   const MappingStatus status = LoadGroup(heap, FindRuleGroup(offset, size), offset, size, group);
   if (status == kMappingNoMemory) memoryRefused_ = true;
   return status;
@@ -405,8 +402,7 @@ MappingStatus MappingFileReader::LoadRuleGroup(platform::Heap& heap, std::uint32
 MappingStatus MappingFileReader::LoadGroup(platform::Heap& heap, DecodedGroup* kept, std::uint64_t offset,
                                            std::uint16_t& size, PacketGroup*& group) {
   group = nullptr;
-  if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset)
-    return kMappingBadFile;
+  if (!heap_ || !file_.IsValid() || offset > fileLength_ || size > fileLength_ - offset) return kMappingBadFile;
   // A copy of the whole block, trailing zeros included, is byte for byte
   // what decoding the same raw bytes again would give.
   if (kept && kept->Block) {

@@ -75,8 +75,7 @@ class MappingFileReader {
   // one zero-filled block of `heap`, which the caller owns; `size` becomes
   // its length. A group that a rule names is decoded once: later loads of it
   // get a copy of that first decoding.
-  MappingStatus LoadPacketGroup(platform::Heap& heap, std::uint64_t offset, std::uint16_t& size,
-                                PacketGroup*& group);
+  MappingStatus LoadPacketGroup(platform::Heap& heap, std::uint64_t offset, std::uint16_t& size, PacketGroup*& group);
 
   // The groups the rules name, each known by a slot: the matcher looks a
   // rule's groups up once, when its session is set up, rather than at every
@@ -141,9 +140,7 @@ class MappingFileReader {
     std::size_t Count = 0;
     std::span<const T> View() const { return {Data, Count}; }
   };
-  static NameListView Names(const Table<std::uint8_t>& table) {
-    return NameListView(table.Data, table.Count);
-  }
+  static NameListView Names(const Table<std::uint8_t>& table) { return NameListView(table.Data, table.Count); }
 
   MappingStatus Open(const char* path);
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count);

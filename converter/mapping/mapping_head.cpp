@@ -14,8 +14,7 @@ constexpr std::uint8_t kProduct = 0x21;
 constexpr std::uint8_t kHighestMajorVersion = 2;
 
 bool ReadAt(platform::FileHandle file, std::uint64_t offset, void* buffer, std::size_t count) {
-  if (platform::SeekFile(file, static_cast<std::int64_t>(offset), platform::SeekFrom::Start).Offset < 0)
-    return false;
+  if (platform::SeekFile(file, static_cast<std::int64_t>(offset), platform::SeekFrom::Start).Offset < 0) return false;
   const platform::Transfer read = platform::ReadFile(file, buffer, count);
   return read.Error == platform::kNoError && read.Count == count;
 }
@@ -39,10 +38,10 @@ class Measure {
     MappingDirectory d{};
     if (DecodeRecords(kDirectoryLayout, raw, 1, &d, sizeof d) != kMappingOk) return kMappingBadFile;
 
-    for (const TableLocation* table : {&d.RuleIndex, &d.ElementNames, &d.FirstRules, &d.ContextSteps,
-                                       &d.SecondRules, &d.AttributeConditions, &d.AttributeNames, &d.ValueNames,
-                                       &d.ConditionValues, &d.ThirdRules, &d.PacketDirectory, &d.Kind10,
-                                       &d.Kind13, &d.Kind11, &d.ElementClasses})
+    for (const TableLocation* table :
+         {&d.RuleIndex, &d.ElementNames, &d.FirstRules, &d.ContextSteps, &d.SecondRules, &d.AttributeConditions,
+          &d.AttributeNames, &d.ValueNames, &d.ConditionValues, &d.ThirdRules, &d.PacketDirectory, &d.Kind10, &d.Kind13,
+          &d.Kind11, &d.ElementClasses})
       Reach(data_ + table->Offset + table->Size);
     packets_ = data_ + d.PacketArea;
     Reach(packets_);

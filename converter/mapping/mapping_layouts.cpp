@@ -14,27 +14,21 @@ namespace {
   RecordField { type, raw, static_cast<std::uint32_t>(offsetof(Struct, member)), count }
 
 constexpr RecordField kPrefixFields[] = {
-    ARRAY(kFieldU8Array, 0, MappingFilePrefix, Magic, 4),
-    FIELD(kFieldU32, 4, MappingFilePrefix, DataOffset),
-    FIELD(kFieldU8, 8, MappingFilePrefix, Product),
-    FIELD(kFieldU8, 9, MappingFilePrefix, FileType),
-    FIELD(kFieldU8, 10, MappingFilePrefix, MajorVersion),
-    FIELD(kFieldU8, 11, MappingFilePrefix, MinorVersion),
-    FIELD(kFieldU16, 12, MappingFilePrefix, Unused12),
-    FIELD(kFieldU16, 14, MappingFilePrefix, Unused14),
-    FIELD(kFieldU8, 16, MappingFilePrefix, Unused16),
-    FIELD(kFieldU8, 17, MappingFilePrefix, Unused17),
+    ARRAY(kFieldU8Array, 0, MappingFilePrefix, Magic, 4), FIELD(kFieldU32, 4, MappingFilePrefix, DataOffset),
+    FIELD(kFieldU8, 8, MappingFilePrefix, Product),       FIELD(kFieldU8, 9, MappingFilePrefix, FileType),
+    FIELD(kFieldU8, 10, MappingFilePrefix, MajorVersion), FIELD(kFieldU8, 11, MappingFilePrefix, MinorVersion),
+    FIELD(kFieldU16, 12, MappingFilePrefix, Unused12),    FIELD(kFieldU16, 14, MappingFilePrefix, Unused14),
+    FIELD(kFieldU8, 16, MappingFilePrefix, Unused16),     FIELD(kFieldU8, 17, MappingFilePrefix, Unused17),
 };
 
 // `member` names a field of the directory, which cannot stand in parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define COUNTED(raw, member)                              \
-  FIELD(kFieldU32, (raw), MappingDirectory, member.Offset), \
-  FIELD(kFieldU16, (raw) + 4, MappingDirectory, member.Size), \
-  FIELD(kFieldU16, (raw) + 6, MappingDirectory, member.Count)
-#define UNCOUNTED(raw, member)                            \
-  FIELD(kFieldU32, (raw), MappingDirectory, member.Offset), \
-  FIELD(kFieldU16, (raw) + 4, MappingDirectory, member.Size)
+#define COUNTED(raw, member)                                      \
+  FIELD(kFieldU32, (raw), MappingDirectory, member.Offset),       \
+      FIELD(kFieldU16, (raw) + 4, MappingDirectory, member.Size), \
+      FIELD(kFieldU16, (raw) + 6, MappingDirectory, member.Count)
+#define UNCOUNTED(raw, member) \
+  FIELD(kFieldU32, (raw), MappingDirectory, member.Offset), FIELD(kFieldU16, (raw) + 4, MappingDirectory, member.Size)
 // NOLINTEND(bugprone-macro-parentheses)
 
 constexpr RecordField kDirectoryFields[] = {
@@ -66,16 +60,11 @@ constexpr RecordField kRuleIndexFields[] = {
 };
 
 constexpr RecordField kRuleFields[] = {
-    FIELD(kFieldU16, 0, MappingRule, StepCount),
-    FIELD(kFieldU16, 2, MappingRule, FirstStep),
-    FIELD(kFieldU16, 4, MappingRule, RuleTag),
-    FIELD(kFieldU16, 6, MappingRule, Unused6),
-    FIELD(kFieldU16, 8, MappingRule, StartGroupSize),
-    FIELD(kFieldU32, 10, MappingRule, StartGroupOffset),
-    FIELD(kFieldU16, 14, MappingRule, Unused14),
-    FIELD(kFieldU16, 16, MappingRule, EndGroupSize),
-    FIELD(kFieldU32, 18, MappingRule, EndGroupOffset),
-    FIELD(kFieldU8, 22, MappingRule, Qualifier),
+    FIELD(kFieldU16, 0, MappingRule, StepCount),       FIELD(kFieldU16, 2, MappingRule, FirstStep),
+    FIELD(kFieldU16, 4, MappingRule, RuleTag),         FIELD(kFieldU16, 6, MappingRule, Unused6),
+    FIELD(kFieldU16, 8, MappingRule, StartGroupSize),  FIELD(kFieldU32, 10, MappingRule, StartGroupOffset),
+    FIELD(kFieldU16, 14, MappingRule, Unused14),       FIELD(kFieldU16, 16, MappingRule, EndGroupSize),
+    FIELD(kFieldU32, 18, MappingRule, EndGroupOffset), FIELD(kFieldU8, 22, MappingRule, Qualifier),
     FIELD(kFieldU8, 23, MappingRule, Unused23),
 };
 
@@ -86,10 +75,8 @@ constexpr RecordField kStepFields[] = {
 };
 
 constexpr RecordField kConditionFields[] = {
-    FIELD(kFieldU16, 0, AttributeCondition, Attribute),
-    FIELD(kFieldU16, 2, AttributeCondition, Unused2),
-    FIELD(kFieldU16, 4, AttributeCondition, ValueRef),
-    FIELD(kFieldU8, 6, AttributeCondition, MatchMode),
+    FIELD(kFieldU16, 0, AttributeCondition, Attribute),     FIELD(kFieldU16, 2, AttributeCondition, Unused2),
+    FIELD(kFieldU16, 4, AttributeCondition, ValueRef),      FIELD(kFieldU8, 6, AttributeCondition, MatchMode),
     FIELD(kFieldU8, 7, AttributeCondition, ConditionFlags),
 };
 
@@ -135,8 +122,8 @@ const RecordLayout kPacketEntryLayout{10, kPacketEntryFields};
 const RecordLayout kClassLayout{4, kClassFields};
 const RecordLayout kKind13Layout{210, kKind13Fields};
 
-MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uint8_t> raw,
-                            std::size_t count, void* out, std::size_t recordSize) {
+MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uint8_t> raw, std::size_t count, void* out,
+                            std::size_t recordSize) {
   if (count > raw.size() / layout.RawSize) return kMappingBadFile;
   assert(layout.Fields.size() <= kMostFields);
   std::array<FieldItem, kMostFields> items{};
@@ -146,8 +133,8 @@ MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uin
       const RecordField& field = layout.Fields[f];
       items[f] = {field.Type, field.RawOffset, record + field.MemberOffset, field.Count};
     }
-    MappingStatus status = UnpackFields(raw.subspan(i * layout.RawSize, layout.RawSize),
-                                        std::span(items.data(), layout.Fields.size()));
+    MappingStatus status =
+        UnpackFields(raw.subspan(i * layout.RawSize, layout.RawSize), std::span(items.data(), layout.Fields.size()));
     if (status != kMappingOk) return status;
   }
   return kMappingOk;

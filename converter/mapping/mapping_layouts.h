@@ -23,25 +23,24 @@ struct RecordLayout {
   std::span<const RecordField> Fields;
 };
 
-extern const RecordLayout kPrefixLayout;      // MappingFilePrefix, 18 bytes
-extern const RecordLayout kDirectoryLayout;   // MappingDirectory, 122 bytes
-extern const RecordLayout kRuleIndexLayout;   // kind 3, 14 bytes
-extern const RecordLayout kRuleLayout;        // kind 4, 24 bytes
-extern const RecordLayout kStepLayout;        // kind 5, 6 bytes
-extern const RecordLayout kConditionLayout;   // kind 6, 8 bytes
-extern const RecordLayout kValueLayout;       // kind 7, 4 bytes
-extern const RecordLayout kPacketEntryLayout; // kind 8, 10 bytes
-extern const RecordLayout kClassLayout;       // kind 12, 4 bytes
-extern const RecordLayout kKind13Layout;      // kind 13, 210 bytes
+extern const RecordLayout kPrefixLayout;       // MappingFilePrefix, 18 bytes
+extern const RecordLayout kDirectoryLayout;    // MappingDirectory, 122 bytes
+extern const RecordLayout kRuleIndexLayout;    // kind 3, 14 bytes
+extern const RecordLayout kRuleLayout;         // kind 4, 24 bytes
+extern const RecordLayout kStepLayout;         // kind 5, 6 bytes
+extern const RecordLayout kConditionLayout;    // kind 6, 8 bytes
+extern const RecordLayout kValueLayout;        // kind 7, 4 bytes
+extern const RecordLayout kPacketEntryLayout;  // kind 8, 10 bytes
+extern const RecordLayout kClassLayout;        // kind 12, 4 bytes
+extern const RecordLayout kKind13Layout;       // kind 13, 210 bytes
 
 // Decodes `out.size()` records packed back to back at the start of `raw`
 // into `out`. kMappingBadFile when `raw` is too short for them.
-MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uint8_t> raw,
-                            std::size_t count, void* out, std::size_t recordSize);
+MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uint8_t> raw, std::size_t count, void* out,
+                            std::size_t recordSize);
 
 template <class Record>
-MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uint8_t> raw,
-                            std::span<Record> out) {
+MappingStatus DecodeRecords(const RecordLayout& layout, std::span<const std::uint8_t> raw, std::span<Record> out) {
   return DecodeRecords(layout, raw, out.size(), out.data(), sizeof(Record));
 }
 

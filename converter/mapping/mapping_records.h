@@ -12,7 +12,7 @@ inline constexpr std::size_t kPrefixSize = 18;
 inline constexpr std::size_t kDirectorySize = 122;
 
 struct MappingFilePrefix {
-  std::uint8_t Magic[4];  // 0xFF "QTB"
+  std::uint8_t Magic[4];     // 0xFF "QTB"
   std::uint32_t DataOffset;  // where the directory starts
   std::uint8_t Product;      // 0x21
   std::uint8_t FileType;     // 13 or 15
@@ -91,8 +91,8 @@ struct ContextStep {
 struct AttributeCondition {
   std::uint16_t Attribute;  // id in the attribute name list
   std::uint16_t Unused2;
-  std::uint16_t ValueRef;   // index in the condition values
-  std::uint8_t MatchMode;   // 1: with case
+  std::uint16_t ValueRef;       // index in the condition values
+  std::uint8_t MatchMode;       // 1: with case
   std::uint8_t ConditionFlags;  // 0x02: also holds for an attribute without a value
 };
 
@@ -106,8 +106,8 @@ struct ConditionValue {
 struct PacketGroupEntry {
   std::uint16_t Unused0;
   std::uint16_t Present;
-  std::uint16_t Size;     // raw size of the group
-  std::uint32_t Offset;   // relative to the packet area
+  std::uint16_t Size;    // raw size of the group
+  std::uint32_t Offset;  // relative to the packet area
 };
 
 // Kind 12; the table's first record is a header whose Element is the number

@@ -202,8 +202,7 @@ std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
   }
   if (taken == 0) {
     if (SessionCount == UINT16_MAX) return kMappingBadFile;
-    if (SessionCount + 1u >= TableRecords &&
-        !GrowSessionTable(std::max<std::uint32_t>(4, 2 * (SessionCount + 1u)))) {
+    if (SessionCount + 1u >= TableRecords && !GrowSessionTable(std::max<std::uint32_t>(4, 2 * (SessionCount + 1u)))) {
       if (SessionCount == 0) DestroySessionTable();
       return kMappingBadFile;
     }

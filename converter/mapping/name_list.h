@@ -55,7 +55,7 @@ class NameListView {
     void Advance();
 
     const NameListView* list_ = nullptr;
-    std::size_t next_ = 0;       // offset of the next entry
+    std::size_t next_ = 0;         // offset of the next entry
     std::uint32_t remaining_ = 0;  // stated entries not yet visited
     NameEntry entry_;
     bool done_ = true;

@@ -9,9 +9,9 @@
 namespace sg2prs {
 
 // Offsets inside a packet, raw and decoded alike.
-inline constexpr std::uint32_t kPacketCode = 0;     // u16
-inline constexpr std::uint32_t kPacketLength = 2;   // u16: distance to the next packet
-inline constexpr std::uint32_t kPacketFlags = 4;    // u8, copied
+inline constexpr std::uint32_t kPacketCode = 0;    // u16
+inline constexpr std::uint32_t kPacketLength = 2;  // u16: distance to the next packet
+inline constexpr std::uint32_t kPacketFlags = 4;   // u8, copied
 inline constexpr std::uint32_t kRawPacketHeader = 5;
 
 // One field: a FieldType (scalar or array) and its offsets.
@@ -36,7 +36,7 @@ struct PacketEntries {
 };
 
 struct PacketLayout {
-  const PacketLayout* Base;  // fields decoded first ("as 261, then ..."), or null
+  const PacketLayout* Base;   // fields decoded first ("as 261, then ..."), or null
   std::uint16_t DecodedSize;  // without the variable part
   std::span<const PacketField> Fields;
   PacketEntries Entries;
@@ -53,7 +53,7 @@ std::uint32_t FixedRawExtent(const PacketLayout& layout);
 // A packet's sizes with its variable part; `packet` holds at least the
 // fixed extent.
 struct PacketShape {
-  std::uint32_t RawExtent;    // end of its last raw field
+  std::uint32_t RawExtent;  // end of its last raw field
   std::uint32_t DecodedSize;
   std::uint32_t EntryCount;
 };

@@ -43,8 +43,8 @@ void AddItems(std::span<const PacketField> fields, std::uint8_t* out, std::uint3
     items[used++] = {field.Type, rawBase + field.RawOffset, out + field.DecodedOffset, field.Count};
 }
 
-MappingStatus DecodePacket(std::span<const std::uint8_t> packet, const PacketLayout& layout,
-                           const PacketShape& shape, std::uint8_t* out) {
+MappingStatus DecodePacket(std::span<const std::uint8_t> packet, const PacketLayout& layout, const PacketShape& shape,
+                           std::uint8_t* out) {
   StoreU16(out + kPacketCode, LoadU16(packet.data() + kPacketCode));
   StoreU16(out + kPacketLength, static_cast<std::uint16_t>(shape.DecodedSize));
   out[kPacketFlags] = packet[kPacketFlags];
@@ -64,18 +64,17 @@ MappingStatus DecodePacket(std::span<const std::uint8_t> packet, const PacketLay
 
 }  // namespace
 
-MappingStatus SizePacketGroup(std::span<const std::uint8_t> raw, std::uint16_t& packetCount,
-                              std::uint32_t& total) {
+MappingStatus SizePacketGroup(std::span<const std::uint8_t> raw, std::uint16_t& packetCount, std::uint32_t& total) {
   packetCount = 0;
   total = 0;
   std::uint32_t count = 0, sum = 0;
-  MappingStatus status = WalkPackets(raw, [&](std::span<const std::uint8_t>, const PacketLayout* layout,
-                                              const PacketShape& shape) {
-    if (!layout) return kMappingOk;
-    ++count;
-    sum += shape.DecodedSize;
-    return sum > kLargestDecodedGroup ? kMappingBadFile : kMappingOk;
-  });
+  MappingStatus status =
+      WalkPackets(raw, [&](std::span<const std::uint8_t>, const PacketLayout* layout, const PacketShape& shape) {
+        if (!layout) return kMappingOk;
+        ++count;
+        sum += shape.DecodedSize;
+        return sum > kLargestDecodedGroup ? kMappingBadFile : kMappingOk;
+      });
   if (status != kMappingOk) return status;
   packetCount = static_cast<std::uint16_t>(count - 1);  // not the head
   total = sum;
@@ -87,16 +86,16 @@ MappingStatus DecodePacketGroup(std::span<const std::uint8_t> raw, std::span<std
   decodedLength = 0;
   std::size_t end = 0;
   std::uint32_t count = 0;
-  MappingStatus status = WalkPackets(raw, [&](std::span<const std::uint8_t> packet,
-                                              const PacketLayout* layout, const PacketShape& shape) {
-    if (!layout) return kMappingOk;
-    if (shape.DecodedSize > block.size() - end || end + shape.DecodedSize > kLargestDecodedGroup)
-      return kMappingBadFile;
-    MappingStatus decoded = DecodePacket(packet, *layout, shape, block.data() + end);
-    ++count;
-    end += shape.DecodedSize;
-    return decoded;
-  });
+  MappingStatus status =
+      WalkPackets(raw, [&](std::span<const std::uint8_t> packet, const PacketLayout* layout, const PacketShape& shape) {
+        if (!layout) return kMappingOk;
+        if (shape.DecodedSize > block.size() - end || end + shape.DecodedSize > kLargestDecodedGroup)
+          return kMappingBadFile;
+        MappingStatus decoded = DecodePacket(packet, *layout, shape, block.data() + end);
+        ++count;
+        end += shape.DecodedSize;
+        return decoded;
+      });
   if (status != kMappingOk) return status;
   StoreU16(block.data() + kHeadPacketCount, static_cast<std::uint16_t>(count - 1));
   StoreU16(block.data() + kHeadByteLength, static_cast<std::uint16_t>(end));

@@ -25,8 +25,7 @@ inline constexpr std::uint32_t kLargestDecodedGroup = 0xFFFF;
 // least its code's extent and lies inside `raw`. Then `packetCount` is the
 // number of packets after the head that decode and `total` the decoded
 // size, at most kLargestDecodedGroup. Bytes after the packets are ignored.
-MappingStatus SizePacketGroup(std::span<const std::uint8_t> raw, std::uint16_t& packetCount,
-                              std::uint32_t& total);
+MappingStatus SizePacketGroup(std::span<const std::uint8_t> raw, std::uint16_t& packetCount, std::uint32_t& total);
 
 // The decoding pass into `block`, zero-filled and as long as the sizing pass
 // said; every packet is checked against it again. Sets the head's packet

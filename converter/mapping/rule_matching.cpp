@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint16_t kAttributeValueCode = 277;
 constexpr std::uint16_t kInstanceCodeA = 344;
 constexpr std::uint16_t kInstanceCodeB = 345;
-constexpr std::uint32_t k277Levels = 8;    // u16: how many context entries up
+constexpr std::uint32_t k277Levels = 8;      // u16: how many context entries up
 constexpr std::uint32_t kInstanceSlot = 10;  // u16, filled here
 constexpr std::uint8_t kInheritMark = 0x08;
 constexpr std::uint8_t kInherited = 0x80;
@@ -53,8 +53,8 @@ bool TakesInstanceNumbers(const PacketGroup* group) {
 // EnsurePacketGroup for a rule's group. A group that takes no instance
 // numbers is the same for every entry, so once the reader has kept its
 // decoding the entry uses that in place of a copy (`shared` set).
-std::uint32_t EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset,
-                              std::uint16_t size, PacketGroup*& slot, std::uint16_t& flags, std::uint16_t shared) {
+std::uint32_t EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
+                              PacketGroup*& slot, std::uint16_t& flags, std::uint16_t shared) {
   if (size == 0 || slot) return kMappingOk;
   if (ref.Slot == MappingFileReader::kNoRuleGroup) return EnsurePacketGroup(reader, offset, size, slot);
   if (ref.Sharing == RuleGroupRef::kShared) {
@@ -105,8 +105,7 @@ class Matcher {
   std::uint16_t LookupValueId(std::string_view value, bool withCase) const;
 
   std::uint32_t BuildAttributeRequest(MatchOutput& out);
-  std::uint32_t RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first,
-                                      std::uint16_t count);
+  std::uint32_t RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count);
   std::uint32_t RequestPathAttributes(const MappingRule& rule);
   std::uint32_t AddConditionRequests(const ContextStep& step, std::uint16_t k);
   bool HasRequest(std::uint16_t level, std::uint16_t attribute) const;
@@ -176,8 +175,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   const MappingRule* rule = nullptr;
   // Its groups: two per rule, over the first, second and third tables.
   RuleGroupRef* groups = nullptr;
-  auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first,
-                   std::uint16_t count) {
+  auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first, std::uint16_t count) {
     const std::uint32_t status = MatchRuleTable(table, first, count, rule);
     if (rule) groups = session_.RuleGroups + 2 * (before + static_cast<std::size_t>(rule - table.data()));
     return status;
@@ -231,8 +229,8 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   return status;
 }
 
-std::uint32_t Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first,
-                                      std::uint16_t count, const MappingRule*& rule) const {
+std::uint32_t Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
+                                      const MappingRule*& rule) const {
   rule = nullptr;
   if (count == 0) return kNoRule;
   if (table.empty() || std::size_t{first} + count > table.size()) return kMappingBadFile;
@@ -262,8 +260,7 @@ bool Matcher::MatchContextPath(const MappingRule& rule, std::uint32_t& score) co
   for (std::uint32_t i = 0; i < n; ++i) {
     const ContextStep& step = steps[rule.FirstStep + i];
     if (context_.Entries[top_ - n + 1 + i].Element != step.Element) return false;
-    if (step.ConditionCount && !MatchConditions(step.Element, step.FirstCondition, step.ConditionCount))
-      return false;
+    if (step.ConditionCount && !MatchConditions(step.Element, step.FirstCondition, step.ConditionCount)) return false;
   }
   score = n;
   return true;
@@ -286,8 +283,7 @@ bool Matcher::MatchCondition(std::uint16_t element, const AttributeCondition& co
   const std::uint16_t expected = values[condition.ValueRef].Value;
   for (std::uint32_t i = 0; i < answers_->Count; ++i) {
     const AttributeRequest& request = answers_->Items[i];
-    if (request.RequestTop != top_ || request.Element != element || request.Attribute != condition.Attribute)
-      continue;
+    if (request.RequestTop != top_ || request.Element != element || request.Attribute != condition.Attribute) continue;
     const std::string_view value = request.Value ? request.Value : "";
     if ((condition.ConditionFlags & kConditionOrEmpty) && value.empty()) return true;
     const std::uint16_t id = LookupValueId(value, condition.MatchMode == kMatchWithCase);
@@ -326,8 +322,7 @@ std::uint32_t Matcher::BuildAttributeRequest(MatchOutput& out) {
 std::uint32_t Matcher::RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first,
                                              std::uint16_t count) {
   if (count == 0) return kMappingOk;
-  if (table.empty() || std::size_t{first} + count > table.size() || table[first].StepCount == 0)
-    return kMappingBadFile;
+  if (table.empty() || std::size_t{first} + count > table.size() || table[first].StepCount == 0) return kMappingBadFile;
   for (const MappingRule& rule : table.subspan(first, count)) {
     const std::uint32_t status = RequestPathAttributes(rule);
     if (status != kMappingOk && status != kNoRule) return status;
@@ -394,11 +389,11 @@ std::string_view Matcher::FindNameText(std::uint16_t attribute) const {
 
 std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out) {
   ContextEntry& e = Top();
-  std::uint32_t status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize,
-                                         e.StartGroup, e.EntryFlags, kStartShared);
+  std::uint32_t status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup,
+                                         e.EntryFlags, kStartShared);
   if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
-  const std::uint32_t end = EnsureRuleGroup(reader_, groups[1], rule.EndGroupOffset, rule.EndGroupSize,
-                                            e.EndGroup, e.EntryFlags, kEndShared);
+  const std::uint32_t end =
+      EnsureRuleGroup(reader_, groups[1], rule.EndGroupOffset, rule.EndGroupSize, e.EndGroup, e.EntryFlags, kEndShared);
   if (end == kMappingOk) e.EntryFlags &= ~kEndPending;
   if (status == kMappingOk) status = end;
   FillInstanceNumbers();
@@ -421,8 +416,7 @@ void Matcher::FillInstanceNumbers() {
         const bool within = levels <= top_;
         StoreU16(packet + kInstanceSlot, within ? static_cast<std::uint16_t>(top_ - levels + 1) : 0);
         if (levels) e.EntryFlags |= kReadsEnclosing;
-        if (start)
-          lastReachesBottom = !within || context_.Entries[top_ - levels].Element >= kFirstUnmappedId;
+        if (start) lastReachesBottom = !within || context_.Entries[top_ - levels].Element >= kFirstUnmappedId;
       } else if (code == kInstanceCodeA || code == kInstanceCodeB) {
         StoreU16(packet + kInstanceSlot, static_cast<std::uint16_t>(e.Instance));
       }
@@ -468,8 +462,8 @@ std::uint32_t Matcher::InheritEndPackets(MatchOutput& out) {
 // it is not one yet; `group` then points to it. A packet of another length
 // is put in its place in a rebuilt group; when that cannot be made, the
 // packet keeps its content.
-std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group,
-                                        PacketGroup*& owned, std::uint32_t offset) {
+std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
+                                        std::uint32_t offset) {
   const std::uint16_t code = PacketCodeAt(group, offset);
   std::int64_t found = -1;
   ForEachPacket(source, false, [&](std::uint32_t at) {
@@ -488,9 +482,8 @@ std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketG
   } else {
     const std::uint32_t total = GroupByteLength(owned);
     const std::uint32_t rebuilt = total - oldLength + newLength;
-    auto* block = rebuilt <= kLargestDecodedGroup
-                      ? static_cast<PacketGroup*>(ConversionHeap->Allocate(rebuilt))
-                      : nullptr;
+    auto* block =
+        rebuilt <= kLargestDecodedGroup ? static_cast<PacketGroup*>(ConversionHeap->Allocate(rebuilt)) : nullptr;
     if (block) {
       std::memcpy(block, owned, offset);
       std::memcpy(block + offset, replacement, newLength);
@@ -525,8 +518,7 @@ std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
   return status;
 }
 
-std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter,
-                              std::uint8_t* flags) {
+std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags) {
   *letter = 'd';
   *flags = 0;
   MappingSession* session = FindSession(handle);

@@ -44,8 +44,7 @@ std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
 
 // Letter 'd' and flags 0 unless the element class table has an entry for
 // the LGC element: 0 found (or no session), 10 no table or no entry.
-std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter,
-                              std::uint8_t* flags);
+std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags);
 
 // The mapping file's root group (packet group 0), or none: always 0 unless
 // the group cannot be loaded.

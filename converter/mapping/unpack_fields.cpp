@@ -22,11 +22,9 @@ struct TypeShape {
 
 constexpr TypeShape kShapes[] = {
     {0, 0, false, false},  // 0: end
-    {1, 1, false, false}, {2, 2, false, false}, {2, 2, false, false},
-    {4, 4, false, false}, {4, 4, false, false}, {3, 4, false, true},
-    {3, 4, false, false}, {1, 1, true, false},  {2, 2, true, false},
-    {2, 2, true, false},  {4, 4, true, false},  {4, 4, true, false},
-    {3, 4, true, true},   {3, 4, true, false},
+    {1, 1, false, false}, {2, 2, false, false}, {2, 2, false, false}, {4, 4, false, false}, {4, 4, false, false},
+    {3, 4, false, true},  {3, 4, false, false}, {1, 1, true, false},  {2, 2, true, false},  {2, 2, true, false},
+    {4, 4, true, false},  {4, 4, true, false},  {3, 4, true, true},   {3, 4, true, false},
 };
 
 std::uint32_t LoadU24(const std::uint8_t* at, bool extendSign) {
@@ -49,9 +47,7 @@ MappingStatus UnpackFields(std::span<const std::uint8_t> source, std::span<const
     auto* to = static_cast<std::uint8_t*>(item.Destination);
     for (std::uint64_t i = 0; i < count; ++i, from += shape.SourceWidth, to += shape.StoredWidth) {
       switch (shape.SourceWidth) {
-        case 1:
-          *to = *from;
-          break;
+        case 1: *to = *from; break;
         case 2: {
           std::uint16_t value = LoadU16(from);
           std::memcpy(to, &value, 2);

@@ -11,22 +11,22 @@
 namespace sg2prs {
 
 enum FieldType : std::uint32_t {
-  kFieldEnd = 0,              // ends the list
+  kFieldEnd = 0,  // ends the list
   kFieldU8 = 1,
   kFieldU16 = 2,
-  kFieldU16Alt = 3,           // behaves as kFieldU16
+  kFieldU16Alt = 3,  // behaves as kFieldU16
   kFieldU32 = 4,
-  kFieldU32Alt = 5,           // behaves as kFieldU32
-  kFieldI24 = 6,              // 3 bytes, sign-extended into 32 bits
-  kFieldU24 = 7,              // 3 bytes, zero-extended into 32 bits
+  kFieldU32Alt = 5,  // behaves as kFieldU32
+  kFieldI24 = 6,     // 3 bytes, sign-extended into 32 bits
+  kFieldU24 = 7,     // 3 bytes, zero-extended into 32 bits
   kFieldU8Array = 8,
   kFieldU16Array = 9,
   kFieldU16ArrayAlt = 10,
   kFieldU32Array = 11,
   kFieldU32ArrayAlt = 12,
-  kFieldI24Array = 13,        // each into a 32-bit slot
+  kFieldI24Array = 13,  // each into a 32-bit slot
   kFieldU24Array = 14,
-  kFieldSkip = 15,            // consumes its item, stores nothing
+  kFieldSkip = 15,  // consumes its item, stores nothing
 };
 
 // Where one field comes from and goes to. `Count` is read for the array

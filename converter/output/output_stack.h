@@ -28,7 +28,7 @@ struct WantedEntry {
 struct OutputEntry {
   std::uint16_t Element;  // 65535 free
   std::uint32_t TagNumber;
-  std::uint32_t Sequence;  // identifies the element instance to the rules
+  std::uint32_t Sequence;    // identifies the element instance to the rules
   std::uint32_t NetEnabled;  // its own start tag ended with "/" under SHORTTAG
   std::uint16_t SpanFlags;   // its parent's, and what its spans and rules add
   std::uint8_t Flags;        // kFirstOfItsKind
@@ -39,10 +39,10 @@ struct OutputEntry {
 };
 
 // Span flags.
-inline constexpr std::uint16_t kInBracketSpan = 2;   // "<$["
-inline constexpr std::uint16_t kInNSpan = 4;         // "<$N"
-inline constexpr std::uint16_t kInFSpan = 8;         // "<$F"
-inline constexpr std::uint16_t kInBangSpan = 16;     // "<$!"
+inline constexpr std::uint16_t kInBracketSpan = 2;  // "<$["
+inline constexpr std::uint16_t kInNSpan = 4;        // "<$N"
+inline constexpr std::uint16_t kInFSpan = 8;        // "<$F"
+inline constexpr std::uint16_t kInBangSpan = 16;    // "<$!"
 
 enum class OutputEvent : std::uint8_t { Start = 0, End = 1, Data = 2 };
 

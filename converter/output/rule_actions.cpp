@@ -97,32 +97,23 @@ void AnswerRequests(RequestList& requests) {
 
 }  // namespace
 
-std::uint8_t SelectRuleQualifier() {
-  return OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S';
-}
+std::uint8_t SelectRuleQualifier() { return OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S'; }
 
 void RunActionList(const PacketGroup* group, bool start) {
   if (!group || OutputTop < 0) return;
   ForEachPacket(group, false, [&](std::uint32_t offset) {
     const std::uint8_t* packet = group + offset;
     switch (PacketCodeAt(group, offset)) {
-      case kBreakCode:
-        PutOutputString("<R>");
-        break;
-      case kAttributeValueCode:
-        WriteAttributeValue(packet);
-        break;
+      case kBreakCode: PutOutputString("<R>"); break;
+      case kAttributeValueCode: WriteAttributeValue(packet); break;
       case kTaggedTextCode:
         if (packet[kTextKind] == kBracketSpan)
           WriteBracketSpan(PacketText(packet), start);
         else if (packet[kTextKind] == kParagraphTag)
           WriteParagraphTag(PacketText(packet), start);
         break;
-      case kLiteralCode:
-        PutText(PacketText(packet));
-        break;
-      default:
-        break;  // for the rule matcher, or carried and not acted on
+      case kLiteralCode: PutText(PacketText(packet)); break;
+      default: break;  // for the rule matcher, or carried and not acted on
     }
   });
 }

@@ -129,9 +129,9 @@ struct DeclarationKeyword {
   DeclarationParser Parser;
 };
 constexpr DeclarationKeyword kDeclarationKeywords[] = {
-    {"ELEMENT", ParseElementDeclaration},   {"ENTITY", ParseEntityDeclaration},
+    {"ELEMENT", ParseElementDeclaration},       {"ENTITY", ParseEntityDeclaration},
     {"ATTLIST", ParseAttributeListDeclaration}, {"SHORTREF", ParseShortRefDeclaration},
-    {"USEMAP", ParseUseMapDeclaration},     {"NOTATION", ParseNotationDeclaration},
+    {"USEMAP", ParseUseMapDeclaration},         {"NOTATION", ParseNotationDeclaration},
 };
 
 }  // namespace

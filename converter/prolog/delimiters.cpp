@@ -13,10 +13,9 @@ namespace sg2prs {
 namespace {
 
 constexpr std::uint32_t kClassOfMode[kModeCount] = {
-    kNoSeparators,          kDeclarationSeparators, kParameterSeparators, kNoSeparators, kBlanks,
-    kNoSeparators,          kDeclarationSeparators, kParameterSeparators, kDeclarationSeparators,
-    kTokenSeparators,       kNoSeparators,          kParameterSeparators, kNoSeparators, kNoSeparators,
-    kBlanks,
+    kNoSeparators, kDeclarationSeparators, kParameterSeparators, kNoSeparators,          kBlanks,
+    kNoSeparators, kDeclarationSeparators, kParameterSeparators, kDeclarationSeparators, kTokenSeparators,
+    kNoSeparators, kParameterSeparators,   kNoSeparators,        kNoSeparators,          kBlanks,
 };
 
 std::uint8_t RowAction(std::uint8_t row) {
@@ -41,21 +40,17 @@ bool NextIsNameStart(std::uint16_t mask = kNameStartMask) {
 bool CheckPasses(const RecognitionRow& row) {
   std::uint8_t ch;
   switch (row.Check) {
-    case kNameStartOrDigitFollows:
-      return NextIsNameStart(kNameStartMask | kDigit);
+    case kNameStartOrDigitFollows: return NextIsNameStart(kNameStartMask | kDigit);
     case kDeclarationFollows:
       return NextIsNameStart() || MatchDelimiterAhead(kCom) == kPrologOk || MatchDelimiterAhead(kDso) == kPrologOk ||
              MatchDelimiterAhead(kMdc) == kPrologOk;
     case kAnyFollows:
-    case kAnyFollowsInSubset:
-      return PeekEntityChar(ch) == kPrologOk;
-    case kNameStartFollows:
-      return NextIsNameStart();
+    case kAnyFollowsInSubset: return PeekEntityChar(ch) == kPrologOk;
+    case kNameStartFollows: return NextIsNameStart();
     case kNameStartFollowsOrPlainPercent:
       if (row.Code == kPero && Prolog->NoPeReferences == 1) return true;
       return NextIsNameStart();
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -100,9 +95,12 @@ void UndoRecognitionAction(std::uint8_t row) {
   const std::uint8_t action = RowAction(row);
   if (action == kNoAction || action == kRefuse) return;
   // Popped slots still hold their modes.
-  if (action == kPopMode) p.ModeDepth = static_cast<std::int16_t>(p.ModeDepth + 1);
-  else if (action == kPopTwoModes) p.ModeDepth = static_cast<std::int16_t>(p.ModeDepth + 2);
-  else p.ModeDepth = static_cast<std::int16_t>(p.ModeDepth - 1);
+  if (action == kPopMode)
+    p.ModeDepth = static_cast<std::int16_t>(p.ModeDepth + 1);
+  else if (action == kPopTwoModes)
+    p.ModeDepth = static_cast<std::int16_t>(p.ModeDepth + 2);
+  else
+    p.ModeDepth = static_cast<std::int16_t>(p.ModeDepth - 1);
   UpdateSeparatorClass();
 }
 

@@ -12,10 +12,10 @@
 
 namespace sg2prs {
 
-inline constexpr std::size_t kTokenSize = 247;        // 246 characters and a NUL
+inline constexpr std::size_t kTokenSize = 247;  // 246 characters and a NUL
 inline constexpr std::size_t kTokenLimit = kTokenSize - 1;
-inline constexpr std::size_t kLiteralLimit = 2048;    // characters kept of a literal
-inline constexpr std::size_t kBlockSize = 2048;       // bytes per block of the document
+inline constexpr std::size_t kLiteralLimit = 2048;  // characters kept of a literal
+inline constexpr std::size_t kBlockSize = 2048;     // bytes per block of the document
 inline constexpr int kModeSlots = 25;
 inline constexpr std::uint8_t kEntityCapacity = 18;
 
@@ -88,7 +88,7 @@ struct EntityStack {
   EntityStackEntry* Entries;  // Capacity + 1; entry 0 is an empty bottom, entry 1 the document
   std::uint8_t Capacity;
   std::uint8_t Depth;
-  std::uint8_t* Block;        // the one block buffer of the document
+  std::uint8_t* Block;  // the one block buffer of the document
 };
 
 struct SymbolNode;
@@ -97,7 +97,7 @@ struct PrologContext {
   PrologEntity DocumentEntity;
   PrologEntity ExternalSubset;  // only the identifiers of the document type declaration
   std::uint8_t HasInternalSubset;
-  std::uint32_t PrologEnd;      // just after the ">" that closes the DOCTYPE; 0 until then
+  std::uint32_t PrologEnd;  // just after the ">" that closes the DOCTYPE; 0 until then
   std::uint32_t Modes[kModeSlots];
   std::int16_t ModeDepth;
   std::uint32_t SeparatorClass;
@@ -107,8 +107,8 @@ struct PrologContext {
   char Token[kTokenSize];
   std::uint8_t LastRow;
   EntityStack* Entities;
-  char* Literal;                 // kLiteralLimit characters and a NUL
-  SymbolNode* Parameters;        // null while the SGML declaration is read
+  char* Literal;           // kLiteralLimit characters and a NUL
+  SymbolNode* Parameters;  // null while the SGML declaration is read
 };
 
 inline constexpr std::uint32_t kNothingRead = 0;

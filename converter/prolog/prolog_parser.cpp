@@ -17,7 +17,7 @@ struct SectionKeyword {
   SectionKind Kind;
 };
 constexpr SectionKeyword kSectionKeywords[] = {
-    {"IGNORE", kIgnoreSection},   {"CDATA", kCdataSection}, {"RCDATA", kRcdataSection},
+    {"IGNORE", kIgnoreSection},   {"CDATA", kCdataSection},  {"RCDATA", kRcdataSection},
     {"INCLUDE", kIncludeSection}, {"TEMP", kIncludeSection},
 };
 
@@ -85,8 +85,10 @@ PrologStatus ParseProlog() {
   }
   if (subsetPossible) {
     status = ExpectDelimiter(kDso);
-    if (status == kPrologOk) p.HasInternalSubset = 1;
-    else if (status != kAbsent) return status;
+    if (status == kPrologOk)
+      p.HasInternalSubset = 1;
+    else if (status != kAbsent)
+      return status;
   }
   if (p.HasInternalSubset) {
     status = ParseDeclarationSubset(false);

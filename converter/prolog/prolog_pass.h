@@ -49,8 +49,8 @@ struct PrologPassReport {
   std::vector<Parameter> Parameters;  // in name order
   int ModeDepth;                      // 0 when the pass was not opened
   int EntityDepth;
-  int DeclarationStatus;              // the SGML declaration's; -1 when the pass failed before it
-  int DeclarationModeDepth;           // the mode stack after a declaration that gave 0
+  int DeclarationStatus;     // the SGML declaration's; -1 when the pass failed before it
+  int DeclarationModeDepth;  // the mode stack after a declaration that gave 0
   std::uint32_t DeclarationTopMode;
   std::array<std::uint16_t, 256> Classes;  // the class words after the pass
 };

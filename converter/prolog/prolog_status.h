@@ -23,8 +23,7 @@ inline constexpr PrologStatus kNoExternalIdentifier = 6;
 }  // namespace sg2prs
 
 // Runs one step of a reader and returns its status when it is not 0.
-#define PROLOG_TRY(step)                                             \
-  do {                                                               \
-    if (const ::sg2prs::PrologStatus status_ = (step); status_ != 0) \
-      return status_;                                                \
+#define PROLOG_TRY(step)                                                             \
+  do {                                                                               \
+    if (const ::sg2prs::PrologStatus status_ = (step); status_ != 0) return status_; \
   } while (false)

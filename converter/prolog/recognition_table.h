@@ -13,15 +13,46 @@ namespace sg2prs {
 
 enum DelimiterCode : std::uint8_t {
   kNoDelimiter = 0,
-  kAnd, kCom, kCro, kDsc, kDso, kDtgc, kDtgo, kEngo, kEro, kEtago, kGrpc, kGrpo, kIngo, kLit, kLita,
-  kMdc, kMdo, kMinus, kMsdc, kMsdo, kNet, kOpt, kOr, kPero, kPic, kPio, kPlus, kRefc, kRep, kRni,
-  kSeq, kStago, kTagc, kVi,
+  kAnd,
+  kCom,
+  kCro,
+  kDsc,
+  kDso,
+  kDtgc,
+  kDtgo,
+  kEngo,
+  kEro,
+  kEtago,
+  kGrpc,
+  kGrpo,
+  kIngo,
+  kLit,
+  kLita,
+  kMdc,
+  kMdo,
+  kMinus,
+  kMsdc,
+  kMsdo,
+  kNet,
+  kOpt,
+  kOr,
+  kPero,
+  kPic,
+  kPio,
+  kPlus,
+  kRefc,
+  kRep,
+  kRni,
+  kSeq,
+  kStago,
+  kTagc,
+  kVi,
   kDelimiterCount
 };
 
 inline constexpr std::array<std::string_view, kDelimiterCount> kDelimiterStrings = {
-    "",   "&",  "--", "&#", "]", "[",  "]",  "[",  "-(", "&", "</", ")", "(",  "+(", "\"", "'", ">", "<!",
-    "-",  "]]>", "<![", "/", "?", "|", "%", ">", "<?", "+",  ";", "*",  "#", ",",  "<",  ">", "=",
+    "",  "&",   "--",  "&#", "]", "[", "]", "[", "-(", "&", "</", ")", "(", "+(", "\"", "'", ">", "<!",
+    "-", "]]>", "<![", "/",  "?", "|", "%", ">", "<?", "+", ";",  "*", "#", ",",  "<",  ">", "=",
 };
 
 enum RecognitionMode : std::uint8_t {
@@ -51,7 +82,7 @@ enum RecognitionCheck : std::uint8_t {
   kAnyFollows = 3,
   kAnyFollowsInSubset = 4,
   kNameStartFollows = 5,
-  kQuoteCheck = 6,          // none
+  kQuoteCheck = 6,  // none
   kNameStartFollowsOrPlainPercent = 7,
 };
 
@@ -212,8 +243,8 @@ constexpr bool RowsAreSortedWithinEachMode() {
 }
 
 static_assert(kRecognitionRows.size() == 89);
-static_assert(kModeBounds == std::array<std::uint8_t, kModeCount + 1>{0, 1, 9, 13, 14, 23, 28, 33, 37, 43, 58, 63,
-                                                                       78, 79, 81, 89});
+static_assert(kModeBounds ==
+              std::array<std::uint8_t, kModeCount + 1>{0, 1, 9, 13, 14, 23, 28, 33, 37, 43, 58, 63, 78, 79, 81, 89});
 static_assert(BoundsAreOrdered());
 static_assert(RowsAreInRange());
 static_assert(DelimitersFitTheReader());

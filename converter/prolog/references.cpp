@@ -54,8 +54,10 @@ PrologStatus ReadReferenceTarget(const PrologEntity*& entity) {
   if (Prolog->LastKind == kNameRead && Prolog->Parameters) {
     SymbolNode* node;
     const PrologStatus found = SymbolTableFind(Prolog->Parameters, Prolog->Token, &node, kFindOnly);
-    if (found == kPrologOk) entity = node->Entity;
-    else if (found != kAbsent) return found;
+    if (found == kPrologOk)
+      entity = node->Entity;
+    else if (found != kAbsent)
+      return found;
   }
   return EndReference();
 }
@@ -91,7 +93,8 @@ PrologStatus ReadCharReference(int& ch) {
   if (status != kPrologOk) return status;
   // A character without class, NUL among them, is left out of the literal.
   const std::uint32_t value = NumberValue(Prolog->Token);
-  if (value <= 255 && (value == 13 || value == 10 || value == 32 || (CharClass(static_cast<std::uint8_t>(value)) & kAnyClassMask)))
+  if (value <= 255 &&
+      (value == 13 || value == 10 || value == 32 || (CharClass(static_cast<std::uint8_t>(value)) & kAnyClassMask)))
     ch = static_cast<int>(value);
   return EndReference();
 }

@@ -19,8 +19,10 @@ PrologStatus SkipRepeatedly(Skippers... skippers) {
     bool any = false;
     for (PrologStatus (*skipper)() : {skippers...}) {
       const PrologStatus status = skipper();
-      if (status == kPrologOk) any = true;
-      else if (status != kAbsent) return status;
+      if (status == kPrologOk)
+        any = true;
+      else if (status != kAbsent)
+        return status;
     }
     if (!any) return found ? kPrologOk : kAbsent;
     found = true;

@@ -14,8 +14,8 @@
 namespace sg2prs {
 
 inline constexpr std::array<std::string_view, 17> kCapacityNames = {
-    "TOTALCAP", "ENTCAP",   "ENTCHCAP", "ELEMCAP", "GRPCAP",  "EXGRPCAP", "EXNMCAP",  "ATTCAP",  "ATTCHCAP",
-    "AVGRPCAP", "NOTCAP",   "NOTCHCAP", "IDCAP",   "IDREFCAP", "MAPCAP",  "LKSETCAP", "LKNMCAP",
+    "TOTALCAP", "ENTCAP", "ENTCHCAP", "ELEMCAP", "GRPCAP",   "EXGRPCAP", "EXNMCAP",  "ATTCAP",  "ATTCHCAP",
+    "AVGRPCAP", "NOTCAP", "NOTCHCAP", "IDCAP",   "IDREFCAP", "MAPCAP",   "LKSETCAP", "LKNMCAP",
 };
 
 inline constexpr std::array<std::string_view, 15> kQuantityNames = {
@@ -38,9 +38,9 @@ inline constexpr std::array<FunctionClass, 5> kFunctionClasses = {{
 // The roles of the built-in delimiters, then MSC, and HCRO and NESTC, which
 // the HTML 4 and ISO-HTML declarations name.
 inline constexpr std::array<std::string_view, 37> kDelimiterRoles = {
-    "AND",  "COM",  "CRO",  "DSC", "DSO", "DTGC", "DTGO", "ENGO", "ERO",  "ETAGO", "GRPC", "GRPO", "INGO",
-    "LIT",  "LITA", "MDC",  "MDO", "MINUS", "MSDC", "MSDO", "NET", "OPT", "OR",    "PERO", "PIC",  "PIO",
-    "PLUS", "REFC", "REP",  "RNI", "SEQ", "STAGO", "TAGC", "VI",  "MSC", "HCRO",  "NESTC",
+    "AND",  "COM",  "CRO", "DSC", "DSO",   "DTGC",  "DTGO", "ENGO", "ERO", "ETAGO", "GRPC",  "GRPO", "INGO",
+    "LIT",  "LITA", "MDC", "MDO", "MINUS", "MSDC",  "MSDO", "NET",  "OPT", "OR",    "PERO",  "PIC",  "PIO",
+    "PLUS", "REFC", "REP", "RNI", "SEQ",   "STAGO", "TAGC", "VI",   "MSC", "HCRO",  "NESTC",
 };
 static_assert(kDelimiterRoles.size() == (kDelimiterCount - 1) + 3);
 

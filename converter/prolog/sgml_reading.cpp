@@ -46,9 +46,12 @@ PrologStatus ExpectNumber(std::uint64_t& value) {
 PrologStatus ParseYesNo(std::uint32_t& value) {
   const PrologStatus status = ReadName();
   if (status != kPrologOk && status != kAbsent) return status;
-  if (status == kPrologOk && SameKeyword(Prolog->Token, "YES")) value = 1;
-  else if (status == kPrologOk && SameKeyword(Prolog->Token, "NO")) value = 0;
-  else return kPrologFailed;
+  if (status == kPrologOk && SameKeyword(Prolog->Token, "YES"))
+    value = 1;
+  else if (status == kPrologOk && SameKeyword(Prolog->Token, "NO"))
+    value = 0;
+  else
+    return kPrologFailed;
   return kPrologOk;
 }
 

@@ -36,7 +36,7 @@ enum CtblAttribute : std::uint8_t { kCb = 0, kCe = 1, kCs = 2, kNumcols = 3, kRb
 
 // The ruling of each style word, by its keyword value: b thick; bl and n
 // none; d and t double; da, dot and s single.
-constexpr std::uint8_t kStyleRuling[] = {kRuleThick, kRuleNone,   kRuleDouble, kRuleSingle,
+constexpr std::uint8_t kStyleRuling[] = {kRuleThick,  kRuleNone, kRuleDouble, kRuleSingle,
                                          kRuleSingle, kRuleNone, kRuleSingle, kRuleDouble};
 
 // A separator code that no list gave.
@@ -49,7 +49,7 @@ constexpr std::int32_t kMaxRowNumber = 255;
 constexpr std::uint8_t kMaxRowSpan = 255;
 
 // The code fields of TableCell's Before (top, left) and After (bottom, right).
-constexpr std::uint8_t kLineBits = 0x07;   // top or bottom
+constexpr std::uint8_t kLineBits = 0x07;    // top or bottom
 constexpr std::uint8_t kColumnBits = 0x38;  // left or right
 constexpr int kColumnShift = 3;
 
@@ -61,9 +61,9 @@ struct RowRuling {
 // The table's own figures, from its start in the measuring pass to its end
 // in the writing pass.
 struct CtblBlock {
-  std::uint8_t SubheadPending;  // a spanning subheading waits for its span
-  std::uint8_t SubheadColumn;   // where it stands
-  TableCell* CellDefaults;      // one per column: the engine's Defaults
+  std::uint8_t SubheadPending;           // a spanning subheading waits for its span
+  std::uint8_t SubheadColumn;            // where it stands
+  TableCell* CellDefaults;               // one per column: the engine's Defaults
   RowRuling RowRulings[kMaxRowRulings];  // ascending by line, a later one first
   std::uint16_t RulingCount;
   std::uint8_t InnerRows;    // row lines without entry (rs A)
@@ -174,8 +174,8 @@ void MakeDefaultCells() {
   SetLeftCode(cells[0], ColumnLineCode(0));
   if (block.RightFrame != kNotGiven) SetRightCode(cells[last], block.RightFrame);
 
-  const std::uint8_t sides[] = {TopFrameCode(), GivenOr(block.BottomFrame, block.InnerRows),
-                                LeftCode(cells[0]), RightCode(cells[last])};
+  const std::uint8_t sides[] = {TopFrameCode(), GivenOr(block.BottomFrame, block.InnerRows), LeftCode(cells[0]),
+                                RightCode(cells[last])};
   for (const std::uint8_t code : {kRuleSingle, kRuleDouble, kRuleThick}) {
     if (std::count(std::begin(sides), std::end(sides), code) >= 2) {
       t.BoxRuling = code;
@@ -205,17 +205,10 @@ Status MeasureTableStart() {
   while (NextTableAttribute()) {
     if (t.Attribute == nullptr) continue;
     switch (t.Attribute->Number) {
-      case kNumcols:
-        columns = TableNumber(t.AttributeValue);
-        break;
-      case kCs:
-        ReadSeparators(true);
-        break;
-      case kRs:
-        ReadSeparators(false);
-        break;
-      default:
-        break;
+      case kNumcols: columns = TableNumber(t.AttributeValue); break;
+      case kCs: ReadSeparators(true); break;
+      case kRs: ReadSeparators(false); break;
+      default: break;
     }
   }
   if (columns < 1 || columns > kMaxTableColumns) return kTableEventRefused;
@@ -335,8 +328,7 @@ Placement ReadPlacement() {
         p.HasLastRow = true;
         p.LastRow = n;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (!p.HasLastColumn) p.LastColumn = p.FirstColumn;
@@ -361,8 +353,7 @@ Status MeasureCellStart() {
   const Placement p = ReadPlacement();
   if (p.HasColumn) {
     if (p.FirstColumn < 1 || p.LastColumn < p.FirstColumn || p.LastColumn > t.Columns) return kTableEventRefused;
-    if (const Status status = MoveToColumn(static_cast<std::uint8_t>(p.FirstColumn - 1)); status != kOk)
-      return status;
+    if (const Status status = MoveToColumn(static_cast<std::uint8_t>(p.FirstColumn - 1)); status != kOk) return status;
     ActiveCtblBlock->SubheadPending = 0;
   }
   if (p.HasRow) {
@@ -386,8 +377,7 @@ Status MeasureCellStart() {
   }
   if (p.HasRow) {
     cell.RowsLeft = static_cast<std::uint8_t>(std::min<std::int32_t>(p.LastRow - p.FirstRow + 1, kMaxRowSpan));
-    if (cell.RowsLeft > 1)
-      cell.After = static_cast<std::uint8_t>((cell.After & ~kLineBits) | RowLineCode(p.LastRow));
+    if (cell.RowsLeft > 1) cell.After = static_cast<std::uint8_t>((cell.After & ~kLineBits) | RowLineCode(p.LastRow));
   }
   return PlaceTableCell(cell);
 }
@@ -452,24 +442,24 @@ constexpr TableModelElement kElements[] = {
 // A heading of rows of cth or of ctsh cells, then a body of rows that begin
 // with a subheading, cte cells or ctsh cells.
 constexpr TableTransition kTransitions[] = {
-    {kCtblStart, 1},                                                 // 0
-    {kCthdStart, 2},                                                 // 1
-    {kCthdStart + 1, 3}, {kCthrStart, 4},                            // 2: in the heading
-    {kCtbyStart, 9},                                                 // 3: after it
-    {kCthrStart + 1, 2}, {kCthStart, 5},      {kCtshStart, 7},       // 4: a heading row
-    {kCthStart + 1, 6},                                              // 5
-    {kCthrStart + 1, 2}, {kCthStart, 5},                             // 6
-    {kCtshStart + 1, 8},                                             // 7
-    {kCthrStart + 1, 2}, {kCtshStart, 7},                            // 8
-    {kCtrStart, 11},                                                 // 9: in the body
-    {kCtblStart + 1, 0},                                             // 10: after it
-    {kCtsbStart, 13},    {kCteStart, 15},     {kCtshStart, 16},      // 11: a body row
-    {kCtbyStart + 1, 10}, {kCtrStart, 11},                           // 12: after a row
-    {kCtsbStart + 1, 14},                                            // 13
-    {kCtrStart + 1, 12}, {kCteStart, 15},                            // 14
-    {kCteStart + 1, 14},                                             // 15
-    {kCtshStart + 1, 17},                                            // 16
-    {kCtshStart, 16},    {kCtrStart + 1, 12},                        // 17
+    {kCtblStart, 1},                                              // 0
+    {kCthdStart, 2},                                              // 1
+    {kCthdStart + 1, 3},  {kCthrStart, 4},                        // 2: in the heading
+    {kCtbyStart, 9},                                              // 3: after it
+    {kCthrStart + 1, 2},  {kCthStart, 5},      {kCtshStart, 7},   // 4: a heading row
+    {kCthStart + 1, 6},                                           // 5
+    {kCthrStart + 1, 2},  {kCthStart, 5},                         // 6
+    {kCtshStart + 1, 8},                                          // 7
+    {kCthrStart + 1, 2},  {kCtshStart, 7},                        // 8
+    {kCtrStart, 11},                                              // 9: in the body
+    {kCtblStart + 1, 0},                                          // 10: after it
+    {kCtsbStart, 13},     {kCteStart, 15},     {kCtshStart, 16},  // 11: a body row
+    {kCtbyStart + 1, 10}, {kCtrStart, 11},                        // 12: after a row
+    {kCtsbStart + 1, 14},                                         // 13
+    {kCtrStart + 1, 12},  {kCteStart, 15},                        // 14
+    {kCteStart + 1, 14},                                          // 15
+    {kCtshStart + 1, 17},                                         // 16
+    {kCtshStart, 16},     {kCtrStart + 1, 12},                    // 17
 };
 constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 4, 5, 8, 9, 11, 12, 14, 15, 16, 19, 21, 22, 24, 25, 26, 28};
 

@@ -21,7 +21,7 @@ namespace {
 // What the grid model keeps from the table start of the measuring pass to
 // the table end of the writing pass.
 struct GridBlock {
-  TableCell* DefaultCells;  // one per column: the model's Defaults
+  TableCell* DefaultCells;   // one per column: the model's Defaults
   std::uint16_t* ColWidths;  // one per column, 0 = not given
   std::uint8_t ColinfCount;  // colinfs read, at most Columns
 };
@@ -43,26 +43,35 @@ constexpr TableModelElement kElements[] = {
 };
 
 enum : std::uint8_t {
-  kBbord, kCspan, kCwidth, kDefbord, kFrame, kHeader, kLbord, kNumcols, kRbord, kRspan, kTbord,
+  kBbord,
+  kCspan,
+  kCwidth,
+  kDefbord,
+  kFrame,
+  kHeader,
+  kLbord,
+  kNumcols,
+  kRbord,
+  kRspan,
+  kTbord,
 };
 constexpr TableAttribute kAttributes[] = {
-    {"bbord", kBbord},   {"cspan", kCspan},     {"cwidth", kCwidth}, {"defbord", kDefbord},
-    {"frame", kFrame},   {"header", kHeader},   {"lbord", kLbord},   {"numcols", kNumcols},
-    {"rbord", kRbord},   {"rspan", kRspan},     {"tbord", kTbord},
+    {"bbord", kBbord}, {"cspan", kCspan},   {"cwidth", kCwidth}, {"defbord", kDefbord},
+    {"frame", kFrame}, {"header", kHeader}, {"lbord", kLbord},   {"numcols", kNumcols},
+    {"rbord", kRbord}, {"rspan", kRspan},   {"tbord", kTbord},
 };
 
 // The first letter of a word names its edge (bottom, frame, left, right,
 // top), the rest its style; plain styles name no edge.
 constexpr TableKeyword kKeywords[] = {
-    {"bdashed", 0},   {"bdotted", 1},   {"bdouble", 2},   {"bexthick", 3},  {"bnone", 4},
-    {"bsingle", 5},   {"bthick", 6},    {"dashed", 7},    {"dotted", 8},    {"double", 9},
-    {"exthick", 10},  {"fdashed", 11},  {"fdotted", 12},  {"fdouble", 13},  {"fexthick", 14},
-    {"fnone", 15},    {"fsingle", 16},  {"fthick", 17},   {"ldashed", 18},  {"ldotted", 19},
-    {"ldouble", 20},  {"lexthick", 21}, {"lnone", 22},    {"lsingle", 23},  {"lthick", 24},
-    {"no", 25},       {"none", 26},     {"rdashed", 27},  {"rdotted", 28},  {"rdouble", 29},
-    {"rexthick", 30}, {"rnone", 31},    {"rsingle", 32},  {"rthick", 33},   {"single", 34},
-    {"tdashed", 35},  {"tdotted", 36},  {"tdouble", 37},  {"texthick", 38}, {"thick", 39},
-    {"tnone", 40},    {"tsingle", 41},  {"tthick", 42},   {"yes", 43},
+    {"bdashed", 0},   {"bdotted", 1},  {"bdouble", 2},   {"bexthick", 3},  {"bnone", 4},    {"bsingle", 5},
+    {"bthick", 6},    {"dashed", 7},   {"dotted", 8},    {"double", 9},    {"exthick", 10}, {"fdashed", 11},
+    {"fdotted", 12},  {"fdouble", 13}, {"fexthick", 14}, {"fnone", 15},    {"fsingle", 16}, {"fthick", 17},
+    {"ldashed", 18},  {"ldotted", 19}, {"ldouble", 20},  {"lexthick", 21}, {"lnone", 22},   {"lsingle", 23},
+    {"lthick", 24},   {"no", 25},      {"none", 26},     {"rdashed", 27},  {"rdotted", 28}, {"rdouble", 29},
+    {"rexthick", 30}, {"rnone", 31},   {"rsingle", 32},  {"rthick", 33},   {"single", 34},  {"tdashed", 35},
+    {"tdotted", 36},  {"tdouble", 37}, {"texthick", 38}, {"thick", 39},    {"tnone", 40},   {"tsingle", 41},
+    {"tthick", 42},   {"yes", 43},
 };
 constexpr std::uint8_t kYes = 43;
 
@@ -88,14 +97,14 @@ constexpr KeywordCellRules kCellRules = {kBbord, kLbord, kRbord, kTbord, kCspan,
 // States: 0 outside, 1 after the table start, 2 in a colinf, 3 after one,
 // 4 in a row before its first cell, 5 in a cell, 6 after a cell, 7 after a row.
 constexpr TableTransition kTransitions[] = {
-    {kTableStart, 1},                                        // 0
-    {kColinfStart, 2}, {kRowStart, 4},                       // 1
-    {kColinfStart + 1, 3},                                   // 2
-    {kColinfStart, 2}, {kRowStart, 4},                       // 3
-    {kCellStart, 5},                                         // 4
-    {kCellStart + 1, 6},                                     // 5
-    {kCellStart, 5}, {kRowStart + 1, 7},                     // 6
-    {kRowStart, 4}, {kTableStart + 1, 0},                    // 7
+    {kTableStart, 1},                             // 0
+    {kColinfStart, 2},     {kRowStart, 4},        // 1
+    {kColinfStart + 1, 3},                        // 2
+    {kColinfStart, 2},     {kRowStart, 4},        // 3
+    {kCellStart, 5},                              // 4
+    {kCellStart + 1, 6},                          // 5
+    {kCellStart, 5},       {kRowStart + 1, 7},    // 6
+    {kRowStart, 4},        {kTableStart + 1, 0},  // 7
 };
 constexpr std::uint8_t kStateIndex[] = {0, 1, 3, 4, 6, 7, 8, 10, 12};
 
@@ -124,9 +133,7 @@ Status MeasureTableStart() {
         else if (rule.Edge == KeywordEdge::Frame)
           Tables->BoxRuling = rule.Ruling;
         break;
-      case kNumcols:
-        Tables->Columns = TableColumnCount(Tables->AttributeValue);
-        break;
+      case kNumcols: Tables->Columns = TableColumnCount(Tables->AttributeValue); break;
     }
   }
   if (Tables->Columns == 0) return kTableEventRefused;

@@ -30,8 +30,8 @@ constexpr std::uint8_t kMaxRowSpan = 255;
 // The table's own figures, from its start in the measuring pass to its end
 // in the writing pass.
 struct HtmlBlock {
-  std::uint16_t TableWidth;                // 1/1200 inch
-  std::uint16_t PixelUnits;                // 1/1200 inch per screen pixel
+  std::uint16_t TableWidth;                  // 1/1200 inch
+  std::uint16_t PixelUnits;                  // 1/1200 inch per screen pixel
   TableCell DefaultCells[kMaxTableColumns];  // all zero: the engine's Defaults
 };
 
@@ -105,20 +105,15 @@ void ReadTableAttributes() {
     if (Tables->Attribute == nullptr) continue;
     const char* value = Tables->AttributeValue;
     switch (Tables->Attribute->Number) {
-      case kWidth:
-        ActiveHtmlBlock->TableWidth = WidthValue(kStandardTableWidth);
-        break;
+      case kWidth: ActiveHtmlBlock->TableWidth = WidthValue(kStandardTableWidth); break;
       case kBorder:
         if (value[0] >= '0' && value[0] <= '9')
           ReadBorderNumber();
         else
           ReadBorderKeyword();
         break;
-      case kDummy:
-        ReadBorderKeyword();
-        break;
-      default:
-        break;
+      case kDummy: ReadBorderKeyword(); break;
+      default: break;
     }
   }
 }
@@ -227,11 +222,8 @@ Status MeasureCellStart() {
       case kRowspan:
         cell.RowsLeft = static_cast<std::uint8_t>(std::min<std::uint64_t>(AttributeNumber(), kMaxRowSpan));
         break;
-      case kWidth:
-        t.Widths[t.Column] = std::max(t.Widths[t.Column], WidthValue(ActiveHtmlBlock->TableWidth));
-        break;
-      default:
-        break;
+      case kWidth: t.Widths[t.Column] = std::max(t.Widths[t.Column], WidthValue(ActiveHtmlBlock->TableWidth)); break;
+      default: break;
     }
   }
   if (cell.Span == 0) cell.Span = 1;
@@ -262,13 +254,13 @@ constexpr TableModelElement kElements[] = {
 
 // Rows hold cells only and need none; a table needs a row.
 constexpr TableTransition kTransitions[] = {
-    {kTableStart, 1},                                    // 0
-    {kTrStart, 2},                                       // 1
-    {kTdStart, 3},     {kThStart, 4}, {kTrStart + 1, 6},  // 2: in a row
-    {kTdStart + 1, 5},                                   // 3: in a td
-    {kThStart + 1, 5},                                   // 4: in a th
-    {kTdStart, 3},     {kThStart, 4}, {kTrStart + 1, 6},  // 5: after a cell
-    {kTrStart, 2},     {kTableStart + 1, 0},             // 6: after a row
+    {kTableStart, 1},                                            // 0
+    {kTrStart, 2},                                               // 1
+    {kTdStart, 3},     {kThStart, 4},        {kTrStart + 1, 6},  // 2: in a row
+    {kTdStart + 1, 5},                                           // 3: in a td
+    {kThStart + 1, 5},                                           // 4: in a th
+    {kTdStart, 3},     {kThStart, 4},        {kTrStart + 1, 6},  // 5: after a cell
+    {kTrStart, 2},     {kTableStart + 1, 0},                     // 6: after a row
 };
 constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 5, 6, 7, 10, 12};
 

@@ -1,13 +1,14 @@
 // The sw table model (swtable, swrow, swcell): the table gives its column
 // widths as one list, each row sets the default edges of its cells, and the
 // first row also decides the table's box and grid rules.
+#include "converter/tables/sw_model.h"
+
 #include <algorithm>
 #include <iterator>
 
 #include "converter/session/conversion_heap.h"
 #include "converter/tables/keyword_model.h"
 #include "converter/tables/row_records.h"
-#include "converter/tables/sw_model.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
 
@@ -37,33 +38,43 @@ constexpr TableModelElement kElements[] = {
 
 // numtab and prec are known names that no handler reads.
 enum : std::uint8_t {
-  kBbord, kCspan, kCwidth, kHeaders, kLbord, kNumcols, kNumtab, kPrec, kRbord, kRspan, kTbord,
+  kBbord,
+  kCspan,
+  kCwidth,
+  kHeaders,
+  kLbord,
+  kNumcols,
+  kNumtab,
+  kPrec,
+  kRbord,
+  kRspan,
+  kTbord,
 };
 constexpr TableAttribute kAttributes[] = {
-    {"bbord", kBbord},   {"cspan", kCspan},   {"cwidth", kCwidth}, {"headers", kHeaders},
-    {"lbord", kLbord},   {"numcols", kNumcols}, {"numtab", kNumtab}, {"prec", kPrec},
-    {"rbord", kRbord},   {"rspan", kRspan},   {"tbord", kTbord},
+    {"bbord", kBbord}, {"cspan", kCspan},     {"cwidth", kCwidth}, {"headers", kHeaders},
+    {"lbord", kLbord}, {"numcols", kNumcols}, {"numtab", kNumtab}, {"prec", kPrec},
+    {"rbord", kRbord}, {"rspan", kRspan},     {"tbord", kTbord},
 };
 
 // The last letter of a word names its edge, the rest its style: da and dot
 // single, s single, d double, e and t thick, n none.
 constexpr TableKeyword kKeywords[] = {
-    {"dab", 0},  {"dal", 1},  {"dar", 2},  {"dat", 3},  {"db", 4},   {"dl", 5},   {"dotb", 6},
-    {"dotl", 7}, {"dotr", 8}, {"dott", 9}, {"dr", 10},  {"dt", 11},  {"eb", 12},  {"el", 13},
-    {"er", 14},  {"et", 15},  {"nb", 16},  {"nl", 17},  {"nr", 18},  {"nt", 19},  {"sb", 20},
-    {"sl", 21},  {"sr", 22},  {"st", 23},  {"tb", 24},  {"tl", 25},  {"tr", 26},  {"tt", 27},
+    {"dab", 0},  {"dal", 1},  {"dar", 2},  {"dat", 3}, {"db", 4},  {"dl", 5},  {"dotb", 6},
+    {"dotl", 7}, {"dotr", 8}, {"dott", 9}, {"dr", 10}, {"dt", 11}, {"eb", 12}, {"el", 13},
+    {"er", 14},  {"et", 15},  {"nb", 16},  {"nl", 17}, {"nr", 18}, {"nt", 19}, {"sb", 20},
+    {"sl", 21},  {"sr", 22},  {"st", 23},  {"tb", 24}, {"tl", 25}, {"tr", 26}, {"tt", 27},
 };
 
 // The rule of each keyword, by its value.
 using E = KeywordEdge;
 constexpr KeywordRule kWordRules[] = {
-    {E::Bottom, kRuleSingle}, {E::Left, kRuleSingle},  {E::Right, kRuleSingle}, {E::Top, kRuleSingle},
-    {E::Bottom, kRuleDouble}, {E::Left, kRuleDouble},  {E::Bottom, kRuleSingle}, {E::Left, kRuleSingle},
-    {E::Right, kRuleSingle},  {E::Top, kRuleSingle},   {E::Right, kRuleDouble}, {E::Top, kRuleDouble},
-    {E::Bottom, kRuleThick},  {E::Left, kRuleThick},   {E::Right, kRuleThick},  {E::Top, kRuleThick},
-    {E::Bottom, kRuleNone},   {E::Left, kRuleNone},    {E::Right, kRuleNone},   {E::Top, kRuleNone},
-    {E::Bottom, kRuleSingle}, {E::Left, kRuleSingle},  {E::Right, kRuleSingle}, {E::Top, kRuleSingle},
-    {E::Bottom, kRuleThick},  {E::Left, kRuleThick},   {E::Right, kRuleThick},  {E::Top, kRuleThick},
+    {E::Bottom, kRuleSingle}, {E::Left, kRuleSingle}, {E::Right, kRuleSingle},  {E::Top, kRuleSingle},
+    {E::Bottom, kRuleDouble}, {E::Left, kRuleDouble}, {E::Bottom, kRuleSingle}, {E::Left, kRuleSingle},
+    {E::Right, kRuleSingle},  {E::Top, kRuleSingle},  {E::Right, kRuleDouble},  {E::Top, kRuleDouble},
+    {E::Bottom, kRuleThick},  {E::Left, kRuleThick},  {E::Right, kRuleThick},   {E::Top, kRuleThick},
+    {E::Bottom, kRuleNone},   {E::Left, kRuleNone},   {E::Right, kRuleNone},    {E::Top, kRuleNone},
+    {E::Bottom, kRuleSingle}, {E::Left, kRuleSingle}, {E::Right, kRuleSingle},  {E::Top, kRuleSingle},
+    {E::Bottom, kRuleThick},  {E::Left, kRuleThick},  {E::Right, kRuleThick},   {E::Top, kRuleThick},
 };
 static_assert(std::size(kWordRules) == std::size(kKeywords));
 
@@ -72,12 +83,12 @@ constexpr KeywordCellRules kCellRules = {kBbord, kLbord, kRbord, kTbord, kCspan,
 // States: 0 outside, 1 after the table start, 2 in a row before its first
 // cell, 3 in a cell, 4 after a cell, 5 after a row.
 constexpr TableTransition kTransitions[] = {
-    {kTableStart, 1},                         // 0
-    {kRowStart, 2},                           // 1
-    {kCellStart, 3},                          // 2
-    {kCellStart + 1, 4},                      // 3
-    {kCellStart, 3}, {kRowStart + 1, 5},      // 4
-    {kRowStart, 2}, {kTableStart + 1, 0},     // 5
+    {kTableStart, 1},                           // 0
+    {kRowStart, 2},                             // 1
+    {kCellStart, 3},                            // 2
+    {kCellStart + 1, 4},                        // 3
+    {kCellStart, 3},     {kRowStart + 1, 5},    // 4
+    {kRowStart, 2},      {kTableStart + 1, 0},  // 5
 };
 constexpr std::uint8_t kStateIndex[] = {0, 1, 2, 3, 4, 6, 8};
 
@@ -103,15 +114,9 @@ Status MeasureTableStart() {
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;
     switch (Tables->Attribute->Number) {
-      case kCwidth:
-        ReadWidthList(Tables->AttributeValue);
-        break;
-      case kHeaders:
-        Tables->HeaderRows = static_cast<std::int32_t>(TableCount(Tables->AttributeValue, 255));
-        break;
-      case kNumcols:
-        Tables->Columns = TableColumnCount(Tables->AttributeValue);
-        break;
+      case kCwidth: ReadWidthList(Tables->AttributeValue); break;
+      case kHeaders: Tables->HeaderRows = static_cast<std::int32_t>(TableCount(Tables->AttributeValue, 255)); break;
+      case kNumcols: Tables->Columns = TableColumnCount(Tables->AttributeValue); break;
     }
   }
   if (Tables->Columns == 0) return kTableEventRefused;
@@ -169,7 +174,7 @@ Status SwRowHandler() {
   if (!Measuring()) return kTableEventRefused;
   if (ElementEnds()) return EndKeywordRow();
   if (const Status status = BeginKeywordRow(); status != kOk) return status;
-  std::uint8_t after = 0;                                 // bottom and right: none
+  std::uint8_t after = 0;                                // bottom and right: none
   std::uint8_t before = kRuleSingle << 3 | kRuleSingle;  // top and left: single
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;

@@ -58,8 +58,8 @@ void FillRowWithoutCells() {
 void SkipJoinedCells() {
   const std::uint8_t columns = std::min(Tables->Columns, kMaxTableColumns);
   while (Tables->Column < columns && IsJoined(Tables->Grid[Tables->Column]))
-    Tables->Column = static_cast<std::uint8_t>(
-        Tables->Column + ClippedSpan(Tables->Column, Tables->Grid[Tables->Column], columns));
+    Tables->Column =
+        static_cast<std::uint8_t>(Tables->Column + ClippedSpan(Tables->Column, Tables->Grid[Tables->Column], columns));
 }
 
 Status ResolveSpanCollisions(TableCell& cell) {

@@ -9,7 +9,7 @@ namespace sg2prs {
 // Each built-in model puts its address in its slot.
 constinit TableModelSlot TableModelSlots[kTableModelSlotCount] = {
     {0x20, &GridTableModel},  // grid
-    {0x08, &SwTableModel},  // sw
+    {0x08, &SwTableModel},    // sw
     {0x02, &CalsTableModel},  // CALS
     {0x01, &CtblTableModel},  // ctbl
     {0x40, &HtmlTableModel},  // HTML

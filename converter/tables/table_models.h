@@ -9,11 +9,11 @@
 
 namespace sg2prs {
 
-extern const TableModel GridTableModel;   // flag 0x20
-extern const TableModel SwTableModel;     // flag 0x08
-extern const TableModel CalsTableModel;   // flag 0x02
-extern const TableModel CtblTableModel;   // flag 0x01
-extern const TableModel HtmlTableModel;   // flag 0x40
+extern const TableModel GridTableModel;  // flag 0x20
+extern const TableModel SwTableModel;    // flag 0x08
+extern const TableModel CalsTableModel;  // flag 0x02
+extern const TableModel CtblTableModel;  // flag 0x01
+extern const TableModel HtmlTableModel;  // flag 0x40
 
 struct TableModelSlot {
   std::uint16_t Flag;

@@ -106,9 +106,9 @@ bool NextTableAttribute() {
   Tables->AttributeValue = value;
   Tables->ValueLength = static_cast<std::uint16_t>(valueLength);
   CurrentScan.NextAttribute = reinterpret_cast<std::uint8_t*>(const_cast<char*>(value + valueLength + 1));
-  Tables->Attribute = Tables->Model ? FindSorted(Tables->Model->Attributes, std::string_view(name, nameLength),
-                                                 &TableAttribute::Name)
-                                    : nullptr;
+  Tables->Attribute =
+      Tables->Model ? FindSorted(Tables->Model->Attributes, std::string_view(name, nameLength), &TableAttribute::Name)
+                    : nullptr;
   return true;
 }
 
@@ -120,8 +120,8 @@ Status LookupTableKeyword(std::uint8_t& value) {
   while (*cursor && !IsValueBlank(*cursor)) ++cursor;
   Tables->Cursor = cursor;
   if (cursor == word || !Tables->Model) return kTableKeywordUnknown;
-  const TableKeyword* keyword = FindSorted(Tables->Model->Keywords, std::string_view(word, cursor - word),
-                                           &TableKeyword::Word);
+  const TableKeyword* keyword =
+      FindSorted(Tables->Model->Keywords, std::string_view(word, cursor - word), &TableKeyword::Word);
   if (!keyword) return kTableKeywordUnknown;
   value = static_cast<std::uint8_t>(keyword->Value);
   return kOk;
@@ -160,11 +160,16 @@ unsigned ScanLength(const char* text, std::uint64_t& integer, std::uint64_t& fra
   }
   while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n' || *text == '\f') ++text;
   switch (*text) {
-    case '"': case 'C': case 'c': case 'I': case 'i': case 'P': case 'p': case 'W': case 'w':
-      unit = *text;
-      break;
-    default:
-      unit = 'i';
+    case '"':
+    case 'C':
+    case 'c':
+    case 'I':
+    case 'i':
+    case 'P':
+    case 'p':
+    case 'W':
+    case 'w': unit = *text; break;
+    default: unit = 'i';
   }
   return digits;
 }
@@ -172,9 +177,12 @@ unsigned ScanLength(const char* text, std::uint64_t& integer, std::uint64_t& fra
 // A unit in 1/36000 inch.
 std::uint64_t UnitFactor(char unit) {
   switch (unit) {
-    case 'C': case 'c': return 14173;
-    case 'P': case 'p': return 500;
-    case 'W': case 'w': return 30;
+    case 'C':
+    case 'c': return 14173;
+    case 'P':
+    case 'p': return 500;
+    case 'W':
+    case 'w': return 30;
     default: return 36000;
   }
 }

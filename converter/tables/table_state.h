@@ -82,26 +82,26 @@ struct TableState {
   std::uint16_t Flags;
   const char* Cursor;                  // LookupTableKeyword reads from here
   char ElementName[kElementNameSize];  // the element being opened or closed
-  const char* AttributeValue;  // of the attribute NextTableAttribute returned last
+  const char* AttributeValue;          // of the attribute NextTableAttribute returned last
   std::uint16_t ValueLength;
 
   // The table being read.
-  InputMark TableInput;             // its start tag's first byte: both passes read from here
+  InputMark TableInput;              // its start tag's first byte: both passes read from here
   JournalPosition TableJournalMark;  // the journal at that tag
   TableStart StartKept;
-  std::int32_t TableOutputDepth;    // the output stack's top before its entry
-  std::int64_t TableOutputStart;    // the output when the measuring pass began
-  std::uint8_t Abandoned;   // the next match finds no model element
-  std::uint8_t TableEvent;  // start event of the active model's table element
-  std::uint16_t OpenLevels;  // a bit per model level open inside the table
-  std::uint8_t Event;        // of the element being handled; kNoTableEvent for none
-  std::uint8_t State;        // of the model's state machine; 0 outside a table
+  std::int32_t TableOutputDepth;     // the output stack's top before its entry
+  std::int64_t TableOutputStart;     // the output when the measuring pass began
+  std::uint8_t Abandoned;            // the next match finds no model element
+  std::uint8_t TableEvent;           // start event of the active model's table element
+  std::uint16_t OpenLevels;          // a bit per model level open inside the table
+  std::uint8_t Event;                // of the element being handled; kNoTableEvent for none
+  std::uint8_t State;                // of the model's state machine; 0 outside a table
   const TableModelElement* Element;  // matched last; null when none
   const TableAttribute* Attribute;   // of the attribute returned last; null when unknown
 
-  std::int32_t Row;      // the current row; -1 before the first
-  std::int32_t LastRow;  // the table's last row; -1 none
-  std::uint8_t RowOpen;  // measuring pass: a row is begun and not yet written
+  std::int32_t Row;            // the current row; -1 before the first
+  std::int32_t LastRow;        // the table's last row; -1 none
+  std::uint8_t RowOpen;        // measuring pass: a row is begun and not yet written
   std::int32_t RowStartsSent;  // writing pass: rows whose start counts as given
   std::int32_t RowEndsSent;    // writing pass: rows whose end the engine wrote
   std::uint8_t RowFlags;

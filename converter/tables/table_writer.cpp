@@ -35,9 +35,7 @@ Status PutNumber(std::int64_t number) {
 
 std::uint8_t Columns() { return std::min(Tables->Columns, kMaxTableColumns); }
 
-bool InTableRow() {
-  return Tables->Row >= 0 && Tables->Row <= Tables->LastRow && Tables->Column < Columns();
-}
+bool InTableRow() { return Tables->Row >= 0 && Tables->Row <= Tables->LastRow && Tables->Column < Columns(); }
 
 std::uint8_t SpanAtColumn() {
   const std::uint8_t column = Tables->Column;
@@ -47,8 +45,7 @@ std::uint8_t SpanAtColumn() {
 // A real cell at the row's first real column begins a row that no row
 // element began: its start counts as given.
 void CountImpliedRowStart() {
-  if (Tables->Column == Tables->FirstCell && Tables->Row > Tables->RowStartsSent &&
-      !(Tables->RowFlags & kRowStartSeen))
+  if (Tables->Column == Tables->FirstCell && Tables->Row > Tables->RowStartsSent && !(Tables->RowFlags & kRowStartSeen))
     Tables->RowStartsSent = Tables->Row;
 }
 
@@ -151,7 +148,8 @@ Status WriteRulingOverrides() {
         if (c > 0) {
           const std::uint8_t code = std::max<std::uint8_t>((seen[c - 1] >> 3) & 7, (cell.Before >> 3) & 7);
           // A cell that claims rows past the table's end ends at its bottom.
-          const std::int32_t rows = std::min<std::int32_t>(cell.RowsLeft ? cell.RowsLeft : 1, Tables->LastRow + 1 - row);
+          const std::int32_t rows =
+              std::min<std::int32_t>(cell.RowsLeft ? cell.RowsLeft : 1, Tables->LastRow + 1 - row);
           if (code != vertical)
             if (const Status status = WriteRulingOverride(code, row, c, row + rows, c); status != kOk) return status;
         }
@@ -185,8 +183,7 @@ Status WriteRulingOverride(std::uint8_t code, std::int32_t row1, std::uint8_t co
   const char* level = code == kRuleSingle ? "L1" : code == kRuleDouble ? "L2" : code == kRuleThick ? "L3" : "L0";
   if (const Status status = Put(", "); status != kOk) return status;
   if (const Status status = Put(level); status != kOk) return status;
-  const std::pair<const char*, std::int64_t> parts[] = {
-      {"(R", row1}, {"C", column1}, {"..R", row2}, {"C", column2}};
+  const std::pair<const char*, std::int64_t> parts[] = {{"(R", row1}, {"C", column1}, {"..R", row2}, {"C", column2}};
   for (const auto& [text, number] : parts) {
     if (const Status status = Put(text); status != kOk) return status;
     if (const Status status = PutNumber(number); status != kOk) return status;

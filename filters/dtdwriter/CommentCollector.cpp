@@ -43,8 +43,7 @@ void CommentCollector::Flush() {
 }
 
 void CommentCollector::AddLine(std::uint16_t start, std::uint16_t count) {
-  std::unique_ptr<OwnedString> line(
-      new (std::nothrow) OwnedString(nullptr, text_.Data() + start, count));
+  std::unique_ptr<OwnedString> line(new (std::nothrow) OwnedString(nullptr, text_.Data() + start, count));
   if (line == nullptr) return;
   services_.NormalizeWhiteSpace(*line, true, true, true);
   lines_.push_back(std::move(line));

@@ -13,8 +13,7 @@ bool ContentNode::Adopt(std::unique_ptr<ContentNode>& child) {
   children_.push_back(std::move(child));
   // The new leaves lie deeper below every ancestor that reaches them.
   std::uint32_t below = children_.back()->Height();
-  for (ContentNode* node = this; node != nullptr && node->height_ < below + 1;
-       node = node->parent_) {
+  for (ContentNode* node = this; node != nullptr && node->height_ < below + 1; node = node->parent_) {
     node->height_ = below + 1;
     below = node->height_;
   }

@@ -189,9 +189,7 @@ void DeclarationAssembler::Reset() {
   declarationText_.Clear();
 }
 
-bool DeclarationAssembler::DeclarationOpen() const {
-  return !pending_.Empty() || commentDeclComments_.Active();
-}
+bool DeclarationAssembler::DeclarationOpen() const { return !pending_.Empty() || commentDeclComments_.Active(); }
 
 void DeclarationAssembler::BeginDeclaration(CommentCollector& collector) {
   definitionComments_.End();
@@ -199,13 +197,11 @@ void DeclarationAssembler::BeginDeclaration(CommentCollector& collector) {
   collector.Begin();
 }
 
-bool DeclarationAssembler::TakeComments(const CommentCollector& collector,
-                                        DeclarationComments& into) {
+bool DeclarationAssembler::TakeComments(const CommentCollector& collector, DeclarationComments& into) {
   return CopyText(into.title, collector.Title()) && collector.CopyLines(into.lines);
 }
 
-Reply DeclarationAssembler::Written(std::uint16_t units, Keyword opening,
-                                    const TextString* name, bool parameter) {
+Reply DeclarationAssembler::Written(std::uint16_t units, Keyword opening, const TextString* name, bool parameter) {
   if (units != 0) return Reply::kWriteDeclaration;
   std::uint16_t unusedLineStart = 0;
   class DeclarationText text(refusedText_, unusedLineStart);
@@ -220,8 +216,7 @@ Reply DeclarationAssembler::Written(std::uint16_t units, Keyword opening,
 }
 
 CommentCollector* DeclarationAssembler::ActiveCollector() {
-  for (CommentCollector* collector :
-       {&definitionComments_, &declarationComments_, &commentDeclComments_}) {
+  for (CommentCollector* collector : {&definitionComments_, &declarationComments_, &commentDeclComments_}) {
     if (collector->Active()) return collector;
   }
   return nullptr;
@@ -231,14 +226,11 @@ Reply DeclarationAssembler::Ignore(const EventArgument&, std::uint16_t) { return
 
 // Document type declaration and parameter entity references.
 
-Reply DeclarationAssembler::DoctypeStart(const EventArgument&, std::uint16_t) {
-  return Reply::kNext;
-}
+Reply DeclarationAssembler::DoctypeStart(const EventArgument&, std::uint16_t) { return Reply::kNext; }
 
 Reply DeclarationAssembler::DoctypeName(const EventArgument& argument, std::uint16_t) {
   lineText_.Clear();
-  return writer_.WriteDoctypeOpen(argument.text, &lineText_) != 0 ? Reply::kWriteLine
-                                                                  : Reply::kError;
+  return writer_.WriteDoctypeOpen(argument.text, &lineText_) != 0 ? Reply::kWriteLine : Reply::kError;
 }
 
 Reply DeclarationAssembler::DoctypeEnd(const EventArgument&, std::uint16_t) {
@@ -252,8 +244,7 @@ Reply DeclarationAssembler::ParameterEntityRef(const EventArgument& argument, st
   // declarations of its text are written after it.
   if (DeclarationOpen()) return Reply::kNext;
   lineText_.Clear();
-  return writer_.WriteParameterEntityRef(argument.text, &lineText_) != 0 ? Reply::kWriteLine
-                                                                         : Reply::kError;
+  return writer_.WriteParameterEntityRef(argument.text, &lineText_) != 0 ? Reply::kWriteLine : Reply::kError;
 }
 
 // Element declarations.
@@ -331,8 +322,7 @@ Reply DeclarationAssembler::ElementTypeName(const EventArgument& argument, std::
   if (pending_.MarkerAt(operands) == nullptr) return Reply::kError;
   if (operands != 0 && !FitsOver(TallestOperand(pending_, operands))) return Reply::kError;
   const bool parameter = argument.text.MatchLength(services_.percentMatcher) != 0;
-  auto node = std::make_unique<ContentNode>(parameter ? ContentKind::kParameterDecl
-                                                      : ContentKind::kElementDecl);
+  auto node = std::make_unique<ContentNode>(parameter ? ContentKind::kParameterDecl : ContentKind::kElementDecl);
   if (!AppendCopy(node->names, argument.text)) return Reply::kError;
   pending_.Reserve();
   std::vector<std::unique_ptr<ContentNode>> children;
@@ -389,8 +379,7 @@ Reply DeclarationAssembler::EntityText(const EventArgument& argument, std::uint1
   return Reply::kNext;
 }
 
-Reply DeclarationAssembler::EntityIdentifier(const EventArgument& argument,
-                                             std::uint16_t part) {
+Reply DeclarationAssembler::EntityIdentifier(const EventArgument& argument, std::uint16_t part) {
   EntityRecord* record = pending_.At<EntityRecord>();
   if (record == nullptr) return Reply::kError;
   OwnedString& identifier = part == kSystemPart ? record->systemId : record->publicId;
@@ -428,8 +417,7 @@ Reply DeclarationAssembler::DataAttributeName(const EventArgument& argument, std
 Reply DeclarationAssembler::DataAttributeValue(const EventArgument& argument, std::uint16_t) {
   EntityRecord* record = pending_.At<EntityRecord>();
   if (record == nullptr || record->dataAttributes.empty()) return Reply::kError;
-  return AppendCopy(record->dataAttributes.back()->values, argument.text) ? Reply::kNext
-                                                                          : Reply::kError;
+  return AppendCopy(record->dataAttributes.back()->values, argument.text) ? Reply::kNext : Reply::kError;
 }
 
 Reply DeclarationAssembler::EntityDeclEnd(const EventArgument&, std::uint16_t) {
@@ -439,8 +427,8 @@ Reply DeclarationAssembler::EntityDeclEnd(const EventArgument&, std::uint16_t) {
   declarationComments_.End();
   if (!commented) return Reply::kError;
   declarationText_.Clear();
-  return Written(writer_.WriteEntityDecl(record.get(), &declarationText_), kEntityOpen,
-                 &record->name, record->isParameter);
+  return Written(writer_.WriteEntityDecl(record.get(), &declarationText_), kEntityOpen, &record->name,
+                 record->isParameter);
 }
 
 // Notation declarations.
@@ -453,8 +441,7 @@ Reply DeclarationAssembler::NotationDeclStart(const EventArgument& argument, std
   return Reply::kNext;
 }
 
-Reply DeclarationAssembler::NotationIdentifier(const EventArgument& argument,
-                                               std::uint16_t part) {
+Reply DeclarationAssembler::NotationIdentifier(const EventArgument& argument, std::uint16_t part) {
   ExternalIdRecord* record = pending_.At<ExternalIdRecord>();
   if (record == nullptr) return Reply::kError;
   OwnedString& identifier = part == kSystemPart ? record->systemId : record->publicId;
@@ -470,8 +457,7 @@ Reply DeclarationAssembler::NotationDeclEnd(const EventArgument&, std::uint16_t)
   declarationComments_.End();
   if (!commented) return Reply::kError;
   declarationText_.Clear();
-  return Written(writer_.WriteNotationDecl(record.get(), &declarationText_), kNotationOpen,
-                 &record->name);
+  return Written(writer_.WriteNotationDecl(record.get(), &declarationText_), kNotationOpen, &record->name);
 }
 
 // Attribute definition list declarations.

@@ -110,8 +110,7 @@ class DeclarationAssembler {
   static bool TakeComments(const CommentCollector& collector, DeclarationComments& into);
   // The text written, or kError when the writer wrote nothing; the refused
   // declaration is then named by its opening keyword and name.
-  Reply Written(std::uint16_t units, Keyword opening, const TextString* name,
-                bool parameter = false);
+  Reply Written(std::uint16_t units, Keyword opening, const TextString* name, bool parameter = false);
   // The first active collector, in the order definition, declaration,
   // comment declaration; null when none is.
   CommentCollector* ActiveCollector();

@@ -22,13 +22,9 @@ constexpr std::uint16_t kLineFrame = 2 + 2;
 // Room kept behind a default value before the comment of its definition.
 constexpr std::uint32_t kDefaultValueRoom = 20;
 
-std::uint32_t Width(Keyword keyword) {
-  return static_cast<std::uint32_t>(kKeywords[keyword].size());
-}
+std::uint32_t Width(Keyword keyword) { return static_cast<std::uint32_t>(kKeywords[keyword].size()); }
 
-bool IsDeclaration(const ContentNode* node) {
-  return node != nullptr && node->Kind() == ContentKind::kElementDecl;
-}
+bool IsDeclaration(const ContentNode* node) { return node != nullptr && node->Kind() == ContentKind::kElementDecl; }
 
 // The keyword written for a content token, or kUnknownToken.
 Keyword TokenKeyword(ContentKind kind) {
@@ -44,8 +40,7 @@ Keyword TokenKeyword(ContentKind kind) {
 
 // The tokens joined by single blanks, appended to `joined`; false past the cap.
 bool JoinWithBlanks(const StringList& tokens, OwnedString& joined) {
-  const OwnedString blank(nullptr, kKeywords[kSpace].data(),
-                          static_cast<std::uint16_t>(kKeywords[kSpace].size()));
+  const OwnedString blank(nullptr, kKeywords[kSpace].data(), static_cast<std::uint16_t>(kKeywords[kSpace].size()));
   std::uint32_t expected = joined.Length();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (i != 0) {
@@ -59,17 +54,14 @@ bool JoinWithBlanks(const StringList& tokens, OwnedString& joined) {
 }
 
 // The keywords of the external entity types 1 to 4.
-constexpr Keyword kExternalTypeKeywords[] = {kCdataKeyword, kSdataKeyword, kNdataKeyword,
-                                             kSubdocKeyword};
+constexpr Keyword kExternalTypeKeywords[] = {kCdataKeyword, kSdataKeyword, kNdataKeyword, kSubdocKeyword};
 
 }  // namespace
 
 bool DtdTextWriter::QuoteLiteral(OwnedString& literal, bool references) const {
   const UnitRun run = RunOf(literal);
-  const bool hasQuote =
-      FindIn(services_.quoteMatcher, services_.atomMetric, run) < run.length;
-  const bool hasApostrophe =
-      FindIn(services_.apostropheMatcher, services_.atomMetric, run) < run.length;
+  const bool hasQuote = FindIn(services_.quoteMatcher, services_.atomMetric, run) < run.length;
+  const bool hasApostrophe = FindIn(services_.apostropheMatcher, services_.atomMetric, run) < run.length;
   const Keyword delimiter = hasQuote && !hasApostrophe ? kApostrophe : kQuote;
 
   OwnedString quoted;
@@ -85,8 +77,7 @@ bool DtdTextWriter::QuoteLiteral(OwnedString& literal, bool references) const {
     // The output keeps only the low byte of a unit, and the reader resolves
     // references and entity references inside literals: each of these is
     // written as a reference to itself.
-    const bool escaped =
-        replaced == 0 && ((unit == u'&' && !references) || unit == u'%' || unit > 0xFF);
+    const bool escaped = replaced == 0 && ((unit == u'&' && !references) || unit == u'%' || unit > 0xFF);
     if (replaced == 0 && !escaped) {
       ++at;
       continue;
@@ -113,8 +104,7 @@ CommentWidth DtdTextWriter::MeasureCommentText(const TextString& text) const {
   CommentWidth measured{run.length};
   std::uint16_t at = 0;
   for (;;) {
-    at = static_cast<std::uint16_t>(
-        at + FindIn(services_.hyphenMatcher, services_.atomMetric, run.From(at)));
+    at = static_cast<std::uint16_t>(at + FindIn(services_.hyphenMatcher, services_.atomMetric, run.From(at)));
     if (at >= run.length) break;
     const std::uint16_t pair = MatchAt(services_.commentDelimiterMatcher, run.From(at));
     if (pair != 0) {
@@ -134,8 +124,7 @@ CommentWidth DtdTextWriter::MeasureCommentText(const TextString& text) const {
   return measured;
 }
 
-void DtdTextWriter::PutCommentText(DeclarationText& text, const TextString& body,
-                                   const CommentWidth& measured) {
+void DtdTextWriter::PutCommentText(DeclarationText& text, const TextString& body, const CommentWidth& measured) {
   const UnitRun run = RunOf(body);
   if (!measured.hasDoubleHyphen) {
     text.PutUnits(run.units, run.length);
@@ -143,8 +132,8 @@ void DtdTextWriter::PutCommentText(DeclarationText& text, const TextString& body
     // Every "--" pair from the left is dropped; every other unit is kept.
     std::uint16_t at = 0;
     while (at < run.length) {
-      const auto found = static_cast<std::uint16_t>(
-          at + FindIn(services_.hyphenMatcher, services_.atomMetric, run.From(at)));
+      const auto found =
+          static_cast<std::uint16_t>(at + FindIn(services_.hyphenMatcher, services_.atomMetric, run.From(at)));
       text.PutUnits(run.units + at, found - at);
       if (found >= run.length) break;
       const std::uint16_t pair = MatchAt(services_.commentDelimiterMatcher, run.From(found));
@@ -164,9 +153,8 @@ std::uint16_t DtdTextWriter::WriteCommentText(TextString* output, const TextStri
   return out.Finish();
 }
 
-void DtdTextWriter::PutCommentBlock(DeclarationText& text, const TextString& title,
-                                    const StringList& lines, std::int32_t column,
-                                    bool oneLineEach) {
+void DtdTextWriter::PutCommentBlock(DeclarationText& text, const TextString& title, const StringList& lines,
+                                    std::int32_t column, bool oneLineEach) {
   bool wrapped = false;
   const auto putComment = [&](Keyword open, const TextString& body, std::uint16_t frame) {
     const CommentWidth measured = MeasureCommentText(body);
@@ -195,9 +183,8 @@ void DtdTextWriter::PutCommentBlock(DeclarationText& text, const TextString& tit
   if (wrapped) text.NewLine();
 }
 
-std::uint16_t DtdTextWriter::WriteCommentBlock(TextString* output, const TextString& title,
-                                               const StringList& lines, std::int32_t column,
-                                               bool oneLineEach) {
+std::uint16_t DtdTextWriter::WriteCommentBlock(TextString* output, const TextString& title, const StringList& lines,
+                                               std::int32_t column, bool oneLineEach) {
   if (output == nullptr) return 0;
   DeclarationText text(*output, lineStart);
   PutCommentBlock(text, title, lines, column, oneLineEach);
@@ -221,8 +208,7 @@ void DtdTextWriter::PutNameGroup(DeclarationText& text, const StringList& names)
   if (group) text.Put(kGroupClose);
 }
 
-void DtdTextWriter::PutChildren(DeclarationText& text, const ContentNode& node,
-                                std::optional<Keyword> separator) {
+void DtdTextWriter::PutChildren(DeclarationText& text, const ContentNode& node, std::optional<Keyword> separator) {
   bool first = true;
   for (const auto& child : node.Children()) {
     if (!first && separator) text.Put(*separator);
@@ -306,8 +292,7 @@ void DtdTextWriter::PutNode(DeclarationText& text, const ContentNode& node) {
       // A group of one member sends no group event, so its indicator lands
       // on a member that may have one of its own: "(b*)*" must not become
       // "b**", which no parser reads.
-      const bool indicated = onlyChild && (childKind == ContentKind::kPlus ||
-                                           childKind == ContentKind::kStar ||
+      const bool indicated = onlyChild && (childKind == ContentKind::kPlus || childKind == ContentKind::kStar ||
                                            childKind == ContentKind::kOpt);
       if (enclose || indicated) text.Put(kGroupOpen);
       PutChildren(text, node, std::nullopt);
@@ -347,8 +332,7 @@ std::uint16_t DtdTextWriter::WriteElementDecl(const ContentNode* node, TextStrin
   return text.Finish();
 }
 
-void DtdTextWriter::PutLiteral(DeclarationText& text, const TextString& literal, bool wrap,
-                               bool references) {
+void DtdTextWriter::PutLiteral(DeclarationText& text, const TextString& literal, bool wrap, bool references) {
   OwnedString quoted(literal);
   if (quoted.Length() != literal.Length() || !QuoteLiteral(quoted, references)) return text.Fail();
   if (wrap) text.Wrap(quoted.Length());
@@ -360,8 +344,7 @@ void DtdTextWriter::PutIdentifier(DeclarationText& text, const TextString& ident
   const bool hasQuote = FindIn(services_.quoteMatcher, services_.atomMetric, run) < run.length;
   // A system literal knows no references: with both quote characters inside
   // no delimiter is left.
-  if (hasQuote &&
-      FindIn(services_.apostropheMatcher, services_.atomMetric, run) < run.length) {
+  if (hasQuote && FindIn(services_.apostropheMatcher, services_.atomMetric, run) < run.length) {
     return text.Fail();
   }
   const Keyword delimiter = hasQuote ? kApostrophe : kQuote;
@@ -384,8 +367,7 @@ std::uint16_t DtdTextWriter::WriteAttlistDecl(const AttlistRecord* record, TextS
     const AttributeDefRecord& definition = *record->definitions[i];
     const std::uint16_t value = definition.declaredValue;
     const std::uint16_t kind = definition.defaultKind;
-    if (value > kDeclaredNameTokenGroup || (kind != kDefaultValue && kind < kDefaultFixed) ||
-        kind > kDefaultConref) {
+    if (value > kDeclaredNameTokenGroup || (kind != kDefaultValue && kind < kDefaultFixed) || kind > kDefaultConref) {
       text.Fail();
       break;
     }
@@ -487,8 +469,7 @@ std::uint16_t DtdTextWriter::WriteEntityDecl(const EntityRecord* record, TextStr
   return text.Finish();
 }
 
-std::uint16_t DtdTextWriter::WriteNotationDecl(const ExternalIdRecord* record,
-                                               TextString* output) {
+std::uint16_t DtdTextWriter::WriteNotationDecl(const ExternalIdRecord* record, TextString* output) {
   if (record == nullptr || output == nullptr) return 0;
   DeclarationText text(*output, lineStart);
   text.Put(kNotationOpen);
@@ -506,8 +487,7 @@ std::uint16_t DtdTextWriter::WriteNotationDecl(const ExternalIdRecord* record,
   return text.Finish();
 }
 
-std::uint16_t DtdTextWriter::WriteCommentDecl(const CommentDeclRecord* record,
-                                              TextString* output) {
+std::uint16_t DtdTextWriter::WriteCommentDecl(const CommentDeclRecord* record, TextString* output) {
   if (record == nullptr || output == nullptr) return 0;
   DeclarationText text(*output, lineStart);
   const DeclarationComments& comments = record->comments;

@@ -44,13 +44,12 @@ class DtdTextWriter {
 
   CommentWidth MeasureCommentText(const TextString& text) const;
   // Appends `text` as the inside of a comment, as measured.
-  std::uint16_t WriteCommentText(TextString* output, const TextString& text,
-                                 const CommentWidth& measured);
+  std::uint16_t WriteCommentText(TextString* output, const TextString& text, const CommentWidth& measured);
   // The title and lines as "--" comments from an assumed `column`: each on a
   // line of its own with oneLineEach, else run on, wrapping where one would
   // pass 72.
-  std::uint16_t WriteCommentBlock(TextString* output, const TextString& title,
-                                  const StringList& lines, std::int32_t column, bool oneLineEach);
+  std::uint16_t WriteCommentBlock(TextString* output, const TextString& title, const StringList& lines,
+                                  std::int32_t column, bool oneLineEach);
 
   std::uint16_t WriteElementDecl(const ContentNode* node, TextString* output);
   std::uint16_t WriteAttlistDecl(const AttlistRecord* record, TextString* output);
@@ -68,19 +67,16 @@ class DtdTextWriter {
 
  private:
   void PutNode(DeclarationText& text, const ContentNode& node);
-  void PutChildren(DeclarationText& text, const ContentNode& node,
-                   std::optional<Keyword> separator);
+  void PutChildren(DeclarationText& text, const ContentNode& node, std::optional<Keyword> separator);
   void PutDeclarationNames(DeclarationText& text, const ContentNode& node);
   void PutNameGroup(DeclarationText& text, const StringList& names);
   void PutCommentText(DeclarationText& text, const TextString& body, const CommentWidth& measured);
-  void PutCommentBlock(DeclarationText& text, const TextString& title, const StringList& lines,
-                       std::int32_t column, bool oneLineEach);
-  void PutComments(DeclarationText& text, const DeclarationComments& comments,
-                   std::int32_t column) {
+  void PutCommentBlock(DeclarationText& text, const TextString& title, const StringList& lines, std::int32_t column,
+                       bool oneLineEach);
+  void PutComments(DeclarationText& text, const DeclarationComments& comments, std::int32_t column) {
     PutCommentBlock(text, comments.title, comments.lines, column, false);
   }
-  void PutLiteral(DeclarationText& text, const TextString& literal, bool wrap,
-                  bool references);
+  void PutLiteral(DeclarationText& text, const TextString& literal, bool wrap, bool references);
   void PutIdentifier(DeclarationText& text, const TextString& identifier, bool wrap);
   void PutDeclarationEnd(DeclarationText& text);
 

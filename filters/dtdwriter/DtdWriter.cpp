@@ -48,8 +48,7 @@ void DtdWriter::Dispatch() {
   // would restart the run or take handles from stale slots.
   const bool wanted = recordWanted_;
   recordWanted_ = false;
-  if (wanted && IsControlCode(code) && code != EventCode::NoEvent &&
-      code != EventCode::EndOfData) {
+  if (wanted && IsControlCode(code) && code != EventCode::NoEvent && code != EventCode::EndOfData) {
     return ReplyUnknown();
   }
   switch (code) {

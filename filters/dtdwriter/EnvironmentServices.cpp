@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include "ServiceIds.h"
 #include "ServiceObject.h"
 #include "UnitScan.h"
-#include "ServiceIds.h"
 
 namespace vx::dtd {
 namespace {
@@ -40,15 +40,14 @@ std::unique_ptr<EnvironmentServices> EnvironmentServices::Create(MessageObject* 
   if (factory.get() == nullptr) return nullptr;
   s.isoFormat = ServiceTable<Format>(s.Hold(QueryService(environment, ids::kIso8859FormatId)));
   if (s.isoFormat == nullptr) return nullptr;
-  s.standardFormat =
-      ServiceTable<Format>(s.Hold(QueryService(context.get(), ids::kStandardFormatId)));
+  s.standardFormat = ServiceTable<Format>(s.Hold(QueryService(context.get(), ids::kStandardFormatId)));
   if (s.standardFormat == nullptr) return nullptr;
   s.outputFormat = s.standardFormat;
   s.errorFormat = s.standardFormat;
 
-  const Matcher** const matchers[] = {&s.quoteMatcher,         &s.apostropheMatcher,
-                                      &s.percentMatcher,       &s.commentDelimiterMatcher,
-                                      &s.hyphenMatcher,        &s.lineEndMatcher};
+  const Matcher** const matchers[] = {&s.quoteMatcher,   &s.apostropheMatcher,
+                                      &s.percentMatcher, &s.commentDelimiterMatcher,
+                                      &s.hyphenMatcher,  &s.lineEndMatcher};
   static constexpr const char* kPatterns[] = {"\"", "'", "%", "--", "-", "\r"};
   for (std::size_t i = 0; i < std::size(kPatterns); ++i) {
     *matchers[i] = s.MakeMatcher(factory.get(), kPatterns[i]);
@@ -59,8 +58,7 @@ std::unique_ptr<EnvironmentServices> EnvironmentServices::Create(MessageObject* 
   if (s.whiteSpace == nullptr) return nullptr;
   s.atomMetric = ServiceTable<Metric>(s.Hold(QueryService(environment, ids::kAtomLengthMetricId)));
   if (s.atomMetric == nullptr) return nullptr;
-  s.contextAtomMetric =
-      ServiceTable<Metric>(s.Hold(QueryService(context.get(), ids::kAtomLengthMetricId)));
+  s.contextAtomMetric = ServiceTable<Metric>(s.Hold(QueryService(context.get(), ids::kAtomLengthMetricId)));
   if (s.contextAtomMetric == nullptr) return nullptr;
 
   s.space.AssignEncoded(s.isoFormat, " ");
@@ -86,8 +84,8 @@ const Matcher* EnvironmentServices::MakeMatcher(MessageObject* factory, const ch
   return ServiceTable<Matcher>(matcher);
 }
 
-void EnvironmentServices::NormalizeWhiteSpace(TextString& text, bool trimLeading,
-                                              bool trimTrailing, bool collapse) const {
+void EnvironmentServices::NormalizeWhiteSpace(TextString& text, bool trimLeading, bool trimTrailing,
+                                              bool collapse) const {
   const std::uint16_t length = text.Length();
   if (length == 0) return;
   char16_t* units = text.GetBuffer(2u * length + 2u);

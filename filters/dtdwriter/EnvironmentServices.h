@@ -30,8 +30,7 @@ class EnvironmentServices {
   // Edits `text` in place: a leading run of white space is erased with
   // trimLeading, a trailing one with trimTrailing, and with collapse every
   // other run becomes one blank. A native text is expected.
-  void NormalizeWhiteSpace(TextString& text, bool trimLeading, bool trimTrailing,
-                           bool collapse) const;
+  void NormalizeWhiteSpace(TextString& text, bool trimLeading, bool trimTrailing, bool collapse) const;
 
   const Metric* atomMetric = nullptr;
   const Metric* contextAtomMetric = nullptr;

@@ -6,8 +6,7 @@ namespace vx::dtd {
 namespace {
 
 // `count` stored units from `units` into `into`, decoded from `format`.
-bool ReadUnits(const char16_t* units, std::uint32_t count, const Format* format,
-               OwnedString& into) {
+bool ReadUnits(const char16_t* units, std::uint32_t count, const Format* format, OwnedString& into) {
   if (count == 0) return true;
   if (count > kMaxContentUnits) return false;
   // Copied first as exactly `count` units: the format may size what it reads
@@ -21,8 +20,7 @@ bool ReadUnits(const char16_t* units, std::uint32_t count, const Format* format,
 
 }  // namespace
 
-bool ReadEventArgument(const EventRecord& record, EventShape shape, const Format* format,
-                       EventArgument& into) {
+bool ReadEventArgument(const EventRecord& record, EventShape shape, const Format* format, EventArgument& into) {
   if (record.ArgCount < ShapeSlots(shape)) return false;
   switch (shape) {
     case EventShape::String: {
@@ -36,11 +34,8 @@ bool ReadEventArgument(const EventRecord& record, EventShape shape, const Format
       if (units == nullptr && count != 0) return false;
       return ReadUnits(units, count, format, into.text);
     }
-    case EventShape::Value:
-      into.value = SlotLow16(record.Args[0]);
-      return true;
-    default:
-      return true;
+    case EventShape::Value: into.value = SlotLow16(record.Args[0]); return true;
+    default: return true;
   }
 }
 

@@ -13,7 +13,7 @@
 namespace vx::dtd {
 
 struct EventArgument {
-  OwnedString text;  // of a string or counted text
+  OwnedString text;         // of a string or counted text
   std::uint16_t value = 0;  // of a value
 };
 
@@ -21,7 +21,6 @@ struct EventArgument {
 // stored in `format`. False when the record cannot be used: an ArgCount
 // below the shape's, a null string, a null counted text with units, or a
 // text the string cap refuses (it is never cut).
-bool ReadEventArgument(const EventRecord& record, EventShape shape, const Format* format,
-                       EventArgument& into);
+bool ReadEventArgument(const EventRecord& record, EventShape shape, const Format* format, EventArgument& into);
 
 }  // namespace vx::dtd

@@ -2,13 +2,14 @@
 // make the instance is a null result, and a step that runs out of memory is
 // answered with the error reply.
 
+#include "Exports.h"
+
 #include <cstdint>
 #include <memory>
 #include <new>
 
 #include "EventCodes.h"
 #include "Export.h"
-#include "Exports.h"
 #include "WriterInstance.h"
 
 using vx::dtd::BinaryEventParser;

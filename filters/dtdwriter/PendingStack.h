@@ -25,10 +25,9 @@ struct ElementMarker {
   std::optional<std::uint8_t> minimization;
 };
 
-using PendingItem =
-    std::variant<ElementMarker, std::unique_ptr<ContentNode>, std::unique_ptr<EntityRecord>,
-                 std::unique_ptr<ExternalIdRecord>, std::unique_ptr<AttlistRecord>,
-                 std::unique_ptr<AttributeDefRecord>>;
+using PendingItem = std::variant<ElementMarker, std::unique_ptr<ContentNode>, std::unique_ptr<EntityRecord>,
+                                 std::unique_ptr<ExternalIdRecord>, std::unique_ptr<AttlistRecord>,
+                                 std::unique_ptr<AttributeDefRecord>>;
 
 // A content node a model operator may adopt: anything but a declaration node.
 inline bool IsOperand(const ContentNode& node) {

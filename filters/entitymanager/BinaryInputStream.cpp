@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Allocation.h"
-
 #include "EventCodes.h"
 #include "Progress.h"
 #include "RecordFraming.h"
@@ -76,8 +75,7 @@ bool BinaryInputStream::Fill() {
   const size_t got = file_.Read(bytes, wanted);
   const size_t words = got / 2;
   for (size_t i = 0; i < words; ++i) {
-    buffer_[available_ + i] =
-        static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    buffer_[available_ + i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   }
   available_ += static_cast<uint32_t>(words);
   if (got == wanted) return true;
@@ -166,9 +164,7 @@ void BinaryInputStream::Deliver(EventRecord* record, uintptr_t tag, uint32_t wor
       record->ArgCount = 1;
       record->Args[0] = at[1];
       break;
-    default:
-      record->ArgCount = 0;
-      break;
+    default: record->ArgCount = 0; break;
   }
   next_ += words;
   available_ -= words;
@@ -206,8 +202,6 @@ int16_t BinaryInputStream::GetProgress(int16_t scale) {
   return ScaledProgress(file_.Position() - int64_t{2} * available_, file_.Size(), scale);
 }
 
-int32_t BinaryInputStream::Describe(TextString* target) {
-  return DescribeInto(description_, target);
-}
+int32_t BinaryInputStream::Describe(TextString* target) { return DescribeInto(description_, target); }
 
 }  // namespace vx

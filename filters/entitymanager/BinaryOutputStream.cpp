@@ -57,12 +57,8 @@ int32_t BinaryOutputStream::Store(const EventRecord& record) {
       written = PutWord(code) && PutWords(text, length + 1);
       break;
     }
-    case 4:
-      written = PutWord(code) && PutWord(SlotLow16(record.Args[0]));
-      break;
-    default:
-      written = PutWord(code);
-      break;
+    case 4: written = PutWord(code) && PutWord(SlotLow16(record.Args[0])); break;
+    default: written = PutWord(code); break;
   }
   if (written && code == EventCode::EndOfData) {
     // The file ends here; its close shows any failure still buffered.

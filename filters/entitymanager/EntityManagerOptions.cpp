@@ -21,8 +21,7 @@ EntityManagerOptions EntityManagerOptions::Parse(const char* text) {
       skipSeparators();
       const unsigned char* start = p;
       while (*p != 0 && !IsSeparator(*p)) ++p;
-      options.catalog.assign(reinterpret_cast<const char*>(start),
-                             static_cast<size_t>(p - start));
+      options.catalog.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
       continue;
     }
     for (; *p != 0 && !IsSeparator(*p); ++p) {

@@ -62,13 +62,11 @@ vxOutputStream* CreateOutput(const EntityManagerOptions& options, const char* pa
 }
 
 InputStream* LiveInput(vxInputStream* handle) {
-  return IsLiveStream(handle, StreamKind::Input) ? reinterpret_cast<InputStream*>(handle)
-                                                 : nullptr;
+  return IsLiveStream(handle, StreamKind::Input) ? reinterpret_cast<InputStream*>(handle) : nullptr;
 }
 
 OutputStream* LiveOutput(vxOutputStream* handle) {
-  return IsLiveStream(handle, StreamKind::Output) ? reinterpret_cast<OutputStream*>(handle)
-                                                  : nullptr;
+  return IsLiveStream(handle, StreamKind::Output) ? reinterpret_cast<OutputStream*>(handle) : nullptr;
 }
 
 }  // namespace
@@ -92,8 +90,7 @@ VX_EXPORT vxOutputStream* vxCreateStdOut(const char* options, const char* path) 
   }
 }
 
-VX_EXPORT vxInputStream* vxCreateInput(uintptr_t /*reserved*/, const char* options,
-                                       const char16_t* publicId,
+VX_EXPORT vxInputStream* vxCreateInput(uintptr_t /*reserved*/, const char* options, const char16_t* publicId,
                                        const char16_t* systemId) noexcept {
   try {
     const EntityManagerOptions parsed = EntityManagerOptions::Parse(options);
@@ -104,8 +101,7 @@ VX_EXPORT vxInputStream* vxCreateInput(uintptr_t /*reserved*/, const char* optio
   }
 }
 
-VX_EXPORT vxOutputStream* vxCreateOutput(uintptr_t /*reserved*/, const char* options,
-                                         const char16_t* publicId,
+VX_EXPORT vxOutputStream* vxCreateOutput(uintptr_t /*reserved*/, const char* options, const char16_t* publicId,
                                          const char16_t* systemId) noexcept {
   try {
     const EntityManagerOptions parsed = EntityManagerOptions::Parse(options);

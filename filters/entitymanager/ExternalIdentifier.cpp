@@ -22,14 +22,11 @@ struct CatalogKeyword {
 };
 
 constexpr CatalogKeyword kCatalogKeywords[] = {
-    {"PUBLIC", 2, EntryKind::Public},    {"SYSTEM", 2, EntryKind::System},
-    {"FILE", 2, EntryKind::File},        {"CALL", 1, EntryKind::Catalog},
-    {"CATALOG", 1, EntryKind::Catalog},  {"ENTITY", 2, EntryKind::Skipped},
-    {"DOCTYPE", 2, EntryKind::Skipped},  {"LINKTYPE", 2, EntryKind::Skipped},
-    {"NOTATION", 2, EntryKind::Skipped}, {"DELEGATE", 2, EntryKind::Skipped},
-    {"DTDDECL", 2, EntryKind::Skipped},  {"OVERRIDE", 1, EntryKind::Skipped},
-    {"SGMLDECL", 1, EntryKind::Skipped}, {"DOCUMENT", 1, EntryKind::Skipped},
-    {"BASE", 1, EntryKind::Skipped},
+    {"PUBLIC", 2, EntryKind::Public},    {"SYSTEM", 2, EntryKind::System},    {"FILE", 2, EntryKind::File},
+    {"CALL", 1, EntryKind::Catalog},     {"CATALOG", 1, EntryKind::Catalog},  {"ENTITY", 2, EntryKind::Skipped},
+    {"DOCTYPE", 2, EntryKind::Skipped},  {"LINKTYPE", 2, EntryKind::Skipped}, {"NOTATION", 2, EntryKind::Skipped},
+    {"DELEGATE", 2, EntryKind::Skipped}, {"DTDDECL", 2, EntryKind::Skipped},  {"OVERRIDE", 1, EntryKind::Skipped},
+    {"SGMLDECL", 1, EntryKind::Skipped}, {"DOCUMENT", 1, EntryKind::Skipped}, {"BASE", 1, EntryKind::Skipped},
 };
 
 bool EqualIgnoringAsciiCase(const std::string& a, const char* b) {
@@ -79,9 +76,7 @@ std::string NormalizePublic(const std::string& text) {
   return normal;
 }
 
-bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The directory part of a catalog's path, with its final "/"; empty when the
 // path has none.
@@ -125,8 +120,7 @@ class CatalogResolution {
   const std::string& Result() const { return result_; }
 
  private:
-  void Apply(EntryKind kind, const std::string* arguments, const std::string& directory,
-             int depth) {
+  void Apply(EntryKind kind, const std::string* arguments, const std::string& directory, int depth) {
     const std::string& key = arguments[0];
     switch (kind) {
       case EntryKind::Public:
@@ -141,16 +135,12 @@ class CatalogResolution {
         break;
       case EntryKind::File:
         if (!key.empty() && systemId_.compare(0, key.size(), key) == 0 &&
-            !(systemId_.size() > key.size() && IsAsciiAlnum(key.back()) &&
-              IsAsciiAlnum(systemId_[key.size()]))) {
+            !(systemId_.size() > key.size() && IsAsciiAlnum(key.back()) && IsAsciiAlnum(systemId_[key.size()]))) {
           Offer(key.size(), directory, arguments[1], systemId_.substr(key.size()));
         }
         break;
-      case EntryKind::Catalog:
-        Read(Place(directory, key), depth + 1);
-        break;
-      case EntryKind::Skipped:
-        break;
+      case EntryKind::Catalog: Read(Place(directory, key), depth + 1); break;
+      case EntryKind::Skipped: break;
     }
   }
 
@@ -159,8 +149,7 @@ class CatalogResolution {
   }
 
   // The first entry of a key length wins; only a longer key replaces it.
-  void Offer(size_t keyLength, const std::string& directory, const std::string& file,
-             const std::string& rest) {
+  void Offer(size_t keyLength, const std::string& directory, const std::string& file, const std::string& rest) {
     if (keyLength <= bestKey_) return;
     bestKey_ = keyLength;
     result_ = Place(directory, file) + rest;
@@ -175,8 +164,8 @@ class CatalogResolution {
 
 }  // namespace
 
-std::string ResolveExternalIdentifier(const EntityManagerOptions& options,
-                                      const char16_t* publicId, const char16_t* systemId) {
+std::string ResolveExternalIdentifier(const EntityManagerOptions& options, const char16_t* publicId,
+                                      const char16_t* systemId) {
   CatalogResolution resolution(Narrow(publicId), Narrow(systemId));
   if (!options.catalog.empty()) resolution.Read(options.catalog, 1);
   return resolution.Result();

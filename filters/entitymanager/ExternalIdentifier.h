@@ -24,7 +24,7 @@ inline constexpr int kMaxCatalogNesting = 32;
 // system identifier itself. An identifier ends at its first 0 unit; one with
 // a unit above 255 names no 8-bit file and matches nothing. May throw
 // std::bad_alloc.
-std::string ResolveExternalIdentifier(const EntityManagerOptions& options,
-                                      const char16_t* publicId, const char16_t* systemId);
+std::string ResolveExternalIdentifier(const EntityManagerOptions& options, const char16_t* publicId,
+                                      const char16_t* systemId);
 
 }  // namespace vx

@@ -23,8 +23,6 @@ void FileOutputStream::Fail() {
   file_.Close();
 }
 
-int32_t FileOutputStream::Describe(TextString* target) {
-  return DescribeInto(description_, target);
-}
+int32_t FileOutputStream::Describe(TextString* target) { return DescribeInto(description_, target); }
 
 }  // namespace vx

@@ -11,9 +11,7 @@ RecordExtent FrameRecord(const char16_t* words, uint32_t available) {
   if (!IsStorableCode(code)) return {Framing::kCorrupt, 0};
   uint32_t length;
   switch (EventClass(code)) {
-    case 0:
-      length = 1;
-      break;
+    case 0: length = 1; break;
     case 1:
       if (available < 2) return {Framing::kPartial, 0};
       length = 2 + uint32_t{words[1]};
@@ -26,11 +24,8 @@ RecordExtent FrameRecord(const char16_t* words, uint32_t available) {
       }
       return {searched == kMaxRecordWords ? Framing::kCorrupt : Framing::kPartial, 0};
     }
-    case 4:
-      length = 2;
-      break;
-    default:
-      return {Framing::kCorrupt, 0};
+    case 4: length = 2; break;
+    default: return {Framing::kCorrupt, 0};
   }
   return {available < length ? Framing::kPartial : Framing::kWhole, length};
 }

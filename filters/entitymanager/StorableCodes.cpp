@@ -9,8 +9,7 @@ namespace vx {
 namespace {
 
 constexpr bool IsMessageCode(uint16_t code) {
-  return code == EventCode::FatalErrorMessage || code == EventCode::ErrorMessage ||
-         code == EventCode::WarningMessage;
+  return code == EventCode::FatalErrorMessage || code == EventCode::ErrorMessage || code == EventCode::WarningMessage;
 }
 
 // One bit per 16-bit code, set from the code table.
@@ -26,11 +25,8 @@ consteval CodeSet BuildStorableCodes() {
       case EventShape::None:
       case EventShape::CountedText:
       case EventShape::String:
-      case EventShape::Value:
-        add(info.code);
-        break;
-      default:
-        break;
+      case EventShape::Value: add(info.code); break;
+      default: break;
     }
   }
   return set;
@@ -40,8 +36,6 @@ constexpr CodeSet kStorableCodes = BuildStorableCodes();
 
 }  // namespace
 
-bool IsStorableCode(uint16_t code) {
-  return (kStorableCodes[code / 64] >> (code % 64)) & 1;
-}
+bool IsStorableCode(uint16_t code) { return (kStorableCodes[code / 64] >> (code % 64)) & 1; }
 
 }  // namespace vx

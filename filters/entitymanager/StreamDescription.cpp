@@ -12,8 +12,7 @@ void StoreDescription(OwnedString& description, const char* path) {
   description.Compact();
   MessageObject* environment = GetEntityManagerEnvironment();
   if (environment == nullptr) return;
-  MessageObject* service =
-      QueryService(environment, service_ids::kPathNameFormatId, nullptr);
+  MessageObject* service = QueryService(environment, service_ids::kPathNameFormatId, nullptr);
   if (service != nullptr) {
     description.AssignEncoded(ServiceTable<Format>(service), path);
     service->Release();

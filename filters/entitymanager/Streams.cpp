@@ -28,9 +28,7 @@ int32_t InputStream::Read(EventRecord* record) {
       record->ArgCount = 0;
       record->Tag = tag;
       break;
-    default:
-      ClearRecord(record);
-      break;
+    default: ClearRecord(record); break;
   }
   return 1;
 }

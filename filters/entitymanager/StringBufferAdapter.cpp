@@ -47,9 +47,7 @@ TextString& StringBufferAdapter::SetFormat(const Format* format) {
   return *this;
 }
 
-const char16_t* StringBufferAdapter::Data() const {
-  return Capacity() != 0 ? record_->data : SharedZeroUnit();
-}
+const char16_t* StringBufferAdapter::Data() const { return Capacity() != 0 ? record_->data : SharedZeroUnit(); }
 
 char16_t* StringBufferAdapter::GetBuffer(std::uint32_t bytes) {
   if (2u * Capacity() < bytes) {

@@ -40,9 +40,7 @@ class StringBufferAdapter final : public TextString {
 
  private:
   // Units the host's buffer holds: 0 without a buffer.
-  std::uint16_t Capacity() const {
-    return record_->data == nullptr ? 0 : record_->capacity;
-  }
+  std::uint16_t Capacity() const { return record_->data == nullptr ? 0 : record_->capacity; }
   void Grow(std::uint32_t units);
 
   StringBufferRecord* record_;

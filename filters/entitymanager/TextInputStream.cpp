@@ -124,8 +124,6 @@ int16_t TextInputStream::GetProgress(int16_t scale) {
   return ScaledProgress(file_.Position(), file_.Size(), scale);
 }
 
-int32_t TextInputStream::Describe(TextString* target) {
-  return DescribeInto(description_, target);
-}
+int32_t TextInputStream::Describe(TextString* target) { return DescribeInto(description_, target); }
 
 }  // namespace vx

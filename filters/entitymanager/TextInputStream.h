@@ -29,10 +29,10 @@ class TextInputStream final : public InputStream {
  private:
   // Where the next unit comes from.
   enum LineState : int16_t {
-    kAtEnd = -1,      // the file has ended
-    kLineStart = 0,   // before the RS of a line
-    kPending = 1,     // after the RS; the line's first character is held
-    kInLine = 2,      // inside a line
+    kAtEnd = -1,     // the file has ended
+    kLineStart = 0,  // before the RS of a line
+    kPending = 1,    // after the RS; the line's first character is held
+    kInLine = 2,     // inside a line
   };
   // What the last line end was, so that its partner byte is folded into it.
   enum FoldState : uint16_t { kNoFold = 0, kAfterCr = 1, kAfterLf = 2 };

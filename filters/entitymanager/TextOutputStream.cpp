@@ -13,8 +13,7 @@ int32_t TextOutputStream::Write(EventRecord* record) {
   }
   int32_t result = failed_ ? 0 : 1;
   if (record->Code == EventCode::TextOut && !failed_) {
-    result = WriteText(reinterpret_cast<const char16_t*>(record->Args[0]),
-                       SlotLow16(record->Args[1]));
+    result = WriteText(reinterpret_cast<const char16_t*>(record->Args[0]), SlotLow16(record->Args[1]));
   }
   ClearRecord(record);
   return result;

@@ -19,8 +19,7 @@ uint32_t DecimalDigits(uint32_t value) {
 // ";"; its value is the number modulo 65,536. A value of 0 would put a zero
 // unit inside the content, which ends a text early, so such a reference is
 // left as text.
-uint32_t RecogniseReference(const uint8_t* bytes, uint32_t length, uint32_t at,
-                            char16_t* value) {
+uint32_t RecogniseReference(const uint8_t* bytes, uint32_t length, uint32_t at, char16_t* value) {
   if (length - at < 3 || bytes[at] != '&' || bytes[at + 1] != '#' || !IsDigit(bytes[at + 2])) {
     return 0;
   }
@@ -63,8 +62,8 @@ uint32_t DecodedUnitCount(const uint8_t* bytes, uint32_t length) {
   return units;
 }
 
-uint32_t EncodeReferences(const char16_t* units, uint32_t length, uint8_t* out,
-                          uint32_t capacity, uint32_t sourceOffset) {
+uint32_t EncodeReferences(const char16_t* units, uint32_t length, uint8_t* out, uint32_t capacity,
+                          uint32_t sourceOffset) {
   if (capacity == 0) return 0;
   uint32_t written = 0;
   for (uint32_t i = 0; i < length; ++i) {
@@ -94,8 +93,8 @@ uint32_t EncodeReferences(const char16_t* units, uint32_t length, uint8_t* out,
   return written;
 }
 
-uint32_t DecodeReferences(const uint8_t* bytes, uint32_t length, char16_t* out,
-                          uint32_t capacity, uint32_t sourceOffset) {
+uint32_t DecodeReferences(const uint8_t* bytes, uint32_t length, char16_t* out, uint32_t capacity,
+                          uint32_t sourceOffset) {
   const uint32_t room = capacity / 2;  // whole units
   if (room == 0) return 0;
   uint32_t written = 0;

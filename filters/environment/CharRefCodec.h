@@ -31,14 +31,14 @@ inline constexpr uint32_t kSeparateSource = UINT32_MAX;
 // Encodes into `out`, which holds `capacity` bytes, and writes the 0 byte
 // after the result (nothing when `capacity` is 0). Returns the bytes written
 // before the terminator.
-uint32_t EncodeReferences(const char16_t* units, uint32_t length, uint8_t* out,
-                          uint32_t capacity, uint32_t sourceOffset = kSeparateSource);
+uint32_t EncodeReferences(const char16_t* units, uint32_t length, uint8_t* out, uint32_t capacity,
+                          uint32_t sourceOffset = kSeparateSource);
 
 // Decodes into `out`, which holds `capacity` bytes (whole units are used),
 // and writes the 0 unit after the result when there is room for one. Reads
 // no more than `length` bytes. Returns the units written before the
 // terminator.
-uint32_t DecodeReferences(const uint8_t* bytes, uint32_t length, char16_t* out,
-                          uint32_t capacity, uint32_t sourceOffset = kSeparateSource);
+uint32_t DecodeReferences(const uint8_t* bytes, uint32_t length, char16_t* out, uint32_t capacity,
+                          uint32_t sourceOffset = kSeparateSource);
 
 }  // namespace vx::env

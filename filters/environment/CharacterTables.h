@@ -18,23 +18,47 @@ namespace vx::env {
 // 256 up are name characters, and 0 and 127 are not marked non-SGML.
 inline constexpr auto kClassRows = std::to_array<RangeRow>({
     {0, 0, 0},
-    {1, 8, ClassNonSgml}, {11, 12, ClassNonSgml}, {14, 31, ClassNonSgml},
-    {9, 10, 0x40}, {13, 13, 0x40}, {32, 32, 0x40},
-    {33, 33, 0}, {36, 36, 0}, {64, 64, 0}, {92, 92, 0}, {94, 96, 0},
-    {123, 123, 0}, {125, 191, 0},
-    {34, 35, 0x80}, {37, 38, 0x80}, {42, 42, 0x80}, {59, 60, 0x80},
-    {62, 62, 0x80}, {91, 91, 0x80}, {93, 93, 0x80}, {124, 124, 0x80},
-    {39, 41, 0xA0}, {43, 44, 0xA0}, {47, 47, 0xA0}, {61, 61, 0xA0}, {63, 63, 0xA0},
+    {1, 8, ClassNonSgml},
+    {11, 12, ClassNonSgml},
+    {14, 31, ClassNonSgml},
+    {9, 10, 0x40},
+    {13, 13, 0x40},
+    {32, 32, 0x40},
+    {33, 33, 0},
+    {36, 36, 0},
+    {64, 64, 0},
+    {92, 92, 0},
+    {94, 96, 0},
+    {123, 123, 0},
+    {125, 191, 0},
+    {34, 35, 0x80},
+    {37, 38, 0x80},
+    {42, 42, 0x80},
+    {59, 60, 0x80},
+    {62, 62, 0x80},
+    {91, 91, 0x80},
+    {93, 93, 0x80},
+    {124, 124, 0x80},
+    {39, 41, 0xA0},
+    {43, 44, 0xA0},
+    {47, 47, 0xA0},
+    {61, 61, 0xA0},
+    {63, 63, 0xA0},
     {45, 45, 0xB0},
     {46, 46, 0x30},
     {48, 57, 0x11},
     {58, 58, 0x20},
     {65, 90, 0x1A},
     {97, 122, 0x1E},
-    {192, 197, 0x1C}, {199, 214, 0x1C}, {216, 246, 0x1C}, {248, 253, 0x1C},
+    {192, 197, 0x1C},
+    {199, 214, 0x1C},
+    {216, 246, 0x1C},
+    {248, 253, 0x1C},
     {255, 255, 0x1C},
-    {198, 198, 0x18}, {254, 254, 0x18},
-    {215, 215, 0}, {247, 247, 0},
+    {198, 198, 0x18},
+    {254, 254, 0x18},
+    {215, 215, 0},
+    {247, 247, 0},
     {256, 0xFFFF, 0x18},
 });
 
@@ -46,11 +70,9 @@ struct BaseLetterRow {
   char base;
 };
 inline constexpr BaseLetterRow kBaseLetters[] = {
-    {192, 197, 'A'}, {199, 199, 'C'}, {200, 203, 'E'}, {204, 207, 'I'},
-    {208, 208, 'D'}, {209, 209, 'N'}, {210, 214, 'O'}, {216, 216, 'O'},
-    {217, 220, 'U'}, {221, 221, 'Y'},
-    {224, 229, 'a'}, {231, 231, 'c'}, {232, 235, 'e'}, {236, 239, 'i'},
-    {240, 240, 'd'}, {241, 241, 'n'}, {242, 246, 'o'}, {248, 248, 'o'},
+    {192, 197, 'A'}, {199, 199, 'C'}, {200, 203, 'E'}, {204, 207, 'I'}, {208, 208, 'D'}, {209, 209, 'N'},
+    {210, 214, 'O'}, {216, 216, 'O'}, {217, 220, 'U'}, {221, 221, 'Y'}, {224, 229, 'a'}, {231, 231, 'c'},
+    {232, 235, 'e'}, {236, 239, 'i'}, {240, 240, 'd'}, {241, 241, 'n'}, {242, 246, 'o'}, {248, 248, 'o'},
     {249, 252, 'u'}, {253, 253, 'y'}, {255, 255, 'y'},
 };
 
@@ -101,8 +123,7 @@ consteval std::array<RangeRow, 257> FoldRows() {
 }
 inline constexpr auto kFoldRows = FoldRows();
 
-inline constexpr auto kCharClassTable =
-    BuildRangeTable<CountRanges(kClassRows)>(kClassRows);
+inline constexpr auto kCharClassTable = BuildRangeTable<CountRanges(kClassRows)>(kClassRows);
 inline constexpr auto kCaseFoldTable = BuildRangeTable<CountRanges(kFoldRows)>(kFoldRows);
 static_assert(kCharClassTable[0] == 43);
 static_assert(kCaseFoldTable[0] == 66);
@@ -117,15 +138,12 @@ consteval ByteTable MakeByteTable(Rule rule) {
 }
 
 // à to þ (except ÷) and a to z to their capitals; ß and ÿ have none here.
-inline constexpr ByteTable UpperCaseTable = MakeByteTable([](unsigned c) {
-  return IsAsciiLower(c) || (c >= 224 && c <= 254 && c != 247) ? c - 32 : c;
-});
-inline constexpr ByteTable LowerCaseTable = MakeByteTable([](unsigned c) {
-  return IsAsciiUpper(c) || (c >= 192 && c <= 222 && c != 215) ? c + 32 : c;
-});
+inline constexpr ByteTable UpperCaseTable =
+    MakeByteTable([](unsigned c) { return IsAsciiLower(c) || (c >= 224 && c <= 254 && c != 247) ? c - 32 : c; });
+inline constexpr ByteTable LowerCaseTable =
+    MakeByteTable([](unsigned c) { return IsAsciiUpper(c) || (c >= 192 && c <= 222 && c != 215) ? c + 32 : c; });
 // The syntax's folding, except that ß stays itself.
-inline constexpr ByteTable FoldTable =
-    MakeByteTable([](unsigned c) { return c == 223 ? c : SyntaxFoldOf(c); });
+inline constexpr ByteTable FoldTable = MakeByteTable([](unsigned c) { return c == 223 ? c : SyntaxFoldOf(c); });
 // Letters with a diacritic to their base letter in their own case.
 inline constexpr ByteTable SecondaryTable = MakeByteTable([](unsigned c) {
   const unsigned base = BaseLetterOf(c);
@@ -135,8 +153,7 @@ inline constexpr ByteTable SecondaryTable = MakeByteTable([](unsigned c) {
 // The class bit of foldable codes is the fold data, seen from the other side.
 consteval bool FoldableBitMatchesFolding() {
   for (unsigned code = 0; code < 256; ++code) {
-    const bool foldable =
-        (LookupFloor(kCharClassTable.data(), static_cast<uint16_t>(code)) & ClassFoldable) != 0;
+    const bool foldable = (LookupFloor(kCharClassTable.data(), static_cast<uint16_t>(code)) & ClassFoldable) != 0;
     if (foldable != (SyntaxFoldOf(code) != code)) return false;
   }
   return true;
@@ -145,8 +162,7 @@ static_assert(FoldableBitMatchesFolding());
 
 consteval bool FoldTableMatchesCaseFold() {
   for (unsigned code = 0; code < 256; ++code) {
-    const auto folded = static_cast<uint16_t>(
-        code + LookupFloor(kCaseFoldTable.data(), static_cast<uint16_t>(code)));
+    const auto folded = static_cast<uint16_t>(code + LookupFloor(kCaseFoldTable.data(), static_cast<uint16_t>(code)));
     if (FoldTable[code] != (code == 223 ? code : folded)) return false;
   }
   return true;

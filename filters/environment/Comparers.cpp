@@ -29,18 +29,16 @@ int32_t CompareBy(const char16_t* a, const char16_t* b, uint16_t lengthA, uint16
 
 }  // namespace
 
-int32_t CompareCaseSensitive(const Comparer*, const char16_t* a, const char16_t* b,
-                             uint16_t lengthA, uint16_t lengthB) {
+int32_t CompareCaseSensitive(const Comparer*, const char16_t* a, const char16_t* b, uint16_t lengthA,
+                             uint16_t lengthB) {
   return CompareBy<Raw>(a, b, lengthA, lengthB);
 }
 
-int32_t CompareCaseless(const Comparer*, const char16_t* a, const char16_t* b, uint16_t lengthA,
-                        uint16_t lengthB) {
+int32_t CompareCaseless(const Comparer*, const char16_t* a, const char16_t* b, uint16_t lengthA, uint16_t lengthB) {
   return CompareBy<Folded>(a, b, lengthA, lengthB);
 }
 
-int32_t CompareVisualOrder(const Comparer*, const char16_t* a, const char16_t* b,
-                           uint16_t lengthA, uint16_t lengthB) {
+int32_t CompareVisualOrder(const Comparer*, const char16_t* a, const char16_t* b, uint16_t lengthA, uint16_t lengthB) {
   // The later passes run only for texts of one length that fold alike.
   if (const int32_t order = CompareBy<Folded>(a, b, lengthA, lengthB); order != 0) return order;
   if (const int32_t order = CompareBy<Secondary>(a, b, lengthA, lengthB); order != 0) return order;

@@ -26,13 +26,9 @@ uint16_t IdentityConvertSize(const Format*, uint16_t* bytes, const void*, uint16
   return length;
 }
 
-uint16_t WideTextLength(const Format*, const void* text) {
-  return WideLength(static_cast<const char16_t*>(text));
-}
+uint16_t WideTextLength(const Format*, const void* text) { return WideLength(static_cast<const char16_t*>(text)); }
 
-uint16_t WideTextByteSize(const Format*, const void*, uint16_t length) {
-  return WideByteSize(length);
-}
+uint16_t WideTextByteSize(const Format*, const void*, uint16_t length) { return WideByteSize(length); }
 
 uint16_t EncodeCharRefs(const Format*, void* text, uint16_t length, uint16_t capacityBytes) {
   auto* units = static_cast<char16_t*>(text);
@@ -44,16 +40,14 @@ uint16_t EncodeCharRefs(const Format*, void* text, uint16_t length, uint16_t cap
   const uint32_t sourceBytes = 2 * uint32_t{length};
   if (void* copy = AllocateBlock(sourceBytes); copy != nullptr) {
     std::memcpy(copy, units, sourceBytes);
-    const uint32_t written =
-        EncodeReferences(static_cast<const char16_t*>(copy), length, bytes, capacityBytes);
+    const uint32_t written = EncodeReferences(static_cast<const char16_t*>(copy), length, bytes, capacityBytes);
     FreeBlock(copy);
     return static_cast<uint16_t>(written);
   }
-  const uint32_t offset =
-      capacityBytes >= sourceBytes ? (capacityBytes - sourceBytes) & ~uint32_t{1} : 0;
+  const uint32_t offset = capacityBytes >= sourceBytes ? (capacityBytes - sourceBytes) & ~uint32_t{1} : 0;
   std::memmove(bytes + offset, units, sourceBytes);
-  return static_cast<uint16_t>(EncodeReferences(reinterpret_cast<const char16_t*>(bytes + offset),
-                                                length, bytes, capacityBytes, offset));
+  return static_cast<uint16_t>(
+      EncodeReferences(reinterpret_cast<const char16_t*>(bytes + offset), length, bytes, capacityBytes, offset));
 }
 
 uint16_t DecodeCharRefs(const Format*, void* text, uint16_t length, uint16_t capacityBytes) {
@@ -61,15 +55,13 @@ uint16_t DecodeCharRefs(const Format*, void* text, uint16_t length, uint16_t cap
   auto* units = static_cast<char16_t*>(text);
   if (void* copy = AllocateBlock(length); copy != nullptr) {
     std::memcpy(copy, bytes, length);
-    const uint32_t written =
-        DecodeReferences(static_cast<const uint8_t*>(copy), length, units, capacityBytes);
+    const uint32_t written = DecodeReferences(static_cast<const uint8_t*>(copy), length, units, capacityBytes);
     FreeBlock(copy);
     return static_cast<uint16_t>(written);
   }
   const uint32_t offset = capacityBytes >= length ? capacityBytes - length : 0;
   std::memmove(bytes + offset, bytes, length);
-  return static_cast<uint16_t>(
-      DecodeReferences(bytes + offset, length, units, capacityBytes, offset));
+  return static_cast<uint16_t>(DecodeReferences(bytes + offset, length, units, capacityBytes, offset));
 }
 
 uint16_t EncodedSizeCharRefs(const Format*, uint16_t* bytes, const void* units, uint16_t length) {
@@ -92,8 +84,6 @@ uint16_t NarrowTextLength(const Format*, const void* text) {
   return static_cast<uint16_t>(length);
 }
 
-uint16_t NarrowTextByteSize(const Format*, const void*, uint16_t length) {
-  return Saturate16(uint32_t{length} + 1);
-}
+uint16_t NarrowTextByteSize(const Format*, const void*, uint16_t length) { return Saturate16(uint32_t{length} + 1); }
 
 }  // namespace vx::env

@@ -13,9 +13,7 @@ namespace {
 constexpr uint16_t kNameChars = 8;
 constexpr uint16_t kExtensionChars = 3;
 
-bool IsAsciiLetter(char16_t unit) {
-  return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
-}
+bool IsAsciiLetter(char16_t unit) { return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'); }
 
 }  // namespace
 
@@ -40,8 +38,7 @@ uint16_t ScanOsPathName(const Matcher*, const char16_t* text, uint16_t length) {
       at += name;
       if (at < length && text[at] == u'.') {
         ++at;
-        const uint16_t extension =
-            CountPathNameChars(text + at, static_cast<uint16_t>(length - at));
+        const uint16_t extension = CountPathNameChars(text + at, static_cast<uint16_t>(length - at));
         at += extension < kExtensionChars ? extension : kExtensionChars;
       }
     }

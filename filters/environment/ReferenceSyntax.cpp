@@ -14,29 +14,25 @@ namespace {
 // DSC, DSO, DTGC, DTGO, ERO, ETAGO, GRPC, GRPO, LIT, LITA, MDC, MDO, MINUS,
 // MSC, NET, OPT, OR, PERO, PIC, PIO, PLUS, REFC, REP, RNI, SEQ, STAGO, TAGC, VI.
 constexpr std::u16string_view kDelimiterTexts[] = {
-    u"&", u"--", u"&#", u"]", u"[", u"]", u"[", u"&", u"</", u")", u"(",
-    u"\"", u"'", u">", u"<!", u"-", u"]]", u"/", u"?", u"|", u"%", u">",
-    u"<?", u"+", u";", u"*", u"#", u",", u"<", u">", u"=",
+    u"&",  u"--", u"&#", u"]", u"[", u"]", u"[",  u"&", u"</", u")", u"(", u"\"", u"'", u">", u"<!", u"-",
+    u"]]", u"/",  u"?",  u"|", u"%", u">", u"<?", u"+", u";",  u"*", u"#", u",",  u"<", u">", u"=",
 };
 
 // The short reference delimiters in the standard's order. RE is 13, RS 10,
 // TAB 9, SPACE 32; the blank-sequence mark is the letter B.
 constexpr std::u16string_view kShortReferenceTexts[] = {
-    u"\t", u"\r", u"\n", u"\nB", u"\n\r", u"\nB\r", u"B\r", u" ", u"BB",
-    u"\"", u"#", u"%", u"'", u"(", u")", u"*", u"+", u",", u"-", u"--",
-    u":", u";", u"=", u"@", u"[", u"]", u"^", u"_", u"{", u"|", u"}", u"~",
+    u"\t", u"\r", u"\n", u"\nB", u"\n\r", u"\nB\r", u"B\r", u" ", u"BB", u"\"", u"#", u"%", u"'", u"(", u")", u"*",
+    u"+",  u",",  u"-",  u"--",  u":",    u";",     u"=",   u"@", u"[",  u"]",  u"^", u"_", u"{", u"|", u"}", u"~",
 };
 
 constexpr std::u16string_view kReservedNameTexts[] = {
-    u"ANY", u"ATTLIST", u"CDATA", u"CONREF", u"CURRENT", u"DEFAULT",
-    u"DOCTYPE", u"ELEMENT", u"EMPTY", u"ENDTAG", u"ENTITIES", u"ENTITY",
-    u"FIXED", u"ID", u"IDLINK", u"IDREF", u"IDREFS", u"IGNORE", u"IMPLIED",
-    u"INCLUDE", u"INITIAL", u"LINK", u"LINKTYPE", u"MD", u"MS", u"NAME",
-    u"NAMES", u"NDATA", u"NMTOKEN", u"NMTOKENS", u"NOTATION", u"NUMBER",
-    u"NUMBERS", u"NUTOKEN", u"NUTOKENS", u"O", u"PCDATA", u"PI", u"POSTLINK",
-    u"PUBLIC", u"RCDATA", u"RE", u"REQUIRED", u"RESTORE", u"RS", u"SDATA",
-    u"SHORTREF", u"SIMPLE", u"SPACE", u"STARTTAG", u"SUBDOC", u"SYSTEM",
-    u"TEMP", u"USELINK", u"USEMAP",
+    u"ANY",     u"ATTLIST",  u"CDATA",    u"CONREF",  u"CURRENT", u"DEFAULT",  u"DOCTYPE",  u"ELEMENT",
+    u"EMPTY",   u"ENDTAG",   u"ENTITIES", u"ENTITY",  u"FIXED",   u"ID",       u"IDLINK",   u"IDREF",
+    u"IDREFS",  u"IGNORE",   u"IMPLIED",  u"INCLUDE", u"INITIAL", u"LINK",     u"LINKTYPE", u"MD",
+    u"MS",      u"NAME",     u"NAMES",    u"NDATA",   u"NMTOKEN", u"NMTOKENS", u"NOTATION", u"NUMBER",
+    u"NUMBERS", u"NUTOKEN",  u"NUTOKENS", u"O",       u"PCDATA",  u"PI",       u"POSTLINK", u"PUBLIC",
+    u"RCDATA",  u"RE",       u"REQUIRED", u"RESTORE", u"RS",      u"SDATA",    u"SHORTREF", u"SIMPLE",
+    u"SPACE",   u"STARTTAG", u"SUBDOC",   u"SYSTEM",  u"TEMP",    u"USELINK",  u"USEMAP",
 };
 
 static_assert(std::size(kDelimiterTexts) == kGeneralDelimiterCount);
@@ -88,8 +84,7 @@ constexpr std::array<char16_t, kPoolUnits> kPool = MakePool();
 // Pointers into the pool for one list starting at `at`; `M` is the list's
 // size, plus one when it ends with a null pointer.
 template <size_t M, size_t N>
-consteval std::array<const char16_t*, M> PoolPointers(const std::u16string_view (&list)[N],
-                                                      size_t at) {
+consteval std::array<const char16_t*, M> PoolPointers(const std::u16string_view (&list)[N], size_t at) {
   std::array<const char16_t*, M> pointers{};
   for (size_t i = 0; i < N; ++i) {
     pointers[i] = kPool.data() + at;
@@ -97,12 +92,9 @@ consteval std::array<const char16_t*, M> PoolPointers(const std::u16string_view 
   }
   return pointers;
 }
-constexpr auto kDelimiters =
-    PoolPointers<kGeneralDelimiterCount>(kDelimiterTexts, kDelimitersAt);
-constexpr auto kShortReferences =
-    PoolPointers<kShortReferenceCount + 1>(kShortReferenceTexts, kShortReferencesAt);
-constexpr auto kReservedNames =
-    PoolPointers<kReservedNameCount + 1>(kReservedNameTexts, kReservedNamesAt);
+constexpr auto kDelimiters = PoolPointers<kGeneralDelimiterCount>(kDelimiterTexts, kDelimitersAt);
+constexpr auto kShortReferences = PoolPointers<kShortReferenceCount + 1>(kShortReferenceTexts, kShortReferencesAt);
+constexpr auto kReservedNames = PoolPointers<kReservedNameCount + 1>(kReservedNameTexts, kReservedNamesAt);
 
 }  // namespace
 

@@ -33,9 +33,8 @@ using ObjectGetter = MessageObject* (*)();
 
 // The one object behind the four texts of the numeric-reference format.
 MessageObject* NumericReferenceFormat() {
-  static FormatService object{Format{&EncodeCharRefs, &DecodeCharRefs, &EncodedSizeCharRefs,
-                                     &DecodedSizeCharRefs, &NarrowTextLength,
-                                     &NarrowTextByteSize}};
+  static FormatService object{Format{&EncodeCharRefs, &DecodeCharRefs, &EncodedSizeCharRefs, &DecodedSizeCharRefs,
+                                     &NarrowTextLength, &NarrowTextByteSize}};
   return &object;
 }
 
@@ -49,41 +48,29 @@ struct RegistryRow {
 const RegistryRow kRegistry[] = {
     {ids::kContext, text::kGeneralSettings, false, VX_STATIC(Context, 1)},
     {ids::kContext, text::kSgmlDeclaration, false, VX_STATIC(Context, 2)},
-    {ids::kEnvClass, text::kCaselessMatching, false,
-     VX_STATIC(CaselessMatcherFactory, &MatchCaselessPrefix)},
-    {ids::kXsCmp, text::kCaseSensitiveMatch, false,
-     VX_STATIC(CompareService, Comparer{&CompareCaseSensitive})},
-    {ids::kXsCmp, text::kCaselessMatch, false,
-     VX_STATIC(CompareService, Comparer{&CompareCaseless})},
-    {ids::kXsCmp, text::kTitleMatch, false,
-     VX_STATIC(CompareService, Comparer{&CompareCaseless})},
-    {ids::kXsCmp, text::kVisualSortOrder, false,
-     VX_STATIC(CompareService, Comparer{&CompareVisualOrder})},
+    {ids::kEnvClass, text::kCaselessMatching, false, VX_STATIC(CaselessMatcherFactory, &MatchCaselessPrefix)},
+    {ids::kXsCmp, text::kCaseSensitiveMatch, false, VX_STATIC(CompareService, Comparer{&CompareCaseSensitive})},
+    {ids::kXsCmp, text::kCaselessMatch, false, VX_STATIC(CompareService, Comparer{&CompareCaseless})},
+    {ids::kXsCmp, text::kTitleMatch, false, VX_STATIC(CompareService, Comparer{&CompareCaseless})},
+    {ids::kXsCmp, text::kVisualSortOrder, false, VX_STATIC(CompareService, Comparer{&CompareVisualOrder})},
     {ids::kXsFormat, text::kStandardRepresentation, false,
-     VX_STATIC(FormatService, Format{&IdentityConvert, &IdentityConvert, &IdentityConvertSize,
-                                     &IdentityConvertSize, &WideTextLength, &WideTextByteSize})},
+     VX_STATIC(FormatService, Format{&IdentityConvert, &IdentityConvert, &IdentityConvertSize, &IdentityConvertSize,
+                                     &WideTextLength, &WideTextByteSize})},
     {ids::kXsFormat, text::kIso8859References, false, &NumericReferenceFormat},
     {ids::kXsFormat, text::kDisplayFormat, false, &NumericReferenceFormat},
     {ids::kXsFormat, text::kEditingFormat, false, &NumericReferenceFormat},
     {ids::kXsFormat, text::kOsPathName, false, &NumericReferenceFormat},
-    {ids::kXsMetric, text::kAtomLength, false,
-     VX_STATIC(MetricService, Metric{&MeasureAtomLength})},
-    {ids::kXsMetric, text::kStandardLength, false,
-     VX_STATIC(MetricService, Metric{&MeasureStandardLength})},
-    {ids::kXsMut, text::kLowerCase, false,
-     VX_STATIC(MutatorService, Mutator{&MapLowerCase, &MapLowerCaseSize})},
-    {ids::kXsMut, text::kUpperCase, false,
-     VX_STATIC(MutatorService, Mutator{&MapUpperCase, &MapUpperCaseSize})},
+    {ids::kXsMetric, text::kAtomLength, false, VX_STATIC(MetricService, Metric{&MeasureAtomLength})},
+    {ids::kXsMetric, text::kStandardLength, false, VX_STATIC(MetricService, Metric{&MeasureStandardLength})},
+    {ids::kXsMut, text::kLowerCase, false, VX_STATIC(MutatorService, Mutator{&MapLowerCase, &MapLowerCaseSize})},
+    {ids::kXsMut, text::kUpperCase, false, VX_STATIC(MutatorService, Mutator{&MapUpperCase, &MapUpperCaseSize})},
     {ids::kXsSeeker, text::kBestBreak, false, VX_STATIC(SeekerService, Seeker{&FindBestBreak})},
-    {ids::kXsType, text::kLineTermination, false,
-     VX_STATIC(TypeService, Matcher{&ScanLineTermination, 1})},
+    {ids::kXsType, text::kLineTermination, false, VX_STATIC(TypeService, Matcher{&ScanLineTermination, 1})},
     {ids::kXsType, text::kTitle, false, VX_STATIC(TypeService, Matcher{&ScanTitle, 1})},
     {ids::kXsType, text::kSgmlName, true, VX_STATIC(TypeService, Matcher{&ScanSgmlName, 1})},
-    {ids::kXsType, text::kSgmlNameToken, true,
-     VX_STATIC(TypeService, Matcher{&ScanSgmlNameToken, 1})},
+    {ids::kXsType, text::kSgmlNameToken, true, VX_STATIC(TypeService, Matcher{&ScanSgmlNameToken, 1})},
     {ids::kXsType, text::kSgmlNumber, true, VX_STATIC(TypeService, Matcher{&ScanSgmlNumber, 1})},
-    {ids::kXsType, text::kSgmlNumberToken, true,
-     VX_STATIC(TypeService, Matcher{&ScanSgmlNumberToken, 1})},
+    {ids::kXsType, text::kSgmlNumberToken, true, VX_STATIC(TypeService, Matcher{&ScanSgmlNumberToken, 1})},
     {ids::kXsType, text::kWhiteSpace, false, VX_STATIC(TypeService, Matcher{&ScanWhiteSpace, 1})},
     {ids::kXsType, text::kOsPathName, false, VX_STATIC(TypeService, Matcher{&ScanOsPathName, 1})},
     {nullptr, ids::kEnvPtrText, false, VX_STATIC(SyntaxService, &kDefaultConcreteSyntax)},
@@ -92,8 +79,8 @@ const RegistryRow kRegistry[] = {
 #undef VX_STATIC
 
 const char* const kKeywords[] = {
-    ids::kContext, ids::kEnvClass, ids::kXsCmp, ids::kXsFormat,
-    ids::kXsMetric, ids::kXsMut, ids::kXsSeeker, ids::kXsType,
+    ids::kContext,  ids::kEnvClass, ids::kXsCmp,    ids::kXsFormat,
+    ids::kXsMetric, ids::kXsMut,    ids::kXsSeeker, ids::kXsType,
 };
 
 // The text after `prefix` when `text` begins with it, else null. Stops at the

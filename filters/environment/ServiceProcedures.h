@@ -44,31 +44,27 @@ uint16_t MeasureAtomLength(const Metric* table, const char16_t* text, uint16_t l
 uint16_t MeasureStandardLength(const Metric* table, const char16_t* text, uint16_t length);
 
 // Comparers: 1 when a sorts after b, -1 before, 0 equal.
-int32_t CompareCaseSensitive(const Comparer* table, const char16_t* a, const char16_t* b,
-                             uint16_t lengthA, uint16_t lengthB);
-int32_t CompareCaseless(const Comparer* table, const char16_t* a, const char16_t* b,
-                        uint16_t lengthA, uint16_t lengthB);
-int32_t CompareVisualOrder(const Comparer* table, const char16_t* a, const char16_t* b,
-                           uint16_t lengthA, uint16_t lengthB);
+int32_t CompareCaseSensitive(const Comparer* table, const char16_t* a, const char16_t* b, uint16_t lengthA,
+                             uint16_t lengthB);
+int32_t CompareCaseless(const Comparer* table, const char16_t* a, const char16_t* b, uint16_t lengthA,
+                        uint16_t lengthB);
+int32_t CompareVisualOrder(const Comparer* table, const char16_t* a, const char16_t* b, uint16_t lengthA,
+                           uint16_t lengthB);
 
 // Seeker: the first blank or control after `position` (its own position), or
 // the position after the first ASCII punctuation there; else `position`.
 // Never beyond the length.
-uint16_t FindBestBreak(const Seeker* table, const char16_t* text, uint16_t length,
-                       uint16_t position);
+uint16_t FindBestBreak(const Seeker* table, const char16_t* text, uint16_t length, uint16_t position);
 
 // Mutators.
 uint16_t MapUpperCase(const Mutator* table, char16_t* text, uint16_t length);
-uint16_t MapUpperCaseSize(const Mutator* table, uint16_t* bytes, const char16_t* text,
-                          uint16_t length);
+uint16_t MapUpperCaseSize(const Mutator* table, uint16_t* bytes, const char16_t* text, uint16_t length);
 uint16_t MapLowerCase(const Mutator* table, char16_t* text, uint16_t length);
-uint16_t MapLowerCaseSize(const Mutator* table, uint16_t* bytes, const char16_t* text,
-                          uint16_t length);
+uint16_t MapLowerCaseSize(const Mutator* table, uint16_t* bytes, const char16_t* text, uint16_t length);
 
 // The identity format: content stays 16-bit units.
 uint16_t IdentityConvert(const Format* table, void* text, uint16_t length, uint16_t capacityBytes);
-uint16_t IdentityConvertSize(const Format* table, uint16_t* bytes, const void* text,
-                             uint16_t length);
+uint16_t IdentityConvertSize(const Format* table, uint16_t* bytes, const void* text, uint16_t length);
 uint16_t WideTextLength(const Format* table, const void* text);
 uint16_t WideTextByteSize(const Format* table, const void* text, uint16_t length);
 
@@ -76,10 +72,8 @@ uint16_t WideTextByteSize(const Format* table, const void* text, uint16_t length
 // units that cannot stand as a byte.
 uint16_t EncodeCharRefs(const Format* table, void* text, uint16_t length, uint16_t capacityBytes);
 uint16_t DecodeCharRefs(const Format* table, void* text, uint16_t length, uint16_t capacityBytes);
-uint16_t EncodedSizeCharRefs(const Format* table, uint16_t* bytes, const void* units,
-                             uint16_t length);
-uint16_t DecodedSizeCharRefs(const Format* table, uint16_t* bytes, const void* text,
-                             uint16_t length);
+uint16_t EncodedSizeCharRefs(const Format* table, uint16_t* bytes, const void* units, uint16_t length);
+uint16_t DecodedSizeCharRefs(const Format* table, uint16_t* bytes, const void* text, uint16_t length);
 uint16_t NarrowTextLength(const Format* table, const void* text);
 uint16_t NarrowTextByteSize(const Format* table, const void* text, uint16_t length);
 

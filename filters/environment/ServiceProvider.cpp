@@ -9,8 +9,7 @@
 
 namespace vx::env {
 
-int32_t ServiceProvider::HandleMessage(uint16_t message, const uintptr_t* args,
-                                       uint32_t argCount) {
+int32_t ServiceProvider::HandleMessage(uint16_t message, const uintptr_t* args, uint32_t argCount) {
   if (message != 1 || argCount < 3) return MessageObject::HandleMessage(message, args, argCount);
   auto** result = SlotPointer<MessageObject*>(args[0]);
   if (result == nullptr) return 0;
@@ -18,8 +17,7 @@ int32_t ServiceProvider::HandleMessage(uint16_t message, const uintptr_t* args,
   return *result != nullptr ? 1 : 0;
 }
 
-int32_t ServiceFactory::HandleMessage(uint16_t message, const uintptr_t* args,
-                                      uint32_t argCount) {
+int32_t ServiceFactory::HandleMessage(uint16_t message, const uintptr_t* args, uint32_t argCount) {
   if (message != 1 || argCount < 1) return MessageObject::HandleMessage(message, args, argCount);
   auto** result = SlotPointer<MessageObject*>(args[0]);
   if (result == nullptr) return 0;
@@ -32,8 +30,7 @@ CaselessMatcher::CaselessMatcher(MessageObject* ownedBy, decltype(Matcher::Match
   table.pattern = &pattern;
 }
 
-int32_t CaselessMatcher::HandleMessage(uint16_t message, const uintptr_t* args,
-                                       uint32_t argCount) {
+int32_t CaselessMatcher::HandleMessage(uint16_t message, const uintptr_t* args, uint32_t argCount) {
   if (message != 1 || argCount < 2) return MessageObject::HandleMessage(message, args, argCount);
   const auto* units = SlotPointer<const char16_t>(args[0]);
   const uint16_t count = SlotLow16(args[1]);
@@ -50,8 +47,6 @@ int32_t CaselessMatcher::HandleMessage(uint16_t message, const uintptr_t* args,
   return 1;
 }
 
-MessageObject* CaselessMatcherFactory::Create() {
-  return new (std::nothrow) CaselessMatcher(LibraryOwner(), match);
-}
+MessageObject* CaselessMatcherFactory::Create() { return new (std::nothrow) CaselessMatcher(LibraryOwner(), match); }
 
 }  // namespace vx::env

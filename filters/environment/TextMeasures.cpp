@@ -9,15 +9,13 @@ namespace {
 
 // ASCII punctuation, fixed: a host's locale must not change where text breaks.
 bool IsAsciiPunctuation(char16_t unit) {
-  return (unit >= 33 && unit <= 47) || (unit >= 58 && unit <= 64) ||
-         (unit >= 91 && unit <= 96) || (unit >= 123 && unit <= 126);
+  return (unit >= 33 && unit <= 47) || (unit >= 58 && unit <= 64) || (unit >= 91 && unit <= 96) ||
+         (unit >= 123 && unit <= 126);
 }
 
 }  // namespace
 
-uint16_t MeasureAtomLength(const Metric*, const char16_t*, uint16_t length) {
-  return length != 0 ? 1 : 0;
-}
+uint16_t MeasureAtomLength(const Metric*, const char16_t*, uint16_t length) { return length != 0 ? 1 : 0; }
 
 uint16_t MeasureStandardLength(const Metric*, const char16_t*, uint16_t length) { return length; }
 

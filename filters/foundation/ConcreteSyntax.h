@@ -49,9 +49,7 @@ struct ConcreteSyntax {
   // The quantities in alphabetical order of their names (ATTCNT to TAGLVL).
   const uint32_t* Quantities;
 
-  bool IsSgmlNameChar(char16_t code) const noexcept {
-    return (LookupFloor(CharClasses, code) & ClassNameChar) != 0;
-  }
+  bool IsSgmlNameChar(char16_t code) const noexcept { return (LookupFloor(CharClasses, code) & ClassNameChar) != 0; }
 };
 
 }  // namespace vx

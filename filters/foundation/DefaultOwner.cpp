@@ -11,8 +11,7 @@ constinit MessageObject* const libraryOwnerWord = &libraryOwner;
 
 }  // namespace
 
-std::int32_t DefaultOwner::HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                                         std::uint32_t argCount) {
+std::int32_t DefaultOwner::HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) {
   if (message != 1) return MessageObject::HandleMessage(message, args, argCount);
   if (argCount < 1) return 0;
   DeleteChild(SlotPointer<MessageObject>(args[0]));

@@ -15,8 +15,7 @@ class DefaultOwner : public MessageObject {
   constexpr DefaultOwner() noexcept : MessageObject(nullptr) {}
   ~DefaultOwner() override = default;
 
-  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                             std::uint32_t argCount) override;
+  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) override;
   // Deletes a child through its virtual destructor; null is ignored.
   virtual void DeleteChild(MessageObject* child);
 };

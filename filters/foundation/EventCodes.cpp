@@ -29,8 +29,7 @@ constexpr bool NamesAreUnique() {
 // carry their own.
 constexpr bool ShapesFollowClasses() {
   for (const EventCodeInfo& info : kEventCodes) {
-    if (!IsControlCode(info.code) &&
-        static_cast<std::uint16_t>(info.shape) != EventClass(info.code)) {
+    if (!IsControlCode(info.code) && static_cast<std::uint16_t>(info.shape) != EventClass(info.code)) {
       return false;
     }
   }

@@ -21,12 +21,12 @@ enum class EventShape : std::uint8_t {
   Value = 4,        // Args[0] 16-bit value
   StreamReply = 5,  // Args[0] units delivered, Args[1] end mark
   // Control codes only:
-  StreamKind,       // Args[0] the kind of stream wanted
-  EntityRequest,    // Args[0] kind, [1] entity class, [2] name, [3] public id, [4] system id
-  StreamOpened,     // Args[0] kind (whole slot), [1] handle, [2] source name or null
-  TextRequest,      // Args[0] input, [1] read tag, [2] free buffer, [3] free units
-  RecordRequest,    // Args[0] input, [1] read tag
-  StreamClose,      // Args[0] the stream to close
+  StreamKind,     // Args[0] the kind of stream wanted
+  EntityRequest,  // Args[0] kind, [1] entity class, [2] name, [3] public id, [4] system id
+  StreamOpened,   // Args[0] kind (whole slot), [1] handle, [2] source name or null
+  TextRequest,    // Args[0] input, [1] read tag, [2] free buffer, [3] free units
+  RecordRequest,  // Args[0] input, [1] read tag
+  StreamClose,    // Args[0] the stream to close
 };
 
 // Argument slots a shape fills.
@@ -48,9 +48,7 @@ constexpr std::uint16_t ShapeSlots(EventShape shape) noexcept {
   return 0;
 }
 
-constexpr std::uint16_t EventClass(std::uint16_t code) noexcept {
-  return static_cast<std::uint16_t>(code >> 12);
-}
+constexpr std::uint16_t EventClass(std::uint16_t code) noexcept { return static_cast<std::uint16_t>(code >> 12); }
 
 // clang-format off
 #define VX_EVENT_CODES(X)                                              \
@@ -208,8 +206,7 @@ inline constexpr std::size_t kEventCodeCount = sizeof(kEventCodes) / sizeof(kEve
 // Host commands, requests and stream replies, as opposed to messages and DTD
 // events.
 constexpr bool IsControlCode(std::uint16_t code) noexcept {
-  return code <= EventCode::EndOfData || code == EventCode::TextOut ||
-         code == EventCode::TextData;
+  return code <= EventCode::EndOfData || code == EventCode::TextOut || code == EventCode::TextData;
 }
 
 // The row of a code; null for a code not in the list.

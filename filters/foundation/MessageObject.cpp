@@ -4,8 +4,8 @@
 
 namespace vx {
 
-std::int32_t DefaultDispatch(MessageObject* object, std::int32_t message,
-                             const std::uintptr_t* args, std::uint32_t argCount) {
+std::int32_t DefaultDispatch(MessageObject* object, std::int32_t message, const std::uintptr_t* args,
+                             std::uint32_t argCount) {
   if (object == nullptr) return 0;
   // Handlers see the message number as 16 bits: 0x10001 is message 1.
   return object->HandleMessage(static_cast<std::uint16_t>(message), args, argCount);
@@ -18,9 +18,7 @@ MessageObject::~MessageObject() {
   owner = nullptr;
 }
 
-std::int32_t MessageObject::HandleMessage(std::uint16_t, const std::uintptr_t*, std::uint32_t) {
-  return 0;
-}
+std::int32_t MessageObject::HandleMessage(std::uint16_t, const std::uintptr_t*, std::uint32_t) { return 0; }
 
 void MessageObject::FinalRelease() noexcept {
   refCount = 0;

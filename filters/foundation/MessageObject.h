@@ -19,12 +19,12 @@ namespace vx {
 class MessageObject;
 class TextString;
 
-using DispatchProc = std::int32_t (*)(MessageObject* object, std::int32_t message,
-                                      const std::uintptr_t* args, std::uint32_t argCount);
+using DispatchProc = std::int32_t (*)(MessageObject* object, std::int32_t message, const std::uintptr_t* args,
+                                      std::uint32_t argCount);
 
 // Hands the message to the object's HandleMessage; 0 for a null object.
-std::int32_t DefaultDispatch(MessageObject* object, std::int32_t message,
-                             const std::uintptr_t* args, std::uint32_t argCount);
+std::int32_t DefaultDispatch(MessageObject* object, std::int32_t message, const std::uintptr_t* args,
+                             std::uint32_t argCount);
 
 class MessageObject {
  public:
@@ -40,8 +40,7 @@ class MessageObject {
   MessageObject& operator=(const MessageObject&) = delete;
 
   // Handlers compare the message number as a 16-bit value. The base answers 0.
-  virtual std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                                     std::uint32_t argCount);
+  virtual std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount);
 
   constexpr void AddRef() noexcept { ++refCount; }
   // A count of 0 is left alone; the last reference goes to FinalRelease.
@@ -64,8 +63,7 @@ class MessageObject {
 
 // A service object's table of functions sits right behind the header.
 inline constexpr std::size_t kServiceTableOffset = 32;
-static_assert(sizeof(MessageObject) == kServiceTableOffset,
-              "the header is vptr, owner, dispatch and a 32-bit count");
+static_assert(sizeof(MessageObject) == kServiceTableOffset, "the header is vptr, owner, dispatch and a 32-bit count");
 
 // The one way to send a message: 0 for a null object or one whose dispatch was
 // cleared, else the procedure's result.
@@ -78,8 +76,7 @@ std::int32_t Dispatch(MessageObject* object, std::int32_t message, A... args) {
 
 // Asks a context for the service named by a formal public identifier; the
 // result is already counted for the caller. Null when the context answers 0.
-MessageObject* QueryService(MessageObject* context, const char* identifier,
-                            void* extra = nullptr);
+MessageObject* QueryService(MessageObject* context, const char* identifier, void* extra = nullptr);
 
 // Asks a factory for a new object (count 1); null when it makes none.
 MessageObject* CreateInstance(MessageObject* factory);

@@ -11,9 +11,7 @@ namespace {
 
 constinit char16_t sharedZeroUnit = 0;
 
-char16_t* AllocateUnits(std::uint32_t units) {
-  return static_cast<char16_t*>(AllocateBlock(units * sizeof(char16_t)));
-}
+char16_t* AllocateUnits(std::uint32_t units) { return static_cast<char16_t*>(AllocateBlock(units * sizeof(char16_t))); }
 
 }  // namespace
 
@@ -25,12 +23,9 @@ OwnedString::OwnedString(const TextString& other) : OwnedString() { Assign(other
 
 OwnedString::OwnedString(const OwnedString& other) : OwnedString() { Assign(other); }
 
-OwnedString::OwnedString(const Format* format, const void* text) : OwnedString() {
-  AssignEncoded(format, text);
-}
+OwnedString::OwnedString(const Format* format, const void* text) : OwnedString() { AssignEncoded(format, text); }
 
-OwnedString::OwnedString(const Format* format, const void* text, std::uint16_t count)
-    : OwnedString() {
+OwnedString::OwnedString(const Format* format, const void* text, std::uint16_t count) : OwnedString() {
   AssignBuffer(format, text, count);
 }
 
@@ -83,9 +78,7 @@ std::uint16_t OwnedString::ByteSize() const {
   return static_cast<std::uint16_t>(2u * length_ + 2u);
 }
 
-std::uint16_t OwnedString::CapacityBytes() const {
-  return static_cast<std::uint16_t>(2u * capacity_);
-}
+std::uint16_t OwnedString::CapacityBytes() const { return static_cast<std::uint16_t>(2u * capacity_); }
 
 TextString& OwnedString::SetFormat(const Format* format) {
   ChangeFormat(format_, length_, format);

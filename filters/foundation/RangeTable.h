@@ -33,8 +33,7 @@ constexpr uint16_t LookupFloor(const uint16_t* table, uint16_t code) noexcept {
 
 // Lays out `n` ascending keys and their values as a range table in `table`
 // (2n + 1 words). `values` may be null: the value words are then left alone.
-constexpr void StoreInTreeOrder(const uint16_t* keys, const uint16_t* values,
-                                uint16_t n, uint16_t* table) noexcept {
+constexpr void StoreInTreeOrder(const uint16_t* keys, const uint16_t* values, uint16_t n, uint16_t* table) noexcept {
   table[0] = n;
   // In-order walk of the implicit tree: position 1 is the root, so the k-th
   // position visited receives the k-th smallest key. Depth is at most 16.
@@ -70,10 +69,8 @@ namespace range_table_detail {
 // given the value 0, neighbours of equal value merged, the first key 0.
 // Writes the ranges when `keys` is not null; returns their number.
 template <size_t R>
-constexpr size_t MergeRows(std::array<RangeRow, R> rows, uint16_t* keys,
-                           uint16_t* values) {
-  std::sort(rows.begin(), rows.end(),
-            [](const RangeRow& a, const RangeRow& b) { return a.first < b.first; });
+constexpr size_t MergeRows(std::array<RangeRow, R> rows, uint16_t* keys, uint16_t* values) {
+  std::sort(rows.begin(), rows.end(), [](const RangeRow& a, const RangeRow& b) { return a.first < b.first; });
   size_t count = 0;
   uint16_t lastValue = 0;
   auto emit = [&](uint16_t key, uint16_t value) {
@@ -108,8 +105,7 @@ consteval size_t CountRanges(const std::array<RangeRow, R>& rows) {
 
 // The range table of the rows, as 2N + 1 words.
 template <size_t N, size_t R>
-consteval std::array<uint16_t, 2 * N + 1> BuildRangeTable(
-    const std::array<RangeRow, R>& rows) {
+consteval std::array<uint16_t, 2 * N + 1> BuildRangeTable(const std::array<RangeRow, R>& rows) {
   static_assert(N >= 1 && N <= 0xFFFF);
   std::array<uint16_t, N> keys{};
   std::array<uint16_t, N> values{};
@@ -117,8 +113,7 @@ consteval std::array<uint16_t, 2 * N + 1> BuildRangeTable(
     throw "range count does not match the rows";
   }
   std::array<uint16_t, 2 * N + 1> table{};
-  StoreInTreeOrder(keys.data(), values.data(), static_cast<uint16_t>(N),
-                   table.data());
+  StoreInTreeOrder(keys.data(), values.data(), static_cast<uint16_t>(N), table.data());
   return table;
 }
 

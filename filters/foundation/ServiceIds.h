@@ -24,8 +24,7 @@ inline constexpr char kXsMut[] = "XSMUT ";
 inline constexpr char kXsSeeker[] = "XSSEEKER ";
 inline constexpr char kXsType[] = "XSTYPE ";
 
-inline constexpr char kEnvPtrText[] =
-    "ENVPTR Default 1.0 Concrete Syntax in Context//EN";
+inline constexpr char kEnvPtrText[] = "ENVPTR Default 1.0 Concrete Syntax in Context//EN";
 
 // Descriptive texts, as they follow their keyword.
 namespace text {
@@ -79,22 +78,18 @@ consteval Identifier<(N + ...) - sizeof...(N) + 1> Join(const char (&... parts)[
 // The full identifiers.
 inline constexpr auto kGeneralContextId = Join(kOwnerPrefix, kContext, text::kGeneralSettings);
 inline constexpr auto kSgmlContextId = Join(kOwnerPrefix, kContext, text::kSgmlDeclaration);
-inline constexpr auto kCaselessMatcherFactoryId =
-    Join(kOwnerPrefix, kEnvClass, text::kCaselessMatching);
-inline constexpr auto kCaseSensitiveCompareId =
-    Join(kOwnerPrefix, kXsCmp, text::kCaseSensitiveMatch);
+inline constexpr auto kCaselessMatcherFactoryId = Join(kOwnerPrefix, kEnvClass, text::kCaselessMatching);
+inline constexpr auto kCaseSensitiveCompareId = Join(kOwnerPrefix, kXsCmp, text::kCaseSensitiveMatch);
 inline constexpr auto kCaselessCompareId = Join(kOwnerPrefix, kXsCmp, text::kCaselessMatch);
 inline constexpr auto kTitleCompareId = Join(kOwnerPrefix, kXsCmp, text::kTitleMatch);
 inline constexpr auto kVisualOrderCompareId = Join(kOwnerPrefix, kXsCmp, text::kVisualSortOrder);
-inline constexpr auto kStandardFormatId =
-    Join(kOwnerPrefix, kXsFormat, text::kStandardRepresentation);
+inline constexpr auto kStandardFormatId = Join(kOwnerPrefix, kXsFormat, text::kStandardRepresentation);
 inline constexpr auto kIso8859FormatId = Join(kOwnerPrefix, kXsFormat, text::kIso8859References);
 inline constexpr auto kDisplayFormatId = Join(kOwnerPrefix, kXsFormat, text::kDisplayFormat);
 inline constexpr auto kEditingFormatId = Join(kOwnerPrefix, kXsFormat, text::kEditingFormat);
 inline constexpr auto kPathNameFormatId = Join(kOwnerPrefix, kXsFormat, text::kOsPathName);
 inline constexpr auto kAtomLengthMetricId = Join(kOwnerPrefix, kXsMetric, text::kAtomLength);
-inline constexpr auto kStandardLengthMetricId =
-    Join(kOwnerPrefix, kXsMetric, text::kStandardLength);
+inline constexpr auto kStandardLengthMetricId = Join(kOwnerPrefix, kXsMetric, text::kStandardLength);
 inline constexpr auto kLowerCaseMutatorId = Join(kOwnerPrefix, kXsMut, text::kLowerCase);
 inline constexpr auto kUpperCaseMutatorId = Join(kOwnerPrefix, kXsMut, text::kUpperCase);
 inline constexpr auto kBestBreakSeekerId = Join(kOwnerPrefix, kXsSeeker, text::kBestBreak);
@@ -103,8 +98,7 @@ inline constexpr auto kTitleTypeId = Join(kOwnerPrefix, kXsType, text::kTitle);
 inline constexpr auto kSgmlNameTypeId = Join(kOwnerPrefix, kXsType, text::kSgmlName);
 inline constexpr auto kSgmlNameTokenTypeId = Join(kOwnerPrefix, kXsType, text::kSgmlNameToken);
 inline constexpr auto kSgmlNumberTypeId = Join(kOwnerPrefix, kXsType, text::kSgmlNumber);
-inline constexpr auto kSgmlNumberTokenTypeId =
-    Join(kOwnerPrefix, kXsType, text::kSgmlNumberToken);
+inline constexpr auto kSgmlNumberTokenTypeId = Join(kOwnerPrefix, kXsType, text::kSgmlNumberToken);
 inline constexpr auto kWhiteSpaceTypeId = Join(kOwnerPrefix, kXsType, text::kWhiteSpace);
 inline constexpr auto kPathNameTypeId = Join(kOwnerPrefix, kXsType, text::kOsPathName);
 inline constexpr auto kSyntaxPointerId = Join(kOwnerPrefix, kEnvPtrText);

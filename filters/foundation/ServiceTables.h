@@ -21,14 +21,10 @@ namespace vx {
 // - EncodedSize and DecodedSize store the bytes the conversion needs, the
 //   terminator included, saturating at 65,535; their results are unused.
 struct Format {
-  std::uint16_t (*Encode)(const Format* table, void* text, std::uint16_t length,
-                          std::uint16_t capacityBytes);
-  std::uint16_t (*Decode)(const Format* table, void* text, std::uint16_t length,
-                          std::uint16_t capacityBytes);
-  std::uint16_t (*EncodedSize)(const Format* table, std::uint16_t* bytes, const void* units,
-                               std::uint16_t length);
-  std::uint16_t (*DecodedSize)(const Format* table, std::uint16_t* bytes, const void* text,
-                               std::uint16_t length);
+  std::uint16_t (*Encode)(const Format* table, void* text, std::uint16_t length, std::uint16_t capacityBytes);
+  std::uint16_t (*Decode)(const Format* table, void* text, std::uint16_t length, std::uint16_t capacityBytes);
+  std::uint16_t (*EncodedSize)(const Format* table, std::uint16_t* bytes, const void* units, std::uint16_t length);
+  std::uint16_t (*DecodedSize)(const Format* table, std::uint16_t* bytes, const void* text, std::uint16_t length);
   // Length of a zero-terminated stored text, in the format's units.
   std::uint16_t (*Length)(const Format* table, const void* text);
   // Bytes of `length` stored units plus the terminator.
@@ -48,22 +44,20 @@ struct Metric {
 
 // 1 when `a` sorts after `b`, -1 when before, 0 when equal.
 struct Comparer {
-  std::int32_t (*Compare)(const Comparer* table, const char16_t* a, const char16_t* b,
-                          std::uint16_t lengthA, std::uint16_t lengthB);
+  std::int32_t (*Compare)(const Comparer* table, const char16_t* a, const char16_t* b, std::uint16_t lengthA,
+                          std::uint16_t lengthB);
 };
 
 // A position in the text near `position`, never beyond `length`.
 struct Seeker {
-  std::uint16_t (*Seek)(const Seeker* table, const char16_t* text, std::uint16_t length,
-                        std::uint16_t position);
+  std::uint16_t (*Seek)(const Seeker* table, const char16_t* text, std::uint16_t length, std::uint16_t position);
 };
 
 // Maps a text in place and returns its length; MappedSize stores the bytes the
 // mapped text takes (when `bytes` is not null) and returns the length.
 struct Mutator {
   std::uint16_t (*Map)(const Mutator* table, char16_t* text, std::uint16_t length);
-  std::uint16_t (*MappedSize)(const Mutator* table, std::uint16_t* bytes, const char16_t* text,
-                              std::uint16_t length);
+  std::uint16_t (*MappedSize)(const Mutator* table, std::uint16_t* bytes, const char16_t* text, std::uint16_t length);
 };
 
 }  // namespace vx

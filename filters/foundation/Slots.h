@@ -8,9 +8,7 @@
 
 namespace vx {
 
-constexpr std::uint16_t SlotLow16(std::uintptr_t slot) noexcept {
-  return static_cast<std::uint16_t>(slot & 0xFFFFu);
-}
+constexpr std::uint16_t SlotLow16(std::uintptr_t slot) noexcept { return static_cast<std::uint16_t>(slot & 0xFFFFu); }
 
 constexpr void SetSlotLow16(std::uintptr_t& slot, std::uint16_t value) noexcept {
   slot = (slot & ~std::uintptr_t{0xFFFF}) | value;
@@ -31,8 +29,7 @@ std::uintptr_t ToSlot(A value) noexcept {
   } else if constexpr (std::is_pointer_v<A>) {
     return reinterpret_cast<std::uintptr_t>(value);
   } else {
-    static_assert(std::is_integral_v<A> || std::is_enum_v<A>,
-                  "a slot carries a pointer, an integer or an enumeration");
+    static_assert(std::is_integral_v<A> || std::is_enum_v<A>, "a slot carries a pointer, an integer or an enumeration");
     return static_cast<std::uintptr_t>(value);
   }
 }

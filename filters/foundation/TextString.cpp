@@ -16,8 +16,7 @@ namespace {
 // possibly moved or freed). Holds the original when no copy is needed.
 class SourceCopy {
  public:
-  SourceCopy(const TextString& target, const void* source, std::size_t bytes)
-      : source_(source) {
+  SourceCopy(const TextString& target, const void* source, std::size_t bytes) : source_(source) {
     if (bytes == 0 || !target.Holds(source)) return;
     copy_ = AllocateBlock(bytes);
     if (copy_ != nullptr) std::memcpy(copy_, source, bytes);
@@ -50,8 +49,7 @@ bool TextString::Holds(const void* address) const {
   return at >= begin && at < begin + CapacityBytes();
 }
 
-void TextString::ChangeFormat(const Format*& attached, std::uint16_t& length,
-                              const Format* next) {
+void TextString::ChangeFormat(const Format*& attached, std::uint16_t& length, const Format* next) {
   if (next == attached) return;
   if (attached != nullptr) {
     std::uint16_t bytes = 0xFFFF;  // a format that stores no size gets no room
@@ -60,8 +58,7 @@ void TextString::ChangeFormat(const Format*& attached, std::uint16_t& length,
     if (buffer == nullptr) return;  // stays encoded as it was
     const std::uint32_t decoded = attached->Decode(attached, buffer, length, CapacityBytes());
     const std::uint32_t capacityUnits = CapacityBytes() / 2u;
-    length = static_cast<std::uint16_t>(
-        capacityUnits == 0 ? 0 : std::min(decoded, capacityUnits - 1));
+    length = static_cast<std::uint16_t>(capacityUnits == 0 ? 0 : std::min(decoded, capacityUnits - 1));
     buffer[length] = 0;
     attached = nullptr;
   }
@@ -114,14 +111,12 @@ TextString& TextString::Assign(const TextString& other) {
 
 TextString& TextString::AssignEncoded(const Format* format, const void* text) {
   if (text == nullptr) return Clear();
-  const std::uint16_t length = format != nullptr
-                                   ? format->Length(format, text)
-                                   : WideLength(static_cast<const char16_t*>(text));
+  const std::uint16_t length =
+      format != nullptr ? format->Length(format, text) : WideLength(static_cast<const char16_t*>(text));
   return AssignBuffer(format, text, length);
 }
 
-TextString& TextString::AssignBuffer(const Format* format, const void* text,
-                                     std::uint16_t count) {
+TextString& TextString::AssignBuffer(const Format* format, const void* text, std::uint16_t count) {
   if (text == nullptr) return Clear();
   if (format == nullptr) {
     ReplaceWithUnits(static_cast<const char16_t*>(text), count);
@@ -162,9 +157,7 @@ TextString& TextString::Erase(std::uint16_t position, std::uint16_t count) {
   return *this;
 }
 
-TextString& TextString::StripPrefix(const Matcher* matcher) {
-  return Erase(0, MatchLength(matcher));
-}
+TextString& TextString::StripPrefix(const Matcher* matcher) { return Erase(0, MatchLength(matcher)); }
 
 std::uint16_t TextString::AtomLength(const Metric* metric) const {
   const std::uint16_t length = Length();
@@ -202,8 +195,7 @@ std::uint16_t TextString::Find(const Matcher* matcher, const Metric* metric) con
     const auto rest = static_cast<std::uint16_t>(length - position);
     const std::uint16_t matched = std::min(matcher->Match(matcher, text + position, rest), rest);
     if (matched >= matcher->MinimumLength) break;
-    std::uint16_t step =
-        metric != nullptr ? std::min(metric->AtomLength(metric, text + position, rest), rest) : 0;
+    std::uint16_t step = metric != nullptr ? std::min(metric->AtomLength(metric, text + position, rest), rest) : 0;
     if (step == 0) step = rest;  // without an atom only this position is tried
     position = static_cast<std::uint16_t>(position + step);
   }

@@ -18,8 +18,8 @@ ValueStack::ValueStack(std::int16_t chunkWords) noexcept
 ValueStack::~ValueStack() { Clear(); }
 
 void ValueStack::PushChunk(std::uintptr_t value) noexcept {
-  auto* chunk = static_cast<std::uintptr_t*>(
-      AllocateBlock(static_cast<std::size_t>(chunkWords_) * sizeof(std::uintptr_t)));
+  auto* chunk =
+      static_cast<std::uintptr_t*>(AllocateBlock(static_cast<std::size_t>(chunkWords_) * sizeof(std::uintptr_t)));
   if (chunk == nullptr) return;
   chunk[0] = reinterpret_cast<std::uintptr_t>(base_);
   base_ = chunk + 1;

@@ -12,9 +12,7 @@ namespace vx {
 constexpr std::uintptr_t PackHalves(std::uint16_t low, std::uint16_t high) noexcept {
   return static_cast<std::uintptr_t>(low) | (static_cast<std::uintptr_t>(high) << 16);
 }
-constexpr std::uint16_t LowHalf(std::uintptr_t word) noexcept {
-  return static_cast<std::uint16_t>(word & 0xFFFFu);
-}
+constexpr std::uint16_t LowHalf(std::uintptr_t word) noexcept { return static_cast<std::uint16_t>(word & 0xFFFFu); }
 constexpr std::uint16_t HighHalf(std::uintptr_t word) noexcept {
   return static_cast<std::uint16_t>((word >> 16) & 0xFFFFu);
 }

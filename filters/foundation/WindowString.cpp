@@ -85,18 +85,14 @@ std::uint16_t WindowString::ByteSize() const {
   return static_cast<std::uint16_t>(2u * length_ + 2u);
 }
 
-std::uint16_t WindowString::CapacityBytes() const {
-  return static_cast<std::uint16_t>(2u * gapCapacity_);
-}
+std::uint16_t WindowString::CapacityBytes() const { return static_cast<std::uint16_t>(2u * gapCapacity_); }
 
 TextString& WindowString::SetFormat(const Format* format) {
   if (parent_ != nullptr) ChangeFormat(format_, length_, format);
   return *this;
 }
 
-const char16_t* WindowString::Data() const {
-  return parent_ != nullptr ? window_ : SharedZeroUnit();
-}
+const char16_t* WindowString::Data() const { return parent_ != nullptr ? window_ : SharedZeroUnit(); }
 
 char16_t* WindowString::GetBuffer(std::uint32_t bytes) {
   if (parent_ == nullptr || bytes > kMaxBufferBytes) return nullptr;
@@ -129,17 +125,11 @@ void WindowString::SetLength(std::uint16_t n) {
   length_ = n;
 }
 
-bool WindowString::Holds(const void* address) const {
-  return parent_ != nullptr && parent_->Holds(address);
-}
+bool WindowString::Holds(const void* address) const { return parent_ != nullptr && parent_->Holds(address); }
 
-std::uint16_t WindowString::TotalLength() const {
-  return static_cast<std::uint16_t>(prefix_ + length_ + suffix_);
-}
+std::uint16_t WindowString::TotalLength() const { return static_cast<std::uint16_t>(prefix_ + length_ + suffix_); }
 
-std::uint16_t WindowString::Remaining() const {
-  return static_cast<std::uint16_t>(length_ + suffix_);
-}
+std::uint16_t WindowString::Remaining() const { return static_cast<std::uint16_t>(length_ + suffix_); }
 
 bool WindowString::Grow(std::uint32_t units) {
   if (parent_ == nullptr) return false;

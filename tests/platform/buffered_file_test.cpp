@@ -1,15 +1,15 @@
 #include "platform/buffered_file.h"
-#include "tests/support/scratch_directory.h"
-
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

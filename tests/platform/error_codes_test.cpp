@@ -14,11 +14,21 @@ TEST(ErrorCodes, ErrnoMapsOntoTheCodesThatHaveReasonTexts) {
     int Errnum;
     ErrorCode Code;
   } cases[] = {
-      {0, kNoError},           {ENOENT, kFileNotFound},       {ENOTDIR, kPathNotFound},
-      {ENAMETOOLONG, kPathNotFound}, {EACCES, kAccessDenied}, {EPERM, kAccessDenied},
-      {EROFS, kAccessDenied},  {EISDIR, kAccessDenied},       {ETXTBSY, kSharingViolation},
-      {EBUSY, kSharingViolation}, {ENOSPC, kDiskFull},        {EDQUOT, kDiskFull},
-      {ELOOP, kGeneralFailure}, {EIO, kGeneralFailure},       {EINVAL, kGeneralFailure},
+      {0, kNoError},
+      {ENOENT, kFileNotFound},
+      {ENOTDIR, kPathNotFound},
+      {ENAMETOOLONG, kPathNotFound},
+      {EACCES, kAccessDenied},
+      {EPERM, kAccessDenied},
+      {EROFS, kAccessDenied},
+      {EISDIR, kAccessDenied},
+      {ETXTBSY, kSharingViolation},
+      {EBUSY, kSharingViolation},
+      {ENOSPC, kDiskFull},
+      {EDQUOT, kDiskFull},
+      {ELOOP, kGeneralFailure},
+      {EIO, kGeneralFailure},
+      {EINVAL, kGeneralFailure},
   };
   for (const auto& c : cases) EXPECT_EQ(MapErrno(c.Errnum), c.Code) << "errno " << c.Errnum;
 }

@@ -21,8 +21,10 @@ class ScratchFileTest : public ::testing::Test {
     ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
   }
   void TearDown() override {
-    if (hadTmpdir_) ::setenv("TMPDIR", saved_.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (hadTmpdir_)
+      ::setenv("TMPDIR", saved_.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
   }
   bool DirectoryEmpty() const { return std::filesystem::is_empty(tmp_.Path()); }
 

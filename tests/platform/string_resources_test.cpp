@@ -13,8 +13,8 @@ TEST(StringResources, TextsAreWholeAndUnknownIdsEmpty) {
   EXPECT_EQ(LoadText(202).size(), 106u);  // longer than the old 100-character load
   EXPECT_EQ(LoadText(604), "\n\nThe disk drive is full");
   for (std::uint32_t id : {0u, 99u, 101u, 306u, 402u, 605u}) EXPECT_TRUE(LoadText(id).empty()) << id;
-  for (std::uint32_t id : {200u, 201u, 300u, 301u, 302u, 303u, 304u, 305u, 400u, 401u, 500u, 501u,
-                           600u, 601u, 602u, 603u})
+  for (std::uint32_t id :
+       {200u, 201u, 300u, 301u, 302u, 303u, 304u, 305u, 400u, 401u, 500u, 501u, 600u, 601u, 602u, 603u})
     EXPECT_FALSE(LoadText(id).empty()) << id;
 }
 

@@ -24,8 +24,10 @@ class TemporaryFileTest : public ::testing::Test {
     before_ = GetFileStats();
   }
   void TearDown() override {
-    if (hadTmpdir_) ::setenv("TMPDIR", saved_.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (hadTmpdir_)
+      ::setenv("TMPDIR", saved_.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
     const FileStats after = GetFileStats();
     EXPECT_EQ(after.Opens - before_.Opens, after.Closes - before_.Closes);
   }

@@ -12,8 +12,8 @@ namespace reference {
 std::string WriteMarksMapping(const std::string& description, const testing_support::ScratchDirectory& dir) {
   const std::string descriptionFile = dir.Write("marks.desc", description);
   const auto marks = testing_support::RunCommand(std::string(PYTHON) + " " +
-                                                 testing_support::Quoted(DTD_BUILDERS_DIR "/marks_mapping.py") +
-                                                 " " + testing_support::Quoted(descriptionFile));
+                                                 testing_support::Quoted(DTD_BUILDERS_DIR "/marks_mapping.py") + " " +
+                                                 testing_support::Quoted(descriptionFile));
   if (marks.Exit != 0) throw std::runtime_error("marks_mapping.py: " + marks.Printed);
   const mapping_builder::BuiltFile built = mapping_builder::Build(marks.Printed);
   return dir.Write("marks.map", std::string(built.Data.begin(), built.Data.end()));

@@ -1,12 +1,13 @@
 #include "tests/reference/reference_inputs.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <unistd.h>
 
 #include "lgc_builder.h"
 #include "tests/support/run_command.h"
@@ -44,33 +45,48 @@ std::string CacheKey(const ReferenceDtd& dtd, const std::string& internalSubset)
 // declaration; the package's example document goes with it.
 const std::vector<ReferenceDtd>& ReferenceDtds() {
   static const std::vector<ReferenceDtd> dtds = {
-      {"html401_strict", "sgml-data", "/usr/share/sgml/html/dtd/4.01/strict.dtd",
+      {"html401_strict",
+       "sgml-data",
+       "/usr/share/sgml/html/dtd/4.01/strict.dtd",
        "/usr/share/sgml/html/dtd/4.01/HTML4.decl",
        {"/usr/share/sgml/html/dtd/4.01/catalog", "/usr/share/sgml/html/entities/catalog"},
-       "-//W3C//DTD HTML 4.01//EN", "HTML", "HTML"},
-      {"html401_loose", "sgml-data", "/usr/share/sgml/html/dtd/4.01/loose.dtd",
+       "-//W3C//DTD HTML 4.01//EN",
+       "HTML",
+       "HTML"},
+      {"html401_loose",
+       "sgml-data",
+       "/usr/share/sgml/html/dtd/4.01/loose.dtd",
        "/usr/share/sgml/html/dtd/4.01/HTML4.decl",
        {"/usr/share/sgml/html/dtd/4.01/catalog", "/usr/share/sgml/html/entities/catalog"},
-       "-//W3C//DTD HTML 4.01 Transitional//EN", "HTML", "HTML"},
-      {"docbook41", "docbook", "/usr/share/sgml/docbook/dtd/4.1/docbook.dtd",
+       "-//W3C//DTD HTML 4.01 Transitional//EN",
+       "HTML",
+       "HTML"},
+      {"docbook41",
+       "docbook",
+       "/usr/share/sgml/docbook/dtd/4.1/docbook.dtd",
        "/usr/share/sgml/docbook/dtd/4.1/docbook.dcl",
        {"/usr/share/sgml/docbook/dtd/4.1/catalog", kIsoEntities},
-       "-//OASIS//DTD DocBook V4.1//EN", "article", "set"},
+       "-//OASIS//DTD DocBook V4.1//EN",
+       "article",
+       "set"},
   };
   return dtds;
 }
 
 const ReferenceDtd& LinuxDocDtd() {
-  static const ReferenceDtd dtd = {"linuxdoc", "linuxdoc-tools", "/usr/share/sgml/dtd/linuxdoc.dtd", "",
-                                   {kIsoEntities}, "", "linuxdoc", "linuxdoc"};
+  static const ReferenceDtd dtd = {
+      "linuxdoc", "linuxdoc-tools", "/usr/share/sgml/dtd/linuxdoc.dtd", "", {kIsoEntities}, "", "linuxdoc", "linuxdoc"};
   return dtd;
 }
 
 bool Installed(const ReferenceDtd& dtd, std::string& missing) {
   missing.clear();
-  if (!std::filesystem::exists(dtd.DtdFile)) missing = dtd.DtdFile + " (package " + dtd.Package + ")";
-  else if (RunCommand("command -v dtdparse").Exit != 0) missing = "dtdparse (package libsgml-dtdparse-perl)";
-  else if (RunCommand("command -v onsgmls").Exit != 0) missing = "onsgmls (package opensp)";
+  if (!std::filesystem::exists(dtd.DtdFile))
+    missing = dtd.DtdFile + " (package " + dtd.Package + ")";
+  else if (RunCommand("command -v dtdparse").Exit != 0)
+    missing = "dtdparse (package libsgml-dtdparse-perl)";
+  else if (RunCommand("command -v onsgmls").Exit != 0)
+    missing = "onsgmls (package opensp)";
   return missing.empty();
 }
 
@@ -138,15 +154,14 @@ std::string WriteLgc(const ImportedDtd& imported, const std::string& documentEle
   // to upper case.
   std::string folded = documentElement;
   for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  lgcbuild::Build(lgcbuild::ParseDescription(imported.Description + "doctype " + folded + "\n"))
-      .WriteFile(path);
+  lgcbuild::Build(lgcbuild::ParseDescription(imported.Description + "doctype " + folded + "\n")).WriteFile(path);
   return path;
 }
 
 ParsedDocument ParseWithOnsgmls(const std::string& document, const testing_support::ScratchDirectory& dir) {
   const std::string esis = dir / "onsgmls.esis", messages = dir / "onsgmls.messages";
-  const auto run = RunCommand("( onsgmls -c /etc/sgml/catalog " + Quoted(document) + " > " + Quoted(esis) +
-                              " 2> " + Quoted(messages) + " )");
+  const auto run = RunCommand("( onsgmls -c /etc/sgml/catalog " + Quoted(document) + " > " + Quoted(esis) + " 2> " +
+                              Quoted(messages) + " )");
   ParsedDocument parsed;
   parsed.Esis = ReadWhole(esis);
   parsed.Messages = ReadWhole(messages);
@@ -168,19 +183,18 @@ std::vector<std::string> GenerateDocuments(const ReferenceDtd& dtd, const Import
   const int first = FirstSeed();
   for (int seed = first; seed < first + 4 * count && static_cast<int>(documents.size()) < count; ++seed) {
     const std::string path = dir / (dtd.Name + "-" + std::to_string(seed) + ".sgm");
-    const auto run = RunCommand(std::string(PYTHON) + " " + Quoted(Script("generate_document.py")) + " " +
-                                Quoted(imported.XmlPath) + " --doctype " + dtd.DocumentElement + " --prolog " +
-                                Quoted(Prolog(dtd, dtd.DocumentElement)) + " --seed " + std::to_string(seed) +
-                                " --elements " + std::to_string(ElementBudget()) +
-                                " --validate 'onsgmls -s -c /etc/sgml/catalog' -o " + Quoted(path));
+    const auto run =
+        RunCommand(std::string(PYTHON) + " " + Quoted(Script("generate_document.py")) + " " + Quoted(imported.XmlPath) +
+                   " --doctype " + dtd.DocumentElement + " --prolog " + Quoted(Prolog(dtd, dtd.DocumentElement)) +
+                   " --seed " + std::to_string(seed) + " --elements " + std::to_string(ElementBudget()) +
+                   " --validate 'onsgmls -s -c /etc/sgml/catalog' -o " + Quoted(path));
     if (run.Exit == 0) documents.push_back(path);
   }
   return documents;
 }
 
 CoveringSet CoverModels(const ReferenceDtd& dtd, const ImportedDtd& imported,
-                        const testing_support::ScratchDirectory& dir, int most,
-                        const std::vector<std::string>& aims) {
+                        const testing_support::ScratchDirectory& dir, int most, const std::vector<std::string>& aims) {
   const std::string folder = dir / (dtd.Name + "-cover");
   std::filesystem::create_directories(folder);
   std::string command = std::string(PYTHON) + " " + Quoted(Script("generate_document.py")) + " " +

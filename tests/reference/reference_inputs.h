@@ -13,7 +13,7 @@ namespace reference {
 
 struct ReferenceDtd {
   std::string Name;
-  std::string Package;                // the Debian package that holds the DTD
+  std::string Package;  // the Debian package that holds the DTD
   std::string DtdFile;
   std::string Declaration;            // its SGML declaration; empty for the default
   std::vector<std::string> Catalogs;  // the catalogs dtdparse needs (PUBLIC entries only)
@@ -92,8 +92,7 @@ struct CoveringSet {
 // The outcomes of `aims` ("KEY" or "KEY | KEY ...", one of which is to be
 // shown) come first, after every element has been generated.
 CoveringSet CoverModels(const ReferenceDtd& dtd, const ImportedDtd& imported,
-                        const testing_support::ScratchDirectory& dir, int most,
-                        const std::vector<std::string>& aims);
+                        const testing_support::ScratchDirectory& dir, int most, const std::vector<std::string>& aims);
 
 // The seed and size parameters as the environment sets them.
 int FirstSeed();

@@ -65,21 +65,11 @@ bool OnlyToleratedErrors(const std::string& messages) {
 // glossary. "A | B" is shown when either is.
 const std::map<std::string, std::vector<std::string>>& MustShow() {
   static const std::vector<std::string> table = {
-      "TABLE CAPTION? absent",
-      "TABLE CAPTION? present",
-      "TABLE COL* absent | TABLE COLGROUP* absent",
-      "TABLE COL* present",
-      "TABLE COLGROUP* present",
-      "TABLE THEAD? absent",
-      "TABLE THEAD? present",
-      "TABLE TFOOT? absent",
-      "TABLE TFOOT? present",
-      "TBODY start given",
-      "TBODY start omitted",
-      "TBODY end given",
-      "TBODY end omitted",
-      "COLGROUP end omitted",
-      "THEAD end omitted",
+      "TABLE CAPTION? absent", "TABLE CAPTION? present",  "TABLE COL* absent | TABLE COLGROUP* absent",
+      "TABLE COL* present",    "TABLE COLGROUP* present", "TABLE THEAD? absent",
+      "TABLE THEAD? present",  "TABLE TFOOT? absent",     "TABLE TFOOT? present",
+      "TBODY start given",     "TBODY start omitted",     "TBODY end given",
+      "TBODY end omitted",     "COLGROUP end omitted",    "THEAD end omitted",
   };
   static const std::map<std::string, std::vector<std::string>> shapes = {
       {"html401_strict", table},
@@ -189,8 +179,7 @@ TEST_P(ReferenceTier, GeneratedDocuments) {
   ASSERT_GE(documents.size() * 2, static_cast<std::size_t>(wanted));
   for (const std::string& document : documents)
     EXPECT_TRUE(Compare(document, GetParam().DocumentElement)) << document << ": onsgmls no longer accepts it";
-  std::printf("%s: %d documents the same, %d with an expected difference\n", GetParam().Name.c_str(), same_,
-              expected_);
+  std::printf("%s: %d documents the same, %d with an expected difference\n", GetParam().Name.c_str(), same_, expected_);
 }
 
 // Documents generated to show every outcome of the content models, each

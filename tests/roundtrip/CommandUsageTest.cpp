@@ -56,7 +56,8 @@ TEST_P(CommandUsageTest, ExitStatuses) {
   EXPECT_EQ(absent.Printed, std::string(GetParam().name) + ": " + missing + ": No such file or directory\n");
 
   const std::string input = scratch.Write("in", "x");
-  const auto directory = RunCommand(Quoted(GetParam().path) + " " + Quoted(input) + " " + Quoted(scratch.Path().string()));
+  const auto directory =
+      RunCommand(Quoted(GetParam().path) + " " + Quoted(input) + " " + Quoted(scratch.Path().string()));
   EXPECT_EQ(directory.Exit, 1);
   EXPECT_EQ(directory.Printed, std::string(GetParam().name) + ": " + scratch.Path().string() + ": Is a directory\n");
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "EventScript.h"
@@ -27,8 +27,8 @@ using testing_support::ScratchDirectory;
 // The bytes of a good event file: the writer's small complete DTD.
 std::string GoodEventFile(const ScratchDirectory& scratch) {
   std::string error;
-  const auto script = vx::test::EventScript::Parse(
-      ReadWhole(std::string(VX_DTDWRITER_FIXTURES) + "/small-dtd.events"), &error);
+  const auto script =
+      vx::test::EventScript::Parse(ReadWhole(std::string(VX_DTDWRITER_FIXTURES) + "/small-dtd.events"), &error);
   EXPECT_TRUE(script.has_value()) << error;
   const std::string path = scratch / "good.evt";
   EXPECT_TRUE(script.has_value() && vx::dtd::test::WriteEventFile(script->Events(), path));
@@ -47,7 +47,11 @@ const Corruption kCorruptions[] = {
     // Without its stored end of data, the last record's word.
     {"CutAtARecordBoundary", [](std::string file) { return file.substr(0, file.size() - 2); },
      "Error - Unexpected End of File"},
-    {"FirstCodeFlipped", [](std::string file) { file[1] = static_cast<char>(file[1] ^ 0x80); return file; }},
+    {"FirstCodeFlipped",
+     [](std::string file) {
+       file[1] = static_cast<char>(file[1] ^ 0x80);
+       return file;
+     }},
     {"OnlyItsFirstByte", [](std::string file) { return file.substr(0, 1); }},
     {"Foreign", [](std::string) { return std::string("<!ELEMENT a - - EMPTY>\n"); }},
     {"Empty", [](std::string) { return std::string(); }},
@@ -89,8 +93,7 @@ TEST(CorruptEventFileSeededTest, EveryByteFlipEndsTheRun) {
   settings.inputOptions = "-B";
   settings.outputPath = scratch / "flipped.dtd";
   // Held loaded for the whole run, so that each run's own loads are cheap.
-  const std::string paths[] = {settings.environmentLibrary, settings.entityManagerLibrary,
-                               settings.parserLibrary};
+  const std::string paths[] = {settings.environmentLibrary, settings.entityManagerLibrary, settings.parserLibrary};
   vx::FilterLibrary libraries[3];
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(libraries[i].Open(paths[i])) << libraries[i].Error();
   const testing_support::TestSeed seed(25);

@@ -15,8 +15,8 @@ namespace roundtrip {
 
 std::string Describe(const DeclarationCounts& counts) {
   std::ostringstream text;
-  text << "elements " << counts.elements << ", attribute lists " << counts.attributeLists
-       << ", entities " << counts.entities << ", notations " << counts.notations;
+  text << "elements " << counts.elements << ", attribute lists " << counts.attributeLists << ", entities "
+       << counts.entities << ", notations " << counts.notations;
   return text.str();
 }
 
@@ -56,13 +56,13 @@ EventFileSummary SummarizeEventFile(const std::string& path) {
 }
 
 DeclarationCounts CountOspamProlog(const std::string& path, std::string* error) {
-  const auto counted = testing_support::RunCommand("python3 " + testing_support::Quoted(DECLARATION_COUNTER) +
-                                                   " " + testing_support::Quoted(path));
+  const auto counted = testing_support::RunCommand("python3 " + testing_support::Quoted(DECLARATION_COUNTER) + " " +
+                                                   testing_support::Quoted(path));
   DeclarationCounts counts;
   long general = 0, parameter = 0, defaults = 0, maps = 0;
   std::istringstream line(counted.Printed);
-  if (counted.Exit != 0 || !(line >> counts.elements >> counts.attributeLists >> general >> parameter >>
-                             defaults >> counts.notations >> maps)) {
+  if (counted.Exit != 0 || !(line >> counts.elements >> counts.attributeLists >> general >> parameter >> defaults >>
+                             counts.notations >> maps)) {
     *error = "the declaration counter failed: " + counted.Printed;
     return counts;
   }

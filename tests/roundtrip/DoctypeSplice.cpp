@@ -43,16 +43,19 @@ std::optional<DoctypeParts> SplitDoctype(std::string_view document) {
   std::size_t at = start + 9;
   while (at < document.size() && std::isspace(static_cast<unsigned char>(document[at]))) ++at;
   const std::size_t nameStart = at;
-  while (at < document.size() && !std::isspace(static_cast<unsigned char>(document[at])) &&
-         document[at] != '[' && document[at] != '>')
+  while (at < document.size() && !std::isspace(static_cast<unsigned char>(document[at])) && document[at] != '[' &&
+         document[at] != '>')
     ++at;
   parts.name = document.substr(nameStart, at - nameStart);
   // The name and the external identifier, up to "[" or ">".
   while (at < document.size() && document[at] != '[' && document[at] != '>') {
     const char c = document[at];
-    if (c == '"' || c == '\'') at = PastDelimited(document, at, std::string_view(&c, 1));
-    else if (document.substr(at, 2) == "--") at = PastDelimited(document, at, "--");
-    else ++at;
+    if (c == '"' || c == '\'')
+      at = PastDelimited(document, at, std::string_view(&c, 1));
+    else if (document.substr(at, 2) == "--")
+      at = PastDelimited(document, at, "--");
+    else
+      ++at;
     if (at == std::string_view::npos) return std::nullopt;
   }
   if (at >= document.size()) return std::nullopt;

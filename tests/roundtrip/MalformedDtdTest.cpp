@@ -2,9 +2,9 @@
 // run whatever the input.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <sstream>
-#include <ostream>
 #include <string>
 
 #include "tests/support/run_command.h"
@@ -49,8 +49,8 @@ TEST_P(MalformedDtdTest, LocatedMessagesAndExitOne) {
   testing_support::ScratchDirectory scratch;
   const std::string dtd = scratch.Write("bad.dtd", GetParam().text);
   // timeout ends a run that does not end by itself, with status 124.
-  const auto result = testing_support::RunCommand("timeout 120 " + Quoted(DTD2EVT_PATH) + " " +
-                                                  Quoted(dtd) + " " + Quoted(scratch / "bad.evt"));
+  const auto result = testing_support::RunCommand("timeout 120 " + Quoted(DTD2EVT_PATH) + " " + Quoted(dtd) + " " +
+                                                  Quoted(scratch / "bad.evt"));
   EXPECT_EQ(result.Exit, 1) << result.Printed;
   ASSERT_FALSE(result.Printed.empty());
   const std::regex located(std::regex_replace(dtd, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +

@@ -10,9 +10,8 @@ namespace roundtrip {
 
 using testing_support::Quoted;
 
-OpenSpRun RunOpenSp(const std::string& program, const std::string& catalog,
-                    const std::string& declaration, const std::string& document,
-                    const std::string& scratchDirectory) {
+OpenSpRun RunOpenSp(const std::string& program, const std::string& catalog, const std::string& declaration,
+                    const std::string& document, const std::string& scratchDirectory) {
   const std::string output = scratchDirectory + "/opensp.out";
   const std::string messages = scratchDirectory + "/opensp.messages";
   std::string command = program + " -f " + Quoted(messages);
@@ -26,8 +25,7 @@ OpenSpRun RunOpenSp(const std::string& program, const std::string& catalog,
   return run;
 }
 
-std::vector<std::string> ErrorsBefore(const std::string& messages, const std::string& document,
-                                      long firstLine) {
+std::vector<std::string> ErrorsBefore(const std::string& messages, const std::string& document, long firstLine) {
   std::vector<std::string> errors;
   std::istringstream lines(messages);
   const std::string instancePlace = ":" + document + ":";
@@ -36,9 +34,8 @@ std::vector<std::string> ErrorsBefore(const std::string& messages, const std::st
     // PROGRAM:FILE:LINE:COLUMN:TYPE: text; a message without a place counts
     // as one in the prolog.
     const std::size_t place = line.find(instancePlace);
-    const bool inInstance =
-        place != std::string::npos &&
-        std::strtol(line.c_str() + place + instancePlace.size(), nullptr, 10) >= firstLine;
+    const bool inInstance = place != std::string::npos &&
+                            std::strtol(line.c_str() + place + instancePlace.size(), nullptr, 10) >= firstLine;
     if (!inInstance) errors.push_back(line);
   }
   return errors;

@@ -18,14 +18,12 @@ struct OpenSpRun {
 
 // `program` ("onsgmls -s", "ospam -p -p", ...) on the SGML declaration (none
 // when empty) and the document, through `catalog` when it is not empty.
-OpenSpRun RunOpenSp(const std::string& program, const std::string& catalog,
-                    const std::string& declaration, const std::string& document,
-                    const std::string& scratchDirectory);
+OpenSpRun RunOpenSp(const std::string& program, const std::string& catalog, const std::string& declaration,
+                    const std::string& document, const std::string& scratchDirectory);
 
 // The error messages (type E or Q) of `messages` that are not located in
 // `document` at line `firstLine` or later: those of the prolog, when the
 // document's instance starts at `firstLine`.
-std::vector<std::string> ErrorsBefore(const std::string& messages, const std::string& document,
-                                      long firstLine);
+std::vector<std::string> ErrorsBefore(const std::string& messages, const std::string& document, long firstLine);
 
 }  // namespace roundtrip

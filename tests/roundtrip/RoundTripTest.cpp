@@ -26,15 +26,12 @@ using testing_support::ReadWhole;
 using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
 
-bool HaveProgram(const std::string& name) {
-  return RunCommand("command -v " + Quoted(name) + " >/dev/null").Exit == 0;
-}
+bool HaveProgram(const std::string& name) { return RunCommand("command -v " + Quoted(name) + " >/dev/null").Exit == 0; }
 
 // A document's text: installed ones in place (".gz" through gzip), the
 // tier's own from its fixtures.
 std::string DocumentText(const std::string& document) {
-  const std::string path =
-      document.starts_with("/") ? document : std::string(ROUNDTRIP_FIXTURES) + "/" + document;
+  const std::string path = document.starts_with("/") ? document : std::string(ROUNDTRIP_FIXTURES) + "/" + document;
   if (!path.ends_with(".gz")) return ReadWhole(path);
   return RunCommand("gzip -dc " + Quoted(path) + " 2>/dev/null").Printed;
 }
@@ -53,13 +50,11 @@ bool ShortReferenceNotice(const std::string& printed, const std::string& input) 
 
 // The first element type that a written DTD declares by name, "x" when none.
 std::string FirstElement(const std::string& written) {
-  for (std::size_t at = written.find("<!ELEMENT "); at != std::string::npos;
-       at = written.find("<!ELEMENT ", at + 1)) {
+  for (std::size_t at = written.find("<!ELEMENT "); at != std::string::npos; at = written.find("<!ELEMENT ", at + 1)) {
     std::size_t start = at + 10;
     while (start < written.size() && (written[start] == ' ' || written[start] == '(')) ++start;
     std::size_t end = start;
-    while (end < written.size() && written[end] != ' ' && written[end] != ')' && written[end] != '\r')
-      ++end;
+    while (end < written.size() && written[end] != ' ' && written[end] != ')' && written[end] != '\r') ++end;
     if (end > start) return written.substr(start, end - start);
   }
   return "x";
@@ -110,16 +105,15 @@ std::vector<std::string> GeneratedDocuments(const RoundTripDtd& dtd, const Scrat
   }
   for (const int seed : dtd.seeds) {
     const std::string document = scratch / ("generated-" + std::to_string(seed) + ".sgm");
-    const std::string prolog =
-        "<!DOCTYPE " + dtd.generatedDoctype + " PUBLIC \"" + dtd.publicId + "\">";
+    const std::string prolog = "<!DOCTYPE " + dtd.generatedDoctype + " PUBLIC \"" + dtd.publicId + "\">";
     const auto made = RunCommand(
-        "python3 " + Quoted(DOCUMENT_GENERATOR) + " " + Quoted(model) + " --doctype " +
-        Quoted(dtd.generatedDoctype) + " --keep-tags --prolog " + Quoted(prolog) + " --seed " +
-        std::to_string(seed) + " --validate " +
-        Quoted(std::string("onsgmls -s -c ") + kSystemCatalog + " " + dtd.declaration) + " -o " +
-        Quoted(document));
-    if (made.Exit == 0) documents.push_back(document);
-    else ADD_FAILURE() << "no document for seed " << seed << ":\n" << made.Printed;
+        "python3 " + Quoted(DOCUMENT_GENERATOR) + " " + Quoted(model) + " --doctype " + Quoted(dtd.generatedDoctype) +
+        " --keep-tags --prolog " + Quoted(prolog) + " --seed " + std::to_string(seed) + " --validate " +
+        Quoted(std::string("onsgmls -s -c ") + kSystemCatalog + " " + dtd.declaration) + " -o " + Quoted(document));
+    if (made.Exit == 0)
+      documents.push_back(document);
+    else
+      ADD_FAILURE() << "no document for seed " << seed << ":\n" << made.Printed;
   }
   return documents;
 }
@@ -139,8 +133,7 @@ class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
  protected:
   void SetUp() override {
     const RoundTripDtd& dtd = GetParam();
-    if (!std::filesystem::exists(dtd.path))
-      GTEST_SKIP() << dtd.path << " is not here: install package " << dtd.package;
+    if (!std::filesystem::exists(dtd.path)) GTEST_SKIP() << dtd.path << " is not here: install package " << dtd.package;
     if (!dtd.excludedBy.empty()) GTEST_SKIP() << dtd.path << " is left out: " << dtd.excludedBy;
     for (const char* program : {"onsgmls", "ospam"}) {
       if (!HaveProgram(program)) GTEST_SKIP() << program << " is not here: install package opensp";
@@ -165,8 +158,7 @@ class RoundTripTest : public testing::TestWithParam<RoundTripDtd> {
     events_ = scratch_ / "dtd.evt";
     const auto parsed = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(wrapper_) + " " + Quoted(events_));
     EXPECT_EQ(parsed.Exit, 0) << parsed.Printed;
-    EXPECT_TRUE(parsed.Printed.empty() || ShortReferenceNotice(parsed.Printed, wrapper_))
-        << parsed.Printed;
+    EXPECT_TRUE(parsed.Printed.empty() || ShortReferenceNotice(parsed.Printed, wrapper_)) << parsed.Printed;
     if (parsed.Exit != 0) return false;
     const std::string written = scratch_ / "written.dtd";
     const auto rewritten = RunCommand(Quoted(EVT2DTD_PATH) + " " + Quoted(events_) + " " + Quoted(written));
@@ -240,18 +232,19 @@ TEST_P(RoundTripTest, WrittenDtdKeepsTheOriginalsMeaning) {
     // The document itself, instance and all, goes through dtd2evt in
     // silence: its instance gives no event and no error.
     if (!NamesItsDtd(*parts, text)) {
-      std::printf("%s not read by dtd2evt: its document type names its DTD only through a "
-                  "DOCTYPE catalog entry\n", name.c_str());
+      std::printf(
+          "%s not read by dtd2evt: its document type names its DTD only through a "
+          "DOCTYPE catalog entry\n",
+          name.c_str());
       continue;
     }
-    const std::string input = name.ends_with(".gz") ? original
+    const std::string input = name.ends_with(".gz")   ? original
                               : name.starts_with("/") ? name
                                                       : std::string(ROUNDTRIP_FIXTURES) + "/" + name;
-    const auto parsed = RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(input) + " " +
-                                   Quoted(scratch_ / "document.evt"));
+    const auto parsed =
+        RunCommand(Quoted(DTD2EVT_PATH) + " " + Quoted(input) + " " + Quoted(scratch_ / "document.evt"));
     EXPECT_EQ(parsed.Exit, 0) << parsed.Printed;
-    EXPECT_TRUE(parsed.Printed.empty() || ShortReferenceNotice(parsed.Printed, input))
-        << parsed.Printed;
+    EXPECT_TRUE(parsed.Printed.empty() || ShortReferenceNotice(parsed.Printed, input)) << parsed.Printed;
   }
 
   // Check 3: the declarations per kind in the event file are those that

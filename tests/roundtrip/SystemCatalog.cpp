@@ -46,10 +46,10 @@ std::string Upper(std::string word) {
 
 // Arguments of each keyword; a word not listed stands alone.
 int Arity(const std::string& keyword) {
-  static const std::map<std::string, int> arity = {
-      {"PUBLIC", 2},  {"SYSTEM", 2},   {"DOCTYPE", 2}, {"ENTITY", 2}, {"DTDDECL", 2},
-      {"LINKTYPE", 2}, {"NOTATION", 2}, {"DELEGATE", 2}, {"SGMLDECL", 1}, {"DOCUMENT", 1},
-      {"BASE", 1},    {"CATALOG", 1},  {"OVERRIDE", 1}};
+  static const std::map<std::string, int> arity = {{"PUBLIC", 2},   {"SYSTEM", 2},   {"DOCTYPE", 2},  {"ENTITY", 2},
+                                                   {"DTDDECL", 2},  {"LINKTYPE", 2}, {"NOTATION", 2}, {"DELEGATE", 2},
+                                                   {"SGMLDECL", 1}, {"DOCUMENT", 1}, {"BASE", 1},     {"CATALOG", 1},
+                                                   {"OVERRIDE", 1}};
   const auto found = arity.find(keyword);
   return found == arity.end() ? 0 : found->second;
 }
@@ -67,9 +67,7 @@ struct Reader {
     std::ostringstream text;
     text << in.rdbuf();
     const std::string directory = std::filesystem::path(path).parent_path().string();
-    auto place = [&](const std::string& file) {
-      return file.starts_with("/") ? file : directory + "/" + file;
-    };
+    auto place = [&](const std::string& file) { return file.starts_with("/") ? file : directory + "/" + file; };
     const std::vector<std::string> tokens = Tokens(text.str());
     for (std::size_t i = 0; i < tokens.size();) {
       const std::string keyword = Upper(tokens[i]);
@@ -83,8 +81,7 @@ struct Reader {
       } else if (keyword == "DTDDECL") {
         declarations.emplace(first, place(last));
       } else if (keyword == "PUBLIC" && first.find("//DTD ") != std::string::npos) {
-        if (publicFiles.emplace(first, place(last)).second)
-          dtds.push_back({place(last), first, "", ""});
+        if (publicFiles.emplace(first, place(last)).second) dtds.push_back({place(last), first, "", ""});
       } else if (keyword == "DOCTYPE") {
         dtds.push_back({place(last), "", first, ""});
       }

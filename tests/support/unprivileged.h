@@ -37,8 +37,7 @@ inline UnprivilegedRun RunUnprivileged(const std::function<std::string()>& check
   }
   if (child == 0) {
     ::close(ends[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobodyUser) != 0 ||
-        ::geteuid() == 0)
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobodyUser) != 0 || ::geteuid() == 0)
       ::_exit(3);
     const std::string result = check();
     for (std::size_t written = 0; written < result.size();) {

@@ -33,20 +33,18 @@ void PrintMessage(const vx::HostMessage& message, const std::string& input) {
   const auto* where = reinterpret_cast<const SgmlMessageLocation*>(message.detail);
   const bool fatal = message.code == vx::EventCode::FatalErrorMessage;
   if (where == nullptr) {
-    std::fprintf(stderr, "%s: %s%s\n", input.c_str(), fatal ? "fatal: " : "",
-                 message.text.c_str());
+    std::fprintf(stderr, "%s: %s%s\n", input.c_str(), fatal ? "fatal: " : "", message.text.c_str());
     return;
   }
   const std::string file = where->file != nullptr ? Narrow(where->file) : input;
   std::string text = Narrow(where->text);
   if (where->entity != where->file) {
-    text += " (in %" + Narrow(where->entity) + "; line " + std::to_string(where->line) +
-            ", column " + std::to_string(where->column) + ")";
+    text += " (in %" + Narrow(where->entity) + "; line " + std::to_string(where->line) + ", column " +
+            std::to_string(where->column) + ")";
   }
-  std::fprintf(stderr, "%s:%u:%u: %s%s\n", file.c_str(),
-               static_cast<unsigned>(where->file ? where->fileLine : where->line),
-               static_cast<unsigned>(where->file ? where->fileColumn : where->column),
-               fatal ? "fatal: " : "", text.c_str());
+  std::fprintf(
+      stderr, "%s:%u:%u: %s%s\n", file.c_str(), static_cast<unsigned>(where->file ? where->fileLine : where->line),
+      static_cast<unsigned>(where->file ? where->fileColumn : where->column), fatal ? "fatal: " : "", text.c_str());
 }
 
 }  // namespace

@@ -29,19 +29,25 @@ constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
 // document type's brackets), short reference mapping and use declarations,
 // and processing instructions.
 constexpr std::uint16_t kLeftOutByDesign[] = {
-    vx::EventCode::DoctypeExternalId,    vx::EventCode::DoctypePublicId,
-    vx::EventCode::DoctypeSystemId,      vx::EventCode::ExternalSubsetStart,
-    vx::EventCode::ExternalSubsetEnd,    vx::EventCode::ShortrefMapName,
-    vx::EventCode::ShortrefMapping,      vx::EventCode::ShortrefMappingCount,
-    vx::EventCode::ShortrefDeclEnd,      vx::EventCode::UsemapMapName,
-    vx::EventCode::UsemapElementName,    vx::EventCode::UsemapDeclEnd,
-    vx::EventCode::UsemapMapOnly,        vx::EventCode::ProcessingInstruction,
+    vx::EventCode::DoctypeExternalId,
+    vx::EventCode::DoctypePublicId,
+    vx::EventCode::DoctypeSystemId,
+    vx::EventCode::ExternalSubsetStart,
+    vx::EventCode::ExternalSubsetEnd,
+    vx::EventCode::ShortrefMapName,
+    vx::EventCode::ShortrefMapping,
+    vx::EventCode::ShortrefMappingCount,
+    vx::EventCode::ShortrefDeclEnd,
+    vx::EventCode::UsemapMapName,
+    vx::EventCode::UsemapElementName,
+    vx::EventCode::UsemapDeclEnd,
+    vx::EventCode::UsemapMapOnly,
+    vx::EventCode::ProcessingInstruction,
     vx::EventCode::EntityProcessingInstruction,
 };
 
 bool LeftOutByDesign(std::uint16_t code) {
-  return std::find(std::begin(kLeftOutByDesign), std::end(kLeftOutByDesign), code) !=
-         std::end(kLeftOutByDesign);
+  return std::find(std::begin(kLeftOutByDesign), std::end(kLeftOutByDesign), code) != std::end(kLeftOutByDesign);
 }
 
 bool IsMessageCode(std::uint16_t code) {
@@ -103,8 +109,7 @@ int main(int argc, char** argv) {
     } else if (message.detail != 0) {
       // The writer names a declaration it could not write.
       std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
-                   Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(),
-                   message.text.c_str());
+                   Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(), message.text.c_str());
       exitStatus = 1;
     } else if (LeftOutByDesign(message.given) || IsMessageCode(message.given)) {
       // Left out by design, or the answer to the input's own message, which

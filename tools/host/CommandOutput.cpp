@@ -20,9 +20,7 @@ const std::string* InputAt(const std::string& path, const std::vector<std::strin
   return nullptr;
 }
 
-std::string SameFileReason(const std::string& input) {
-  return "is the input " + input + ", which is left as it is";
-}
+std::string SameFileReason(const std::string& input) { return "is the input " + input + ", which is left as it is"; }
 
 }  // namespace
 

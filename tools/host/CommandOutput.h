@@ -23,8 +23,7 @@ class CommandOutput {
 
   // Begins the output `path` of `program`, which reads `inputs`. Empty when
   // it could be begun; else the line to print, "PROGRAM: PATH: REASON\n".
-  std::string Begin(const std::string& program, const std::string& path,
-                    const std::vector<std::string>& inputs);
+  std::string Begin(const std::string& program, const std::string& path, const std::vector<std::string>& inputs);
 
   // The name under which the entity manager opens the output.
   const std::string& StreamPath() const;

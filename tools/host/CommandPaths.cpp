@@ -28,9 +28,7 @@ std::string ReadProblem(const std::string& path) {
 std::string BesideCommand(const char* relative) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative)
-      .lexically_normal()
-      .string();
+  return ((error ? std::filesystem::path(".") : self.parent_path()) / relative).lexically_normal().string();
 }
 
 std::string InputProblemReport(const std::string& program, const std::string& input) {

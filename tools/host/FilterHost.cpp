@@ -32,8 +32,7 @@ std::u16string Widen(const std::string& text) {
 }
 
 bool IsMessage(std::uint16_t code) {
-  return code == EventCode::FatalErrorMessage || code == EventCode::ErrorMessage ||
-         code == EventCode::WarningMessage;
+  return code == EventCode::FatalErrorMessage || code == EventCode::ErrorMessage || code == EventCode::WarningMessage;
 }
 
 // A host buffer for stream descriptions, grown as the library asks.
@@ -70,8 +69,7 @@ struct OpenOutput {
 
 class HostRun {
  public:
-  HostRun(const FilterHostSettings& settings, FilterHostResult& result)
-      : settings_(settings), result_(result) {}
+  HostRun(const FilterHostSettings& settings, FilterHostResult& result) : settings_(settings), result_(result) {}
 
   void Run() {
     if (!Load()) return;
@@ -98,16 +96,13 @@ class HostRun {
     // Called through its own type: a call through another function type is
     // undefined, and the sanitizers say so.
     MessageObject* (*getContext)() noexcept = nullptr;
-    const bool all =
-        Take(environment_, "vxEnvGetGlobalContext", getContext) &&
-        Take(manager_, "vxCreateStdIn", createStdIn_) &&
-        Take(manager_, "vxCreateStdOut", createStdOut_) &&
-        Take(manager_, "vxCreateInput", createInput_) &&
-        Take(manager_, "vxCloseInput", closeInput_) &&
-        Take(manager_, "vxCloseOutput", closeOutput_) && Take(manager_, "vxRead", read_) &&
-        Take(manager_, "vxWrite", write_) && Take(manager_, "vxInputDesc", inputDesc_) &&
-        Take(manager_, "vxSetEManEnv", setEnvironment_) && Take(parser_, "vxOpen", open_) &&
-        Take(parser_, "vxParse", parse_) && Take(parser_, "vxClose", close_);
+    const bool all = Take(environment_, "vxEnvGetGlobalContext", getContext) &&
+                     Take(manager_, "vxCreateStdIn", createStdIn_) && Take(manager_, "vxCreateStdOut", createStdOut_) &&
+                     Take(manager_, "vxCreateInput", createInput_) && Take(manager_, "vxCloseInput", closeInput_) &&
+                     Take(manager_, "vxCloseOutput", closeOutput_) && Take(manager_, "vxRead", read_) &&
+                     Take(manager_, "vxWrite", write_) && Take(manager_, "vxInputDesc", inputDesc_) &&
+                     Take(manager_, "vxSetEManEnv", setEnvironment_) && Take(parser_, "vxOpen", open_) &&
+                     Take(parser_, "vxParse", parse_) && Take(parser_, "vxClose", close_);
     if (!all) return Fail("a library lacks an export");
     context_ = getContext();
     if (context_ == nullptr) return Fail("the environment gave no context");
@@ -134,13 +129,11 @@ class HostRun {
   void Answer(std::uint16_t code) {
     switch (code) {
       case EventCode::OpenMainInput:
-        AnswerInput(createStdIn_(settings_.inputOptions.c_str(), settings_.inputPath.c_str()),
-                    settings_.inputPath);
+        AnswerInput(createStdIn_(settings_.inputOptions.c_str(), settings_.inputPath.c_str()), settings_.inputPath);
         return;
       case EventCode::OpenMainOutput:
-        AnswerOutput(
-            createStdOut_(settings_.outputOptions.c_str(), settings_.outputPath.c_str()),
-            settings_.outputName.empty() ? settings_.outputPath : settings_.outputName, true);
+        AnswerOutput(createStdOut_(settings_.outputOptions.c_str(), settings_.outputPath.c_str()),
+                     settings_.outputName.empty() ? settings_.outputPath : settings_.outputName, true);
         return;
       case EventCode::OpenEntity:
         OpenEntity(reinterpret_cast<const char16_t*>(record_->Args[2]),
@@ -148,9 +141,7 @@ class HostRun {
                    reinterpret_cast<const char16_t*>(record_->Args[4]));
         return;
       case EventCode::ReadText:
-      case EventCode::ReadRecord:
-        Read(reinterpret_cast<vxInputStream*>(record_->Args[0]));
-        return;
+      case EventCode::ReadRecord: Read(reinterpret_cast<vxInputStream*>(record_->Args[0])); return;
       case EventCode::CloseInput:
         CloseInput(reinterpret_cast<vxInputStream*>(record_->Args[0]));
         record_->Code = EventCode::NoEvent;
@@ -159,12 +150,10 @@ class HostRun {
         CloseOutput(reinterpret_cast<vxOutputStream*>(record_->Args[0]));
         record_->Code = EventCode::NoEvent;
         return;
-      default:
-        break;
+      default: break;
     }
     if (IsMessage(code) && record_->Tag == 0) {
-      Report(code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])), false,
-             record_->Args[1]);
+      Report(code, Narrow(reinterpret_cast<const char16_t*>(record_->Args[0])), false, record_->Args[1]);
       record_->Code = EventCode::NoEvent;
     } else if (record_->Tag != 0) {
       // The stream may clear the record, Tag included.
@@ -196,8 +185,7 @@ class HostRun {
       return;
     }
     DescriptionBuffer description;
-    std::u16string name =
-        inputDesc_(stream, &description.record) == 1 ? description.Text() : Widen(asked);
+    std::u16string name = inputDesc_(stream, &description.record) == 1 ? description.Text() : Widen(asked);
     result_.inputsRead.push_back(Narrow(name.c_str()));
     inputs_.push_back({stream, std::move(name)});
     record_->Code = EventCode::StreamOpened;
@@ -345,8 +333,7 @@ class HostRun {
     return "an output that is not open";
   }
 
-  void Report(std::uint16_t code, std::string text, bool fromInput = false,
-              std::uintptr_t detail = 0) {
+  void Report(std::uint16_t code, std::string text, bool fromInput = false, std::uintptr_t detail = 0) {
     HostMessage message{code, std::move(text), fromInput, recordsRead_, given_, detail};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
@@ -387,7 +374,7 @@ class HostRun {
   // write to it failed.
   vxOutputStream* mainOutput_ = nullptr;
   bool mainOutputFailed_ = false;
-  std::u16string unopenedName_;  // the name handed with an unopened entity
+  std::u16string unopenedName_;    // the name handed with an unopened entity
   std::uint64_t recordsRead_ = 0;  // records vxRead delivered in this run
   std::uint16_t given_ = 0;        // the code the parser was given last
 };

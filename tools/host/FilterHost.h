@@ -65,9 +65,9 @@ struct HostMessage {
 };
 
 struct FilterHostSettings {
-  std::string environmentLibrary;  // libvxtsenv.so
+  std::string environmentLibrary;    // libvxtsenv.so
   std::string entityManagerLibrary;  // libvxeman.so
-  std::string parserLibrary;  // exports vxOpen, vxParse, vxClose
+  std::string parserLibrary;         // exports vxOpen, vxParse, vxClose
 
   std::string inputPath;  // answers OpenMainInput
   std::string inputOptions;
@@ -89,14 +89,14 @@ struct FilterHostSettings {
   // counted.
   std::vector<std::uint16_t> unstoredCodes;
 
-  std::uint64_t stepLimit = 10'000'000;  // vxParse calls before a run is given up
+  std::uint64_t stepLimit = 10'000'000;          // vxParse calls before a run is given up
   std::function<void(const HostMessage&)> sink;  // optional
 };
 
 struct FilterHostResult {
-  bool loaded = false;     // the three libraries and the instance were had
-  bool completed = false;  // the parser reported ParseDone
-  std::vector<std::uint16_t> codes;  // each code vxParse returned, in order
+  bool loaded = false;                // the three libraries and the instance were had
+  bool completed = false;             // the parser reported ParseDone
+  std::vector<std::uint16_t> codes;   // each code vxParse returned, in order
   std::vector<HostMessage> messages;  // every report, in order
   // The host's own reports alone (code 0 in messages).
   std::vector<std::string> failures;

@@ -30,8 +30,8 @@ inline constexpr std::uint16_t kCalsHeadOpen = (1u << 4) | (1u << 2);
 inline std::string_view CalsValue() { return {Tables->AttributeValue, Tables->ValueLength}; }
 
 // Ruling fields of a cell edge byte.
-inline constexpr std::uint8_t kLowRule = 0x07;   // top in Before, bottom in After
-inline constexpr std::uint8_t kHighRule = 0x38;  // left in Before, right in After
+inline constexpr std::uint8_t kLowRule = 0x07;          // top in Before, bottom in After
+inline constexpr std::uint8_t kHighRule = 0x38;         // left in Before, right in After
 inline constexpr std::uint8_t kRowSeparator = 0x01;     // single bottom rule
 inline constexpr std::uint8_t kColumnSeparator = 0x08;  // single right rule
 

@@ -21,12 +21,12 @@ struct FrameRule {
   bool Box;
 };
 constexpr FrameRule kFrameRules[] = {
-    {9, 9, true},    // all
-    {0, 1, false},   // bottom
-    {0, 0, false},   // none
-    {8, 8, true},    // sides
-    {1, 0, false},   // top
-    {1, 1, true},    // topbot
+    {9, 9, true},   // all
+    {0, 1, false},  // bottom
+    {0, 0, false},  // none
+    {8, 8, true},   // sides
+    {1, 0, false},  // top
+    {1, 1, true},   // topbot
 };
 constexpr std::uint8_t kFrameAll = 0;
 constexpr std::uint8_t kBoxDouble = kRuleDouble;

@@ -15,10 +15,10 @@ namespace sg2prs {
 
 // A colspec: the column it names and its width.
 struct CalsColspec {
-  char* Name;                  // colname, null when absent (never found by name)
-  std::uint8_t ColumnNumber;   // 1-based
-  std::uint16_t FixedWidth;    // 1/1200 inch
-  std::uint16_t Proportion;    // shares of what the fixed widths leave
+  char* Name;                 // colname, null when absent (never found by name)
+  std::uint8_t ColumnNumber;  // 1-based
+  std::uint16_t FixedWidth;   // 1/1200 inch
+  std::uint16_t Proportion;   // shares of what the fixed widths leave
   CalsColspec* Next;
 };
 
@@ -27,8 +27,8 @@ inline constexpr std::uint8_t kCalsGiven = 0x80;
 
 // A spanspec: a named run of columns and its separators.
 struct CalsSpanspec {
-  char* Name;           // spanname
-  std::uint8_t Start;   // 1-based columns of namest and nameend
+  char* Name;          // spanname
+  std::uint8_t Start;  // 1-based columns of namest and nameend
   std::uint8_t End;
   std::uint8_t ColSep;  // kCalsGiven | right ruling in bits 3-5
   std::uint8_t RowSep;  // kCalsGiven | bottom ruling in bits 0-2

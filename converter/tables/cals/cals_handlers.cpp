@@ -58,8 +58,8 @@ Status StartGroupMeasuring() {
 
   const std::uint8_t last = Tables->Columns - 1;
   for (std::uint8_t column = 0; column <= last; ++column)
-    group->GroupDefaults.Cells[column] = {1, 1, static_cast<std::uint8_t>(group->TopLeft & kLowRule),
-                                          group->Separators, 0};
+    group->GroupDefaults.Cells[column] = {1, 1, static_cast<std::uint8_t>(group->TopLeft & kLowRule), group->Separators,
+                                          0};
   group->GroupDefaults.Cells[0].Before |= group->TopLeft & kHighRule;
   TableCell& right = group->GroupDefaults.Cells[last];
   right.After = static_cast<std::uint8_t>((right.After & ~kHighRule) | (group->BottomRight & kHighRule));
@@ -374,8 +374,7 @@ void CalsRowWritten() {
   if (!group) return;
   for (CalsDefaults* defaults : {&group->GroupDefaults, &group->HeadDefaults, &group->RowDefaults}) {
     if (!defaults->Present) continue;
-    for (std::uint8_t column = 0; column < Tables->Columns; ++column)
-      defaults->Cells[column].Before &= ~kLowRule;
+    for (std::uint8_t column = 0; column < Tables->Columns; ++column) defaults->Cells[column].Before &= ~kLowRule;
   }
 }
 

@@ -2,8 +2,8 @@
 // ("n*") of what the fixed widths leave of the standard table width.
 #include <cstdint>
 
-#include "converter/lgc/lgc_descriptor.h"
 #include "converter/io/char_classes.h"
+#include "converter/lgc/lgc_descriptor.h"
 #include "converter/tables/cals/cals_group.h"
 #include "converter/tables/cals/cals_model.h"
 #include "converter/tables/table_services.h"
@@ -67,12 +67,13 @@ void ComputeCalsColumnWidths() {
   std::int32_t share = 0;
   if (shares != 0 || specified != Tables->Columns) {
     const std::int32_t divisor = shares - specified + Tables->Columns;
-    if (fixed >= kStandardTableWidth) share = kCrowdedShare;
-    else if (divisor > 0) share = (kStandardTableWidth - fixed) / divisor;
+    if (fixed >= kStandardTableWidth)
+      share = kCrowdedShare;
+    else if (divisor > 0)
+      share = (kStandardTableWidth - fixed) / divisor;
   }
   for (const CalsColspec* node = group->GroupColspecs; node; node = node->Next)
-    Tables->Widths[node->ColumnNumber - 1] =
-        ClampLength(std::int64_t{node->Proportion} * share + node->FixedWidth);
+    Tables->Widths[node->ColumnNumber - 1] = ClampLength(std::int64_t{node->Proportion} * share + node->FixedWidth);
   for (std::uint8_t column = 0; column < Tables->Columns; ++column)
     if (!Tables->Widths[column]) Tables->Widths[column] = static_cast<std::uint16_t>(share);
 }

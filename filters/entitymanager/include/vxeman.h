@@ -32,10 +32,10 @@ typedef void (*GrowCallback)(StringBufferRecord* record, uint16_t units);
 
 /* A buffer of 16-bit units that the host owns and the library fills. */
 struct StringBufferRecord {
-  uintptr_t reserved;  /* the host's own; the library never touches it */
+  uintptr_t reserved; /* the host's own; the library never touches it */
   char16_t* data;
-  uint16_t capacity;   /* units at data */
-  uint16_t length;     /* units in use, before the terminating 0 unit */
+  uint16_t capacity; /* units at data */
+  uint16_t length;   /* units in use, before the terminating 0 unit */
   GrowCallback grow;
 };
 
@@ -48,8 +48,7 @@ vxOutputStream* vxCreateStdOut(const char* options, const char* path) VXEMAN_NOE
  * path through the options' catalog; `reserved` is not read. */
 vxInputStream* vxCreateInput(uintptr_t reserved, const char* options, const char16_t* publicId,
                              const char16_t* systemId) VXEMAN_NOEXCEPT;
-vxOutputStream* vxCreateOutput(uintptr_t reserved, const char* options,
-                               const char16_t* publicId,
+vxOutputStream* vxCreateOutput(uintptr_t reserved, const char* options, const char16_t* publicId,
                                const char16_t* systemId) VXEMAN_NOEXCEPT;
 /* Closes and frees the stream; a handle that is not live is ignored. */
 void vxCloseInput(vxInputStream* stream) VXEMAN_NOEXCEPT;
@@ -83,10 +82,8 @@ void vxSetEManEnv(void* environment) VXEMAN_NOEXCEPT;
 #else
 #define VXEMAN_STATIC_ASSERT _Static_assert
 #endif
-VXEMAN_STATIC_ASSERT(offsetof(StringBufferRecord, data) == 8 &&
-                         offsetof(StringBufferRecord, capacity) == 16 &&
-                         offsetof(StringBufferRecord, length) == 18 &&
-                         offsetof(StringBufferRecord, grow) == 24 &&
+VXEMAN_STATIC_ASSERT(offsetof(StringBufferRecord, data) == 8 && offsetof(StringBufferRecord, capacity) == 16 &&
+                         offsetof(StringBufferRecord, length) == 18 && offsetof(StringBufferRecord, grow) == 24 &&
                          sizeof(StringBufferRecord) == 32,
                      "StringBufferRecord layout");
 #undef VXEMAN_STATIC_ASSERT

@@ -38,8 +38,7 @@ std::optional<std::uintmax_t> Number(std::string_view word) {
 }
 
 // The text of a word or of a quoted text; `rest` is what follows it.
-std::optional<std::u16string> Argument(std::string_view text, std::string_view& rest,
-                                       std::string& error) {
+std::optional<std::u16string> Argument(std::string_view text, std::string_view& rest, std::string& error) {
   text = SkipBlanks(text);
   std::u16string units;
   if (text.empty() || text.front() != '"') {
@@ -73,9 +72,7 @@ std::optional<std::u16string> Argument(std::string_view text, std::string_view& 
         at += 4;
         break;
       }
-      default:
-        error = std::string("unknown escape \\") + c;
-        return std::nullopt;
+      default: error = std::string("unknown escape \\") + c; return std::nullopt;
     }
   }
   if (at >= text.size()) {
@@ -145,9 +142,7 @@ bool ParseEvent(std::string_view line, ScriptEvent& event, std::string& error) {
       event.value = static_cast<std::uint16_t>(*value);
       break;
     }
-    default:
-      error = std::string(name) + " takes raw slots: write it as a raw line";
-      return false;
+    default: error = std::string(name) + " takes raw slots: write it as a raw line"; return false;
   }
   if (!SkipBlanks(rest).empty()) {
     error = "more than one argument";

@@ -29,9 +29,8 @@ namespace {
 constexpr uint16_t kPcdataId = 32767, kCdataId = 32765, kRcdataId = 32766;
 
 // Element record flags.
-constexpr uint16_t kSeq = 0x0020, kOr = 0x0040, kAnd = 0x0080, kRepeats = 0x0002,
-                   kNullable = 0x0001, kMixed = 0x4000, kElementContent = 0x8000,
-                   kEmpty = 0x0800, kAny = 0x0400;
+constexpr uint16_t kSeq = 0x0020, kOr = 0x0040, kAnd = 0x0080, kRepeats = 0x0002, kNullable = 0x0001, kMixed = 0x4000,
+                   kElementContent = 0x8000, kEmpty = 0x0800, kAny = 0x0400;
 
 struct Token {
   uint8_t flags;
@@ -84,8 +83,7 @@ uint8_t OccurrenceFlags(Occurrence o) { return uint8_t(o); }
 bool TokenNullable(const ModelToken& t);
 
 bool GroupNullable(const ModelToken& g) {
-  if (g.connector == '|')
-    return std::any_of(g.children.begin(), g.children.end(), TokenNullable);
+  if (g.connector == '|') return std::any_of(g.children.begin(), g.children.end(), TokenNullable);
   return std::all_of(g.children.begin(), g.children.end(), TokenNullable);
 }
 
@@ -152,8 +150,7 @@ class Compiler {
 
   // Tokens of one group; nested groups get the next group ids in order and
   // records of their own. Real elements met anywhere go into `seen`.
-  std::vector<Token> CompileGroup(const ModelToken& group, uint16_t ownerContent,
-                                  std::set<uint16_t>& seen) {
+  std::vector<Token> CompileGroup(const ModelToken& group, uint16_t ownerContent, std::set<uint16_t>& seen) {
     if (group.children.size() > 255) Fail("a group of more than 255 tokens");
     std::vector<Token> tokens;
     for (const auto& t : group.children) {
@@ -263,8 +260,7 @@ class Compiler {
     TextSection names, attrNames, attrTexts, entityNames;
     attrTexts.bytes.push_back(0);  // the target of every unused offset
     Writer elements, tokens, inclusions, exclusions, attributes, occurrences;
-    uint16_t tokenCount = 0, inclusionCount = 0, exclusionCount = 0, attributeCount = 0,
-             occurrenceCount = 0;
+    uint16_t tokenCount = 0, inclusionCount = 0, exclusionCount = 0, attributeCount = 0, occurrenceCount = 0;
     auto range = [](Writer& w, size_t n, uint16_t& running) {
       w.U8(uint8_t(n));
       w.U16(n ? running : 0);
@@ -392,8 +388,15 @@ class Compiler {
     switch (n) {
       case 0: return 15;
       case 2: return size / layout.elementRecordSize;
-      case 4: case 19: return size / 3;
-      case 5: case 6: case 15: case 17: case 18: case 22: case 23: return size / 2;
+      case 4:
+      case 19: return size / 3;
+      case 5:
+      case 6:
+      case 15:
+      case 17:
+      case 18:
+      case 22:
+      case 23: return size / 2;
       case 7: return size / 9;
       case 10: return size / layout.entityRecordSize;
       case 13: return size / 6;

@@ -27,7 +27,7 @@ enum class Occurrence : uint8_t { One = 0, Optional = 1, Plus = 2, Star = 3 };
 
 // One token of a model group: an element name, "#PCDATA" or a nested group.
 struct ModelToken {
-  std::string name;                 // empty for a nested group
+  std::string name;                  // empty for a nested group
   std::vector<ModelToken> children;  // the nested group's tokens
   char connector = ',';              // the nested group's connector
   Occurrence occurrence = Occurrence::One;
@@ -55,7 +55,7 @@ struct AttributeDecl {
   std::vector<std::string> tokens;  // a name group's tokens; empty for a keyword
   std::string keyword;              // CDATA, NAME, ...: written as kind 1
   DefaultKind defaultKind = DefaultKind::Implied;
-  std::string value;                // the default value of kind 0
+  std::string value;  // the default value of kind 0
 };
 
 struct EntityDecl {
@@ -66,15 +66,15 @@ struct EntityDecl {
 
 // What a test may set outside the description's conventions.
 struct RawOptions {
-  std::optional<std::array<uint8_t, 4>> magic;  // bytes 0 to 3
-  std::optional<uint8_t> product;               // byte 8
-  std::optional<uint8_t> fileType;              // byte 9
-  uint16_t workAreaSize = 0;                    // bytes 20-21
-  std::optional<uint16_t> modelFlags;           // bytes 22-23 as written
-  int stopAfter = 27;                           // last section written; -1: the header only
-  std::vector<uint8_t> trailing;                // bytes after the last section
-  std::map<int, uint8_t> sectionNumber;         // number byte written at a position
-  std::map<int, uint16_t> sectionCount;         // count written at a position
+  std::optional<std::array<uint8_t, 4>> magic;      // bytes 0 to 3
+  std::optional<uint8_t> product;                   // byte 8
+  std::optional<uint8_t> fileType;                  // byte 9
+  uint16_t workAreaSize = 0;                        // bytes 20-21
+  std::optional<uint16_t> modelFlags;               // bytes 22-23 as written
+  int stopAfter = 27;                               // last section written; -1: the header only
+  std::vector<uint8_t> trailing;                    // bytes after the last section
+  std::map<int, uint8_t> sectionNumber;             // number byte written at a position
+  std::map<int, uint16_t> sectionCount;             // count written at a position
   std::map<int, std::vector<uint8_t>> sectionBody;  // body written at a position
   std::map<uint16_t, std::string> elementNames;     // names of the records 0 and 1
 };
@@ -118,16 +118,14 @@ struct SectionLayout {
 
 // Field offsets inside an element record (section 2).
 namespace element_field {
-constexpr size_t kNameOffset = 0, kFlags = 2, kTokenCount = 4, kFirstToken = 5,
-                 kInclusionCount = 7, kFirstInclusion = 8, kExclusionCount = 10,
-                 kFirstExclusion = 11, kAttributeCount = 13, kFirstAttribute = 14,
-                 kAuxFlags = 16, kWorkSlot = 17, kOccurrenceCount = 19,
-                 kFirstOccurrence = 21;
+constexpr size_t kNameOffset = 0, kFlags = 2, kTokenCount = 4, kFirstToken = 5, kInclusionCount = 7,
+                 kFirstInclusion = 8, kExclusionCount = 10, kFirstExclusion = 11, kAttributeCount = 13,
+                 kFirstAttribute = 14, kAuxFlags = 16, kWorkSlot = 17, kOccurrenceCount = 19, kFirstOccurrence = 21;
 }
 // Field offsets inside an attribute record (section 7).
 namespace attribute_field {
-constexpr size_t kNameOffset = 0, kUnused = 2, kDeclaredKind = 3, kValuesOffset = 4,
-                 kDefaultKind = 6, kDefaultOffset = 7;
+constexpr size_t kNameOffset = 0, kUnused = 2, kDeclaredKind = 3, kValuesOffset = 4, kDefaultKind = 6,
+                 kDefaultOffset = 7;
 }
 // Field offsets inside an entity record (section 10).
 namespace entity_field {

@@ -1,10 +1,11 @@
 // The builder against hand-checked golden files, and its refusals.
+#include "lgc_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "lgc_builder.h"
 #include "lgc_dump.h"
 
 namespace lgcbuild {
@@ -52,12 +53,12 @@ TEST(LgcBuilder, RefusesWhatNoFileCanHold) {
   for (int i = 0; i < 256; ++i) wide += (i ? "|" : "") + std::string("e");
   wide += ")\nelement e - O EMPTY\n";
   for (const char* text : {
-           "element x - - (a)\n",                       // undeclared element
+           "element x - - (a)\n",                                    // undeclared element
            "element x - - (a, b | c)\nelement (a|b|c) - O EMPTY\n",  // mixed connectors
-           "element x - - (#PCDATA)\nelement x - O EMPTY\n",       // declared twice
-           "element x - - FOO\n",                       // unknown declared content
-           "element x - - EMPTY\nattlist y a CDATA #IMPLIED\n",    // attlist of nothing
-           "entity e \"\\q\"\n",                         // unknown escape
+           "element x - - (#PCDATA)\nelement x - O EMPTY\n",         // declared twice
+           "element x - - FOO\n",                                    // unknown declared content
+           "element x - - EMPTY\nattlist y a CDATA #IMPLIED\n",      // attlist of nothing
+           "entity e \"\\q\"\n",                                     // unknown escape
            "frobnicate\n",
        })
     EXPECT_THROW(Build(ParseDescription(text)), DescriptionError) << text;

@@ -13,8 +13,7 @@ namespace {
 [[noreturn]] void Fail(const std::string& what) { throw DescriptionError(what); }
 
 bool IsDelimiter(char c) {
-  return c == '(' || c == ')' || c == '|' || c == ',' || c == '&' || c == '?' || c == '+' ||
-         c == '*' || c == '"';
+  return c == '(' || c == ')' || c == '|' || c == ',' || c == '&' || c == '?' || c == '+' || c == '*' || c == '"';
 }
 
 std::string Upper(std::string text) {
@@ -51,8 +50,7 @@ class Cursor {
   std::string Name() {
     SkipBlanks();
     size_t start = pos_;
-    while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) &&
-           !IsDelimiter(text_[pos_]))
+    while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) && !IsDelimiter(text_[pos_]))
       ++pos_;
     if (start == pos_) Fail("expected a name at column " + std::to_string(pos_ + 1));
     return text_.substr(start, pos_ - start);
@@ -81,8 +79,7 @@ class Cursor {
       char e = text_[pos_++];
       if (e == '"' || e == '\\') {
         out += e;
-      } else if (e == 'x' && pos_ + 2 <= text_.size() &&
-                 std::isxdigit(static_cast<unsigned char>(text_[pos_])) &&
+      } else if (e == 'x' && pos_ + 2 <= text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_])) &&
                  std::isxdigit(static_cast<unsigned char>(text_[pos_ + 1]))) {
         out += char(std::strtoul(text_.substr(pos_, 2).c_str(), nullptr, 16));
         pos_ += 2;
@@ -127,8 +124,7 @@ ModelToken ReadGroup(Cursor& in) {
       token = ReadGroup(in);
     } else {
       token.name = in.Name();
-      if (token.name[0] == '#' && Upper(token.name) != "#PCDATA")
-        Fail("unknown token " + token.name);
+      if (token.name[0] == '#' && Upper(token.name) != "#PCDATA") Fail("unknown token " + token.name);
       if (Upper(token.name) == "#PCDATA") token.name = "#PCDATA";
       token.occurrence = ReadOccurrence(in);
     }
@@ -170,8 +166,7 @@ void ReadElement(LgcDescription& d, Cursor& in) {
   // "- O": accepted, written nowhere.
   for (int i = 0; i < 2; ++i) {
     char c = in.Peek();
-    if ((c == '-' || c == 'O' || c == 'o') &&
-        (in.PeekAt(1) == ' ' || in.PeekAt(1) == '\t')) {
+    if ((c == '-' || c == 'O' || c == 'o') && (in.PeekAt(1) == ' ' || in.PeekAt(1) == '\t')) {
       in.Word();
     } else if (i == 1) {
       Fail("one minimization flag without the other");
@@ -184,11 +179,16 @@ void ReadElement(LgcDescription& d, Cursor& in) {
     decl.model.group = ReadGroup(in);
   } else {
     std::string keyword = Upper(in.Name());
-    if (keyword == "EMPTY") decl.model.kind = ContentModel::Kind::Empty;
-    else if (keyword == "CDATA") decl.model.kind = ContentModel::Kind::Cdata;
-    else if (keyword == "RCDATA") decl.model.kind = ContentModel::Kind::Rcdata;
-    else if (keyword == "ANY") decl.model.kind = ContentModel::Kind::Any;
-    else Fail("unknown declared content " + keyword);
+    if (keyword == "EMPTY")
+      decl.model.kind = ContentModel::Kind::Empty;
+    else if (keyword == "CDATA")
+      decl.model.kind = ContentModel::Kind::Cdata;
+    else if (keyword == "RCDATA")
+      decl.model.kind = ContentModel::Kind::Rcdata;
+    else if (keyword == "ANY")
+      decl.model.kind = ContentModel::Kind::Any;
+    else
+      Fail("unknown declared content " + keyword);
   }
   while (!in.AtEnd()) {
     char c = in.Peek();
@@ -351,9 +351,8 @@ void ApplyDescriptionLine(LgcDescription& d, const std::string& line) {
     d.entities.push_back(std::move(entity));
   } else if (keyword == "class") {
     std::string byte = in.Word();
-    uint8_t value = byte.size() == 3 && byte[0] == '\'' && byte[2] == '\''
-                        ? uint8_t(byte[1])
-                        : uint8_t(Number(byte, 255));
+    uint8_t value =
+        byte.size() == 3 && byte[0] == '\'' && byte[2] == '\'' ? uint8_t(byte[1]) : uint8_t(Number(byte, 255));
     d.classes.emplace_back(value, uint16_t(Number(in.Word(), 0xFFFF)));
   } else if (keyword == "raw") {
     ReadRaw(d, in);

@@ -12,9 +12,9 @@
 namespace lgcbuild {
 namespace {
 
-constexpr const char* kQuantityNames[15] = {"ATTCNT", "ATTSPLEN", "BSEQLEN", "DTAGLEN", "DTEMPLEN",
-                                            "ENTLVL", "GRPCNT", "GRPGTCNT", "GRPLVL", "LITLEN",
-                                            "NAMELEN", "NORMSEP", "PILEN", "TAGLEN", "TAGLVL"};
+constexpr const char* kQuantityNames[15] = {"ATTCNT",  "ATTSPLEN", "BSEQLEN",  "DTAGLEN", "DTEMPLEN",
+                                            "ENTLVL",  "GRPCNT",   "GRPGTCNT", "GRPLVL",  "LITLEN",
+                                            "NAMELEN", "NORMSEP",  "PILEN",    "TAGLEN",  "TAGLVL"};
 
 struct Section {
   size_t header = 0, body = 0, size = 0;
@@ -35,8 +35,8 @@ class Dumper {
       DumpSection(n, *sections_[n]);
     }
     if (pos_ < b_.size()) {
-      out_ << "# " << (ended_ ? "bytes after the last section" : "bytes that are no whole section")
-           << " at " << Offset(pos_) << "\n";
+      out_ << "# " << (ended_ ? "bytes after the last section" : "bytes that are no whole section") << " at "
+           << Offset(pos_) << "\n";
       Rest("rest");
     }
     return out_.str();
@@ -66,9 +66,12 @@ class Dumper {
     std::string out = "\"";
     for (size_t i = at; i < end; ++i) {
       unsigned char c = b[i];
-      if (c == '"' || c == '\\') out += '\\', out += char(c);
-      else if (c >= 32 && c < 127) out += char(c);
-      else out += "\\x" + Hex(c, 2).substr(2);
+      if (c == '"' || c == '\\')
+        out += '\\', out += char(c);
+      else if (c >= 32 && c < 127)
+        out += char(c);
+      else
+        out += "\\x" + Hex(c, 2).substr(2);
     }
     return out + "\"";
   }
@@ -109,7 +112,8 @@ class Dumper {
     switch (n) {
       case 0: return 30;
       case 2: return count * ElementSize();
-      case 4: case 19: return count * 3u;
+      case 4:
+      case 19: return count * 3u;
       case 7: return count * 9u;
       case 10: return count * EntitySize();
       case 13: return count * 6u;
@@ -118,7 +122,13 @@ class Dumper {
         if (count == 0) return 0;
         if (body + 4 > b_.size()) return std::nullopt;
         return U32(body);
-      case 5: case 6: case 15: case 17: case 18: case 22: case 23: return count * 2u;
+      case 5:
+      case 6:
+      case 15:
+      case 17:
+      case 18:
+      case 22:
+      case 23: return count * 2u;
       default: return count;
     }
   }
@@ -147,10 +157,12 @@ class Dumper {
 
   void DumpHeader() {
     out_ << "# header\n";
-    static const struct { size_t size; const char* name; } fields[] = {
-        {1, "byte 0 (0xFF)"}, {3, "\"QTB\""}, {4, "not read"}, {1, "product (0x21)"}, {1, "file type"},
-        {1, "major version"}, {1, "minor version"}, {8, "not read"}, {2, "work-area size"},
-        {2, "table-model flags"}};
+    static const struct {
+      size_t size;
+      const char* name;
+    } fields[] = {{1, "byte 0 (0xFF)"},  {3, "\"QTB\""},          {4, "not read"},      {1, "product (0x21)"},
+                  {1, "file type"},      {1, "major version"},    {1, "minor version"}, {8, "not read"},
+                  {2, "work-area size"}, {2, "table-model flags"}};
     for (const auto& f : fields) {
       if (pos_ + f.size > b_.size()) {
         out_ << "# the file ends inside the header\n";
@@ -179,16 +191,23 @@ class Dumper {
         for (const char* q : kQuantityNames) Field(2, std::string(q) + " " + std::to_string(U16(pos_)));
         break;
       case 2: Elements(s); break;
-      case 3: case 8: case 9: case 11: Texts(n, end); break;
+      case 3:
+      case 8:
+      case 9:
+      case 11: Texts(n, end); break;
       case 4:
         for (uint16_t i = 0; i < s.count; ++i) {
           Field(1, "token " + std::to_string(i) + " flags " + Hex(U8(pos_), 2));
           Field(2, "token " + std::to_string(i) + " element " + std::to_string(U16(pos_)));
         }
         break;
-      case 5: case 6: case 22:
+      case 5:
+      case 6:
+      case 22:
         for (uint16_t i = 0; i < s.count; ++i)
-          Field(2, std::string(n == 5 ? "inclusion " : n == 6 ? "exclusion " : "occurrence ") +
+          Field(2, std::string(n == 5   ? "inclusion "
+                               : n == 6 ? "exclusion "
+                                        : "occurrence ") +
                        std::to_string(i) + ": element " + std::to_string(U16(pos_)));
         break;
       case 7: Attributes(s); break;
@@ -239,8 +258,10 @@ class Dumper {
       while (stop < end && b_[stop]) ++stop;
       size_t offset = pos_ - sections_[n]->body;
       std::string text = Quote(b_, pos_, stop);
-      if (stop < end) ++stop;
-      else text += " (no final NUL)";
+      if (stop < end)
+        ++stop;
+      else
+        text += " (no final NUL)";
       if (stop - pos_ > 16) {
         out_ << "# " << offset << ": " << text << "\n";
         Raw(stop, "text");

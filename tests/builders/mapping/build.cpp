@@ -94,8 +94,7 @@ Bytes GroupBytes(const Group& group, std::uint16_t headCode) {
 }
 
 bool HasConditions(const Rule& rule) {
-  return std::any_of(rule.Path.begin(), rule.Path.end(),
-                     [](const PathStep& step) { return !step.Conditions.empty(); });
+  return std::any_of(rule.Path.begin(), rule.Path.end(), [](const PathStep& step) { return !step.Conditions.empty(); });
 }
 
 int TableOf(const Rule& rule) {
@@ -117,13 +116,20 @@ struct DirectorySlot {
 
 // In layout order, which is also the order of the regions in the file.
 constexpr DirectorySlot kSlots[] = {
-    {"kind10", 96, 0},          {"index", 0, 14},
-    {"rules1", 14, 24},         {"rules2", 30, 24},
-    {"rules3", 66, 24},         {"steps", 22, 6},
-    {"conditions", 38, 8},      {"values", 58, 4},
-    {"element-names", 8, 0},    {"attribute-names", 46, 0},
-    {"value-names", 52, 0},     {"classes", 116, 0},
-    {"packet-directory", 74, 10}, {"kind13", 102, kKind13RecordSize},
+    {"kind10", 96, 0},
+    {"index", 0, 14},
+    {"rules1", 14, 24},
+    {"rules2", 30, 24},
+    {"rules3", 66, 24},
+    {"steps", 22, 6},
+    {"conditions", 38, 8},
+    {"values", 58, 4},
+    {"element-names", 8, 0},
+    {"attribute-names", 46, 0},
+    {"value-names", 52, 0},
+    {"classes", 116, 0},
+    {"packet-directory", 74, 10},
+    {"kind13", 102, kKind13RecordSize},
     {"kind11", 110, 0},
 };
 
@@ -163,9 +169,7 @@ BuiltFile Build(const Description& description) {
       }
     }
   }
-  auto elementId = [&](const std::string& name) {
-    return name == "*" ? kAnyElement : elements.Id(name);
-  };
+  auto elementId = [&](const std::string& name) { return name == "*" ? kAnyElement : elements.Id(name); };
 
   // The index: one entry per element that ends a rule, in first-rule order;
   // each table holds an element's rules contiguously, in that order.
@@ -181,8 +185,7 @@ BuiltFile Build(const Description& description) {
     for (int table = 0; table < 3; ++table) {
       std::size_t first = tables[table].size();
       for (const Rule& rule : description.Rules)
-        if (rule.Path.back().Element == element && TableOf(rule) == table)
-          tables[table].push_back(&rule);
+        if (rule.Path.back().Element == element && TableOf(rule) == table) tables[table].push_back(&rule);
       std::size_t count = tables[table].size() - first;
       PutU16(index, count ? static_cast<unsigned>(first) : 0);
       PutU16(index, static_cast<unsigned>(count));

@@ -21,9 +21,8 @@ class Dumper {
 
   std::string Run() {
     Section("prefix", 0);
-    static const FieldSpec kPrefix[] = {{"data offset", 4}, {"product", 1}, {"type", 1},
-                                        {"major", 1},       {"minor", 1},   {"unused", 2},
-                                        {"unused", 2},      {"unused", 1},  {"unused", 1}};
+    static const FieldSpec kPrefix[] = {{"data offset", 4}, {"product", 1}, {"type", 1},   {"major", 1}, {"minor", 1},
+                                        {"unused", 2},      {"unused", 2},  {"unused", 1}, {"unused", 1}};
     Line(0, 4, "magic");
     std::uint64_t at = 4;
     for (const FieldSpec& field : kPrefix) at = Field(at, field);
@@ -36,14 +35,12 @@ class Dumper {
       bool Counted;
       unsigned RecordSize;
     } kEntries[] = {
-        {"rule index", 0, true, 14},        {"element names", 8, false, 0},
-        {"first rules", 14, true, 24},      {"context steps", 22, true, 6},
-        {"second rules", 30, true, 24},     {"conditions", 38, true, 8},
-        {"attribute names", 46, false, 0},  {"value names", 52, false, 0},
-        {"condition values", 58, true, 4},  {"third rules", 66, true, 24},
-        {"packet directory", 74, true, 10}, {"not read", 82, false, 0},
-        {"kind 10", 96, false, 0},          {"kind 13", 102, true, 210},
-        {"kind 11", 110, false, 0},         {"element classes", 116, false, 0},
+        {"rule index", 0, true, 14},        {"element names", 8, false, 0},     {"first rules", 14, true, 24},
+        {"context steps", 22, true, 6},     {"second rules", 30, true, 24},     {"conditions", 38, true, 8},
+        {"attribute names", 46, false, 0},  {"value names", 52, false, 0},      {"condition values", 58, true, 4},
+        {"third rules", 66, true, 24},      {"packet directory", 74, true, 10}, {"not read", 82, false, 0},
+        {"kind 10", 96, false, 0},          {"kind 13", 102, true, 210},        {"kind 11", 110, false, 0},
+        {"element classes", 116, false, 0},
     };
     if (data + 122 > file_.size()) {
       Note("directory past the end of the file");
@@ -83,9 +80,7 @@ class Dumper {
 
  private:
   bool Inside(std::uint64_t at, std::uint64_t size) const { return at + size <= file_.size(); }
-  unsigned U16(std::uint64_t at) const {
-    return Inside(at, 2) ? file_[at] | file_[at + 1] << 8 : 0;
-  }
+  unsigned U16(std::uint64_t at) const { return Inside(at, 2) ? file_[at] | file_[at + 1] << 8 : 0; }
   std::uint32_t U32(std::uint64_t at) const {
     return Inside(at, 4) ? U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16 : 0;
   }
@@ -106,8 +101,10 @@ class Dumper {
       std::string hex;
       for (std::size_t i = 0; i < run; ++i) {
         char byte[4];
-        if (Inside(at + done + i, 1)) std::snprintf(byte, sizeof byte, "%02X ", file_[at + done + i]);
-        else std::snprintf(byte, sizeof byte, "-- ");
+        if (Inside(at + done + i, 1))
+          std::snprintf(byte, sizeof byte, "%02X ", file_[at + done + i]);
+        else
+          std::snprintf(byte, sizeof byte, "-- ");
         hex += byte;
       }
       hex.resize(48, ' ');
@@ -118,16 +115,20 @@ class Dumper {
 
   std::uint64_t Field(std::uint64_t at, const FieldSpec& field) {
     std::string text = field.Name;
-    if (!Inside(at, field.Size)) text += " (past the end)";
-    else if (field.Size == 1) text += " = " + std::to_string(file_[at]);
-    else if (field.Size == 2) text += " = " + std::to_string(U16(at));
-    else if (field.Size == 4) text += " = " + std::to_string(U32(at));
+    if (!Inside(at, field.Size))
+      text += " (past the end)";
+    else if (field.Size == 1)
+      text += " = " + std::to_string(file_[at]);
+    else if (field.Size == 2)
+      text += " = " + std::to_string(U16(at));
+    else if (field.Size == 4)
+      text += " = " + std::to_string(U32(at));
     Line(at, field.Size, text);
     return at + field.Size;
   }
 
-  void Records(std::uint64_t at, std::size_t size, std::size_t count,
-               std::initializer_list<FieldSpec> fields, unsigned recordSize, const char* record) {
+  void Records(std::uint64_t at, std::size_t size, std::size_t count, std::initializer_list<FieldSpec> fields,
+               unsigned recordSize, const char* record) {
     for (std::size_t i = 0; i < count && (i + 1) * recordSize <= size; ++i) {
       out_ += "          " + std::string(record) + " " + std::to_string(i) + "\n";
       std::uint64_t field = at + i * recordSize;
@@ -154,15 +155,26 @@ class Dumper {
   void Table(unsigned slot, std::uint64_t at, std::size_t size, std::size_t count) {
     switch (slot) {
       case 0:
-        return Records(at, size, count, {{"Element", 2}, {"First1", 2}, {"Count1", 2}, {"First2", 2},
-                                         {"Count2", 2}, {"First3", 2}, {"Count3", 2}}, 14, "entry");
+        return Records(
+            at, size, count,
+            {{"Element", 2}, {"First1", 2}, {"Count1", 2}, {"First2", 2}, {"Count2", 2}, {"First3", 2}, {"Count3", 2}},
+            14, "entry");
       case 14:
       case 30:
       case 66:
-        Records(at, size, count, {{"StepCount", 2}, {"FirstStep", 2}, {"RuleTag", 2}, {"unused", 2},
-                                  {"StartGroupSize", 2}, {"StartGroupOffset", 4}, {"unused", 2},
-                                  {"EndGroupSize", 2}, {"EndGroupOffset", 4}, {"Qualifier", 1},
-                                  {"unused", 1}}, 24, "rule");
+        Records(at, size, count,
+                {{"StepCount", 2},
+                 {"FirstStep", 2},
+                 {"RuleTag", 2},
+                 {"unused", 2},
+                 {"StartGroupSize", 2},
+                 {"StartGroupOffset", 4},
+                 {"unused", 2},
+                 {"EndGroupSize", 2},
+                 {"EndGroupOffset", 4},
+                 {"Qualifier", 1},
+                 {"unused", 1}},
+                24, "rule");
         for (std::size_t i = 0; i < count && (i + 1) * 24 <= size; ++i) {
           std::uint64_t rule = at + i * 24;
           if (U16(rule + 8)) groups_.insert({packetBase_ + U32(rule + 10), U16(rule + 8)});
@@ -170,13 +182,12 @@ class Dumper {
         }
         return;
       case 22:
-        return Records(at, size, count, {{"Element", 2}, {"ConditionCount", 2}, {"FirstCondition", 2}},
-                       6, "step");
+        return Records(at, size, count, {{"Element", 2}, {"ConditionCount", 2}, {"FirstCondition", 2}}, 6, "step");
       case 38:
-        return Records(at, size, count, {{"Attribute", 2}, {"unused", 2}, {"ValueRef", 2},
-                                         {"MatchMode", 1}, {"ConditionFlags", 1}}, 8, "condition");
-      case 58:
-        return Records(at, size, count, {{"Value", 2}, {"unused", 2}}, 4, "value");
+        return Records(at, size, count,
+                       {{"Attribute", 2}, {"unused", 2}, {"ValueRef", 2}, {"MatchMode", 1}, {"ConditionFlags", 1}}, 8,
+                       "condition");
+      case 58: return Records(at, size, count, {{"Value", 2}, {"unused", 2}}, 4, "value");
       case 74:
         Records(at, size, count, {{"unused", 2}, {"Present", 2}, {"Size", 2}, {"Offset", 4}}, 10, "entry");
         if (count > 0 && size >= 10 && U16(at + 2) && U16(at + 4))
@@ -187,14 +198,12 @@ class Dumper {
                        "record (0: header, count in Element)");
       case 8:
       case 46:
-      case 52:
-        return NameList(at, size);
+      case 52: return NameList(at, size);
       case 96:
         Field(at, {"u32", 4});
         if (size > 4) Line(at + 4, size - 4, "bytes");
         return;
-      default:
-        return Line(at, size, "bytes");
+      default: return Line(at, size, "bytes");
     }
   }
 

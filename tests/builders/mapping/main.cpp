@@ -33,16 +33,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "dump" && argc == 3) {
-    std::cout << mapping_builder::Dump(std::span(reinterpret_cast<const std::uint8_t*>(input.data()),
-                                                 input.size()));
+    std::cout << mapping_builder::Dump(std::span(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
     return 0;
   }
   if (command != "build" || argc != 4) return Usage();
   try {
     mapping_builder::BuiltFile built = mapping_builder::Build(std::string_view(input));
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(built.Data.data()),
-              static_cast<std::streamsize>(built.Data.size()));
+    out.write(reinterpret_cast<const char*>(built.Data.data()), static_cast<std::streamsize>(built.Data.size()));
     if (!out.flush()) {
       std::cerr << "mapbuild: cannot write " << argv[3] << "\n";
       return 1;

@@ -45,7 +45,7 @@ struct PathStep {
 // One raw action packet. `Body` holds the bytes from raw offset 5 on.
 struct Packet {
   std::uint16_t Code = 0;
-  std::uint8_t Flags = 0;                  // the byte at raw offset 4
+  std::uint8_t Flags = 0;  // the byte at raw offset 4
   Bytes Body;
   std::optional<std::uint16_t> RawLength;  // overrides 5 + Body.size()
 };
@@ -112,10 +112,10 @@ struct BuiltFile {
 };
 
 // Action packets as the description's words make them.
-Packet ParagraphPacket(std::string_view tag);  // 346, kind 2
-Packet SpanPacket(std::string_view text);      // 346, kind 1
-Packet TextPacket(std::string_view text);      // 347
-Packet BreakPacket();                          // 269
+Packet ParagraphPacket(std::string_view tag);                         // 346, kind 2
+Packet SpanPacket(std::string_view text);                             // 346, kind 1
+Packet TextPacket(std::string_view text);                             // 347
+Packet BreakPacket();                                                 // 269
 Packet AttributePacket(std::string_view name, std::uint16_t levels);  // 277
 Packet RawPacket(std::uint16_t code, Bytes body);
 

@@ -36,7 +36,10 @@ std::vector<Token> Tokenize(std::string_view line, std::size_t number) {
   std::size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
     if (c == '#') break;
     Token token;
     if (c == '"') {
@@ -44,7 +47,10 @@ std::vector<Token> Tokenize(std::string_view line, std::size_t number) {
       for (++i;; ++i) {
         if (i >= line.size()) Fail(number, "unterminated text");
         c = line[i];
-        if (c == '"') { ++i; break; }
+        if (c == '"') {
+          ++i;
+          break;
+        }
         if (c == '\\') {
           if (++i >= line.size()) Fail(number, "unterminated text");
           c = line[i];
@@ -61,8 +67,7 @@ std::vector<Token> Tokenize(std::string_view line, std::size_t number) {
         token.Text.push_back(c);
       }
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-        token.Text.push_back(line[i++]);
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token.Text.push_back(line[i++]);
     }
     tokens.push_back(std::move(token));
   }
@@ -103,9 +108,12 @@ PathStep ParseStep(const std::string& text, std::size_t line) {
     while (comma != std::string::npos) {
       std::size_t next = rest.find(',', comma + 1);
       std::string option = rest.substr(comma + 1, next - comma - 1);
-      if (option == "exact") condition.Exact = true;
-      else if (option == "or-empty") condition.OrEmpty = true;
-      else Fail(line, "unknown condition option " + option);
+      if (option == "exact")
+        condition.Exact = true;
+      else if (option == "or-empty")
+        condition.OrEmpty = true;
+      else
+        Fail(line, "unknown condition option " + option);
       comma = next;
     }
     step.Conditions.push_back(std::move(condition));
@@ -170,10 +178,14 @@ class Parser {
     } else if (verb == "kind10" || verb == "kind11" || verb == "kind13" || verb == "append") {
       Bytes bytes = tokens_.size() > 1 ? ParseHex(Word(1)) : Bytes{};
       End(tokens_.size() > 1 ? 2 : 1);
-      if (verb == "kind10") result_.Kind10 = bytes;
-      else if (verb == "kind11") result_.Kind11 = bytes;
-      else if (verb == "kind13") result_.Kind13.push_back(bytes);
-      else result_.Append.insert(result_.Append.end(), bytes.begin(), bytes.end());
+      if (verb == "kind10")
+        result_.Kind10 = bytes;
+      else if (verb == "kind11")
+        result_.Kind11 = bytes;
+      else if (verb == "kind13")
+        result_.Kind13.push_back(bytes);
+      else
+        result_.Append.insert(result_.Append.end(), bytes.begin(), bytes.end());
     } else if (verb == "prefix") {
       PrefixLine();
     } else if (verb == "set") {
@@ -221,10 +233,14 @@ class Parser {
         rule.Qualifier = static_cast<std::uint8_t>(Word(i + 1)[0]);
       } else if (word == "table") {
         const std::string& which = Word(i + 1);
-        if (which == "first") rule.Table = RuleTable::First;
-        else if (which == "second") rule.Table = RuleTable::Second;
-        else if (which == "third") rule.Table = RuleTable::Third;
-        else Fail(line_, "table is first, second or third");
+        if (which == "first")
+          rule.Table = RuleTable::First;
+        else if (which == "second")
+          rule.Table = RuleTable::Second;
+        else if (which == "third")
+          rule.Table = RuleTable::Third;
+        else
+          Fail(line_, "table is first, second or third");
       } else if (word == "tag") {
         rule.Tag = static_cast<std::uint16_t>(NumberAt(i + 1, 0xFFFF));
       } else {
@@ -238,9 +254,12 @@ class Parser {
 
   void ActionLine(bool start) {
     Group* group = nullptr;
-    if (block_ == Block::Rule) group = start ? &result_.Rules.back().Start : &result_.Rules.back().End;
-    else if (block_ == Block::Root && start) group = &*result_.Root;
-    else Fail(line_, "an action belongs to a rule (start or end) or to the root (start)");
+    if (block_ == Block::Rule)
+      group = start ? &result_.Rules.back().Start : &result_.Rules.back().End;
+    else if (block_ == Block::Root && start)
+      group = &*result_.Root;
+    else
+      Fail(line_, "an action belongs to a rule (start or end) or to the root (start)");
 
     const std::string& action = Word(1);
     std::size_t i = 2;
@@ -249,10 +268,14 @@ class Parser {
       return tokens_[i++].Text;
     };
     Packet packet;
-    if (action == "paragraph") packet = ParagraphPacket(text());
-    else if (action == "span") packet = SpanPacket(text());
-    else if (action == "text") packet = TextPacket(text());
-    else if (action == "break") packet = BreakPacket();
+    if (action == "paragraph")
+      packet = ParagraphPacket(text());
+    else if (action == "span")
+      packet = SpanPacket(text());
+    else if (action == "text")
+      packet = TextPacket(text());
+    else if (action == "break")
+      packet = BreakPacket();
     else if (action == "attr") {
       std::string name = Word(i);
       if (Word(i + 1) != "up") Fail(line_, "attr NAME up LEVELS");

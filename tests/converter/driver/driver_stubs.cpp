@@ -54,9 +54,7 @@ OutputStub Output;
 
 }  // namespace
 
-void InstallStubs() {
-  InstanceOutput = &Output;
-}
+void InstallStubs() { InstanceOutput = &Output; }
 
 std::string DriverTest::MappingFile() {
   std::string description = "element doc\n";

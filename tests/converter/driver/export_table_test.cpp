@@ -8,18 +8,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <utility>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "converter/driver/export.h"
 #include "converter/engine/stream_buffer.h"
-#include "converter/session/status.h"
 #include "converter/mapping/mapping_session.h"
+#include "converter/session/status.h"
 #include "tests/converter/driver/driver_stubs.h"
 #include "tests/support/unprivileged.h"
 
@@ -36,7 +36,7 @@ struct Case {
   std::vector<Message> Messages;
   std::optional<std::string> OutputBytes;  // nullopt: no output file afterwards
   bool UseStubs = true;
-  std::optional<std::string> Earlier;  // the output file's bytes before the run
+  std::optional<std::string> Earlier;          // the output file's bytes before the run
   std::optional<std::string> TemporaryFolder;  // TMPDIR for the run
 };
 
@@ -94,8 +94,10 @@ class ExportTable : public DriverTest {
     if (c.TemporaryFolder) ::setenv("TMPDIR", c.TemporaryFolder->c_str(), 1);
     const int status = SGMLToPressling(Pointer(c.Document), Pointer(c.Lgc), Pointer(c.Mapping), Pointer(c.Output));
     if (pipeEnd_ >= 0) ::close(std::exchange(pipeEnd_, -1));
-    if (savedTmpdir) ::setenv("TMPDIR", savedTmpdir->c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (savedTmpdir)
+      ::setenv("TMPDIR", savedTmpdir->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
     platform::SetWriteBudget(-1);
     platform::SetReadFault(nullptr, 0, 0);
     EXPECT_EQ(status, c.Status);
@@ -119,18 +121,34 @@ class ExportTable : public DriverTest {
 };
 
 TEST_F(ExportTable, LgcAndMappingRefusals) {
-  Run("empty LGC path", [&] { Case c = Good("text"); c.Lgc = ""; c.Status = 36; c.OutputBytes = {}; return c; });
-  Run("null LGC path", [&] { Case c = Good("text"); c.Lgc = {}; c.Status = 36; c.OutputBytes = {}; return c; });
+  Run("empty LGC path", [&] {
+    Case c = Good("text");
+    c.Lgc = "";
+    c.Status = 36;
+    c.OutputBytes = {};
+    return c;
+  });
+  Run("null LGC path", [&] {
+    Case c = Good("text");
+    c.Lgc = {};
+    c.Status = 36;
+    c.OutputBytes = {};
+    return c;
+  });
   Run("missing LGC file", [&] {
     Case c = Good("text");
     c.Lgc = dir_ / "missing.lgc";
-    c.Status = 36; c.Messages = {LgcNotOpened(*c.Lgc)}; c.OutputBytes = {};
+    c.Status = 36;
+    c.Messages = {LgcNotOpened(*c.Lgc)};
+    c.OutputBytes = {};
     return c;
   });
   Run("LGC path is a directory", [&] {
     Case c = Good("text");
     c.Lgc = dir_.Path().string();
-    c.Status = 36; c.Messages = {LgcNotOpened(*c.Lgc)}; c.OutputBytes = {};
+    c.Status = 36;
+    c.Messages = {LgcNotOpened(*c.Lgc)};
+    c.OutputBytes = {};
     return c;
   });
   Run("lower-case LGC path opened as given", [&] {
@@ -142,8 +160,8 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
     Case c = Good("text");
     c.Lgc = dir_.Write("short.lgc", "\xFFQTB");
     c.Status = 36;
-    c.Messages = {{"Error Loading LGC file", *c.Lgc + "\n\nis not an LGC file, or may be corrupted",
-                   MessageIcon::Stop}};
+    c.Messages = {
+        {"Error Loading LGC file", *c.Lgc + "\n\nis not an LGC file, or may be corrupted", MessageIcon::Stop}};
     c.OutputBytes = {};
     return c;
   });
@@ -162,21 +180,24 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
   Run("missing mapping file", [&] {
     Case c = Good("text");
     c.Mapping = dir_ / "missing.map";
-    c.Status = 36; c.OutputBytes = {};
+    c.Status = 36;
+    c.OutputBytes = {};
     c.Messages = {MappingRefused("Cannot open mapping file " + *c.Mapping + kNotFound)};
     return c;
   });
   Run("null mapping path", [&] {
     Case c = Good("text");
     c.Mapping = {};
-    c.Status = 36; c.OutputBytes = {};
+    c.Status = 36;
+    c.OutputBytes = {};
     c.Messages = {MappingRefused("Cannot open mapping file " + kNotFound)};
     return c;
   });
   Run("not a mapping file", [&] {
     Case c = Good("text");
     c.Mapping = dir_.Write("text.map", "a text file, not a mapping file");
-    c.Status = 36; c.OutputBytes = {};
+    c.Status = 36;
+    c.OutputBytes = {};
     c.Messages = {MappingRefused(*c.Mapping + "\n\nis not a mapping file, or may be corrupted")};
     return c;
   });
@@ -185,7 +206,8 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
     std::string bytes = ReadWhole(*c.Mapping);
     bytes[10] = 3;  // the major version
     c.Mapping = dir_.Write("later.map", bytes);
-    c.Status = 36; c.OutputBytes = {};
+    c.Status = 36;
+    c.OutputBytes = {};
     c.Messages = {MappingRefused(*c.Mapping + "\n\nis a mapping file of a later version than this converter reads")};
     return c;
   });
@@ -193,14 +215,16 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
     Case c = Good("text");
     const std::string bytes = ReadWhole(*c.Mapping);
     c.Mapping = dir_.Write("cut.map", bytes.substr(0, bytes.size() - 1));
-    c.Status = 36; c.OutputBytes = {};
+    c.Status = 36;
+    c.OutputBytes = {};
     c.Messages = {MappingRefused(*c.Mapping + "\n\nis not a mapping file, or may be corrupted")};
     return c;
   });
   Run("no temporary folder for the mapping file's copy", [&] {
     Case c = Good("text");
     c.TemporaryFolder = dir_ / "gone";
-    c.Status = 36; c.OutputBytes = {};
+    c.Status = 36;
+    c.OutputBytes = {};
     c.Messages = {Exclamation("Error Creating Temporary File",
                               "Cannot create a temporary file in " + *c.TemporaryFolder + kBadPath)};
     return c;
@@ -209,7 +233,8 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
     Case c = Good("text");
     c.Mapping = dir_ / "missing.map";
     c.Earlier = "earlier";
-    c.Status = 36; c.OutputBytes = "earlier";
+    c.Status = 36;
+    c.OutputBytes = "earlier";
     c.Messages = {MappingRefused("Cannot open mapping file " + *c.Mapping + kNotFound)};
     return c;
   });
@@ -219,52 +244,68 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
   Run("missing document", [&] {
     Case c = Good("");
     c.Document = dir_ / "missing.sgm";
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kNotFound)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, kNotFound)};
+    c.OutputBytes = {};
     return c;
   });
   Run("missing document, earlier output", [&] {
     Case c = Good("");
     c.Document = dir_ / "missing.sgm";
     c.Earlier = "earlier";
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kNotFound)}; c.OutputBytes = "earlier";
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, kNotFound)};
+    c.OutputBytes = "earlier";
     return c;
   });
   Run("null document", [&] {
     Case c = Good("");
     c.Document = {};
-    c.Status = 13; c.Messages = {DocumentNotOpened("", kNotFound)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened("", kNotFound)};
+    c.OutputBytes = {};
     return c;
   });
   Run("document in a missing directory", [&] {
     Case c = Good("");
     c.Document = dir_ / "nodir/doc.sgm";
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
+    c.OutputBytes = {};
     return c;
   });
   Run("document is a directory", [&] {
     Case c = Good("");
     c.Document = dir_.Path().string();
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kDenied)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, kDenied)};
+    c.OutputBytes = {};
     return c;
   });
   Run("output is the document", [&] {
     Case c = Good("document text");
     c.Output = c.Document;
-    c.Status = 13; c.Messages = {OutputNotCreated(*c.Document, kInUse)}; c.OutputBytes = "document text";
+    c.Status = 13;
+    c.Messages = {OutputNotCreated(*c.Document, kInUse)};
+    c.OutputBytes = "document text";
     return c;
   });
   Run("output is a hard link to the document", [&] {
     Case c = Good("document text");
     std::filesystem::create_hard_link(*c.Document, dir_ / "link.txt");
     c.Output = dir_ / "link.txt";
-    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = "document text";
+    c.Status = 13;
+    c.Messages = {OutputNotCreated(*c.Output, kInUse)};
+    c.OutputBytes = "document text";
     return c;
   });
   Run("output is a symbolic link to the document", [&] {
     Case c = Good("document text");
     std::filesystem::create_symlink(*c.Document, dir_ / "link.txt");
     c.Output = dir_ / "link.txt";
-    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = "document text";
+    c.Status = 13;
+    c.Messages = {OutputNotCreated(*c.Output, kInUse)};
+    c.OutputBytes = "document text";
     return c;
   });
   // The LGC and mapping files are guarded as the document is, through links
@@ -295,33 +336,43 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     Run(input.Name, [&] {
       Case c = Good("document text");
       c.Output = input.Output(c);
-      c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kInUse)}; c.OutputBytes = ReadWhole(*c.Output);
+      c.Status = 13;
+      c.Messages = {OutputNotCreated(*c.Output, kInUse)};
+      c.OutputBytes = ReadWhole(*c.Output);
       return c;
     });
   }
   Run("output in a missing directory", [&] {
     Case c = Good("text");
     c.Output = dir_ / "nodir/out.txt";
-    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kBadPath)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {OutputNotCreated(*c.Output, kBadPath)};
+    c.OutputBytes = {};
     return c;
   });
   Run("output is a directory", [&] {
     Case c = Good("text");
     c.Output = dir_.Path().string();
-    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, kDenied)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {OutputNotCreated(*c.Output, kDenied)};
+    c.OutputBytes = {};
     return c;
   });
   Run("output is a symbolic link to itself", [&] {
     Case c = Good("text");
     std::filesystem::create_symlink(dir_ / "loop.txt", dir_ / "loop.txt");
     c.Output = dir_ / "loop.txt";
-    c.Status = 13; c.Messages = {OutputNotCreated(*c.Output, "")}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {OutputNotCreated(*c.Output, "")};
+    c.OutputBytes = {};
     return c;
   });
   Run("null output", [&] {
     Case c = Good("text");
     c.Output = {};
-    c.Status = 13; c.Messages = {OutputNotCreated("", kNotFound)}; c.OutputBytes = {};
+    c.Status = 13;
+    c.Messages = {OutputNotCreated("", kNotFound)};
+    c.OutputBytes = {};
     return c;
   });
   Run("both fail, messages in order", [&] {
@@ -336,7 +387,8 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
   Run("document read fails halfway", [&] {
     Case c = Good(std::string(5000, 'r'));
     platform::SetReadFault(c.Document->c_str(), 3000, EIO);
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, "")};
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, "")};
     c.Earlier = "earlier";
     c.OutputBytes = "earlier";  // not the half that was written
     return c;
@@ -373,14 +425,18 @@ TEST_F(ExportTable, DocumentsWithoutInstance) {
   const Message kEmpty = Exclamation("SGML Input Error", "SGML Document is Empty!");
   Run("empty document", [&] {
     Case c = Good("");
-    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = {};
+    c.Status = 36;
+    c.Messages = {kEmpty};
+    c.OutputBytes = {};
     return c;
   });
   // A device or a pipe has no size: the byte after the prolog is asked for.
   Run("/dev/null as the document", [&] {
     Case c = Good("");
     c.Document = "/dev/null";
-    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = {};
+    c.Status = 36;
+    c.Messages = {kEmpty};
+    c.OutputBytes = {};
     return c;
   });
   Run("an empty pipe as the document", [&] {
@@ -391,13 +447,17 @@ TEST_F(ExportTable, DocumentsWithoutInstance) {
     ::close(ends[1]);
     pipeEnd_ = ends[0];
     c.Document = "/proc/self/fd/" + std::to_string(ends[0]);
-    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = {};
+    c.Status = 36;
+    c.Messages = {kEmpty};
+    c.OutputBytes = {};
     return c;
   });
   Run("an empty document leaves an earlier output", [&] {
     Case c = Good("");
     c.Earlier = "earlier";
-    c.Status = 36; c.Messages = {kEmpty}; c.OutputBytes = "earlier";
+    c.Status = 36;
+    c.Messages = {kEmpty};
+    c.OutputBytes = "earlier";
     return c;
   });
   Run("prolog only", [&] {
@@ -417,7 +477,9 @@ TEST_F(ExportTable, PrologOfTheWholeFile) {
                                           "Type Definition (DTD), use Import Text.");
   Run("exactly a document type declaration", [&] {
     Case c = Good("<!DOCTYPE d SYSTEM>");
-    c.Status = 36; c.Messages = {kOnlyProlog}; c.OutputBytes = {};
+    c.Status = 36;
+    c.Messages = {kOnlyProlog};
+    c.OutputBytes = {};
     return c;
   });
   Run("a document type declaration and a line feed", [&] {
@@ -455,7 +517,8 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
   Run("output to a full device", [&] {
     Case c = Good("text");
     c.Output = "/dev/full";
-    c.Status = 14; c.OutputBytes = {};
+    c.Status = 14;
+    c.OutputBytes = {};
     return c;
   });
   Run("paths with format characters and bytes of no encoding", [&] {
@@ -480,7 +543,8 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
   Run("missing document with a 4,000-character path", [&] {
     Case c = Good("");
     c.Document = dir_ / std::string(4000 - dir_.Path().string().size() - 1, 'm');
-    c.Status = 13; c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
+    c.Status = 13;
+    c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
     c.OutputBytes = {};
     return c;
   });
@@ -491,19 +555,22 @@ TEST_F(ExportTable, StatusesFromTheStages) {
     Case c = Good(std::string(100, 'x'));
     Stubs.StopStatus = 43;
     c.Earlier = "earlier";
-    c.Status = 43; c.OutputBytes = "earlier";
+    c.Status = 43;
+    c.OutputBytes = "earlier";
     return c;
   });
   Run("closing the output elements fails with all bits set", [&] {
     Case c = Good("text");
     Stubs.CloseStatus = 0xFFFFFFFFu;
-    c.Status = -1; c.OutputBytes = {};
+    c.Status = -1;
+    c.OutputBytes = {};
     return c;
   });
   Run("closing the output elements fails", [&] {
     Case c = Good("text");
     Stubs.CloseStatus = 41;
-    c.Status = 41; c.OutputBytes = {};
+    c.Status = 41;
+    c.OutputBytes = {};
     return c;
   });
 }

@@ -52,8 +52,7 @@ bool UnnamedFilesIn(const std::filesystem::path& directory) {
 class InterruptedConversion : public DriverTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InterruptedConversion, LeavesTheEarlierOutputAndNoFileOfItsOwn) {
-  if (!UnnamedFilesIn(dir_.Path()))
-    GTEST_SKIP() << "no unnamed files here: a killed run leaves its hidden file";
+  if (!UnnamedFilesIn(dir_.Path())) GTEST_SKIP() << "no unnamed files here: a killed run leaves its hidden file";
   const std::string document = Document(std::string(kDocumentBytes, 'x'));
   const std::string lgc = LgcFile();
   const std::string mapping = MappingFile();

@@ -2,6 +2,8 @@
 // content, ignored events, a long run in ANY, the depth limit, the rewind
 // property over random events, and a fuzz of ids and event kinds.
 
+#include "converter/engine/element_events.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
@@ -35,7 +36,8 @@ struct CharacterContent {
 };
 
 TEST(DeclaredCharacterContent, StartTagsInsideAreNotMarkup) {
-  for (CharacterContent c : {CharacterContent{"CDATA", kCharacterContentA}, CharacterContent{"RCDATA", kCharacterContentB}}) {
+  for (CharacterContent c :
+       {CharacterContent{"CDATA", kCharacterContentA}, CharacterContent{"RCDATA", kCharacterContentB}}) {
     SCOPED_TRACE(c.keyword);
     EngineRun run({"d - - (s | p)*", std::string("s - - ") + c.keyword, "p - - (#PCDATA)"});
     ASSERT_TRUE(run.Opened());
@@ -238,8 +240,9 @@ TEST(Fuzz, RandomIdsAndEventKindsKeepTheStackSound) {
     EngineRun run(kDtds[d]);
     ASSERT_TRUE(run.Opened());
     std::vector<std::uint16_t> ids = RealIds();
-    const std::uint16_t odd[] = {0,  1, 2, kUndeclaredElement, kPcdataElement, kCharacterContentA,
-                                 std::uint16_t(LgcElementCount()), 40000, 65535};
+    const std::uint16_t odd[] = {
+        0,     1,    2, kUndeclaredElement, kPcdataElement, kCharacterContentA, std::uint16_t(LgcElementCount()),
+        40000, 65535};
     ids.insert(ids.end(), std::begin(odd), std::end(odd));
     std::vector<JournalPosition> marks;
     for (int i = 0; i < 3000; ++i) {

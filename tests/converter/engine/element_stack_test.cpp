@@ -42,14 +42,13 @@ TEST_F(OpenElementTest, GoldenStartAndPopRecords) {
   PopOpenElement();
   SyncLevelAfterPop();
   JournalElementPop();
-  EXPECT_EQ(JournalBytes(before),
-            (Bytes{0xB3, 0xC0, 0xB1,                          // pop, state, level down
-                   0xC0,                                      // parent's state
-                   0xB2, 0xA4, 0x00, 0xA4,                    // onto the entry, token index
-                   0xA7, 0x01, 0x00, 0x01, 0xA7,              // token set
-                   0x83, 0x01, 0x00, 0x00, 0x01, 0x00, 0x83,  // occurrence set
-                   0xBA, 0x00, 0x00, 0xBA, 0xB3,              // saved index, back down
-                   0xA2, 0x05, 0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 0xA2}));
+  EXPECT_EQ(JournalBytes(before), (Bytes{0xB3, 0xC0, 0xB1,                          // pop, state, level down
+                                         0xC0,                                      // parent's state
+                                         0xB2, 0xA4, 0x00, 0xA4,                    // onto the entry, token index
+                                         0xA7, 0x01, 0x00, 0x01, 0xA7,              // token set
+                                         0x83, 0x01, 0x00, 0x00, 0x01, 0x00, 0x83,  // occurrence set
+                                         0xBA, 0x00, 0x00, 0xBA, 0xB3,              // saved index, back down
+                                         0xA2, 0x05, 0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 0xA2}));
 }
 
 // One case of placing a set: the entries below the new one (element id and
@@ -71,24 +70,9 @@ TEST_F(OpenElementTest, PlacementTable) {
       {"no fit in pool 9", A, {{5, {4, 9, 1995}}}, 2, false, {}},
       {"over 2000 bytes", B, {}, 2001, false, {}},
       {"size 0 is one byte", A, {{5, {3, 2, 7}}}, 0, true, {1, 2, 10}},
-      {"past a pseudo element",
-       A,
-       {{5, {3, 2, 7}}, {kPcdataElement, {50, 7, 7}}},
-       1,
-       true,
-       {1, 2, 10}},
-      {"past a real element with no set",
-       B,
-       {{5, {10, 0, 0}}, {5, {0, 3, 500}}},
-       4,
-       true,
-       {4, 0, 10}},
-      {"past the any element",
-       B,
-       {{5, {10, 0, 0}}, {kAnyElement, {20, 5, 100}}},
-       4,
-       true,
-       {4, 0, 10}},
+      {"past a pseudo element", A, {{5, {3, 2, 7}}, {kPcdataElement, {50, 7, 7}}}, 1, true, {1, 2, 10}},
+      {"past a real element with no set", B, {{5, {10, 0, 0}}, {5, {0, 3, 500}}}, 4, true, {4, 0, 10}},
+      {"past the any element", B, {{5, {10, 0, 0}}, {kAnyElement, {20, 5, 100}}}, 4, true, {4, 0, 10}},
       {"no live set", B, {{5, {0, 4, 40}}, {3, {0, 6, 6}}}, 4, true, {4, 0, 0}},
   };
   Open(kSmallDtd);
@@ -102,8 +86,7 @@ TEST_F(OpenElementTest, PlacementTable) {
       (c.family == A ? entry.TokenSet : entry.OccurrenceSet) = handle;
     }
     E().Depth = std::int16_t(depth);
-    BitSetHandle& result =
-        c.family == A ? E().Stack[depth].TokenSet : E().Stack[depth].OccurrenceSet;
+    BitSetHandle& result = c.family == A ? E().Stack[depth].TokenSet : E().Stack[depth].OccurrenceSet;
     result = BitSetHandle{77, 7, 77};
     std::uint8_t status = c.family == A ? AllocTokenBitset(c.size) : AllocOccurrenceBitset(c.size);
     if (!c.placed) {
@@ -126,8 +109,8 @@ TEST_F(OpenElementTest, FailedPlacementLeavesNothing) {
   // A list of 16,001 entries needs 2,001 bytes: no pool holds that.
   std::string list = "raw body 22";
   for (int i = 0; i < 16001; ++i) list += " 0200";
-  lgcbuild::LgcImage image = lgcbuild::Build(
-      lgcbuild::ParseDescription(std::string(kSmallDtd) + "element huge - - (a)\n" + list));
+  lgcbuild::LgcImage image =
+      lgcbuild::Build(lgcbuild::ParseDescription(std::string(kSmallDtd) + "element huge - - (a)\n" + list));
   const std::size_t huge = image.layout.ElementRecord(image.layout.Id("huge"));
   image.PutU16(huge + lgcbuild::element_field::kOccurrenceCount, 16001);
   image.PutU16(huge + lgcbuild::element_field::kFirstOccurrence, 0);
@@ -264,15 +247,13 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
   for (std::uint32_t p : {5u, 300u, 550u}) {
     SCOPED_TRACE(p);
     const BitSetHandle& set = E().Stack[1].OccurrenceSet;
-    Bytes before(BitSetBytes(BitSetFamily::Occurrence, set),
-                 BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
+    Bytes before(BitSetBytes(BitSetFamily::Occurrence, set), BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
     std::uint64_t mark = GetJournalPosition();
     ASSERT_EQ(OpenElement(std::uint16_t(first + p)), 0);
     EXPECT_TRUE(IsOccurrenceBitSet(set, p));
     EXPECT_EQ(RewindJournal(mark), 0);
     DiscardJournalRedo();
-    Bytes after(BitSetBytes(BitSetFamily::Occurrence, set),
-                BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
+    Bytes after(BitSetBytes(BitSetFamily::Occurrence, set), BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
     EXPECT_EQ(after, before);
     EXPECT_FALSE(IsOccurrenceBitSet(set, p));
   }

@@ -47,24 +47,17 @@ std::size_t RecordLength(const std::vector<std::uint8_t>& j, std::size_t at) {
     case kCodeTokenBitCleared:
     case kCodeTokenBitSet:
     case kCodeOccurrenceBit:
-    case kCodePoppedTokenIndex:
-      return 3;
+    case kCodePoppedTokenIndex: return 3;
     case kCodeOccurrenceBitHigh:
     case kCodeOccurrenceSetSize:
     case kCodeTokenIndexJump:
-    case kCodeSavedIndex:
-      return 4;
-    case kCodeOccurrenceSet:
-      return 6 + (byteAt(at + 1) | byteAt(at + 2) << 8);
+    case kCodeSavedIndex: return 4;
+    case kCodeOccurrenceSet: return 6 + (byteAt(at + 1) | byteAt(at + 2) << 8);
     case kCodeTokenSet:
-    case kCodeTokenSetCleared:
-      return 4 + byteAt(at + 1);
-    case kCodeElementStart:
-      return 5;
-    case kCodeElementPopped:
-      return 9;
-    default:
-      return 1;
+    case kCodeTokenSetCleared: return 4 + byteAt(at + 1);
+    case kCodeElementStart: return 5;
+    case kCodeElementPopped: return 9;
+    default: return 1;
   }
 }
 

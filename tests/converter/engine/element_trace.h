@@ -57,8 +57,7 @@ class EngineRun {
 
 // Declarations and an instance to the engine's sequence; an end event for
 // the document level (id 0) follows the instance.
-std::string TraceInstance(const std::vector<std::string>& declarations, const std::string& instance,
-                          bool marks = true);
+std::string TraceInstance(const std::vector<std::string>& declarations, const std::string& instance, bool marks = true);
 
 // The undo side of the journal, oldest byte first, from `from` on.
 std::vector<std::uint8_t> JournalBytesFrom(std::uint64_t from);

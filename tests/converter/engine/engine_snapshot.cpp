@@ -20,11 +20,9 @@ std::vector<std::uint8_t> SetBytes(BitSetFamily family, const BitSetHandle& h) {
 bool SameRecord(const LgcElementRecord& a, const LgcElementRecord& b) {
   return a.NameOffset == b.NameOffset && a.Flags == b.Flags && a.TokenCount == b.TokenCount &&
          a.InclusionCount == b.InclusionCount && a.ExclusionCount == b.ExclusionCount &&
-         a.AttributeCount == b.AttributeCount && a.FirstToken == b.FirstToken &&
-         a.FirstInclusion == b.FirstInclusion && a.FirstExclusion == b.FirstExclusion &&
-         a.FirstAttribute == b.FirstAttribute && a.AuxFlags == b.AuxFlags &&
-         a.WorkSlot == b.WorkSlot && a.OccurrenceCount == b.OccurrenceCount &&
-         a.FirstOccurrence == b.FirstOccurrence;
+         a.AttributeCount == b.AttributeCount && a.FirstToken == b.FirstToken && a.FirstInclusion == b.FirstInclusion &&
+         a.FirstExclusion == b.FirstExclusion && a.FirstAttribute == b.FirstAttribute && a.AuxFlags == b.AuxFlags &&
+         a.WorkSlot == b.WorkSlot && a.OccurrenceCount == b.OccurrenceCount && a.FirstOccurrence == b.FirstOccurrence;
 }
 
 bool SameToken(const ContentToken& a, const ContentToken& b) {
@@ -53,8 +51,7 @@ EngineSnapshot EngineSnapshot::Take() {
                      entry.SavedIndex, entry.TagNumber, {},          {}};
     if (!IsSpecialElementId(entry.Element)) {
       es.TokenSet = SetBytes(BitSetFamily::Token, entry.TokenSet);
-      if (entry.Element != kAnyElement)
-        es.OccurrenceSet = SetBytes(BitSetFamily::Occurrence, entry.OccurrenceSet);
+      if (entry.Element != kAnyElement) es.OccurrenceSet = SetBytes(BitSetFamily::Occurrence, entry.OccurrenceSet);
     }
     s.Entries.push_back(std::move(es));
   }
@@ -62,8 +59,7 @@ EngineSnapshot EngineSnapshot::Take() {
   s.CurrentToken = e.CurrentToken;
   int top = e.Top;
   LoadTopElementRecord();
-  s.TopIsFresh = top == e.Top && SameRecord(s.TopRecord, e.TopRecord) &&
-                 SameToken(s.CurrentToken, e.CurrentToken);
+  s.TopIsFresh = top == e.Top && SameRecord(s.TopRecord, e.TopRecord) && SameToken(s.CurrentToken, e.CurrentToken);
   e.TopRecord = s.TopRecord;
   e.CurrentToken = s.CurrentToken;
   e.Top = top;
@@ -71,9 +67,8 @@ EngineSnapshot EngineSnapshot::Take() {
 }
 
 bool EngineSnapshot::operator==(const EngineSnapshot& o) const {
-  return Depth == o.Depth && Level == o.Level && TagCount == o.TagCount &&
-         DataSeenBit == o.DataSeenBit && Entries == o.Entries &&
-         SameRecord(TopRecord, o.TopRecord) && SameToken(CurrentToken, o.CurrentToken) &&
+  return Depth == o.Depth && Level == o.Level && TagCount == o.TagCount && DataSeenBit == o.DataSeenBit &&
+         Entries == o.Entries && SameRecord(TopRecord, o.TopRecord) && SameToken(CurrentToken, o.CurrentToken) &&
          TopIsFresh == o.TopIsFresh;
 }
 
@@ -90,12 +85,11 @@ std::string DescribeDifferences(const EngineSnapshot& a, const EngineSnapshot& b
   for (std::size_t i = 0; i < a.Entries.size() && i < b.Entries.size(); ++i) {
     const EntrySnapshot &x = a.Entries[i], &y = b.Entries[i];
     if (x == y) continue;
-    out << "entry " << i << ": element " << x.Element << "/" << y.Element << " flags "
-        << int(x.Flags) << "/" << int(y.Flags) << " state " << int(x.State) << "/" << int(y.State)
-        << " token " << int(x.TokenIndex) << "/" << int(y.TokenIndex) << " saved "
-        << int(x.SavedIndex) << "/" << int(y.SavedIndex) << " tag " << x.TagNumber << "/"
-        << y.TagNumber << " tokens" << Bytes(x.TokenSet) << " /" << Bytes(y.TokenSet)
-        << " occurrences" << Bytes(x.OccurrenceSet) << " /" << Bytes(y.OccurrenceSet) << "\n";
+    out << "entry " << i << ": element " << x.Element << "/" << y.Element << " flags " << int(x.Flags) << "/"
+        << int(y.Flags) << " state " << int(x.State) << "/" << int(y.State) << " token " << int(x.TokenIndex) << "/"
+        << int(y.TokenIndex) << " saved " << int(x.SavedIndex) << "/" << int(y.SavedIndex) << " tag " << x.TagNumber
+        << "/" << y.TagNumber << " tokens" << Bytes(x.TokenSet) << " /" << Bytes(y.TokenSet) << " occurrences"
+        << Bytes(x.OccurrenceSet) << " /" << Bytes(y.OccurrenceSet) << "\n";
   }
   return out.str();
 }

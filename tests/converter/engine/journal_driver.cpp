@@ -62,8 +62,7 @@ void JournalDriver::Step() {
       break;
     case 5:
       if (topHasRecord) {
-        std::uint8_t next =
-            std::uint8_t(Chance(60) ? (top.TokenIndex + 1) % tokens : random_() % tokens);
+        std::uint8_t next = std::uint8_t(Chance(60) ? (top.TokenIndex + 1) % tokens : random_() % tokens);
         JournalTokenIndexChange(top.TokenIndex, next);
         top.TokenIndex = next;
         LoadTopElementRecord();

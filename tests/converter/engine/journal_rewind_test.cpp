@@ -47,8 +47,7 @@ std::string RewindDtd() {
 // Groups, real elements (w thrice as often), the any element, the three
 // pseudo elements and every seventh leaf.
 std::vector<std::uint16_t> Openable(std::uint16_t first, std::uint16_t leaves) {
-  std::vector<std::uint16_t> ids = {kAnyElement, kPcdataElement, kCharacterContentA,
-                                    kCharacterContentB};
+  std::vector<std::uint16_t> ids = {kAnyElement, kPcdataElement, kCharacterContentA, kCharacterContentB};
   for (std::uint16_t id = 2; id < first; ++id) ids.push_back(id);
   for (std::uint16_t id = first; id < leaves; ++id) ids.push_back(id);
   ids.insert(ids.end(), 2, std::uint16_t(leaves - 1));
@@ -58,8 +57,7 @@ std::vector<std::uint16_t> Openable(std::uint16_t first, std::uint16_t leaves) {
 
 using JournalRewindTest = EngineTest;
 
-class JournalRewindProperty : public EngineTest,
-                              public testing::WithParamInterface<std::uint32_t> {};
+class JournalRewindProperty : public EngineTest, public testing::WithParamInterface<std::uint32_t> {};
 
 INSTANTIATE_TEST_SUITE_P(Seeds, JournalRewindProperty, testing::ValuesIn(Seeds()));
 
@@ -97,8 +95,7 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
       } else if (r < 12) {
         // Mostly back to a recent mark, now and then far back; the first mark
         // is kept for the end.
-        std::size_t back =
-            driver.Random()() % 100 < 3 ? driver.Random()() % marks.size() : driver.Random()() % 3;
+        std::size_t back = driver.Random()() % 100 < 3 ? driver.Random()() % marks.size() : driver.Random()() % 3;
         if (marks.size() > 1) rewindTo(marks.size() - 1 - std::min(back, marks.size() - 2));
       } else if (r < 13) {
         // Rewinding to where the journal stands changes nothing.
@@ -209,8 +206,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
         marks.push_back(GetJournalPosition());
       } else if (r < 3 && marks.size() > 1) {
         // Mostly to a recent mark.
-        const std::size_t i =
-            marks.size() - 1 - driver.Random()() % std::min<std::size_t>(3, marks.size() - 1);
+        const std::size_t i = marks.size() - 1 - driver.Random()() % std::min<std::size_t>(3, marks.size() - 1);
         EXPECT_EQ(RewindJournal(marks[i]), 0);
         DiscardJournalRedo();
         marks.resize(i + 1);
@@ -241,10 +237,9 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
     for (int k = 0; k < kStackEntries; ++k) {
       const OpenElementEntry& a = stepwise.slots[i][k];
       const OpenElementEntry& b = atOnce.slots[i][k];
-      ASSERT_TRUE(a.Element == b.Element && a.Flags == b.Flags && a.State == b.State &&
-                  a.TokenIndex == b.TokenIndex && same(a.TokenSet, b.TokenSet) &&
-                  same(a.OccurrenceSet, b.OccurrenceSet) && a.TagNumber == b.TagNumber &&
-                  a.SavedIndex == b.SavedIndex)
+      ASSERT_TRUE(a.Element == b.Element && a.Flags == b.Flags && a.State == b.State && a.TokenIndex == b.TokenIndex &&
+                  same(a.TokenSet, b.TokenSet) && same(a.OccurrenceSet, b.OccurrenceSet) &&
+                  a.TagNumber == b.TagNumber && a.SavedIndex == b.SavedIndex)
           << "step " << i * 100 << ", slot " << k;
     }
   }

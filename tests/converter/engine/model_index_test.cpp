@@ -5,6 +5,8 @@
 // listed ids against the lists themselves, and the names of models without
 // nested groups against their tokens.
 
+#include "converter/engine/model_index.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +17,6 @@
 
 #include "converter/engine/element_events.h"
 #include "converter/engine/engine_state.h"
-#include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "platform/heap.h"
@@ -35,7 +36,9 @@ std::vector<std::string> RandomDeclarations(std::mt19937& random) {
     std::string model = pick(2) ? "(#PCDATA" : "(" + name();
     for (int m = pick(12); m > 0; --m) {
       const int kind = pick(8);
-      model += kind == 0 ? "|(" + name() + "," + name() + ")" : kind == 1 ? "|(" + name() + "|" + name() + ")" : "|" + name();
+      model += kind == 0   ? "|(" + name() + "," + name() + ")"
+               : kind == 1 ? "|(" + name() + "|" + name() + ")"
+                           : "|" + name();
     }
     std::string line = "e" + std::to_string(i) + " - - " + model + ")*";
     if (pick(3) == 0) line += " -(" + name() + ")";
@@ -113,10 +116,10 @@ using GroupsThatMatchNothing = EngineTest;
 // sequence around it still match nothing, (x|y) does not, and the walk
 // passes the first to imply b.
 TEST_F(GroupsThatMatchNothing, TheMembersSayItWhereTheRecordDoesNot) {
-  lgcbuild::LgcImage image = lgcbuild::Build(lgcbuild::ParseDescription(
-      "element t - - (c?, ((x*|y*), z?), (x|y)?, b+)\n"
-      "element b O O (r)+\n"
-      "element (c|x|y|z|r) - O (#PCDATA)\n"));
+  lgcbuild::LgcImage image =
+      lgcbuild::Build(lgcbuild::ParseDescription("element t - - (c?, ((x*|y*), z?), (x|y)?, b+)\n"
+                                                 "element b O O (r)+\n"
+                                                 "element (c|x|y|z|r) - O (#PCDATA)\n"));
   for (const char* group : {"1", "2", "3"}) {
     const std::size_t flags = image.layout.ElementRecord(image.layout.Id(group)) + lgcbuild::element_field::kFlags;
     image.PutU16(flags, std::uint16_t(image.GetU16(flags) & ~0x0001));

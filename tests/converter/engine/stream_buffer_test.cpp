@@ -71,21 +71,11 @@ void RunModel(std::uint32_t size, std::uint32_t block, std::uint32_t seed) {
       std::uint16_t value = std::uint16_t(rng());
       int action;  // 0 push low, 1 pop low, 2 push high, 3 pop high
       switch (phase) {
-        case Phase::GrowLow:
-          action = chance(85) ? 0 : 1;
-          break;
-        case Phase::ShrinkLow:
-          action = chance(85) ? 1 : 0;
-          break;
-        case Phase::GrowHigh:
-          action = chance(85) ? 2 : 3;
-          break;
-        case Phase::ShrinkHigh:
-          action = chance(85) ? 3 : 2;
-          break;
-        default:
-          action = int(rng() % 4);
-          break;
+        case Phase::GrowLow: action = chance(85) ? 0 : 1; break;
+        case Phase::ShrinkLow: action = chance(85) ? 1 : 0; break;
+        case Phase::GrowHigh: action = chance(85) ? 2 : 3; break;
+        case Phase::ShrinkHigh: action = chance(85) ? 3 : 2; break;
+        default: action = int(rng() % 4); break;
       }
       switch (action) {
         case 0:

@@ -63,8 +63,7 @@ class DtdMaker {
 
   std::string Mixed() {
     std::string text = "(#PCDATA";
-    for (int m = Pick(3) == 0 ? 10 + Pick(30) : Pick(5); m > 0; --m)
-      text += "|" + (Pick(8) == 0 ? Group(1) : Name());
+    for (int m = Pick(3) == 0 ? 10 + Pick(30) : Pick(5); m > 0; --m) text += "|" + (Pick(8) == 0 ? Group(1) : Name());
     return text + ")*";
   }
 
@@ -72,8 +71,7 @@ class DtdMaker {
     static const char* const omissions[] = {"- -", "- O", "O O"};
     std::string line = "e" + std::to_string(i) + " " + omissions[Pick(3)] + " ";
     const int kind = Pick(20);
-    if (kind == 0)
-      return line + "EMPTY";
+    if (kind == 0) return line + "EMPTY";
     if (kind == 1) return line + (Pick(2) ? "CDATA" : "RCDATA");
     if (kind == 2)
       line += "ANY";
@@ -101,8 +99,8 @@ struct Leftovers {
     Leftovers l{};
     for (int i = Session->Depth + 1; i <= Session->Depth + 3 && i < kStackEntries; ++i) {
       const OpenElementEntry& entry = Session->Stack[i];
-      l.slots.insert(l.slots.end(), {entry.Element, entry.Flags, entry.State, entry.TokenIndex,
-                                     entry.SavedIndex, entry.TagNumber});
+      l.slots.insert(l.slots.end(),
+                     {entry.Element, entry.Flags, entry.State, entry.TokenIndex, entry.SavedIndex, entry.TagNumber});
     }
     l.closed = LastClosedEntry;
     return l;
@@ -121,7 +119,7 @@ struct Moment {
   std::int16_t impliedCount;
   std::uint16_t pendingToken;
   std::uint32_t restarts;  // since the run began
-  std::uint32_t rounds;  // of the start-tag loop in the event; 0 for a rewind
+  std::uint32_t rounds;    // of the start-tag loop in the event; 0 for a rewind
   Leftovers leftovers;
 };
 
@@ -283,12 +281,12 @@ TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
   slow.RestartsInPlace = false;
   int restarted = 0;
   const testing_support::TestSeed seed(23);
-  const int compared = CompareWalks(seed, WithNestedMixedContent, slow, Walks{},
-                                    [&](const Outcome& a, const Outcome& b) {
-                                      ExpectSameOutcome(a, b);
-                                      // The restart writes fewer records than the pop and the open.
-                                      if (b.journalEnd != a.journalEnd) ++restarted;
-                                    });
+  const int compared =
+      CompareWalks(seed, WithNestedMixedContent, slow, Walks{}, [&](const Outcome& a, const Outcome& b) {
+        ExpectSameOutcome(a, b);
+        // The restart writes fewer records than the pop and the open.
+        if (b.journalEnd != a.journalEnd) ++restarted;
+      });
   EXPECT_GT(compared, 200);
   EXPECT_GT(restarted, 50);
 }

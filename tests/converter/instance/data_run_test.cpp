@@ -25,7 +25,10 @@ using DataRuns = TablePassTest;
 TEST_F(DataRuns, AcrossTheEdgesOfBothBuffers) {
   for (std::size_t lead = 2030; lead <= 2050; ++lead) {
     const std::string tail(3000, 'e');
-    const ScanResult result = Scan("<p>" + std::string(lead, 'a') + "\xE9>b c\x01" "d" + tail + "</p>");
+    const ScanResult result = Scan("<p>" + std::string(lead, 'a') +
+                                   "\xE9>b c\x01"
+                                   "d" +
+                                   tail + "</p>");
     EXPECT_EQ(result.Result, kEndOfInput);
     // Compared as a whole, so that a failure names the lead, not 5000 bytes.
     EXPECT_TRUE(result.Output == "{+p}{#}" + std::string(lead, 'a') + "<@233>>>b cd" + tail + "{-p}") << lead;

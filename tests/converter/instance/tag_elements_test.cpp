@@ -21,16 +21,20 @@ element note - - (#PCDATA)
 element abcdefghijklmnopqrstuvwxyz012345 - - (#PCDATA)
 )";
   const std::string longName = "abcdefghijklmnopqrstuvwxyz012345";
-  EXPECT_EQ(ScanWith(lgc, "<note>a</NOTE><Note>b</note><" + longName + ">c</ABCDEFGHIJKLMNOPQRSTUVWXYZ012345><nOTE>d</notes>e").Output,
+  EXPECT_EQ(ScanWith(lgc, "<note>a</NOTE><Note>b</note><" + longName +
+                              ">c</ABCDEFGHIJKLMNOPQRSTUVWXYZ012345><nOTE>d</notes>e")
+                .Output,
             "{+note}{#}a{-note}{+note}{#}b{-note}{+" + longName + "}{#}c{-" + longName + "}{+note}{#}d<</notes>>e");
 }
 
 // A scan with another compiled DTD finds its own elements for the same names.
 TEST_F(TagElements, AnotherScanAnotherDtd) {
   EXPECT_EQ(Scan("<p>a<b>b</b>").Output, "{+p}{#}a{+b}{#}b{-b}");
-  EXPECT_EQ(ScanWith("element doc - O (b|p)*\nelement b - O (#PCDATA)\nelement p - O (#PCDATA)\n", "<p>a<b>b</b>").Output,
-            "{+p}{#}a{+b}{#}b{-b}");
-  EXPECT_EQ(ScanWith("element doc - O (b)*\nelement b - O (#PCDATA)\n", "<p>a<b>b</b>").Output, "{#}<<p>>a{+b}{#}b{-b}");
+  EXPECT_EQ(
+      ScanWith("element doc - O (b|p)*\nelement b - O (#PCDATA)\nelement p - O (#PCDATA)\n", "<p>a<b>b</b>").Output,
+      "{+p}{#}a{+b}{#}b{-b}");
+  EXPECT_EQ(ScanWith("element doc - O (b)*\nelement b - O (#PCDATA)\n", "<p>a<b>b</b>").Output,
+            "{#}<<p>>a{+b}{#}b{-b}");
   EXPECT_EQ(Scan("<p>a<b>b</b>").Output, "{+p}{#}a{+b}{#}b{-b}");
 }
 

@@ -19,10 +19,8 @@ std::string BytesWhere(Test test) {
 TEST(CharClasses, NamesAreLettersAndDigitsOnly) {
   const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", lower = "abcdefghijklmnopqrstuvwxyz";
   EXPECT_EQ(BytesWhere([](std::uint16_t w) { return (w & kNameStartMask) != 0; }), upper + lower);
-  EXPECT_EQ(BytesWhere([](std::uint16_t w) { return (w & kNameCharMask) != 0; }),
-            "0123456789" + upper + lower);
-  EXPECT_EQ(BytesWhere([](std::uint16_t w) { return (w & kLetterOrDigitMask) != 0; }),
-            "0123456789" + upper + lower);
+  EXPECT_EQ(BytesWhere([](std::uint16_t w) { return (w & kNameCharMask) != 0; }), "0123456789" + upper + lower);
+  EXPECT_EQ(BytesWhere([](std::uint16_t w) { return (w & kLetterOrDigitMask) != 0; }), "0123456789" + upper + lower);
 }
 
 TEST(CharClasses, DelimitersAreTheReferenceDelimiterCharacters) {

@@ -8,8 +8,7 @@ namespace {
 
 TEST(LgcAllocation, EachRefusalGives304AndLeavesNothing) {
   LgcSandbox box;
-  const std::string path =
-      box.Write(BuildText(GoldenDescription("models") + "raw workarea 16\n").bytes);
+  const std::string path = box.Write(BuildText(GoldenDescription("models") + "raw workarea 16\n").bytes);
   uint16_t code = 304;
   uint64_t n = 1;
   for (; code == 304; ++n) {
@@ -20,10 +19,9 @@ TEST(LgcAllocation, EachRefusalGives304AndLeavesNothing) {
     platform::FailAllocations(0);
     if (code != 304) break;
     EXPECT_EQ(box.Heap().LiveBlocks(), 0u);
-    EXPECT_EQ(box.Messages(),
-              std::vector<platform::Message>({{"Error Loading LGC file",
-                                               "Not enough memory to load LGC file\n\n" + path,
-                                               platform::MessageIcon::Stop}}));
+    EXPECT_EQ(box.Messages(), std::vector<platform::Message>(
+                                  {{"Error Loading LGC file", "Not enough memory to load LGC file\n\n" + path,
+                                    platform::MessageIcon::Stop}}));
     for (const LgcSection& s : box.Descriptor().Sections) EXPECT_EQ(s.Data, nullptr);
     EXPECT_EQ(box.Descriptor().WorkArea, nullptr);
   }

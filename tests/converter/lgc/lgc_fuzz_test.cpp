@@ -57,8 +57,7 @@ void Fuzz(const lgcbuild::LgcImage& image, uint32_t fixed) {
   int loaded = 0;
   for (size_t at = 0; at < image.bytes.size(); ++at) {
     const uint8_t original = image.bytes[at];
-    const uint8_t values[] = {0x00, 0xFF, uint8_t(original ^ (1u << (random() % 8))),
-                              uint8_t(random())};
+    const uint8_t values[] = {0x00, 0xFF, uint8_t(original ^ (1u << (random() % 8))), uint8_t(random())};
     for (uint8_t value : values) {
       if (value == original) continue;
       std::vector<uint8_t> bytes = image.bytes;

@@ -16,9 +16,7 @@ using lgcbuild::LgcImage;
 const char kCaption[] = "Error Loading LGC file";
 const char kCorrupt[] = "\n\nis not an LGC file, or may be corrupted";
 
-platform::Message Stop(const std::string& text) {
-  return {kCaption, text, platform::MessageIcon::Stop};
-}
+platform::Message Stop(const std::string& text) { return {kCaption, text, platform::MessageIcon::Stop}; }
 
 TEST(LgcHeader, CodesAndTheirMessages) {
   const LgcImage good = BuildText(kMinimal);
@@ -29,9 +27,8 @@ TEST(LgcHeader, CodesAndTheirMessages) {
     uint16_t code;
   };
   const Row rows[] = {
-      {"type 10", 9, 10, 305}, {"type 12", 9, 12, 302}, {"type 0", 9, 0, 302},
-      {"byte 0", 0, 0xFE, 302}, {"byte 1", 1, 'q', 302}, {"byte 2", 2, 'X', 302},
-      {"byte 3", 3, 'b', 302},  {"product", 8, 0x22, 302},
+      {"type 10", 9, 10, 305}, {"type 12", 9, 12, 302}, {"type 0", 9, 0, 302},   {"byte 0", 0, 0xFE, 302},
+      {"byte 1", 1, 'q', 302}, {"byte 2", 2, 'X', 302}, {"byte 3", 3, 'b', 302}, {"product", 8, 0x22, 302},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -42,10 +39,10 @@ TEST(LgcHeader, CodesAndTheirMessages) {
     EXPECT_EQ(PrecheckLgcFile(path.c_str()), row.code);
     EXPECT_TRUE(box.Messages().empty());
     EXPECT_EQ(box.Load(path), row.code);
-    const std::string text =
-        row.code == 305 ? path + "\n\nis an LGC file created for Orvane Scribwell.\n"
-                                 "Use Quillmark to create an LGC file with the correct format."
-                        : path + kCorrupt;
+    const std::string text = row.code == 305 ? path +
+                                                   "\n\nis an LGC file created for Orvane Scribwell.\n"
+                                                   "Use Quillmark to create an LGC file with the correct format."
+                                             : path + kCorrupt;
     EXPECT_EQ(box.Messages(), std::vector{Stop(text)});
   }
 }
@@ -89,8 +86,7 @@ TEST(LgcHeader, PathIsShownAsGivenAndNeverAFormat) {
 
 TEST(LgcHeader, HeaderFieldsReachTheDescriptor) {
   LgcSandbox box;
-  ASSERT_EQ(box.Load(BuildText(std::string(kMinimal) +
-                               "raw modelflags 0xFFFF\nraw workarea 40\nfeatures shorttag\n")),
+  ASSERT_EQ(box.Load(BuildText(std::string(kMinimal) + "raw modelflags 0xFFFF\nraw workarea 40\nfeatures shorttag\n")),
             0);
   const LgcDescriptor& d = box.Descriptor();
   EXPECT_EQ(d.Version, 0x700);
@@ -115,8 +111,7 @@ void SweepPrefixes(const LgcImage& image, uint16_t fileFeatures, bool section19H
   LgcSandbox box;
   for (size_t size = 0; size <= image.bytes.size(); ++size) {
     SCOPED_TRACE("prefix of " + std::to_string(size) + " bytes");
-    const std::string path =
-        box.Write(std::vector<uint8_t>(image.bytes.begin(), image.bytes.begin() + size));
+    const std::string path = box.Write(std::vector<uint8_t>(image.bytes.begin(), image.bytes.begin() + size));
     auto end = ends.find(size);
     const uint16_t expected = end == ends.end() ? 302 : 0;
     EXPECT_EQ(PrecheckLgcFile(path.c_str()), expected);
@@ -137,9 +132,7 @@ void SweepPrefixes(const LgcImage& image, uint16_t fileFeatures, bool section19H
   }
 }
 
-TEST(LgcTruncation, MinimalFileEndsOnlyWhereASectionMayEnd) {
-  SweepPrefixes(BuildText(kMinimal), 2, true);
-}
+TEST(LgcTruncation, MinimalFileEndsOnlyWhereASectionMayEnd) { SweepPrefixes(BuildText(kMinimal), 2, true); }
 
 TEST(LgcTruncation, FileWithSection27BodyAndNoDashDotEntries) {
   const LgcImage image = BuildText(std::string(kMinimal) +
@@ -159,9 +152,9 @@ TEST(LgcSections, HighClassesReplaceAndClassEntriesOr) {
   std::string words;
   for (int b = 128; b < 256; ++b) words += b == 0xE9 ? "10 00 " : "00 00 ";
   LgcSandbox box;
-  ASSERT_EQ(box.Load(BuildText(std::string(kMinimal) + "raw body 17 " + words +
-                               "\nclass 0xE9 0x0800\nclass 'a' 0x0020\n")),
-            0);
+  ASSERT_EQ(
+      box.Load(BuildText(std::string(kMinimal) + "raw body 17 " + words + "\nclass 0xE9 0x0800\nclass 'a' 0x0020\n")),
+      0);
   const LgcDescriptor& d = box.Descriptor();
   EXPECT_EQ(d.CharClasses[0xE9], 0x0810);
   EXPECT_EQ(d.CharClasses[0xEA], 0);
@@ -210,9 +203,8 @@ TEST(LgcSections, Section15ValuesAgainstSection24) {
 
 TEST(LgcSections, DiscardedSectionsKeepNoBuffer) {
   LgcSandbox box;
-  ASSERT_EQ(box.Load(BuildText(std::string(kMinimal) +
-                               "raw body 16 41 42\nraw body 24 01 02 03 04\n"
-                               "raw body 25 09 09 09\nraw body 26 01 00 02 00 aa bb cc\n")),
+  ASSERT_EQ(box.Load(BuildText(std::string(kMinimal) + "raw body 16 41 42\nraw body 24 01 02 03 04\n"
+                                                       "raw body 25 09 09 09\nraw body 26 01 00 02 00 aa bb cc\n")),
             0);
   const LgcDescriptor& d = box.Descriptor();
   EXPECT_EQ(d.Sections[16].Count, 2);

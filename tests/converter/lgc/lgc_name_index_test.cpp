@@ -1,8 +1,9 @@
 // The element name index against the scan it replaces: for every name asked,
 // the same answer and the same id, with the index and without it.
+#include "converter/lgc/lgc_name_index.h"
+
 #include <gtest/gtest.h>
 
-#include "converter/lgc/lgc_name_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "lgc_test_support.h"
@@ -38,9 +39,10 @@ const std::string kLong(100, 'a');
 // Names that clash under the fold or the 100-byte cut, a nested group ("1"),
 // a name patched to another's and one patched to the empty name.
 lgcbuild::LgcImage ClashingNames() {
-  auto image = BuildText("element doc - - (x, (Para | b)*)\n"
-                         "element (Para|para|PARA|x|b|\xC9t|\xE9T|\xD7|\xF7|" + kLong + "b|" + kLong +
-                         "c|last) - O EMPTY\n");
+  auto image = BuildText(
+      "element doc - - (x, (Para | b)*)\n"
+      "element (Para|para|PARA|x|b|\xC9t|\xE9T|\xD7|\xF7|" +
+      kLong + "b|" + kLong + "c|last) - O EMPTY\n");
   const lgcbuild::LgcLayout& l = image.layout;
   // "b" takes the name of "x", which comes earlier; "last" the final NUL.
   image.PutU16(l.ElementRecord(l.Id("b")) + ef::kNameOffset,
@@ -62,9 +64,9 @@ TEST(LgcNameIndex, AnswersAsTheScan) {
   const Row rows[] = {
       {"PARA", {true, id("Para")}},  // three spellings: the lowest id
       {"para", {true, id("Para")}},
-      {"X", {true, id("x")}},        // "b" spells the same and comes later
+      {"X", {true, id("x")}},          // "b" spells the same and comes later
       {"\xE9t", {true, id("\xC9t")}},  // Windows-1252 letters fold too
-      {"\xD7", {true, id("\xD7")}},  // 0xD7 and 0xF7 are no pair
+      {"\xD7", {true, id("\xD7")}},    // 0xD7 and 0xF7 are no pair
       {"\xF7", {true, id("\xF7")}},
       {kLong + "z", {true, id((kLong + "b").c_str())}},  // 100 bytes compared
       {kLong, {true, id((kLong + "b").c_str())}},

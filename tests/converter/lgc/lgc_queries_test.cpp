@@ -1,8 +1,9 @@
 // A description through the builder and the loader, then every query and
 // view checked against what the description says.
+#include "converter/lgc/lgc_queries.h"
+
 #include <gtest/gtest.h>
 
-#include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "lgc_test_support.h"
 
@@ -90,15 +91,12 @@ TEST_F(LgcModels, ElementLookupByHint) {
     uint16_t id;
   };
   const Row rows[] = {
-      {Id("y"), "y", true, Id("y")},    // the hint is right
-      {Id("x"), "Y", true, Id("y")},    // wrong hint, other case: a scan
-      {999, "V", true, Id("v")},        // hint out of range
-      {2, "1", false, 32760},           // internal hint: not compared, never found by scan
-      {0, "#doc", true, 0},             // ids 0 and 1 only as the hint
-      {5, "#DOC", false, 32760},
-      {1, "#ANY", true, 1},
-      {3, "nothing", false, 32760},
-      {3, nullptr, false, 32760},
+      {Id("y"), "y", true, Id("y")},  // the hint is right
+      {Id("x"), "Y", true, Id("y")},  // wrong hint, other case: a scan
+      {999, "V", true, Id("v")},      // hint out of range
+      {2, "1", false, 32760},         // internal hint: not compared, never found by scan
+      {0, "#doc", true, 0},           // ids 0 and 1 only as the hint
+      {5, "#DOC", false, 32760},     {1, "#ANY", true, 1}, {3, "nothing", false, 32760}, {3, nullptr, false, 32760},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name ? row.name : "null");
@@ -178,9 +176,10 @@ TEST_F(LgcModels, DefaultKindCounts) {
 
 TEST(LgcQueries, UnsortedAttributesAreFoundByTheFullScan) {
   LgcSandbox box;
-  const auto image = BuildText("unsorted\nelement e - O EMPTY\n"
-                               "attlist e zz CDATA #IMPLIED\nattlist e b CDATA #IMPLIED\n"
-                               "attlist e A CDATA #IMPLIED\n");
+  const auto image = BuildText(
+      "unsorted\nelement e - O EMPTY\n"
+      "attlist e zz CDATA #IMPLIED\nattlist e b CDATA #IMPLIED\n"
+      "attlist e A CDATA #IMPLIED\n");
   ASSERT_EQ(box.Load(image), 0);
   EXPECT_EQ(AttributeName(0), "zz");
   EXPECT_EQ(FindAttributeIndex("a", 2), 2);
@@ -266,17 +265,29 @@ TEST(LgcQueries, DefaultElementWithoutARealFirstToken) {
 TEST(LgcQueries, ElementNamesFoldByWindows1252Letters) {
   const std::string longName(100, 'a');
   LgcSandbox box;
-  const auto image = BuildText("element doc - - ANY\n"
-                               "element (\xE9tude|\x9Akoda|\xFF" "e|\xD7x|\xDF" "a|" + longName + "b) - O EMPTY\n");
+  const auto image = BuildText(
+      "element doc - - ANY\n"
+      "element (\xE9tude|\x9Akoda|\xFF"
+      "e|\xD7x|\xDF"
+      "a|" +
+      longName + "b) - O EMPTY\n");
   ASSERT_EQ(box.Load(image), 0);
   struct Row {
     std::string name;
     std::string element;  // empty: not found
   };
   const Row rows[] = {
-      {"\xC9TUDE", "\xE9tude"},  {"\x8AKODA", "\x9Akoda"}, {"\x9F" "E", "\xFF" "e"},
-      {"\xF7x", ""},        // 0xD7 and 0xF7 are no letters
-      {"\xDF" "A", "\xDF" "a"},        // 0xDF has no upper case
+      {"\xC9TUDE", "\xE9tude"},
+      {"\x8AKODA", "\x9Akoda"},
+      {"\x9F"
+       "E",
+       "\xFF"
+       "e"},
+      {"\xF7x", ""},  // 0xD7 and 0xF7 are no letters
+      {"\xDF"
+       "A",
+       "\xDF"
+       "a"},                             // 0xDF has no upper case
       {longName + "c", longName + "b"},  // 100 characters compared
   };
   for (const Row& row : rows) {

@@ -18,9 +18,7 @@
 
 namespace sg2prs::testing_lgc {
 
-inline std::string Text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+inline std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 class LgcSandbox {
  public:

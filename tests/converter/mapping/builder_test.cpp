@@ -55,11 +55,11 @@ rule note
 
 TEST(MappingBuilder, RefusesWhatItCannotEncode) {
   const char* bad[] = {
-      "rule",                        // no path
-      "rule a >",                    // dangling separator
-      "start text \"x\"",            // an action outside a rule
-      "rule a\n  start text x",      // text not quoted
-      "rule a\n  start attr n up",   // missing levels
+      "rule",                       // no path
+      "rule a >",                   // dangling separator
+      "start text \"x\"",           // an action outside a rule
+      "rule a\n  start text x",     // text not quoted
+      "rule a\n  start attr n up",  // missing levels
       "frobnicate",
       "set nowhere 0 u8 1",
       "element a\nset file 500 u8 1",  // past the end
@@ -83,7 +83,8 @@ root
   start text "t"
 class 3 W
 kind13 01
-)")).Data;
+)"))
+                   .Data;
   const testing_support::TestSeed seed(8);
   std::mt19937 random(seed);
   for (int round = 0; round < 300; ++round) {

@@ -14,11 +14,11 @@ namespace golden {
 
 inline constexpr std::uint8_t kMappingFile[219] = {
     // 0: prefix
-    0xFF, 0x51, 0x54, 0x42,  // magic 0xFF "QTB"
-    0x12, 0x00, 0x00, 0x00,  // data offset D = 18
-    0x21,                    // product
-    0x0D,                    // file type 13
-    0x02, 0x00,              // version 2.0
+    0xFF, 0x51, 0x54, 0x42,              // magic 0xFF "QTB"
+    0x12, 0x00, 0x00, 0x00,              // data offset D = 18
+    0x21,                                // product
+    0x0D,                                // file type 13
+    0x02, 0x00,                          // version 2.0
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // unused
     // 18 = D: directory
     0x7E, 0x00, 0x00, 0x00, 0x0E, 0x00, 0x01, 0x00,  // +0 rule index {126, 14, 1}

@@ -57,13 +57,13 @@ TEST_F(MappingFileReaderTest, OpensTheGoldenFileAndDecodesItsGroup) {
   platform::UniqueHeap heap(platform::Heap::Create());
   std::uint16_t size = reader->ThirdRules()[0].StartGroupSize;
   PacketGroup* group = nullptr;
-  ASSERT_EQ(reader->LoadPacketGroup(*heap, reader->PacketBase() + reader->ThirdRules()[0].StartGroupOffset,
-                                    size, group),
-            kMappingOk);
+  ASSERT_EQ(
+      reader->LoadPacketGroup(*heap, reader->PacketBase() + reader->ThirdRules()[0].StartGroupOffset, size, group),
+      kMappingOk);
   EXPECT_EQ(size, 27);
   const Bytes expected = {0x00, 0x01, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x1B, 0x00, 0x00, 0x00,  // head
-                          0x5A, 0x01, 0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0x00,  // 346, kind 2, n 4
-                          'B', 'o', 'd', 'y', 0x00};
+                          0x5A, 0x01, 0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0x00,              // 346, kind 2, n 4
+                          'B',  'o',  'd',  'y',  0x00};
   EXPECT_EQ(Bytes(group, group + size), expected);
   heap->Free(group);
 }
@@ -138,8 +138,7 @@ TEST_F(MappingFileReaderTest, CorruptFilesAreRefused) {
     EXPECT_EQ(status, row.Expected) << row.Name;
     if (status != kMappingOk) {
       EXPECT_FALSE(reader->IsOpen()) << row.Name;
-      EXPECT_TRUE(reader->RuleIndex().empty() && reader->ElementNames().Size() == 0 &&
-                  reader->Kind10().empty())
+      EXPECT_TRUE(reader->RuleIndex().empty() && reader->ElementNames().Size() == 0 && reader->Kind10().empty())
           << row.Name;
     }
   }

@@ -1,12 +1,13 @@
 // Mapping sessions: handles, the temporary copy, the context stack and the
 // class table, on files made by the test mapping-file builder.
+#include "converter/mapping/mapping_session.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "converter/mapping/mapping_session.h"
 #include "converter/mapping/rule_matching.h"
 #include "converter/session/conversion_heap.h"
 #include "mapping_builder.h"
@@ -127,9 +128,9 @@ TEST_F(MappingSessionTest, AFailedCopyNamesTheTemporaryFolder) {
 // The copy holds what the format addresses and nothing after it: junk behind
 // a valid file costs nothing and is never read.
 TEST_F(MappingSessionTest, OnlyWhatTheFormatAddressesIsCopied) {
-  const std::string path =
-      File("element doc para\nroot\n start text \"r\"\nrule doc\n start text \"x\"\n end text \"y\"\n"
-           "rule para\n start paragraph \"P\"\n");
+  const std::string path = File(
+      "element doc para\nroot\n start text \"r\"\nrule doc\n start text \"x\"\n end text \"y\"\n"
+      "rule para\n start paragraph \"P\"\n");
   const std::string bytes = testing_support::ReadWhole(path);
   for (const std::string& junk : {std::string(), std::string(1 << 20, '\xAA')}) {
     SCOPED_TRACE(junk.size());

@@ -27,8 +27,7 @@ TEST_F(NameBinding, BindsWithTheCaseFoldFirstNameWinning) {
   EXPECT_EQ(reader.MapNameId(40, id), kMappingOk);  // no map yet: the id itself
   EXPECT_EQ(id, 40);
 
-  Bytes lgc = reader_support::LgcNames(
-      {{40, "para"}, {41, "\xE9tude"}, {42, "\x9Akoda"}, {43, "zzz"}, {44, "\xF7"}});
+  Bytes lgc = reader_support::LgcNames({{40, "para"}, {41, "\xE9tude"}, {42, "\x9Akoda"}, {43, "zzz"}, {44, "\xF7"}});
   ASSERT_EQ(reader.BuildNameIdMap(NameListView(lgc.data(), lgc.size())), kMappingOk);
   ASSERT_EQ(reader.NameMap().size(), 6u);
   EXPECT_EQ(reader.NameMap()[4].MappingId, 6);  // "other": no LGC element

@@ -79,12 +79,24 @@ TEST(NameList, WalkStopsAtTheListsEnd) {
     bool WellFormed;
   } cases[] = {
       {"whole", whole, 2, true},
-      {"count too high", [&] { Bytes b = whole; b[0] = 3; return b; }(), 2, false},
+      {"count too high",
+       [&] {
+         Bytes b = whole;
+         b[0] = 3;
+         return b;
+       }(),
+       2, false},
       {"last name without NUL", Bytes(whole.begin(), whole.end() - 1), 1, false},
       {"id cut", Bytes(whole.begin(), whole.begin() + 6), 1, false},
       {"only a count", Bytes{5, 0}, 0, false},
       {"one byte", Bytes{1}, 0, false},
-      {"trailing bytes", [&] { Bytes b = whole; b.push_back('z'); return b; }(), 2, true},
+      {"trailing bytes",
+       [&] {
+         Bytes b = whole;
+         b.push_back('z');
+         return b;
+       }(),
+       2, true},
   };
   for (const Case& c : cases) {
     NameListView list = View(c.Bytes_);

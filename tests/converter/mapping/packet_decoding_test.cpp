@@ -28,20 +28,19 @@ std::vector<std::uint16_t> Range(std::uint16_t first, std::uint16_t last) {
 
 const std::string k261 = "u16 5 8, u16 7 12, u16 9 16, u16 11 20, u16 13 24, u8[8] 15 28, u8[32] 23 36";
 const std::string k322 = k261 +
-    ", u8 55 68, u8 57 70, u8 58 71, u8 59 72, u8 60 73, u8 61 74, u8 62 75, u16 63 76, u8 65 78, "
-    "u8 66 79";
+                         ", u8 55 68, u8 57 70, u8 58 71, u8 59 72, u8 60 73, u8 61 74, u8 62 75, u16 63 76, u8 65 78, "
+                         "u8 66 79";
 
 const LayoutRow kRows[] = {
     {{261}, 68, k261},
     {{262, 264, 265, 282, 283, 274, 288, 290, 324, 296, 302, 305, 306}, 8, "u16 5 6"},
     {{266}, 12, "u8 5 6, u32 6 8"},
     {{267, 268, 270, 285, 334, 286, 333, 287, 301, 321, 325}, 8, "u8 5 6"},
-    {{269, 273, 280, 291, 292, 304, 308, 309, 313, 326, 330, 331, 332, 335, 336, 337, 338, 339, 340,
-      341, 342},
-     6, ""},
+    {{269, 273, 280, 291, 292, 304, 308, 309, 313, 326, 330, 331, 332, 335, 336, 337, 338, 339, 340, 341, 342}, 6, ""},
     {{275}, 10, "u8 5 6, u8 6 7, u8 7 8, u8 8 9"},
     {{277}, 114, "u16 5 6, u16 7 8, u16 9 10, u8[101] 11 12"},
-    {{279}, 94,
+    {{279},
+     94,
      "u8 5 6, u8 6 7, u8 7 8, u8 8 9, u8 9 10, u16 10 12, u16 12 14, u16 14 16, u16 16 18, "
      "u8 18 20, u16[36] 19 22"},
     {{284}, 14, "u8 5 6, u8 6 7, u8 7 8, u8 8 9, u16 9 10, u16 11 12"},
@@ -85,8 +84,8 @@ void PutU16(Bytes& out, std::size_t at, unsigned value) {
 }
 
 Bytes Head(std::uint16_t code, std::uint16_t count) {
-  return {static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code >> 8), 10, 0, 0,
-          static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8), 0, 0, 0};
+  return {static_cast<std::uint8_t>(code),  static_cast<std::uint8_t>(code >> 8),  10, 0, 0,
+          static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8), 0,  0, 0};
 }
 
 // Sizes and decodes a group; the decoded bytes, or empty on failure.
@@ -163,19 +162,24 @@ TEST(PacketDecoding, VariableLayoutsFollowTheirCounts) {
     const char* Raw;
     const char* Decoded;
   } rows[] = {
-      {"346/347 n 4: text and a zero byte", {346, 347},
+      {"346/347 n 4: text and a zero byte",
+       {346, 347},
        "5A 01 0C 00 08 02 04 00 42 6F 64 79",
        "5A 01 0F 00 08 00 02 00 04 00 42 6F 64 79 00"},
-      {"281 n 2: {u8, u16} to 4-byte entries", {281},
+      {"281 n 2: {u8, u16} to 4-byte entries",
+       {281},
        "19 01 0D 00 08 A1 02 B1 C1 C2 B2 C3 C4",
        "19 01 10 00 08 00 A1 02 B1 00 C1 C2 B2 00 C3 C4"},
-      {"312 n 1: {u16, u16, u8} to 6-byte entries", {312},
+      {"312 n 1: {u16, u16, u8} to 6-byte entries",
+       {312},
        "38 01 13 00 08 01 00 A1 B1 B2 C1 C2 C3 C4 D1 D2 E1 E2 F1",
        "38 01 16 00 08 00 01 00 A1 00 B1 B2 C1 C2 C3 C4 D1 D2 E1 E2 F1 00"},
-      {"271/310/323 L 6: three words", {271, 310, 323},
+      {"271/310/323 L 6: three words",
+       {271, 310, 323},
        "0F 01 0D 00 08 06 00 A1 A2 B1 B2 C1 C2",
        "0F 01 0E 00 08 00 06 00 A1 A2 B1 B2 C1 C2"},
-      {"271 L 5: two words, decoded 8 + L", {271},
+      {"271 L 5: two words, decoded 8 + L",
+       {271},
        "0F 01 0B 00 00 05 00 A1 A2 B1 B2",
        "0F 01 0D 00 00 00 05 00 A1 A2 B1 B2 00"},
       {"346 n 0", {346}, "5A 01 08 00 00 01 00 00", "5A 01 0B 00 00 00 01 00 00 00 00"},
@@ -206,8 +210,7 @@ TEST(PacketDecoding, HeadCountsOnlyDecodedPackets) {
   raw[9] = 0x56;
   Bytes decoded = Decode(raw);
   ASSERT_EQ(decoded.size(), 12u + 6 + 6);
-  EXPECT_EQ(Bytes(decoded.begin(), decoded.begin() + 12),
-            Hex("00 01 0C 00 00 00 02 00 18 00 56 00"));
+  EXPECT_EQ(Bytes(decoded.begin(), decoded.begin() + 12), Hex("00 01 0C 00 00 00 02 00 18 00 56 00"));
   EXPECT_EQ(Bytes(decoded.begin() + 12, decoded.end()), Hex("0D 01 06 00 00 00 0D 01 06 00 03 00"));
   for (std::uint16_t head : std::initializer_list<std::uint16_t>{257, 259}) {
     Bytes other = Group({Hex("0D 01 05 00 00")}, head);
@@ -227,8 +230,14 @@ TEST(PacketDecoding, MalformedGroupsAreRefused) {
       {"raw length 4", Group({Hex("0D 01 04 00 00")})},
       {"unknown code of length 4", Group({Hex("02 01 04 00 00")})},
       {"packet past the group", Group({Hex("0D 01 06 00 00")})},
-      {"N too high", [] { Bytes raw = Group({Hex("0D 01 05 00 00")}); raw[5] = 2; return raw; }()},
-      {"277 of raw length 111", [] {
+      {"N too high",
+       [] {
+         Bytes raw = Group({Hex("0D 01 05 00 00")});
+         raw[5] = 2;
+         return raw;
+       }()},
+      {"277 of raw length 111",
+       [] {
          Bytes packet(111, 0);
          PutU16(packet, 0, 277);
          PutU16(packet, 2, 111);

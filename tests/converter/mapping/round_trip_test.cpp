@@ -67,8 +67,8 @@ TEST_F(RoundTrip, TablesHoldTheDescription) {
   // Groups: 0 root; 1, 2 the first table's rule; 3 the second's; 4, 5 para;
   // 6 list > para; 7, 8 doc.
   auto rule = [](const MappingRule& r) {
-    return std::make_tuple(r.StepCount, r.FirstStep, r.StartGroupOffset, r.StartGroupSize,
-                           r.EndGroupOffset, r.EndGroupSize, r.Qualifier);
+    return std::make_tuple(r.StepCount, r.FirstStep, r.StartGroupOffset, r.StartGroupSize, r.EndGroupOffset,
+                           r.EndGroupSize, r.Qualifier);
   };
   auto expect = [&](std::uint16_t steps, std::uint16_t first, int start, int end, std::uint8_t qualifier) {
     auto [so, ss] = start < 0 ? std::pair<std::uint32_t, std::uint16_t>{0, 0} : GroupAt(start);
@@ -124,9 +124,9 @@ TEST_F(RoundTrip, PacketDirectoryAndGroups) {
   EXPECT_EQ(entry.Present + entry.Size + entry.Offset + entry.Unused0, 0);
 
   // Root: head, 346 "Root", 347 "x" marked to inherit.
-  const Bytes root = {0x00, 0x01, 0x0C, 0x00, 0x00, 0x00, 0x02, 0x00, 0x27, 0x00, 0x00, 0x00,
-                      0x5A, 0x01, 0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0x00, 'R', 'o', 'o', 't', 0,
-                      0x5B, 0x01, 0x0C, 0x00, 0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 'x', 0};
+  const Bytes root = {0x00, 0x01, 0x0C, 0x00, 0x00, 0x00, 0x02, 0x00, 0x27, 0x00, 0x00, 0x00, 0x5A,
+                      0x01, 0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0x00, 'R',  'o',  'o',  't',
+                      0,    0x5B, 0x01, 0x0C, 0x00, 0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 'x',  0};
   EXPECT_EQ(Decode(rootOffset, rootSize), root);
 
   // The second table's start group: 269, 295 and a dropped 258.
@@ -135,8 +135,7 @@ TEST_F(RoundTrip, PacketDirectoryAndGroups) {
   ASSERT_EQ(second.size(), 12u + 6 + 16);
   EXPECT_EQ(second[6], 2);
   EXPECT_EQ(Bytes(second.begin() + 18, second.end()),
-            (Bytes{0x27, 0x01, 0x10, 0x00, 0x00, 0x00, 0xA1, 0xA2, 0xB1, 0xB2, 0xC1, 0xC2, 0xD1, 0xD2,
-                   0xE1, 0xE2}));
+            (Bytes{0x27, 0x01, 0x10, 0x00, 0x00, 0x00, 0xA1, 0xA2, 0xB1, 0xB2, 0xC1, 0xC2, 0xD1, 0xD2, 0xE1, 0xE2}));
   // doc's start group: 312 n 1 (22), 281 n 2 (16), 271 L 4 (12); its end: 297 (92).
   std::tie(offset, size) = GroupAt(7);
   EXPECT_EQ(Decode(offset, size).size(), 12u + 22 + 16 + 12);

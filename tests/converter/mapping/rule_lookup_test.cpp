@@ -40,8 +40,9 @@ TEST_F(RuleLookup, IndexEntriesAsTheWalkFindsThem) {
   // duplicate.
   const std::string patched =
       "rule a\n start text \"a\"\nrule b\n start text \"b\"\nrule c\n start text \"c\"\n"
-      "rule d\n start text \"d\"\nset index " + std::to_string(2 * kIndexEntrySize) +
-      " u16 0xFFFF\nset index " + std::to_string(3 * kIndexEntrySize) + " u16 3\n";
+      "rule d\n start text \"d\"\nset index " +
+      std::to_string(2 * kIndexEntrySize) + " u16 0xFFFF\nset index " + std::to_string(3 * kIndexEntrySize) +
+      " u16 3\n";
   struct Case {
     const char* name;
     std::string description;
@@ -51,8 +52,7 @@ TEST_F(RuleLookup, IndexEntriesAsTheWalkFindsThem) {
   const Case cases[] = {
       {"an any element entry", withAny, {2, 2, 0, 1, 2, 2, 2}, 2},
       {"duplicates and 0xFFFF", patched, {-1, -1, 0, 1, -1, -1, -1}, 2},
-      {"the any element first", "rule *\n start text \"*\"\nrule a\n start text \"a\"\n",
-       {0, 0, 0, 0, 0, 0, 0}, 0},
+      {"the any element first", "rule *\n start text \"*\"\nrule a\n start text \"a\"\n", {0, 0, 0, 0, 0, 0, 0}, 0},
   };
   const auto position = [](const MappingFileReader& reader, const RuleIndexEntry* entry) {
     return entry ? int(entry - reader.RuleIndex().data()) : -1;

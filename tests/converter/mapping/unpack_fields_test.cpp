@@ -18,12 +18,21 @@ TEST(UnpackFields, EveryTypeStoresWhatItNames) {
   std::uint16_t words10[2] = {};
   std::uint32_t longs12[1] = {};
   const FieldItem items[] = {
-      {kFieldU8, 1, &u8},          {kFieldU16, 1, &u16},         {kFieldU16Alt, 2, &u16b},
-      {kFieldU32, 0, &u32},        {kFieldU32Alt, 4, &u32b},     {kFieldI24, 5, &i24},
-      {kFieldU24, 5, &u24},        {kFieldU8Array, 13, bytes, 3}, {kFieldU16Array, 0, words, 2},
-      {kFieldU16ArrayAlt, 8, words10, 2}, {kFieldU32Array, 8, longs, 2},
-      {kFieldU32ArrayAlt, 12, longs12, 1}, {kFieldI24Array, 5, i24s, 2},
-      {kFieldU24Array, 5, u24s, 2}, {kFieldSkip, 99, nullptr},
+      {kFieldU8, 1, &u8},
+      {kFieldU16, 1, &u16},
+      {kFieldU16Alt, 2, &u16b},
+      {kFieldU32, 0, &u32},
+      {kFieldU32Alt, 4, &u32b},
+      {kFieldI24, 5, &i24},
+      {kFieldU24, 5, &u24},
+      {kFieldU8Array, 13, bytes, 3},
+      {kFieldU16Array, 0, words, 2},
+      {kFieldU16ArrayAlt, 8, words10, 2},
+      {kFieldU32Array, 8, longs, 2},
+      {kFieldU32ArrayAlt, 12, longs12, 1},
+      {kFieldI24Array, 5, i24s, 2},
+      {kFieldU24Array, 5, u24s, 2},
+      {kFieldSkip, 99, nullptr},
   };
   ASSERT_EQ(UnpackFields(kSource, items), kMappingOk);
   EXPECT_EQ(u8, 0x82);
@@ -59,12 +68,12 @@ TEST(UnpackFields, RefusesUnknownTypesAndFieldsPastTheSource) {
   std::uint32_t sink = 0;
   std::uint8_t wide[32] = {};
   const FieldItem bad[] = {
-      {16, 0, &sink},                 // no such type
-      {kFieldU8, 16, &sink},          // one past the end
-      {kFieldU16, 15, &sink},         // straddles the end
+      {16, 0, &sink},          // no such type
+      {kFieldU8, 16, &sink},   // one past the end
+      {kFieldU16, 15, &sink},  // straddles the end
       {kFieldU32, 13, &sink},
       {kFieldU24, 14, &sink},
-      {kFieldU8Array, 1, wide, 16},   // one byte too many
+      {kFieldU8Array, 1, wide, 16},  // one byte too many
       {kFieldU16Array, 0, wide, 9},
       {kFieldU24Array, 11, wide, 2},
       {kFieldU32Array, 0xFFFFFFF0, wide, 0x10000000},  // offset and count that wrap 32 bits

@@ -167,9 +167,12 @@ Converted ConvertWithMappingBytes(std::string_view lgcDescription, std::string_v
 std::string Visible(std::string_view bytes) {
   std::string shown;
   for (const char c : bytes) {
-    if (c == '\r') shown += "\\r";
-    else if (c == '\n') shown += "\\n";
-    else shown += c;
+    if (c == '\r')
+      shown += "\\r";
+    else if (c == '\n')
+      shown += "\\n";
+    else
+      shown += c;
   }
   return shown;
 }

@@ -164,15 +164,13 @@ TEST(ConversionLimits, EveryRefusedAllocationEndsCleanly) {
       "rule p\n start paragraph \"P\"\n start attr lang up 1\n end text \"?\" inherit\n"
       "rule img\n start text \"<\"\n start attr src up 0\n start text \">\"\n"
       "rule em\n start span \"B\"\n end span \"B\"\n";
-  const std::string document =
-      "<doc><sec lang=fr><p align=right>a<em>b</em><img src=i.png><p>c<sec><p>d</doc>";
+  const std::string document = "<doc><sec lang=fr><p align=right>a<em>b</em><img src=i.png><p>c<sec><p>d</doc>";
   const Converted clean = Convert(lgc, mapping, document);
   ASSERT_EQ(clean.Status, 0);
   // p reads its parent's value, so its groups are found afresh at every
   // event and its end group, whose entry then holds no start group, keeps
   // its own text.
-  ASSERT_EQ(Visible(clean.Bytes),
-            Visible("@FrRight = a<$!b><i.png>\r\n\r\n@P = frc?\r\n\r\n@P = frd?"));
+  ASSERT_EQ(Visible(clean.Bytes), Visible("@FrRight = a<$!b><i.png>\r\n\r\n@P = frc?\r\n\r\n@P = frd?"));
 
   SweepRefusedAllocations(lgc, mapping, document);
 }

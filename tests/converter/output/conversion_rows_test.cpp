@@ -66,8 +66,8 @@ TEST(ConversionRows, ParagraphsAndTexts) {
       {"a value with \"<\" goes out as it is",
        "rule img\n start text \"<ref \"\n start attr src up 0\n start text \">\"\n",
        "<doc><sec><p><img src=\"a<b\"></doc>", "<ref a<b>"},
-      {"the document element after text at the document level",
-       "rule doc\n start text \"{\"\n end text \"}\"\n", "x<doc></doc>", "x{}"},
+      {"the document element after text at the document level", "rule doc\n start text \"{\"\n end text \"}\"\n",
+       "x<doc></doc>", "x{}"},
       {"start and end texts of nested elements",
        "rule sec\n start text \"[\"\n end text \"]\"\nrule p\n start text \"(\"\n end text \")\"\n",
        "<doc><sec><p>a<p>b<sec><p>c</doc>", "[(a)(b)][(c)]"},
@@ -81,17 +81,18 @@ TEST(ConversionRows, Scoring) {
        "<doc><title>A<sec><title>B</doc>", "@DocTitle = A\r\n\r\n@SecTitle = B"},
       {"the longest path", "rule p\n start text \"1\"\nrule sec > p\n start text \"2\"\nrule em\n start text \"3\"\n",
        "<doc><sec><p>a</doc>", "2a"},
-      {"the earliest of equal paths", "rule p\n start text \"1\"\nrule p\n start text \"2\"\n",
-       "<doc><sec><p>a</doc>", "1a"},
+      {"the earliest of equal paths", "rule p\n start text \"1\"\nrule p\n start text \"2\"\n", "<doc><sec><p>a</doc>",
+       "1a"},
       {"the event's own qualifier on ties",
-       "rule p qualifier S\n start text \"s\"\nrule p qualifier Q\n start text \"q\"\n",
-       "<doc><sec><p>a<p>b</doc>", "qasb"},
+       "rule p qualifier S\n start text \"s\"\nrule p qualifier Q\n start text \"q\"\n", "<doc><sec><p>a<p>b</doc>",
+       "qasb"},
       {"the first table beats a longer path in the third",
        "rule sec > p\n start text \"3\"\nrule p[align=left]\n start text \"1\"\n", "<doc><sec><p>a</doc>", "1a"},
       // The any element's entry comes first and serves every element; its
       // rule's path is patched to name p (mapping id 5).
-      {"an any-element index entry first", "rule *\n start text \"any\"\nrule p\n start text \"own\"\nset steps 0 u16 5\n",
-       "<doc><sec><title>t<p>a</doc>", "tanya"},
+      {"an any-element index entry first",
+       "rule *\n start text \"any\"\nrule p\n start text \"own\"\nset steps 0 u16 5\n", "<doc><sec><title>t<p>a</doc>",
+       "tanya"},
   });
 }
 
@@ -137,8 +138,8 @@ TEST(ConversionRows, Conditions) {
        "<doc><sec><p align=right>a<p>b</doc>", "@Right = a\r\n\r\n@Plain = b"},
       {"an ancestor's attribute", "rule sec[lang=fr] > p\n start text \"fr:\"\n",
        "<doc><sec lang=fr><p>a<sec lang=de><p>b</doc>", "fr:ab"},
-      {"a remembered value", "rule sec[lang=fr] > p\n start text \"fr:\"\n",
-       "<doc><sec lang=fr><p>a<sec><p>b</doc>", "fr:afr:b"},
+      {"a remembered value", "rule sec[lang=fr] > p\n start text \"fr:\"\n", "<doc><sec lang=fr><p>a<sec><p>b</doc>",
+       "fr:afr:b"},
       {"or-empty holds for an attribute without a value", "rule sec[lang=xx,or-empty] > p\n start text \"E:\"\n",
        "<doc><sec><p>a</doc>", "E:a"},
       {"without or-empty it fails", "rule sec[lang=xx] > p\n start text \"E:\"\n", "<doc><sec><p>a</doc>", "a"},
@@ -155,13 +156,15 @@ TEST(ConversionRows, Conditions) {
 TEST(ConversionRows, AttributeLists) {
   RunRows({
       {"tag, remembered and default values",
-       "rule sec\n start attr id up 0\n start text \",\"\n start attr lang up 0\n start text \",\"\n start attr align up 0\n",
+       "rule sec\n start attr id up 0\n start text \",\"\n start attr lang up 0\n start text \",\"\n start attr align "
+       "up 0\n",
        "<doc><sec id=s1 lang=en><sec id=s2></doc>", "s1,en,centers2,en,center"},
       {"an empty value mid-list keeps the rest",
-       "rule sec\n start text \"[\"\n start attr id up 0\n start text \"|\"\n start attr lang up 0\n start text \"]\"\n",
+       "rule sec\n start text \"[\"\n start attr id up 0\n start text \"|\"\n start attr lang up 0\n start text "
+       "\"]\"\n",
        "<doc><sec id=\"\" lang=de></doc>", "[|de]"},
-      {"an implied parent writes its own default", "rule sec\n start attr align up 0\n",
-       "<doc><p align=right>x</doc>", "centerx"},
+      {"an implied parent writes its own default", "rule sec\n start attr align up 0\n", "<doc><p align=right>x</doc>",
+       "centerx"},
       {"an ancestor's value", "rule p\n start attr id up 1\n", "<doc><sec id=top><p>x</doc>", "topx"},
   });
 }
@@ -170,8 +173,7 @@ TEST(ConversionRows, Spans) {
   RunRows({
       {"W in W", "class 3 d\nclass 7 W\n", "<doc><sec><p><em>a<em>b</em>c</em></doc>", "<$!abc>"},
       // doc, 3, is the first real element.
-      {"a class table without the first real element is not read", "class 7 W\n",
-       "<doc><sec><p><em>a</em></doc>", "a"},
+      {"a class table without the first real element is not read", "class 7 W\n", "<doc><sec><p><em>a</em></doc>", "a"},
       {"Y in ^", "class 3 d\nclass 6 ^\nclass 7 Y\n", "<doc><sec><p>a<em>b</em></doc>", "<$Fab>"},
       {"W in Y", "class 3 d\nclass 6 Y\nclass 7 W\n", "<doc><sec><p>a<em>b</em></doc>", "<$Na<$!b>>"},
       {"a bracket span", "rule em\n start span \"Bold\"\n end span \"Bold\"\n", "<doc><sec><p><em>x</em></doc>",
@@ -187,20 +189,22 @@ TEST(ConversionRows, Spans) {
 TEST(ConversionRows, Inheritance) {
   RunRows({
       {"a text of another length from the enclosing start group",
-       "rule sec\n start text \"[sec]\"\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
-       "<doc><sec><p>a</doc>", "[sec](a[sec]"},
-      {"the last of several", "rule sec\n start text \"1\"\n start text \"22\"\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
+       "rule sec\n start text \"[sec]\"\nrule p\n start text \"(\"\n end text \"?\" inherit\n", "<doc><sec><p>a</doc>",
+       "[sec](a[sec]"},
+      {"the last of several",
+       "rule sec\n start text \"1\"\n start text \"22\"\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
        "<doc><sec><p>a</doc>", "122(a22"},
-      {"the root group last", "root\n start text \"R\"\nrule sec\n start break\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
+      {"the root group last",
+       "root\n start text \"R\"\nrule sec\n start break\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
        "<doc><sec><p>a</doc>", "<R>(aR"},
       {"a start packet marked for inheritance is written as it stands",
-       "rule sec\n start text \"[sec]\"\nrule p\n start text \"(\" inherit\n end text \")\"\n",
-       "<doc><sec><p>a</doc>", "[sec](a)"},
+       "rule sec\n start text \"[sec]\"\nrule p\n start text \"(\" inherit\n end text \")\"\n", "<doc><sec><p>a</doc>",
+       "[sec](a)"},
       {"an end packet takes an enclosing start packet that is itself marked",
        "rule sec\n start text \"[sec]\" inherit\nrule p\n start text \"(\"\n end text \"?\" inherit\n",
        "<doc><sec><p>a</doc>", "[sec](a[sec]"},
-      {"a file group headed 259 runs once", "rule p\n start head 259\n start text \"once\"\n",
-       "<doc><sec><p>a</doc>", "oncea"},
+      {"a file group headed 259 runs once", "rule p\n start head 259\n start text \"once\"\n", "<doc><sec><p>a</doc>",
+       "oncea"},
   });
 }
 

@@ -1,6 +1,8 @@
 // The output element stack on the element engine of a small DTD, without a
 // mapping file: table steps that take nothing record every entry that opens
 // and closes, so each test shows the order of the stack's work.
+#include "converter/output/output_stack.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
-#include "converter/output/output_stack.h"
 #include "converter/session/conversion_heap.h"
 #include "mapping_builder.h"
 #include "tests/converter/engine/engine_fixture.h"
@@ -60,7 +61,8 @@ class OutputStackTest : public EngineTest {
   Status Data() { return DispatchElementEvent(32767, OutputEvent::Data); }
   std::vector<std::string> Open() const {
     std::vector<std::string> names;
-    for (int i = 0; i <= OutputTop; ++i) names.emplace_back(OutputStack[i].Element >= 32764 ? "#PCDATA" : ElementName(OutputStack[i].Element));
+    for (int i = 0; i <= OutputTop; ++i)
+      names.emplace_back(OutputStack[i].Element >= 32764 ? "#PCDATA" : ElementName(OutputStack[i].Element));
     return names;
   }
   using EngineTest::Open;
@@ -158,7 +160,7 @@ TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
   ASSERT_EQ(Start("c"), kOk);
   const std::size_t blocks = ConversionHeap->LiveBlocks();
   const MappingSession& session = *FindSession(Session->MappingHandle);
-  EXPECT_EQ(session.Context->Depth, 5);  // the bottom entry, doc, a, b, c
+  EXPECT_EQ(session.Context->Depth, 5);           // the bottom entry, doc, a, b, c
   EXPECT_NE(OutputStack[2].Attributes, nullptr);  // b's default
   PopOutputToDepth(0);
   EXPECT_EQ(Open(), (Names{"doc"}));

@@ -32,8 +32,7 @@ inline ClassWords WithReferenceNaming(ClassWords words) {
 }
 
 inline void ExpectWords(const ClassWords& actual, const ClassWords& expected) {
-  for (int byte = 0; byte < 256; ++byte)
-    EXPECT_EQ(actual[byte], expected[byte]) << "byte " << byte;
+  for (int byte = 0; byte < 256; ++byte) EXPECT_EQ(actual[byte], expected[byte]) << "byte " << byte;
 }
 
 }  // namespace sg2prs::testing

@@ -36,31 +36,61 @@ std::vector<std::string> Corpus() {
       "<!SHORTREF m \"&#RS;\" e> <!USEMAP m a> <!NOTATION n PUBLIC 'n'> ]>",
       "<!DOCTYPE d [ <!ENTITY % p \"&#37;q;\"> <!ENTITY % q \"%p;\"> <!ENTITY % r MD 'ELEMENT a - - ANY'> %r; ]>",
   };
-  for (const char* path : {"/usr/share/doc/man-db/examples/manpage.example.sgml",
-                           "/usr/share/doc/sgml-data/examples/html-4.01.html",
-                           "/usr/share/doc/docbook/examples/docbk45.sgml"})
+  for (const char* path :
+       {"/usr/share/doc/man-db/examples/manpage.example.sgml", "/usr/share/doc/sgml-data/examples/html-4.01.html",
+        "/usr/share/doc/docbook/examples/docbk45.sgml"})
     if (std::filesystem::exists(path)) corpus.push_back(ReadWhole(path));
   if (std::filesystem::exists("/usr/share/sgml/html/dtd/4.01/strict.dtd"))
     corpus.push_back("<!DOCTYPE HTML [\n" + ReadWhole("/usr/share/sgml/html/dtd/4.01/strict.dtd") + "\n]>");
-  for (const auto& [package, suffix] : std::vector<std::pair<std::string, std::string>>{
-           {"docbook", "dtd/4.1/docbook.dcl"},
-           {"sgml-data", "html/dtd/4.01/HTML4.decl"},
-           {"sgml-data", "declaration/japan.dcl"},
-           {"sgml-data", "declaration/big5sgml.decl"},
-           {"sgml-data", "declaration/xml.dcl"},
-           {"linuxdoc-tools", "linuxdoc-tools/sgml.dcl"}})
+  for (const auto& [package, suffix] :
+       std::vector<std::pair<std::string, std::string>>{{"docbook", "dtd/4.1/docbook.dcl"},
+                                                        {"sgml-data", "html/dtd/4.01/HTML4.decl"},
+                                                        {"sgml-data", "declaration/japan.dcl"},
+                                                        {"sgml-data", "declaration/big5sgml.decl"},
+                                                        {"sgml-data", "declaration/xml.dcl"},
+                                                        {"linuxdoc-tools", "linuxdoc-tools/sgml.dcl"}})
     if (const std::string path = PackageFile(package, suffix); !path.empty())
       corpus.push_back(ReadWhole(path) + "<!DOCTYPE d SYSTEM>");
   return corpus;
 }
 
 const std::string kLongName(300, 'n');
-const std::string kPieces[] = {"<!",  "<![", "]]>", "--", "%", "%e;", "&#",      "&#37;",   ";",
-                               "\"",  "'",   "(",   ")",  ">", "[",   "]",       "#",       " ",
-                               "\r",  "\n",  "<?",  "IGNORE", "INCLUDE", "<!ENTITY % e '", kLongName,
-                               "\xFF", std::string(1, '\0'),
-                               "123456789012345678901234567890", " UNUSED ", " 128 32 ", "\"-.\"", "\"_\"",
-                               "\"&#45;\"", " -- \x93 -- ", " SGMLREF ", " BASESET \"b\" DESCSET 0 256 0 "};
+const std::string kPieces[] = {"<!",
+                               "<![",
+                               "]]>",
+                               "--",
+                               "%",
+                               "%e;",
+                               "&#",
+                               "&#37;",
+                               ";",
+                               "\"",
+                               "'",
+                               "(",
+                               ")",
+                               ">",
+                               "[",
+                               "]",
+                               "#",
+                               " ",
+                               "\r",
+                               "\n",
+                               "<?",
+                               "IGNORE",
+                               "INCLUDE",
+                               "<!ENTITY % e '",
+                               kLongName,
+                               "\xFF",
+                               std::string(1, '\0'),
+                               "123456789012345678901234567890",
+                               " UNUSED ",
+                               " 128 32 ",
+                               "\"-.\"",
+                               "\"_\"",
+                               "\"&#45;\"",
+                               " -- \x93 -- ",
+                               " SGMLREF ",
+                               " BASESET \"b\" DESCSET 0 256 0 "};
 
 std::string Mutate(std::string text, std::mt19937& random) {
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(random); };
@@ -75,21 +105,17 @@ std::string Mutate(std::string text, std::mt19937& random) {
         text.insert(at, kPieces[pick(std::size(kPieces) - 1)]);
         break;
       }
-      case 2:
-        text.erase(at, pick(40));
-        break;
-      case 3:
-        text.insert(at, text.substr(pick(text.size()), pick(200)));
-        break;
-      default:
-        text.resize(at);
-        break;
+      case 2: text.erase(at, pick(40)); break;
+      case 3: text.insert(at, text.substr(pick(text.size()), pick(200))); break;
+      default: text.resize(at); break;
     }
   }
   return text;
 }
 
-bool IsNamingCharacter(int byte) { return byte < 128 && kNamingCharacters.find(static_cast<char>(byte)) != std::string_view::npos; }
+bool IsNamingCharacter(int byte) {
+  return byte < 128 && kNamingCharacters.find(static_cast<char>(byte)) != std::string_view::npos;
+}
 
 void CheckDeclaration(const PrologPassReport& report, const ClassWords& start) {
   ASSERT_GE(report.DeclarationStatus, 0);
@@ -107,7 +133,8 @@ void CheckDeclaration(const PrologPassReport& report, const ClassWords& start) {
     if (byte >= 128)
       EXPECT_TRUE(word == start[byte] || word == 0 || word == 1) << byte << ": " << word;
     else if (IsNamingCharacter(byte))
-      EXPECT_TRUE((word & ~kNamingBits) == (start[byte] & ~kNamingBits) && (word & start[byte]) == start[byte]) << byte << ": " << word;
+      EXPECT_TRUE((word & ~kNamingBits) == (start[byte] & ~kNamingBits) && (word & start[byte]) == start[byte])
+          << byte << ": " << word;
     else
       EXPECT_EQ(word, start[byte]) << byte;
   }

@@ -95,13 +95,15 @@ TEST_F(PrologTable, OneRowPerDeclarationKind) {
               "<!ENTITY #DEFAULT \"x\">\n<!ENTITY c CDATA \"<c>\">\n<!ENTITY t STARTTAG \"b\">\n"
               "<!ENTITY % md MD \"ELEMENT a - - ANY\">\n<!ENTITY % st STARTTAG \"b\">\n"
               "<!ENTITY % et ENDTAG \"b\">\n<!ENTITY % ms MS \"IGNORE[\">\n<!ENTITY % pi PI \"x\">"),
-       0, kWhole,
-       {Internal("et", "</b>", kEndTagText), Internal("l", "lit"), Internal("md", "<!ELEMENT a - - ANY>", kMarkupDeclarationText),
+       0,
+       kWhole,
+       {Internal("et", "</b>", kEndTagText), Internal("l", "lit"),
+        Internal("md", "<!ELEMENT a - - ANY>", kMarkupDeclarationText),
         Internal("ms", "<![IGNORE[]]>", kMarkedSectionText), External("p", "-//X//EN", "p.ent"),
         Internal("pi", "x", kPiText), External("q", "-//Q//EN", {}), External("s", {}, "s.ent"),
         Internal("st", "<b>", kStartTagText)}},
-      {"notations", Subset("<!NOTATION gif SYSTEM \"viewer\">\n<!NOTATION n PUBLIC \"-//N//EN\">\n<!NOTATION m SYSTEM>"),
-       0, kWhole},
+      {"notations",
+       Subset("<!NOTATION gif SYSTEM \"viewer\">\n<!NOTATION n PUBLIC \"-//N//EN\">\n<!NOTATION m SYSTEM>"), 0, kWhole},
       {"short references and maps",
        Subset("<!SHORTREF map \"&#RS;B\" rsb -- a comment -- '\"' quot\n  \"&#TAB;\" tab>\n"
               "<!USEMAP map (a|b)>\n<!USEMAP #EMPTY a>\n<!USEMAP map>"),
@@ -118,35 +120,52 @@ TEST_F(PrologTable, ParameterEntitiesSectionsAndReferences) {
   const std::string ignored = "<![ IGNORE [ <![ INCLUDE [ ]]> <!ELEMENT x - - ANY> ]]>";
   const std::vector<Case> cases = {
       {"the first definition binds", Subset("<!ENTITY % e 'x'> <!ENTITY % e 'y'>"), 0, kWhole, {Internal("e", "x")}},
-      {"names differ in case", Subset("<!ENTITY % e 'x'> <!ENTITY % E 'y'>"), 0, kWhole,
+      {"names differ in case",
+       Subset("<!ENTITY % e 'x'> <!ENTITY % E 'y'>"),
+       0,
+       kWhole,
        {Internal("E", "y"), Internal("e", "x")}},
       {"marked sections",
        Subset("<!ENTITY % r \"IGNORE\">\n<![ %r; [ <!ELEMENT x - - ANY> <!ENTITY % no 'n'> ]]>\n"
               "<![ INCLUDE [ <!ENTITY % in \"in\"> <![ TEMP [ <!ELEMENT y - - ANY> ]]> ]]>\n"
               "<![ CDATA [ <!junk <![ ]]>\n<![ RCDATA [ x ]]>\n<![ INCLUDE IGNORE [ <!ENTITY % no2 'n'> ]]>"),
-       0, kWhole, {Internal("in", "in"), Internal("r", "IGNORE")}},
+       0,
+       kWhole,
+       {Internal("in", "in"), Internal("r", "IGNORE")}},
       {"nested ignored sections", Subset(ignored), 0, kWhole},
       {"keywords from entities",
        Subset("<!ENTITY % cm \"ANY\"> <!ELEMENT a - - %cm;>\n<!ENTITY % dt \"CDATA\"> <!ATTLIST a b %dt; #IMPLIED>\n"
               "<!ENTITY % grp \"(x|y)\"> <!ELEMENT b - - %grp;>"),
-       0, kWhole, {Internal("cm", "ANY"), Internal("dt", "CDATA"), Internal("grp", "(x|y)")}},
+       0,
+       kWhole,
+       {Internal("cm", "ANY"), Internal("dt", "CDATA"), Internal("grp", "(x|y)")}},
       {"references ended by a group close, a blank or a record end",
-       Subset("<!ENTITY % n \"x\">\n<!ELEMENT a - - (%n)>\n<!ELEMENT b - - (%n )>\n<!ELEMENT c - - (%n\r)>"), 0,
-       kWhole, {Internal("n", "x")}},
+       Subset("<!ENTITY % n \"x\">\n<!ELEMENT a - - (%n)>\n<!ELEMENT b - - (%n )>\n<!ELEMENT c - - (%n\r)>"),
+       0,
+       kWhole,
+       {Internal("n", "x")}},
       {"references in literals",
        Subset("<!ENTITY % a \"A\"> <!ENTITY % b \"[%a;|%a]\">\n"
               "<!ENTITY % c \"&#RE;&#rs;&#SPACE;&#TAB;&#x2019;&#65;&#37;&amp;\">"),
-       0, kWhole, {Internal("a", "A"), Internal("b", "[A|A]"), Internal("c", "\r\n \tA%&amp;")}},
+       0,
+       kWhole,
+       {Internal("a", "A"), Internal("b", "[A|A]"), Internal("c", "\r\n \tA%&amp;")}},
       {"a keyword at the end of two entities that end at once",
-       Subset("<!ENTITY % cdata \"CDATA\"> <!ENTITY % kw \"&#37;cdata;\"> <!ENTITY foo %kw; \"text\">"), 0,
-       kWhole, {Internal("cdata", "CDATA"), Internal("kw", "%cdata;")}},
+       Subset("<!ENTITY % cdata \"CDATA\"> <!ENTITY % kw \"&#37;cdata;\"> <!ENTITY foo %kw; \"text\">"),
+       0,
+       kWhole,
+       {Internal("cdata", "CDATA"), Internal("kw", "%cdata;")}},
       {"characters without class are left out",
-       Subset("<!ENTITY % e \"a&#1;b&#8217;c&#123456789012345678901234567890;d&#0;e&#127;f\">"), 0, kWhole,
+       Subset("<!ENTITY % e \"a&#1;b&#8217;c&#123456789012345678901234567890;d&#0;e&#127;f\">"),
+       0,
+       kWhole,
        {Internal("e", "abcdef")}},
       {"an entity refers to itself only once declared", Subset("<!ENTITY % a \"x%a;y\">"), 1, 0},
-      {"an undeclared entity as a separator", Subset("%u; <!ENTITY % e 'x'> %u;"), 0, kWhole,
-       {Internal("e", "x")}},
-      {"an entity without text", Subset("<!ENTITY % e SYSTEM> %e; <!ENTITY % f \"[%e;]\">"), 0, kWhole,
+      {"an undeclared entity as a separator", Subset("%u; <!ENTITY % e 'x'> %u;"), 0, kWhole, {Internal("e", "x")}},
+      {"an entity without text",
+       Subset("<!ENTITY % e SYSTEM> %e; <!ENTITY % f \"[%e;]\">"),
+       0,
+       kWhole,
        {External("e", {}, {}), Internal("f", "[]")}},
       {"comment declarations before the document type", "<!>\n<!-- a -- -- b -->\n<!DOCTYPE d>", 0, kWhole},
       {"a processing instruction first", "<?xml version=\"1.0\"?>\n<!DOCTYPE d SYSTEM \"d.dtd\">", 0, kWhole},
@@ -164,12 +183,12 @@ TEST_F(PrologTable, ParameterEntitiesSectionsAndReferences) {
 TEST_F(PrologTable, BadInput) {
   std::string nested18;
   for (int i = 1; i <= 18; ++i)
-    nested18 += "<!ENTITY % e" + std::to_string(i) + " \"" + (i < 18 ? "&#37;e" + std::to_string(i + 1) + ";" : " ") +
-                "\">\n";
+    nested18 +=
+        "<!ENTITY % e" + std::to_string(i) + " \"" + (i < 18 ? "&#37;e" + std::to_string(i + 1) + ";" : " ") + "\">\n";
   std::string nested17;
   for (int i = 1; i <= 17; ++i)
-    nested17 += "<!ENTITY % e" + std::to_string(i) + " \"" + (i < 17 ? "&#37;e" + std::to_string(i + 1) + ";" : " ") +
-                "\">\n";
+    nested17 +=
+        "<!ENTITY % e" + std::to_string(i) + " \"" + (i < 17 ? "&#37;e" + std::to_string(i + 1) + ";" : " ") + "\">\n";
   const std::vector<Case> cases = {
       {"no document type", "<html>", 1, 0},
       {"a byte-order mark first", "\xEF\xBB\xBF<!DOCTYPE d>", 1, 0},
@@ -197,7 +216,10 @@ TEST_F(PrologTable, BadInput) {
       {"two long entities in one literal",
        Subset("<!ENTITY % a \"" + std::string(1500, 'a') + "\"> <!ENTITY % b \"" + std::string(1500, 'b') +
               "\"> <!ENTITY % c \"%a;%b;\">"),
-       2, 0, {}, true},
+       2,
+       0,
+       {},
+       true},
   };
   for (const Case& c : cases) Check(c);
 

@@ -27,7 +27,8 @@ struct Declaration {
 
 std::vector<Declaration> Declarations() {
   std::vector<Declaration> rows;
-  for (const char* version : {"2.4.1", "3.0"}) rows.push_back({"docbook", std::string("dtd/") + version + "/docbook.dcl", 0, kLatin1, "-."});
+  for (const char* version : {"2.4.1", "3.0"})
+    rows.push_back({"docbook", std::string("dtd/") + version + "/docbook.dcl", 0, kLatin1, "-."});
   for (const char* version : {"3.1", "4.0", "4.1", "4.2", "4.3", "4.4", "4.5"})
     rows.push_back({"docbook", std::string("dtd/") + version + "/docbook.dcl", 0, kLatin1, "-._"});
   for (const char* suffix : {"html/dtd/4.0/HTML4.decl", "html/dtd/4.01/HTML4.decl", "html/dtd/iso-15445/15445.dcl"})
@@ -39,7 +40,8 @@ std::vector<Declaration> Declarations() {
   for (const char* suffix : {"declaration/big5sgml.decl", "declaration/big5sgmltight.decl", "declaration/big5xml.decl"})
     rows.push_back({"sgml-data", suffix, 0, {{128, 255, 1}}, "-.:"});
   rows.push_back({"linuxdoc-tools", "linuxdoc-tools/sgml.dcl", 0, {{128, 159, 0}, {160, 254, 1}, {255, 255, 0}}, "-."});
-  for (const char* suffix : {"declaration/xml.dcl", "declaration/xml1n.dcl"}) rows.push_back({"sgml-data", suffix, 2, {}, "-."});
+  for (const char* suffix : {"declaration/xml.dcl", "declaration/xml1n.dcl"})
+    rows.push_back({"sgml-data", suffix, 2, {}, "-."});
   return rows;
 }
 

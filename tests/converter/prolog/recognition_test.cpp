@@ -12,7 +12,7 @@ struct Row {
   std::string Input;
   std::uint16_t NoPeReferences;
   PrologStatus Status;
-  DelimiterCode Code;               // when Status is 0
+  DelimiterCode Code;                // when Status is 0
   std::vector<std::uint32_t> Stack;  // the modes above the bottom slot afterwards
   std::string Left;
 };

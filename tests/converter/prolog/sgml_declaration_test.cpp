@@ -105,8 +105,8 @@ std::vector<Row> Rows() {
       {"counted features", "CONCUR NO SUBDOC NO", "CONCUR YES 2 SUBDOC YES 99", 0},
       {"a reserved name replaced", "NAMES SGMLREF", "NAMES SGMLREF IDLINK LINKID", 0},
       {"MSC and HCRO", "SGMLREF SHORTREF", "SGMLREF MSC \"]]\" HCRO \"&#38;#x\" SHORTREF", 0},
-      {"a 3000-character naming list", "LCNMCHAR \"-.\" UCNMCHAR \"-.\"",
-       "LCNMCHAR " + dashes + " UCNMCHAR " + dashes, 0},
+      {"a 3000-character naming list", "LCNMCHAR \"-.\" UCNMCHAR \"-.\"", "LCNMCHAR " + dashes + " UCNMCHAR " + dashes,
+       0},
       {"comments and capacities", "CAPACITY SGMLREF", "CAPACITY -- c -- SGMLREF TOTALCAP 35000 -- d -- ENTCAP 2", 0},
       {"a public capacity set", "CAPACITY SGMLREF", "CAPACITY PUBLIC \"ISO 8879:1986//CAPACITY Reference//EN\"", 0},
       {"switches of a public syntax", kExplicitSyntax,
@@ -122,9 +122,16 @@ std::vector<Row> Rows() {
       {"UNUSED in the syntax", "DESCSET 0 128 0\n FUNCTION", "DESCSET 0 128 0 128 32 UNUSED\n FUNCTION", 0},
       {"255 1 UNUSED", "DESCSET 0 128 0", "DESCSET 0 128 0 255 1 UNUSED", 0, {{255, 255, 0}}},
       {"250 100 UNUSED", "DESCSET 0 128 0", "DESCSET 0 128 0 250 100 UNUSED", 0, {{250, 255, 0}}},
-      {"a count past 64 bits", "DESCSET 0 128 0", "DESCSET 0 128 0 200 99999999999999999999 200", 0,
-       {{200, 255, 1}}, {{200, 255, 0x0011}}},
-      {"\"_\" starts names", "LCNMSTRT \"\" UCNMSTRT \"\"", "LCNMSTRT \"_\" UCNMSTRT \"_\"", 0,
+      {"a count past 64 bits",
+       "DESCSET 0 128 0",
+       "DESCSET 0 128 0 200 99999999999999999999 200",
+       0,
+       {{200, 255, 1}},
+       {{200, 255, 0x0011}}},
+      {"\"_\" starts names",
+       "LCNMSTRT \"\" UCNMSTRT \"\"",
+       "LCNMSTRT \"_\" UCNMSTRT \"_\"",
+       0,
        {{'_', '_', 0x2040, true}}},
       {"a character list by reference", "LCNMCHAR \"-.\" UCNMCHAR \"-.\"", "LCNMCHAR \"&#45;.\" UCNMCHAR \"-&#46;\"",
        0},
@@ -188,10 +195,9 @@ TEST_F(SgmlDeclaration, Tables) {
 // way.
 TEST_F(SgmlDeclaration, RefusedDeclarationClosesTheDocument) {
   const std::string xml = PackageFile("sgml-data", "declaration/xml.dcl");
-  const std::string path =
-      Write((xml.empty() ? "<!SGML \"x\" CHARSET BASESET \"b\" DESCSET 0 9 UNUSED CAPACITY NONE>"
-                         : testing_support::ReadWhole(xml)) +
-            kDoctype);
+  const std::string path = Write((xml.empty() ? "<!SGML \"x\" CHARSET BASESET \"b\" DESCSET 0 9 UNUSED CAPACITY NONE>"
+                                              : testing_support::ReadWhole(xml)) +
+                                 kDoctype);
   auto descriptors = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
   };

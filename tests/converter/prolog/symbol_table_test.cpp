@@ -27,7 +27,8 @@ TEST_F(PrologTest, SymbolTableFindsAndDefines) {
   EXPECT_EQ(node, first);
   EXPECT_STREQ(node->Entity->Text, "x");
 
-  for (const char* name : {"A", "b", "ab", "B", "a.b", "aa"}) ASSERT_EQ(SymbolTableFind(table, name, &node, kDefine), 0);
+  for (const char* name : {"A", "b", "ab", "B", "a.b", "aa"})
+    ASSERT_EQ(SymbolTableFind(table, name, &node, kDefine), 0);
   EXPECT_EQ(Names(table), (std::vector<std::string>{"A", "B", "a", "a.b", "aa", "ab", "b"}));
 
   // Names are found on every level, however many the table grew.

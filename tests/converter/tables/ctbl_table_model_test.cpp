@@ -1,9 +1,10 @@
 // The ctbl model: rulings from cs and rs, cells placed by cb, ce, rb and re,
 // spanning subheadings, every bound it refuses, and the markup of the
 // writing pass.
+#include "converter/tables/ctbl_table_model.h"
+
 #include <string>
 
-#include "converter/tables/ctbl_table_model.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
 #include "tests/converter/tables/model_table_checks.h"
@@ -41,8 +42,7 @@ std::string Cells(const std::string& cell, int count) {
 }
 
 TEST_F(CtblMeasure, SubheadingWidensToTheNextPlacedCell) {
-  ASSERT_EQ(Run("<ctbl numcols=4><cthd></cthd><ctby><ctr><ctsb1></ctsb1><cte cb=3></cte></ctr></ctby></ctbl>"),
-            kOk);
+  ASSERT_EQ(Run("<ctbl numcols=4><cthd></cthd><ctby><ctr><ctsb1></ctsb1><cte cb=3></cte></ctr></ctby></ctbl>"), kOk);
   EXPECT_EQ(State().HeaderRows, 0);
   EXPECT_EQ(State().BoxRuling, 0);
   EXPECT_EQ(State().GridRulings, 0);
@@ -66,8 +66,9 @@ TEST_F(CtblMeasure, MovedCellsTakeTheRulesOfTheirNewColumns) {
   const std::uint8_t single = kRuleSingle << 3, dbl = kRuleDouble << 3;
   const auto records = Records();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(Describe(records[0].Cells),
-            Describe(std::vector<TableCell>{{2, 1, 0, single, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, dbl, 0}, {1, 1, 0, 0, 0}}));
+  EXPECT_EQ(
+      Describe(records[0].Cells),
+      Describe(std::vector<TableCell>{{2, 1, 0, single, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, dbl, 0}, {1, 1, 0, 0, 0}}));
 }
 
 TEST_F(CtblMeasure, PendingSubheadingEndsWithItsRow) {
@@ -110,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RulingCase{"cs=\"0 d F d\" rs=\"0 s F s\"", kRuleSingle, 0},  // single wins over double
                       RulingCase{"rs=\"0 t F d\"", kRuleDouble, 0},
                       RulingCase{"cs=\"a dot\"", kRuleSingle, 1 << 3},  // A reaches the edges too
-                      RulingCase{"rs=\"A da\"", 0, 1},                // an empty list has no top
-                      RulingCase{"rs=\"3 b A da\"", kRuleSingle, 1},  // else top and bottom from A
+                      RulingCase{"rs=\"A da\"", 0, 1},                  // an empty list has no top
+                      RulingCase{"rs=\"3 b A da\"", kRuleSingle, 1},    // else top and bottom from A
                       RulingCase{"cs=\"0 b\"", 0, 0},                   // one side alone draws no box
                       RulingCase{"cs=\"0 zz F s\"", 0, 0},              // an unknown style is none
                       RulingCase{"cs=\"0 s F\"", 0, 0},                 // a position without a style
@@ -176,8 +177,9 @@ TEST_F(CtblMeasure, CellSpanningColumnsAndRows) {
   const auto records = Records();
   ASSERT_EQ(records.size(), 2u);
   // The spanning cell's right edge is column line 3's, its bottom row line 2's.
-  EXPECT_EQ(Describe(records[0].Cells),
-            Describe(std::vector<TableCell>{{1, 1, 0, 0, 1}, {2, 2, 0, std::uint8_t(rightDouble | 5), 0}, {1, 2, 0, 0, 0}}));
+  EXPECT_EQ(
+      Describe(records[0].Cells),
+      Describe(std::vector<TableCell>{{1, 1, 0, 0, 1}, {2, 2, 0, std::uint8_t(rightDouble | 5), 0}, {1, 2, 0, 0, 0}}));
   EXPECT_EQ(Describe(records[1].Cells),
             Describe(std::vector<TableCell>{{1, 1, 0, 5, 0}, {0x82, 1, 0, 0, 0}, {0x81, 1, 0, 0, 0}}));
 }
@@ -201,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"CbPastColumns", "<ctbl numcols=4><cthd></cthd><ctby><ctr><cte cb=5>"},
                       RefusalCase{"CePastColumns", "<ctbl numcols=4><cthd></cthd><ctby><ctr><cte cb=2 ce=5>"},
                       RefusalCase{"CeBeforeCb", "<ctbl numcols=4><cthd></cthd><ctby><ctr><cte cb=3 ce=2>"},
-                      RefusalCase{"RbBehind", "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte></cte></ctr><ctr><cte rb=1>"},
+                      RefusalCase{"RbBehind",
+                                  "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte></cte></ctr><ctr><cte rb=1>"},
                       RefusalCase{"Rb256", "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte rb=256>"},
                       RefusalCase{"ReBeforeRb", "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte rb=2 re=1>"},
                       RefusalCase{"SubheadBackwards",
@@ -276,8 +279,8 @@ TEST_F(CtblMeasure, SubheadingOverThreeOfFiveColumnsMarkup) {
   std::string output;
   ASSERT_EQ(Convert(OneRowTable(5, "", "<ctsb1>S</ctsb1><cte>a</cte><cte>b</cte>"), output), kOk);
   const std::string expected =
-      Pieces(Pieces_{Head("5", "1.30,1.30,1.30,1.30,1.30), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin +
-             CellPieces("S") + HJoinedPieces(2) + CellPieces("a") + CellPieces("b") + kRowEnd + kTableEnd);
+      Pieces(Pieces_{Head("5", "1.30,1.30,1.30,1.30,1.30), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("S") +
+             HJoinedPieces(2) + CellPieces("a") + CellPieces("b") + kRowEnd + kTableEnd);
   EXPECT_EQ(output, expected) << Visible(output);
 }
 
@@ -291,8 +294,8 @@ class CtblHead : public CtblMeasure, public ::testing::WithParamInterface<HeadCa
 
 TEST_P(CtblHead, Line) {
   std::string output;
-  ASSERT_EQ(Convert(std::string("<ctbl numcols=2 ") + GetParam().Attributes + "><cthd></cthd><ctby>" +
-                        GetParam().Rows + "</ctby></ctbl>",
+  ASSERT_EQ(Convert(std::string("<ctbl numcols=2 ") + GetParam().Attributes + "><cthd></cthd><ctby>" + GetParam().Rows +
+                        "</ctby></ctbl>",
                     output),
             kOk);
   const std::size_t end = output.find("\r\n", 4);
@@ -304,14 +307,14 @@ const char* const kTwoRows = "<ctr><cte>a</cte><cte>b</cte></ctr><ctr><cte>c</ct
 
 INSTANTIATE_TEST_SUITE_P(
     Values, CtblHead,
-    ::testing::Values(
-        HeadCase{"cs=\"A s 0 b F b\" rs=\"A s 0 b F b\"", kOneRow, ", BOX(Thick), HGRID(Single), VGRID(Single)"},
-        HeadCase{"cs=\"0 s F s\"", kOneRow, ", BOX(Single)"},
-        HeadCase{"rs=\"1 d\"", kTwoRows, ", L2(R1C0..R1C1), L2(R1C1..R1C2)"},
-        HeadCase{"rs=\"1 d 1 s\"", kTwoRows, ", L1(R1C0..R1C1), L1(R1C1..R1C2)"},
-        HeadCase{"cs=\"1 t\"", kTwoRows, ", L2(R0C1..R1C1), L2(R1C1..R2C1)"},
-        HeadCase{"cs=\"A s\" rs=\"A s 1 n\"", kTwoRows,
-                 ", BOX(Single), HGRID(Single), VGRID(Single), L0(R1C0..R1C1), L0(R1C1..R1C2)"}));
+    ::testing::Values(HeadCase{"cs=\"A s 0 b F b\" rs=\"A s 0 b F b\"", kOneRow,
+                               ", BOX(Thick), HGRID(Single), VGRID(Single)"},
+                      HeadCase{"cs=\"0 s F s\"", kOneRow, ", BOX(Single)"},
+                      HeadCase{"rs=\"1 d\"", kTwoRows, ", L2(R1C0..R1C1), L2(R1C1..R1C2)"},
+                      HeadCase{"rs=\"1 d 1 s\"", kTwoRows, ", L1(R1C0..R1C1), L1(R1C1..R1C2)"},
+                      HeadCase{"cs=\"1 t\"", kTwoRows, ", L2(R0C1..R1C1), L2(R1C1..R2C1)"},
+                      HeadCase{"cs=\"A s\" rs=\"A s 1 n\"", kTwoRows,
+                               ", BOX(Single), HGRID(Single), VGRID(Single), L0(R1C0..R1C1), L0(R1C1..R1C2)"}));
 
 TEST_F(CtblMeasure, SevenHundredRowRulingsMarkup) {
   std::string rs;
@@ -344,9 +347,8 @@ TEST_F(CtblMeasure, FirstRowNumberMarkup) {
 TEST_F(CtblMeasure, CellPastTheLastColumnMarkup) {
   std::string output;
   ASSERT_EQ(Convert(OneRowTable(1, "", "<cte>a</cte><cte>b</cte>"), output), kOk);
-  const std::string expected =
-      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin + CellPieces("a") + kRowEnd +
-             kRowBegin + CellPieces("b") + kRowEnd + kTableEnd);
+  const std::string expected = Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)")} + kRowBegin +
+                                      CellPieces("a") + kRowEnd + kRowBegin + CellPieces("b") + kRowEnd + kTableEnd);
   EXPECT_EQ(output, expected) << Visible(output);
 }
 
@@ -356,9 +358,8 @@ TEST_F(CtblMeasure, HeadingRowsMarkup) {
                     "</ctbl>",
                     output),
             kOk);
-  const std::string expected =
-      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05), HEADERS(1)")} + kRowBegin + CellPieces("h") +
-             kRowEnd + kRowBegin + CellPieces("a") + kRowEnd + kTableEnd);
+  const std::string expected = Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05), HEADERS(1)")} + kRowBegin +
+                                      CellPieces("h") + kRowEnd + kRowBegin + CellPieces("a") + kRowEnd + kTableEnd);
   EXPECT_EQ(output, expected) << Visible(output);
 }
 

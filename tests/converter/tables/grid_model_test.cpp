@@ -27,9 +27,10 @@ const char kGolden[] =
     "<row header=yes><cell>a<cell>b<cell>c</row><row><cell tbord=tdouble>d<cell>e<cell>f</row></table>";
 
 std::vector<std::string> GoldenPieces() {
-  return Table("@Z_TBL_BEG = VERSION(7), COLUMNS(3), DIMENSION(IN), COLWIDTHS(1,3.50,2), HGUTTER(.03), "
-               "VGUTTER(.05), HEADERS(1), BOX(Thick), HGRID(Single), VGRID(Single), L2(R1C0..R1C1)",
-               {{"a", "b", "c"}, {"d", "e", "f"}});
+  return Table(
+      "@Z_TBL_BEG = VERSION(7), COLUMNS(3), DIMENSION(IN), COLWIDTHS(1,3.50,2), HGUTTER(.03), "
+      "VGUTTER(.05), HEADERS(1), BOX(Thick), HGRID(Single), VGRID(Single), L2(R1C0..R1C1)",
+      {{"a", "b", "c"}, {"d", "e", "f"}});
 }
 
 TEST_F(GridModelTest, GoldenTable) {
@@ -162,9 +163,8 @@ struct SpanCase {
 
 TEST_F(GridModelTest, CellSpans) {
   const SpanCase cases[] = {
-      {"", 1, 1},           {"cspan=2", 2, 1},      {"cspan=0", 1, 1},     {"cspan=-3", 1, 1},
-      {"rspan=0", 1, 1},    {"rspan=\"\"", 1, 1},   {"rspan=-3", 1, 1},    {"rspan=3", 1, 3},
-      {"rspan=300", 1, 255}, {"cspan=\" 3\"", 3, 1},
+      {"", 1, 1},           {"cspan=2", 2, 1},  {"cspan=0", 1, 1}, {"cspan=-3", 1, 1},    {"rspan=0", 1, 1},
+      {"rspan=\"\"", 1, 1}, {"rspan=-3", 1, 1}, {"rspan=3", 1, 3}, {"rspan=300", 1, 255}, {"cspan=\" 3\"", 3, 1},
   };
   for (const SpanCase& c : cases) {
     Uninstall();
@@ -184,8 +184,7 @@ TEST_F(GridModelTest, RowsWithoutRowElement) {
   // A short row gets two filler cells; so does a second table.
   Uninstall();
   Install(0x20);
-  EXPECT_EQ(Play("<table numcols=3><row><cell>a</table><table numcols=3><row><cell>b</row><row><cell>c</table>"),
-            kOk);
+  EXPECT_EQ(Play("<table numcols=3><row><cell>a</table><table numcols=3><row><cell>b</row><row><cell>c</table>"), kOk);
   const std::vector<std::string> one = Table(HeadOf(3, "2.17,2.17,2.17"), {{"a", "", ""}});
   std::vector<std::string> expected = one;
   const std::vector<std::string> two = Table(HeadOf(3, "2.17,2.17,2.17"), {{"b", "", ""}, {"c", "", ""}});
@@ -203,9 +202,9 @@ TEST_F(GridModelTest, RefusedTablesAreAbandoned) {
       "<table numcols=3><row><cell cspan=4>a</table>",
       "<table numcols=3><row><cell>a<cell cspan=3>b</table>",
       "<table numcols=3><row><cell cspan=200>a</table>",
-      "<table numcols=3></table>",                      // no row
-      "<table numcols=3><row></row></table>",            // a row without cell
-      "<table numcols=3><row><cell>a",                   // the input ends inside
+      "<table numcols=3></table>",                              // no row
+      "<table numcols=3><row></row></table>",                   // a row without cell
+      "<table numcols=3><row><cell>a",                          // the input ends inside
       "<table numcols=3><colinf><row><cell>a<colinf></table>",  // colinf after a row
   };
   for (const char* text : refused) {

@@ -94,8 +94,7 @@ class TableConversion : public ::testing::Test {
 
 // HTML: the golden table, by hand: a table of 3900 units, 1300 for 100
 // pixels, the rest (2600) for the other column.
-const std::string kHtmlGolden =
-    "<table border=1 width=\"50%\"><tr><td width=100>a<td>b<tr><td colspan=2>c</table>";
+const std::string kHtmlGolden = "<table border=1 width=\"50%\"><tr><td width=100>a<td>b<tr><td colspan=2>c</table>";
 
 TEST_F(TableConversion, HtmlGolden) {
   const Result result = Convert(HtmlLgc(), kDoctype + kHtmlGolden);
@@ -133,29 +132,29 @@ const std::string kSingles = std::string("6.50), ") + kGutters + ", BOX(Single),
 const std::string kPlain = std::string("6.50), ") + kGutters;
 
 const HeadCase kHeadCases[] = {
-        HeadCase{"Border0", false, 96, "<table border=0><tr><td>a</table>", kPlain.c_str()},
-        HeadCase{"Border1", false, 96, "<table border=1><tr><td>a</table>", kSingles.c_str()},
-        HeadCase{"Border4", false, 96, "<table border=4><tr><td>a</table>",
-                 "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Double), HGRID(Single), VGRID(Single)"},
-        HeadCase{"Border8", false, 96, "<table border=8><tr><td>a</table>",
-                 "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Thick), HGRID(Single), VGRID(Single)"},
-        HeadCase{"BorderYes", false, 96, "<table border=yes><tr><td>a</table>", kSingles.c_str()},
-        HeadCase{"BorderBorder", false, 96, "<table border=border><tr><td>a</table>", kSingles.c_str()},
-        HeadCase{"BorderNone", false, 96, "<table border=none><tr><td>a</table>", kPlain.c_str()},
-        HeadCase{"DummyBorder", true, 96, "<table dummy=border><tr><td>a</table>", kSingles.c_str()},
-        HeadCase{"BareBorderIsFrame", false, 96, "<table border><tr><td>a</table>", kPlain.c_str()},
-        HeadCase{"BareBorderIsDummy", true, 96, "<table border><tr><td>a</table>", kSingles.c_str()},
-        HeadCase{"FrameAndRulesAreNotRead", false, 96, "<table frame=box rules=all><tr><td>a</table>",
-                 kPlain.c_str()},
-        HeadCase{"TableHalfWidth", false, 96, "<table width=\"50%\"><tr><td>a</table>", "3.25), HGUTTER(.03), VGUTTER(.05)"},
-        HeadCase{"Pixels96", false, 96, "<table><tr><td width=100>a<td>b</table>",
-                 "1.08,5.42), HGUTTER(.03), VGUTTER(.05)"},
-        HeadCase{"Pixels120", false, 120, "<table><tr><td width=100>a<td>b</table>",
-                 "0.83,5.67), HGUTTER(.03), VGUTTER(.05)"},
-        HeadCase{"PixelsPerInch0", false, 0, "<table><tr><td width=100>a<td>b</table>",
-                 "1.08,5.42), HGUTTER(.03), VGUTTER(.05)"},
-        HeadCase{"CellHalfOfHalfTable", false, 96, "<table width=\"50%\"><tr><td width=\"50%\">a</table>",
-                 "1.63), HGUTTER(.03), VGUTTER(.05)"}};
+    HeadCase{"Border0", false, 96, "<table border=0><tr><td>a</table>", kPlain.c_str()},
+    HeadCase{"Border1", false, 96, "<table border=1><tr><td>a</table>", kSingles.c_str()},
+    HeadCase{"Border4", false, 96, "<table border=4><tr><td>a</table>",
+             "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Double), HGRID(Single), VGRID(Single)"},
+    HeadCase{"Border8", false, 96, "<table border=8><tr><td>a</table>",
+             "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Thick), HGRID(Single), VGRID(Single)"},
+    HeadCase{"BorderYes", false, 96, "<table border=yes><tr><td>a</table>", kSingles.c_str()},
+    HeadCase{"BorderBorder", false, 96, "<table border=border><tr><td>a</table>", kSingles.c_str()},
+    HeadCase{"BorderNone", false, 96, "<table border=none><tr><td>a</table>", kPlain.c_str()},
+    HeadCase{"DummyBorder", true, 96, "<table dummy=border><tr><td>a</table>", kSingles.c_str()},
+    HeadCase{"BareBorderIsFrame", false, 96, "<table border><tr><td>a</table>", kPlain.c_str()},
+    HeadCase{"BareBorderIsDummy", true, 96, "<table border><tr><td>a</table>", kSingles.c_str()},
+    HeadCase{"FrameAndRulesAreNotRead", false, 96, "<table frame=box rules=all><tr><td>a</table>", kPlain.c_str()},
+    HeadCase{"TableHalfWidth", false, 96, "<table width=\"50%\"><tr><td>a</table>",
+             "3.25), HGUTTER(.03), VGUTTER(.05)"},
+    HeadCase{"Pixels96", false, 96, "<table><tr><td width=100>a<td>b</table>",
+             "1.08,5.42), HGUTTER(.03), VGUTTER(.05)"},
+    HeadCase{"Pixels120", false, 120, "<table><tr><td width=100>a<td>b</table>",
+             "0.83,5.67), HGUTTER(.03), VGUTTER(.05)"},
+    HeadCase{"PixelsPerInch0", false, 0, "<table><tr><td width=100>a<td>b</table>",
+             "1.08,5.42), HGUTTER(.03), VGUTTER(.05)"},
+    HeadCase{"CellHalfOfHalfTable", false, 96, "<table width=\"50%\"><tr><td width=\"50%\">a</table>",
+             "1.63), HGUTTER(.03), VGUTTER(.05)"}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlHeadLine, ::testing::ValuesIn(kHeadCases),
                          [](const auto& test) { return std::string(test.param.Name); });
@@ -228,9 +227,8 @@ TEST_F(TableConversion, HtmlColumnLimit) {
 }
 
 TEST_F(TableConversion, HtmlAbandonedTablesLeaveTheNextOneATable) {
-  for (const std::string& first :
-       {std::string("<table></table>"), std::string("<table><caption>cap</caption></table>"),
-        "<table><tr>" + Cells(65, "x") + "</table>"}) {
+  for (const std::string& first : {std::string("<table></table>"), std::string("<table><caption>cap</caption></table>"),
+                                   "<table><tr>" + Cells(65, "x") + "</table>"}) {
     SCOPED_TRACE(first);
     const Result result = Convert(HtmlLgc(), kDoctype + first + "<table><tr><td>good</table>");
     ASSERT_EQ(result.Status, 0);
@@ -253,8 +251,9 @@ TEST_F(TableConversion, HtmlInputEndingInsideANestedTable) {
 // ctbl: the golden table, and the five-column case.
 TEST_F(TableConversion, CtblGolden) {
   const Result result =
-      Convert(kCtblDtd, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte cb=3>x</cte></ctr></ctby>"
-                        "</ctbl></doc>");
+      Convert(kCtblDtd,
+              "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte cb=3>x</cte></ctr></ctby>"
+              "</ctbl></doc>");
   ASSERT_EQ(result.Status, 0);
   const std::string expected =
       Pieces(PieceList{"@Z_TBL_BEG = VERSION(7), COLUMNS(4), DIMENSION(IN), COLWIDTHS(1.63,1.63,1.63,1.63), "
@@ -265,8 +264,7 @@ TEST_F(TableConversion, CtblGolden) {
 
 TEST_F(TableConversion, CtblSubheadingAndCellsAfterIt) {
   const Result result = Convert(
-      kCtblDtd,
-      "<doc><ctbl numcols=5><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte>a<cte>b</ctr></ctby></ctbl></doc>");
+      kCtblDtd, "<doc><ctbl numcols=5><cthd></cthd><ctby><ctr><ctsb1>S</ctsb1><cte>a<cte>b</ctr></ctby></ctbl></doc>");
   ASSERT_EQ(result.Status, 0);
   const std::string expected =
       Pieces(PieceList{"@Z_TBL_BEG = VERSION(7), COLUMNS(5), DIMENSION(IN), COLWIDTHS(1.30,1.30,1.30,1.30,1.30), "
@@ -287,9 +285,10 @@ TEST_F(TableConversion, CtblRowsWithoutRowElementAreBalanced) {
 TEST_F(TableConversion, CtblRefusalsConvertAsContent) {
   for (const std::string cell : {"<cte cb=0>", "<cte cb=200>", "<cte cb=5>", "<cte cb=3 ce=2>", "<cte rb=999>"}) {
     SCOPED_TRACE(cell);
-    const Result result = Convert(
-        kCtblDtd, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><cte>a1</cte>" + cell + "b2</ctr></ctby></ctbl>"
-                  "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte>good</ctr></ctby></ctbl></doc>");
+    const Result result =
+        Convert(kCtblDtd, "<doc><ctbl numcols=4><cthd></cthd><ctby><ctr><cte>a1</cte>" + cell +
+                              "b2</ctr></ctby></ctbl>"
+                              "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte>good</ctr></ctby></ctbl></doc>");
     ASSERT_EQ(result.Status, 0);
     EXPECT_EQ(Count(result.Output, "@Z_TBL_BEG"), 1u) << Visible(result.Output);
     EXPECT_EQ(Count(result.Output, "@Table Text = good"), 1u);

@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Values, HtmlBorder,
                                            BorderCase{"border=none", 0, 0}, BorderCase{"border=FALSE", 0, 0},
                                            BorderCase{"border=\"\"", 1, 9}, BorderCase{"dummy=border", 1, 9},
                                            BorderCase{"dummy=none", 0, 0}, BorderCase{"dummy=5", 1, 9},
-                                           BorderCase{"frame=box rules=all", 0, 0},
-                                           BorderCase{"width=10", 0, 0}));
+                                           BorderCase{"frame=box rules=all", 0, 0}, BorderCase{"width=10", 0, 0}));
 
 struct WidthCase {
   int PixelsPerInch;
@@ -87,30 +86,29 @@ class HtmlWidth : public HtmlMeasure, public ::testing::WithParamInterface<Width
 
 TEST_P(HtmlWidth, OfTheFirstColumn) {
   platform::SetScreenPixelsPerInch(GetParam().PixelsPerInch);
-  ASSERT_EQ(Run(std::string("<table ") + GetParam().Table + "><tr><td width=\"" + GetParam().Cell +
-                "\"></td></tr></table>"),
-            kOk);
+  ASSERT_EQ(
+      Run(std::string("<table ") + GetParam().Table + "><tr><td width=\"" + GetParam().Cell + "\"></td></tr></table>"),
+      kOk);
   EXPECT_EQ(State().Widths[0], GetParam().Width);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, HtmlWidth,
-    ::testing::Values(WidthCase{96, "", "100", 1300}, WidthCase{120, "", "100", 1000},
-                      WidthCase{0, "", "100", 1300}, WidthCase{-3, "", "100", 1300},
-                      WidthCase{96, "width=50%", "50%", 1950}, WidthCase{96, "", "50%", 3900},
-                      WidthCase{96, "width=100", "100%", 1300},  // a table of 100 pixels
-                      WidthCase{96, "width=99999999999%", "50%", 32767},
-                      WidthCase{96, "width=\"\"", "50%", 0}, WidthCase{96, "", "99999999999", 65535},
-                      WidthCase{96, "", "abc", 0}, WidthCase{96, "", "", 0}, WidthCase{96, "", "-5", 0},
-                      WidthCase{96, "", "%", 0}, WidthCase{96, "", "-5%", 0}));
+INSTANTIATE_TEST_SUITE_P(Values, HtmlWidth,
+                         ::testing::Values(WidthCase{96, "", "100", 1300}, WidthCase{120, "", "100", 1000},
+                                           WidthCase{0, "", "100", 1300}, WidthCase{-3, "", "100", 1300},
+                                           WidthCase{96, "width=50%", "50%", 1950}, WidthCase{96, "", "50%", 3900},
+                                           WidthCase{96, "width=100", "100%", 1300},  // a table of 100 pixels
+                                           WidthCase{96, "width=99999999999%", "50%", 32767},
+                                           WidthCase{96, "width=\"\"", "50%", 0},
+                                           WidthCase{96, "", "99999999999", 65535}, WidthCase{96, "", "abc", 0},
+                                           WidthCase{96, "", "", 0}, WidthCase{96, "", "-5", 0},
+                                           WidthCase{96, "", "%", 0}, WidthCase{96, "", "-5%", 0}));
 
 TEST_F(HtmlMeasure, ColumnsAreTheLongestRow) {
   ASSERT_EQ(Run("<table><tr><td></td></tr><tr><td></td><td></td><td></td></tr><tr><td></td><td></td></tr>"
                 "</table>"),
             kOk);
   EXPECT_EQ(State().Columns, 3);
-  EXPECT_EQ(RecordTexts(),
-            (Texts{"{1,1,0,0,2}", "{1,1,0,0,0}{1,1,0,0,0}{1,1,0,0,2}", "{1,1,0,0,0}{1,1,0,0,2}"}));
+  EXPECT_EQ(RecordTexts(), (Texts{"{1,1,0,0,2}", "{1,1,0,0,0}{1,1,0,0,0}{1,1,0,0,2}", "{1,1,0,0,0}{1,1,0,0,2}"}));
 }
 
 TEST_F(HtmlMeasure, RowSpanThenColumnSpanOverTheHeldColumn) {
@@ -213,11 +211,11 @@ TEST_F(HtmlMeasure, GoldenTableMarkup) {
                     "<tr><td colspan=2>c</td></tr></table>",
                     output),
             kOk);
-  const std::string expected = Pieces(
-      Pieces_{Head("2", "1.08,2.17), HGUTTER(.03), VGUTTER(.05), BOX(Single), HGRID(Single), VGRID(Single)"),
-              "@Z_TBL_ROW_BEG ="} +
-      CellPieces("a") + CellPieces("b") + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_ROW_BEG ="} + CellPieces("c") +
-      HJoinedPieces(1) + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
+  const std::string expected =
+      Pieces(Pieces_{Head("2", "1.08,2.17), HGUTTER(.03), VGUTTER(.05), BOX(Single), HGRID(Single), VGRID(Single)"),
+                     "@Z_TBL_ROW_BEG ="} +
+             CellPieces("a") + CellPieces("b") + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_ROW_BEG ="} + CellPieces("c") +
+             HJoinedPieces(1) + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
   EXPECT_EQ(output, expected) << Visible(output);
   EXPECT_EQ(TableReading.Pass, kNoTablePass);
   EXPECT_EQ(State().HtmlNesting, 0);
@@ -244,14 +242,15 @@ TEST_P(HtmlHead, Line) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, HtmlHead,
-    ::testing::Values(HeadCase{96, "border=0", "", "6.50), HGUTTER(.03), VGUTTER(.05)"},
-                      HeadCase{96, "border=4", "", "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Double), HGRID(Single), VGRID(Single)"},
-                      HeadCase{96, "border=8", "", "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Thick), HGRID(Single), VGRID(Single)"},
-                      HeadCase{96, "border=none", "", "6.50), HGUTTER(.03), VGUTTER(.05)"},
-                      HeadCase{96, "width=50%", "", "3.25), HGUTTER(.03), VGUTTER(.05)"},
-                      HeadCase{96, "", "width=100", "1.08), HGUTTER(.03), VGUTTER(.05)"},
-                      HeadCase{120, "", "width=100", "0.83), HGUTTER(.03), VGUTTER(.05)"},
-                      HeadCase{0, "", "width=100", "1.08), HGUTTER(.03), VGUTTER(.05)"}));
+    ::testing::Values(
+        HeadCase{96, "border=0", "", "6.50), HGUTTER(.03), VGUTTER(.05)"},
+        HeadCase{96, "border=4", "", "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Double), HGRID(Single), VGRID(Single)"},
+        HeadCase{96, "border=8", "", "6.50), HGUTTER(.03), VGUTTER(.05), BOX(Thick), HGRID(Single), VGRID(Single)"},
+        HeadCase{96, "border=none", "", "6.50), HGUTTER(.03), VGUTTER(.05)"},
+        HeadCase{96, "width=50%", "", "3.25), HGUTTER(.03), VGUTTER(.05)"},
+        HeadCase{96, "", "width=100", "1.08), HGUTTER(.03), VGUTTER(.05)"},
+        HeadCase{120, "", "width=100", "0.83), HGUTTER(.03), VGUTTER(.05)"},
+        HeadCase{0, "", "width=100", "1.08), HGUTTER(.03), VGUTTER(.05)"}));
 
 TEST_F(HtmlMeasure, ShortRowsAreCompletedWithEmptyCells) {
   std::string output;
@@ -280,9 +279,8 @@ TEST_F(HtmlMeasure, RowSpanGivesJoinedCellsBelow) {
 TEST_F(HtmlMeasure, NestedTableTextStaysInItsCell) {
   std::string output;
   ASSERT_EQ(Convert("<table><tr><td>a<table border=1><tr><td>b</td></tr></table>c</td></tr></table>", output), kOk);
-  const std::string expected =
-      Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)"), "@Z_TBL_ROW_BEG ="} + CellPieces("abc") +
-             Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
+  const std::string expected = Pieces(Pieces_{Head("1", "6.50), HGUTTER(.03), VGUTTER(.05)"), "@Z_TBL_ROW_BEG ="} +
+                                      CellPieces("abc") + Pieces_{"@Z_TBL_ROW_END =", "@Z_TBL_END ="});
   EXPECT_EQ(output, expected) << Visible(output);
   EXPECT_EQ(State().HtmlNesting, 0);
 }

@@ -38,11 +38,16 @@ struct Spelling {
 // (single), double, exthick or thick (thick), none.
 inline Spelling GridSpelling(std::string_view word) {
   auto style = [](std::string_view s, std::uint8_t& ruling) {
-    if (s == "dashed" || s == "dotted" || s == "single") ruling = 1;
-    else if (s == "double") ruling = 2;
-    else if (s == "exthick" || s == "thick") ruling = 5;
-    else if (s == "none") ruling = 0;
-    else return false;
+    if (s == "dashed" || s == "dotted" || s == "single")
+      ruling = 1;
+    else if (s == "double")
+      ruling = 2;
+    else if (s == "exthick" || s == "thick")
+      ruling = 5;
+    else if (s == "none")
+      ruling = 0;
+    else
+      return false;
     return true;
   };
   std::uint8_t ruling = 0;
@@ -60,11 +65,16 @@ inline Spelling SwSpelling(std::string_view word) {
   const char edge = word.back();
   const std::string_view s = word.substr(0, word.size() - 1);
   std::uint8_t ruling;
-  if (s == "da" || s == "dot" || s == "s") ruling = 1;
-  else if (s == "d") ruling = 2;
-  else if (s == "e" || s == "t") ruling = 5;
-  else if (s == "n") ruling = 0;
-  else return {0, 0, false};
+  if (s == "da" || s == "dot" || s == "s")
+    ruling = 1;
+  else if (s == "d")
+    ruling = 2;
+  else if (s == "e" || s == "t")
+    ruling = 5;
+  else if (s == "n")
+    ruling = 0;
+  else
+    return {0, 0, false};
   return {edge, ruling, std::string_view("blrt").find(edge) != std::string_view::npos};
 }
 

@@ -54,8 +54,7 @@ std::vector<KeywordModelTest::Event> KeywordModelTest::Parse(const std::string& 
   std::size_t i = 0;
   auto word = [&] {
     const std::size_t from = i;
-    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '>' &&
-           text[i] != '=')
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '>' && text[i] != '=')
       ++i;
     return text.substr(from, i - from);
   };
@@ -210,9 +209,7 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
   return first;
 }
 
-Status KeywordModelTest::Measure(const std::string& text) {
-  return Play(text, static_cast<int>(Parse(text).size()));
-}
+Status KeywordModelTest::Measure(const std::string& text) { return Play(text, static_cast<int>(Parse(text).size())); }
 
 std::vector<std::string> KeywordModelTest::Pieces() {
   FlushOutput();

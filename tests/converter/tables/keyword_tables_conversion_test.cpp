@@ -38,18 +38,19 @@ TEST(KeywordTablesConversion, Goldens) {
 
 TEST(KeywordTablesConversion, RowsAndCellsWithoutElements) {
   ExpectTableCases({
-      {"grid: four cells in three columns", kGridDtd,
-       "<table numcols=3><row><cell>a<cell>b<cell>c<cell>d</table>",
+      {"grid: four cells in three columns", kGridDtd, "<table numcols=3><row><cell>a<cell>b<cell>c<cell>d</table>",
        Written(Table(kThreeColumns, {{"a", "b", "c"}, {"d", "", ""}}))},
       {"grid: one cell in three columns, twice", kGridDtd,
        "<table numcols=3><row><cell>a</table><p>z<table numcols=3><row><cell>b</table>",
-       Written(Table(kThreeColumns, {{"a", "", ""}})) + "\r\n\r\n@P = z" + Written(Table(kThreeColumns, {{"b", "", ""}}))},
+       Written(Table(kThreeColumns, {{"a", "", ""}})) + "\r\n\r\n@P = z" +
+           Written(Table(kThreeColumns, {{"b", "", ""}}))},
       {"sw: four cells in three columns", kSwDtd,
        "<swtable numcols=3><swrow><swcell>a<swcell>b<swcell>c<swcell>d</swtable>",
        Written(Table(kThreeSwColumns, {{"a", "b", "c"}, {"d", "", ""}}))},
       {"sw: one cell in three columns, twice", kSwDtd,
        "<swtable numcols=3><swrow><swcell>a</swtable><p>z<swtable numcols=3><swrow><swcell>b</swtable>",
-       Written(Table(kThreeSwColumns, {{"a", "", ""}})) + "\r\n\r\n@P = z" + Written(Table(kThreeSwColumns, {{"b", "", ""}}))},
+       Written(Table(kThreeSwColumns, {{"a", "", ""}})) + "\r\n\r\n@P = z" +
+           Written(Table(kThreeSwColumns, {{"b", "", ""}}))},
   });
 }
 
@@ -89,8 +90,7 @@ TEST(KeywordTablesConversion, InputEndingInsideATable) {
 }
 
 TEST(KeywordTablesConversion, AllocationFailures) {
-  const std::string document =
-      "<doc><table numcols=2><colinf cwidth=1in><row><cell>a<cell>b<cell>c</table></doc>";
+  const std::string document = "<doc><table numcols=2><colinf cwidth=1in><row><cell>a<cell>b<cell>c</table></doc>";
   const std::string table = Written(Table(HeadOf(2, "1,5.50"), {{"a", "b"}, {"c", ""}}));
   for (std::uint64_t n = 1;; ++n) {
     const platform::HeapStats before = platform::GetHeapStats();

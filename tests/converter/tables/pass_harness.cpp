@@ -16,8 +16,8 @@ bool operator==(const TableCell& a, const TableCell& b) { return std::memcmp(&a,
 
 std::string Describe(const TableCell& cell) {
   std::ostringstream out;
-  out << '{' << int(cell.Span) << ',' << int(cell.RowsLeft) << ',' << int(cell.Before) << ',' << int(cell.After)
-      << ',' << int(cell.CellFlags) << '}';
+  out << '{' << int(cell.Span) << ',' << int(cell.RowsLeft) << ',' << int(cell.Before) << ',' << int(cell.After) << ','
+      << int(cell.CellFlags) << '}';
   return out.str();
 }
 
@@ -37,7 +37,9 @@ std::vector<std::string> CellPieces(const std::string& text) {
   return {"@Z_TBL_CELL_BEG =", "@Table Text = " + text, "@Z_TBL_CELL_END ="};
 }
 
-std::vector<std::string> VJoinedPieces() { return {"@Z_TBL_CELL_BEG = VJOINED", "@Table Text = ", "@Z_TBL_CELL_END ="}; }
+std::vector<std::string> VJoinedPieces() {
+  return {"@Z_TBL_CELL_BEG = VJOINED", "@Table Text = ", "@Z_TBL_CELL_END ="};
+}
 
 std::vector<std::string> HJoinedPieces(int count) {
   std::vector<std::string> pieces;

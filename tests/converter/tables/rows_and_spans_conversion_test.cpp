@@ -64,17 +64,21 @@ TEST(RowsWithoutCells, RefuseTheTablesOfModelsWhoseRowsNeedACell) {
 TEST(SpansOverHeldColumns, EndBeforeTheHeldColumn) {
   // The middle column is held by b of the row above: d keeps its first
   // column, b its VJOINED cell, and the rest of the row is an empty cell.
-  const std::string heldMiddle = Written(Table(HeadOf(3, kThreeColumns), {{"a", "b", "c"}, {"d", V, ""}, {"e", "f", "g"}}));
-  const std::string heldLast = Written(Table(HeadOf(3, kThreeColumns), {{"a", "b", "c"}, {"d", H, V}, {"e", "f", "g"}}));
+  const std::string heldMiddle =
+      Written(Table(HeadOf(3, kThreeColumns), {{"a", "b", "c"}, {"d", V, ""}, {"e", "f", "g"}}));
+  const std::string heldLast =
+      Written(Table(HeadOf(3, kThreeColumns), {{"a", "b", "c"}, {"d", H, V}, {"e", "f", "g"}}));
   const std::string colspecs = "<colspec colname=c1><colspec colname=c2><colspec colname=c3>";
   ExpectTableCases({
       {"CALS namest and nameend", kCalsDtd,
-       "<table><tgroup cols=3>" + colspecs + "<tbody><row><entry>a<entry morerows=1>b<entry>c</row>"
-       "<row><entry namest=c1 nameend=c3>d</row><row><entry>e<entry>f<entry>g</tbody></tgroup></table>",
+       "<table><tgroup cols=3>" + colspecs +
+           "<tbody><row><entry>a<entry morerows=1>b<entry>c</row>"
+           "<row><entry namest=c1 nameend=c3>d</row><row><entry>e<entry>f<entry>g</tbody></tgroup></table>",
        heldMiddle},
       {"CALS, the last column held", kCalsDtd,
-       "<table><tgroup cols=3>" + colspecs + "<tbody><row><entry>a<entry>b<entry morerows=1>c</row>"
-       "<row><entry namest=c1 nameend=c3>d</row><row><entry>e<entry>f<entry>g</tbody></tgroup></table>",
+       "<table><tgroup cols=3>" + colspecs +
+           "<tbody><row><entry>a<entry>b<entry morerows=1>c</row>"
+           "<row><entry namest=c1 nameend=c3>d</row><row><entry>e<entry>f<entry>g</tbody></tgroup></table>",
        heldLast},
       {"grid cspan", kGridDtd,
        "<table numcols=3><row><cell>a<cell rspan=2>b<cell>c<row><cell cspan=3>d<row><cell>e<cell>f<cell>g</table>",

@@ -109,8 +109,7 @@ TEST_F(SwModelTest, RowEdges) {
 }
 
 TEST_F(SwModelTest, OnlyTheFirstRowDecidesTheTable) {
-  EXPECT_EQ(Measure("<swtable numcols=1><swrow><swcell>a<swrow tbord=dt bbord=db lbord=dl rbord=dr><swcell>b"),
-            kOk);
+  EXPECT_EQ(Measure("<swtable numcols=1><swrow><swcell>a<swrow tbord=dt bbord=db lbord=dl rbord=dr><swcell>b"), kOk);
   EXPECT_EQ(Tables->BoxRuling, 1);
   EXPECT_EQ(Tables->GridRulings, 0x09);
   EXPECT_EQ(Tables->Grid[0].Before, 0x12);

@@ -1,9 +1,10 @@
 // The grid of the measuring pass and the row records, byte by byte through
 // the scratch file in memory.
+#include "converter/tables/table_grid.h"
+
 #include <gtest/gtest.h>
 
 #include "converter/tables/row_records.h"
-#include "converter/tables/table_grid.h"
 #include "tests/converter/tables/tables_fixture.h"
 
 namespace sg2prs::testing_tables {
@@ -21,9 +22,7 @@ class TableGridTest : public TablesTest {
     return all;
   }
   void UseHtmlRecords() { Tables->Model = &TestHtmlRecordsModel; }
-  void HtmlCell(std::uint8_t span = 1, std::uint8_t rows = 1) {
-    ASSERT_EQ(PlaceTableCell({span, rows, 0, 0, 0}), kOk);
-  }
+  void HtmlCell(std::uint8_t span = 1, std::uint8_t rows = 1) { ASSERT_EQ(PlaceTableCell({span, rows, 0, 0, 0}), kOk); }
   void HtmlRow() {
     ASSERT_EQ(FinishTableRow(), kOk);
     BeginRow();
@@ -242,8 +241,7 @@ TEST_F(TableGridTest, HtmlSpanMovesPastAHeldColumn) {
   HtmlCell(2);
   ASSERT_EQ(FinishTableRow(), kOk);
   EXPECT_EQ(Tables->Columns, 4);
-  const Record row1 =
-      Bytes({{1, 1, 0, 0, kFiller}, {0x81, 1, 0, 0, 0}, {2, 1, 0, 0, 0}, {1, 1, 0, 0, kRowEnd}});
+  const Record row1 = Bytes({{1, 1, 0, 0, kFiller}, {0x81, 1, 0, 0, 0}, {2, 1, 0, 0, 0}, {1, 1, 0, 0, kRowEnd}});
   const Record all = Written();
   ASSERT_GE(all.size(), 20u);
   EXPECT_EQ(Record(all.end() - 20, all.end()), row1);

@@ -22,7 +22,8 @@ class TableHeadTest : public TablesTest {
     for (const auto& row : rows) {
       scratch_.Bytes.push_back(kRowStartSeen | kRowEndSeen);
       for (const TableCell& cell : row)
-        scratch_.Bytes.insert(scratch_.Bytes.end(), {cell.Span, cell.RowsLeft, cell.Before, cell.After, cell.CellFlags});
+        scratch_.Bytes.insert(scratch_.Bytes.end(),
+                              {cell.Span, cell.RowsLeft, cell.Before, cell.After, cell.CellFlags});
     }
     Tables->LastRow = static_cast<std::int32_t>(rows.size()) - 1;
   }
@@ -75,15 +76,15 @@ TEST_F(TableHeadTest, EdgesWithoutRulesUnderSingleRulesGiveL0) {
   Tables->GridRulings = 9;
   EXPECT_EQ(Head(), std::string(kLine) +
                         "2), DIMENSION(IN), COLWIDTHS(3.25,3.25), HGUTTER(.03), VGUTTER(.05), HGRID(Single), "
-                        "VGRID(Single), L0(R0C1..R1C1), L0(R1C0..R1C1), L0(R1C1..R1C2), L0(R1C1..R2C1)") << "the row span ends at the table's bottom";
+                        "VGRID(Single), L0(R0C1..R1C1), L0(R1C0..R1C1), L0(R1C1..R1C2), L0(R1C1..R2C1)")
+      << "the row span ends at the table's bottom";
 }
 
 TEST_F(TableHeadTest, OuterEdgesJoinedCellsAndSpansGiveNoOverride) {
   // Thick outer edges everywhere; inner edges single like the grid. The
   // second row's first column is joined, the span covers two columns.
   const std::uint8_t thickTopLeft = kRuleThick | kRuleThick << 3;
-  Records(3, {{{1, 2, thickTopLeft, 9, 0}, {2, 1, kRuleThick | 8, kRuleSingle | kRuleThick << 3, 0},
-               {1, 1, 0, 0, 0}},
+  Records(3, {{{1, 2, thickTopLeft, 9, 0}, {2, 1, kRuleThick | 8, kRuleSingle | kRuleThick << 3, 0}, {1, 1, 0, 0, 0}},
               {{0x81, 1, 0, 0, 0}, {1, 1, 9, 9, 0}, {1, 1, 9, kRuleThick | kRuleThick << 3, 0}}});
   Tables->GridRulings = 9;
   EXPECT_EQ(Head(), std::string(kLine) +
@@ -110,7 +111,8 @@ TEST_F(TableRowsTest, JoinedAndFillerCellsAroundRealOnes) {
   // Row 0: x spanning two columns and two rows. Row 1: joined under it,
   // begun by its row element but not ended by it. Row 2, begun by the
   // engine: a filler, then y.
-  Records(2, {{{2, 2, 0, 0, 0}, {1, 2, 0, 0, 0}}, {{0x82, 1, 0, 0, 0}, {0x81, 1, 0, 0, 0}},
+  Records(2, {{{2, 2, 0, 0, 0}, {1, 2, 0, 0, 0}},
+              {{0x82, 1, 0, 0, 0}, {0x81, 1, 0, 0, 0}},
               {{1, 1, 0, 0, kFiller}, {1, 1, 0, 0, 0}}});
   scratch_.Bytes[11] = kRowStartSeen;
   scratch_.Bytes[22] = 0;

@@ -65,12 +65,18 @@ std::string ReadHead(std::string_view head, MarkupTable& table) {
     if (open == std::string_view::npos || end == std::string_view::npos || end < open) return "bad head field";
     const std::string name(head.substr(0, open));
     const std::string value(head.substr(open + 1, end - open - 1));
-    if (name == "HEADERS") table.headers = std::atoi(value.c_str());
-    else if (name == "BOX") table.box = value;
-    else if (name == "HGRID") table.hgrid = value;
-    else if (name == "VGRID") table.vgrid = value;
-    else if (name.size() == 2 && name[0] == 'L') table.overrides.push_back(std::string(head.substr(0, end + 1)));
-    else return "unknown head field " + name;
+    if (name == "HEADERS")
+      table.headers = std::atoi(value.c_str());
+    else if (name == "BOX")
+      table.box = value;
+    else if (name == "HGRID")
+      table.hgrid = value;
+    else if (name == "VGRID")
+      table.vgrid = value;
+    else if (name.size() == 2 && name[0] == 'L')
+      table.overrides.push_back(std::string(head.substr(0, end + 1)));
+    else
+      return "unknown head field " + name;
     head.remove_prefix(end + 1);
   }
   return {};
@@ -108,9 +114,12 @@ Markup ReadMarkup(std::string_view output, bool textAfterTables) {
       cell = &row.back();
       cellTextSeen = false;
       // The cell's text piece follows the begin on its own.
-      if (rest == " HJOINED") cell->kind = MarkupCell::kHJoined;
-      else if (rest == " VJOINED") cell->kind = MarkupCell::kVJoined;
-      else if (!rest.empty()) return fail("unknown cell begin");
+      if (rest == " HJOINED")
+        cell->kind = MarkupCell::kHJoined;
+      else if (rest == " VJOINED")
+        cell->kind = MarkupCell::kVJoined;
+      else if (!rest.empty())
+        return fail("unknown cell begin");
       where = kInCell;
     } else if (StartsWith(piece, kCellText)) {
       if (where != kInCell || cellTextSeen) return fail("cell text outside a cell begin");

@@ -18,11 +18,11 @@ struct MarkupCell {
 
 struct MarkupTable {
   int columns = 0;
-  std::vector<std::string> widths;  // COLWIDTHS, as written
-  int headers = 0;                  // HEADERS, 0 when absent
-  std::string box, hgrid, vgrid;    // the words, empty when absent
+  std::vector<std::string> widths;     // COLWIDTHS, as written
+  int headers = 0;                     // HEADERS, 0 when absent
+  std::string box, hgrid, vgrid;       // the words, empty when absent
   std::vector<std::string> overrides;  // "L0(R0C1..R1C1)" ...
-  std::string headTail;  // the head after "VGUTTER(.05)"
+  std::string headTail;                // the head after "VGUTTER(.05)"
   std::vector<std::vector<MarkupCell>> rows;
 };
 

@@ -104,7 +104,7 @@ TEST(TablePasses, AnOpenTableEndsAtTheNextTable) {
       "models grid\ndoctype doc\nelement doc - - (body)\nelement body O O (p|t)*\nelement p - O (#PCDATA)\n"
       "element t - O (r+)\nelement r - O (c+)\nelement c O O (#PCDATA)\nattlist t cols CDATA #IMPLIED\n";
   RunCases({{"two whole tables", "<doc><t cols=1><r><c>a<t cols=1><r><c>b</doc>",
-        Head(1) + Row({Cell("a")}) + End() + Head(1) + Row({Cell("b")}) + End(), dtd}});
+             Head(1) + Row({Cell("a")}) + End() + Head(1) + Row({Cell("b")}) + End(), dtd}});
 }
 
 TEST(TablePasses, RefusalsInEachPass) {

@@ -25,10 +25,22 @@ TEST(ParseLength, ReadsNumbersWithUnits) {
     Status Result;
     std::uint16_t Length;  // 9999: left alone
   } cases[] = {
-      {"1in", 0, 1200},      {"2.5cm", 0, 1181},   {"2.54cm", 0, 1199}, {"12pt", 0, 200},
-      {"1200w", 0, 1200},    {"3   in", 0, 3600},  {"3x", 0, 3600},     {".5in", 0, 600},
-      {"54.6", 0, 65520},    {"54.61", 0, 65532},  {"1.5\"", 0, 1800},  {"2P", 0, 33},
-      {"", 0, 0},            {"54.62", 1, 9999},   {"100", 1, 9999},    {"99999999999in", 1, 9999},
+      {"1in", 0, 1200},
+      {"2.5cm", 0, 1181},
+      {"2.54cm", 0, 1199},
+      {"12pt", 0, 200},
+      {"1200w", 0, 1200},
+      {"3   in", 0, 3600},
+      {"3x", 0, 3600},
+      {".5in", 0, 600},
+      {"54.6", 0, 65520},
+      {"54.61", 0, 65532},
+      {"1.5\"", 0, 1800},
+      {"2P", 0, 33},
+      {"", 0, 0},
+      {"54.62", 1, 9999},
+      {"100", 1, 9999},
+      {"99999999999in", 1, 9999},
       {"99999999999999999999999999999999w", 1, 9999},
       {"0.1234567890123456789012345678901234567890in", 0, 148},
   };
@@ -43,8 +55,8 @@ TEST(FormatWidth, WritesInchesWithTwoDecimalsAtMost) {
   const struct {
     std::uint16_t Width;
     const char* Text;
-  } cases[] = {{7800, "6.50"}, {2600, "2.17"}, {1212, "1.01"}, {1200, "1"},  {1194, "1"},
-               {300, "0.25"},  {6, "0.01"},    {5, "0"},       {0, "0"},     {65535, "54.61"}};
+  } cases[] = {{7800, "6.50"}, {2600, "2.17"}, {1212, "1.01"}, {1200, "1"}, {1194, "1"},
+               {300, "0.25"},  {6, "0.01"},    {5, "0"},       {0, "0"},    {65535, "54.61"}};
   for (const auto& c : cases) {
     char text[8];
     FormatWidth(c.Width, text);
@@ -56,8 +68,14 @@ TEST(TableNumber, ReadsAsTheModelsNeed) {
   const struct {
     const char* Text;
     std::int32_t Number;
-  } cases[] = {{"12", 12},          {"  \t-7x", -7},          {"+3", 3},          {"x", 0},     {"", 0},
-               {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"-2147483648", -2147483647 - 1}};
+  } cases[] = {{"12", 12},
+               {"  \t-7x", -7},
+               {"+3", 3},
+               {"x", 0},
+               {"", 0},
+               {"99999999999", 2147483647},
+               {"-99999999999", -2147483647 - 1},
+               {"-2147483648", -2147483647 - 1}};
   for (const auto& c : cases) EXPECT_EQ(TableNumber(c.Text), c.Number) << c.Text;
 }
 
@@ -82,12 +100,12 @@ TEST_F(TableServicesTest, DistributeColumnWidthsSharesTheRest) {
     std::uint16_t TableWidth;
     std::vector<std::uint16_t> Result;
   } cases[] = {
-      {{1000, 2000}, 7800, {1000, 2000}},           // no column without width
-      {{1000, 0, 0}, 7800, {1000, 3400, 3400}},     // the rest shared
-      {{0, 0}, 9000, {3900, 3900}},                 // capped at the standard width
-      {{7000, 2000, 0}, 7800, {7000, 2000, 300}},   // the sum is over the table width
+      {{1000, 2000}, 7800, {1000, 2000}},          // no column without width
+      {{1000, 0, 0}, 7800, {1000, 3400, 3400}},    // the rest shared
+      {{0, 0}, 9000, {3900, 3900}},                // capped at the standard width
+      {{7000, 2000, 0}, 7800, {7000, 2000, 300}},  // the sum is over the table width
       {{7000, 0, 0}, 7800, {7000, 400, 400}},
-      {{7600, 0, 0}, 7800, {7600, 300, 300}},       // a share below 300
+      {{7600, 0, 0}, 7800, {7600, 300, 300}},  // a share below 300
   };
   for (const auto& c : cases) {
     std::memset(Tables->Widths, 0, sizeof Tables->Widths);
@@ -105,8 +123,8 @@ TEST_F(TableServicesTest, MatchFindsModelElementsWithoutRegardToCase) {
     const char* Name;
     bool End;
     std::uint8_t Event;
-  } cases[] = {{"t", false, 4}, {"T", true, 5}, {"c", false, 0}, {"R", true, 3}, {"b", false, 0xFF},
-               {"tt", false, 0xFF}, {"", false, 0xFF}};
+  } cases[] = {{"t", false, 4},    {"T", true, 5},      {"c", false, 0},  {"R", true, 3},
+               {"b", false, 0xFF}, {"tt", false, 0xFF}, {"", false, 0xFF}};
   for (const auto& c : cases) {
     std::strcpy(Tables->ElementName, c.Name);
     MatchTableElement(c.End);
@@ -247,7 +265,8 @@ TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
   struct EmptySlots {
     std::array<const TableModel*, kTableModelSlotCount> builtIn;
     EmptySlots() {
-      for (std::size_t i = 0; i < kTableModelSlotCount; ++i) builtIn[i] = std::exchange(TableModelSlots[i].Model, nullptr);
+      for (std::size_t i = 0; i < kTableModelSlotCount; ++i)
+        builtIn[i] = std::exchange(TableModelSlots[i].Model, nullptr);
     }
     ~EmptySlots() {
       for (std::size_t i = 0; i < kTableModelSlotCount; ++i) TableModelSlots[i].Model = builtIn[i];
@@ -259,9 +278,9 @@ TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
     std::uint16_t Flags;
     const TableModel* Model;
   } cases[] = {
-      {0x00, nullptr}, {0x20, &TestTableModel}, {0x22, &TestTableModel},
-      {0x02, nullptr},  // an empty slot: tables convert as content
-      {0x48, &SwTableModel},  // sw is tried before HTML, whose slot is empty here
+      {0x00, nullptr},         {0x20, &TestTableModel},
+      {0x22, &TestTableModel}, {0x02, nullptr},  // an empty slot: tables convert as content
+      {0x48, &SwTableModel},                     // sw is tried before HTML, whose slot is empty here
   };
   for (const auto& c : cases) {
     TableReading.Pass = kWritingPass;

@@ -120,12 +120,8 @@ Status CellHandler() {
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;
     switch (Tables->Attribute->Number) {
-      case kSpan:
-        cell.Span = static_cast<std::uint8_t>(TableNumber(Tables->AttributeValue));
-        break;
-      case kRows:
-        cell.RowsLeft = static_cast<std::uint8_t>(TableNumber(Tables->AttributeValue));
-        break;
+      case kSpan: cell.Span = static_cast<std::uint8_t>(TableNumber(Tables->AttributeValue)); break;
+      case kRows: cell.RowsLeft = static_cast<std::uint8_t>(TableNumber(Tables->AttributeValue)); break;
       case kRule: {
         std::uint8_t code = kRuleNone;
         Tables->Cursor = Tables->AttributeValue;
@@ -133,8 +129,7 @@ Status CellHandler() {
         cell.Before = cell.After = static_cast<std::uint8_t>(code | code << 3);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (Html() && cell.RowsLeft == 0) cell.RowsLeft = 1;
@@ -153,13 +148,13 @@ constexpr TableModelElement kElements[] = {
 }  // namespace
 
 const TableModel TestTableModel = {
-    kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, false, CountFrame, kFrameElements, nullptr,
+    kElements, kTransitions, kStateIndex, kAttributes,    kKeywords, 1, 0, NoTableHook, NoTableHook, ReleaseBlock,
+    4,         false,        CountFrame,  kFrameElements, nullptr,
 };
 
 const TableModel TestHtmlRecordsModel = {
-    kElements, kTransitions, kStateIndex, kAttributes, kKeywords, 1, 0,
-    NoTableHook, NoTableHook, ReleaseBlock, 4, true, CountFrame, kFrameElements, nullptr,
+    kElements, kTransitions, kStateIndex, kAttributes,    kKeywords, 1, 0, NoTableHook, NoTableHook, ReleaseBlock,
+    4,         true,         CountFrame,  kFrameElements, nullptr,
 };
 
 TestModelScope::TestModelScope(const TableModel& model, std::uint16_t flag) : slot_(0), saved_(nullptr) {

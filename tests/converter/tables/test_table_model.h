@@ -1,9 +1,9 @@
 // A table model of the test tree, shaped like the grid model: t (the table:
 // cols, each column 7800 / cols wide), r (row) and c (cell: span, rows and
 // rule none, single, double or thick for all four edges). Single grid rules
-// and a single box; a row may be empty; "p" is its frame element. A knob refuses the starts of one element from the n-th
-// on in one pass. The HTML-records variant reads no cols: the column count
-// grows with the cells, and rows are written as HTML records.
+// and a single box; a row may be empty; "p" is its frame element. A knob refuses the starts of one element from the
+// n-th on in one pass. The HTML-records variant reads no cols: the column count grows with the cells, and rows are
+// written as HTML records.
 #pragma once
 
 #include <cstdint>

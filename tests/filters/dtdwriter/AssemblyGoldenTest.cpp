@@ -34,7 +34,8 @@ std::vector<AssemblyRow> AssemblyRows() {
        "ElementTypeName note\nElementDeclEnd\n",
        {"<!ELEMENT (title , note)  - O (#PCDATA) >\r\n\r\n"}},
       {"a declaration with no model writes nothing",
-       "ElementDeclStart\nMinimization 0\nElementTypeName e\nElementDeclEnd\n", {}},
+       "ElementDeclStart\nMinimization 0\nElementTypeName e\nElementDeclEnd\n",
+       {}},
       {"SeqGroup 0 is the empty group",
        "ElementDeclStart\nMinimization 0\nSeqGroup 0\nElementTypeName e\nElementDeclEnd\n",
        {"<!ELEMENT e  - - () >\r\n\r\n"}},
@@ -47,7 +48,8 @@ std::vector<AssemblyRow> AssemblyRows() {
        "EntityDeclEnd\n",
        {"<!ENTITY e  \"t\" >\r\n\r\n"}},
       {"an attribute list without definitions writes nothing",
-       "AttlistDeclStart\nAttlistElementName a\nAttlistDeclEnd\n", {}},
+       "AttlistDeclStart\nAttlistElementName a\nAttlistDeclEnd\n",
+       {}},
       {"a reference between declarations, then the entity's declarations",
        "ParameterEntityRef ents\nGeneralEntityDeclStart a\nEntityText \"x\"\nEntityDeclEnd\n"
        "ParameterEntityRefEnd ents\n",
@@ -68,9 +70,8 @@ std::vector<AssemblyRow> AssemblyRows() {
        "AttlistDeclStart\nCommentStart\nCommentText \" list  comment \"\nCommentEnd\n"
        "AttlistElementName a\nAttributeDefStart x\nDeclaredCdata\nDefaultImplied\n"
        "CommentStart\nCommentText \"one\\rtwo\"\nCommentEnd\nAttributeDefEnd\nAttlistDeclEnd\n",
-       {"<!ATTLIST a --<Title>list comment--\r\n" + kIndent + "--list comment--\r\n" + kIndent +
-        "\r\n" + kIndent + "x  CDATA    #IMPLIED \r\n" + kIndent +
-        "--<Title>one-- --one-- --two--\r\n" + kIndent + " >\r\n\r\n"}},
+       {"<!ATTLIST a --<Title>list comment--\r\n" + kIndent + "--list comment--\r\n" + kIndent + "\r\n" + kIndent +
+        "x  CDATA    #IMPLIED \r\n" + kIndent + "--<Title>one-- --one-- --two--\r\n" + kIndent + " >\r\n\r\n"}},
       {"an indicator over a one-member group whose member has its own: (b*)*",
        "ElementDeclStart\nMinimization 0\nModelName b\nOccurStar\nOccurStar\nElementTypeName x\n"
        "ElementDeclEnd\n",

@@ -36,9 +36,12 @@ struct ControlRow {
 std::vector<ControlRow> ControlRows() {
   const std::uintptr_t high = std::uintptr_t{1} << 32;
   std::vector<ControlRow> rows;
-  rows.push_back({"an empty input", "", {}, nullptr,
-                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::CloseInput,
-                   code::CloseOutput, code::ParseDone},
+  rows.push_back({"an empty input",
+                  "",
+                  {},
+                  nullptr,
+                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::CloseInput, code::CloseOutput,
+                   code::ParseDone},
                   {},
                   [](const HostLog& log) {
                     EXPECT_TRUE(log.texts.empty());
@@ -49,10 +52,11 @@ std::vector<ControlRow> ControlRows() {
                     EXPECT_EQ(log.steps[4].args[0], 0x20u);
                   }});
   rows.push_back({"the stream's message for a foreign file",
-                  "FatalErrorMessage \"Error - Unknown File Format\"\n", {}, nullptr,
-                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord,
-                   code::FatalErrorMessage, code::ReadRecord, code::CloseInput, code::CloseOutput,
-                   code::ParseDone},
+                  "FatalErrorMessage \"Error - Unknown File Format\"\n",
+                  {},
+                  nullptr,
+                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::FatalErrorMessage,
+                   code::ReadRecord, code::CloseInput, code::CloseOutput, code::ParseDone},
                   {kUnknownText},
                   [](const HostLog& log) {
                     EXPECT_EQ(log.steps[3].argCount, 1);
@@ -60,10 +64,16 @@ std::vector<ControlRow> ControlRows() {
                   }});
   HostSettings noStart;
   noStart.startParse = false;
-  rows.push_back({"NoEvent before any StartParse", "", noStart, nullptr,
-                  {code::CloseOutput, code::ParseDone}, {},
+  rows.push_back({"NoEvent before any StartParse",
+                  "",
+                  noStart,
+                  nullptr,
+                  {code::CloseOutput, code::ParseDone},
+                  {},
                   [](const HostLog& log) { EXPECT_EQ(log.steps[0].args[0], 0u); }});
-  rows.push_back({"a CloseInput left in the record", "", {},
+  rows.push_back({"a CloseInput left in the record",
+                  "",
+                  {},
                   [](EventRecord& record, std::uint16_t answered) {
                     if (answered == code::CloseInput) record.Code = code::CloseInput;
                   },
@@ -71,14 +81,16 @@ std::vector<ControlRow> ControlRows() {
                    code::FatalErrorMessage, code::CloseOutput, code::ParseDone},
                   {kUnknownText},
                   nullptr});
-  rows.push_back({"a stream of kind 3", "", {},
+  rows.push_back({"a stream of kind 3",
+                  "",
+                  {},
                   [](EventRecord& record, std::uint16_t answered) {
                     if (answered != code::OpenMainOutput) return;
                     record.Args[0] = 3;
                     record.Args[1] = 0x30;
                   },
-                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::CloseInput,
-                   code::CloseOutput, code::ParseDone},
+                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::CloseInput, code::CloseOutput,
+                   code::ParseDone},
                   {},
                   [](const HostLog& log) {
                     EXPECT_EQ(log.steps[2].args[0], 0x30u);
@@ -88,10 +100,13 @@ std::vector<ControlRow> ControlRows() {
   HostSettings highHandles;
   highHandles.inputHandle = high + 0x10;
   highHandles.outputHandle = 2 * high + 0x20;
-  rows.push_back({"handles above 2^32", kOneDeclaration, highHandles, nullptr,
-                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::ReadRecord,
-                   code::ReadRecord, code::ReadRecord, code::ReadRecord, code::TextOut,
-                   code::ReadRecord, code::CloseInput, code::CloseOutput, code::ParseDone},
+  rows.push_back({"handles above 2^32",
+                  kOneDeclaration,
+                  highHandles,
+                  nullptr,
+                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::ReadRecord, code::ReadRecord,
+                   code::ReadRecord, code::ReadRecord, code::TextOut, code::ReadRecord, code::CloseInput,
+                   code::CloseOutput, code::ParseDone},
                   {},
                   [high](const HostLog& log) {
                     EXPECT_EQ(log.steps[2].args[0], high + 0x10);
@@ -99,12 +114,13 @@ std::vector<ControlRow> ControlRows() {
                     EXPECT_EQ(log.steps[9].args[0], high + 0x10);
                     EXPECT_EQ(log.steps[10].args[0], 2 * high + 0x20);
                   }});
-  rows.push_back({"kind 0x100000001 is not kind 1", "", {},
+  rows.push_back({"kind 0x100000001 is not kind 1",
+                  "",
+                  {},
                   [high](EventRecord& record, std::uint16_t answered) {
                     if (answered == code::OpenMainInput) record.Args[0] = high + 1;
                   },
-                  {code::OpenMainInput, code::ReadRecord, code::CloseInput, code::CloseOutput,
-                   code::ParseDone},
+                  {code::OpenMainInput, code::ReadRecord, code::CloseInput, code::CloseOutput, code::ParseDone},
                   {},
                   [high](const HostLog& log) {
                     EXPECT_EQ(log.steps[1].args[0], 0x10u);  // the stream handed over
@@ -112,13 +128,13 @@ std::vector<ControlRow> ControlRows() {
                   },
                   true});
   rows.push_back({"StartParse and StreamOpened arriving as records",
-                  std::string("raw 1 0\nraw 7 3 1 0x99 0\nraw 9 2 0x99 1\n") + kOneDeclaration, {},
+                  std::string("raw 1 0\nraw 7 3 1 0x99 0\nraw 9 2 0x99 1\n") + kOneDeclaration,
+                  {},
                   nullptr,
-                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord,
-                   code::FatalErrorMessage, code::ReadRecord, code::FatalErrorMessage,
-                   code::ReadRecord, code::FatalErrorMessage, code::ReadRecord, code::ReadRecord,
-                   code::ReadRecord, code::ReadRecord, code::ReadRecord, code::TextOut,
-                   code::ReadRecord, code::CloseInput, code::CloseOutput, code::ParseDone},
+                  {code::OpenMainInput, code::OpenMainOutput, code::ReadRecord, code::FatalErrorMessage,
+                   code::ReadRecord, code::FatalErrorMessage, code::ReadRecord, code::FatalErrorMessage,
+                   code::ReadRecord, code::ReadRecord, code::ReadRecord, code::ReadRecord, code::ReadRecord,
+                   code::TextOut, code::ReadRecord, code::CloseInput, code::CloseOutput, code::ParseDone},
                   {kUnknownText, kUnknownText, kUnknownText},
                   [](const HostLog& log) {
                     EXPECT_EQ(log.texts, std::vector<std::string>{"<!ELEMENT br  - -  EMPTY  >\r\n\r\n"});

@@ -22,9 +22,7 @@ inline OwnedString Text(std::u16string_view units) {
 }
 inline OwnedString Text(std::string_view ascii) { return Text(std::u16string(ascii.begin(), ascii.end())); }
 
-inline std::u16string Content(const TextString& text) {
-  return std::u16string(text.Data(), text.Length());
-}
+inline std::u16string Content(const TextString& text) { return std::u16string(text.Data(), text.Length()); }
 // The output as 8-bit text; every unit the writer writes is ASCII.
 inline std::string Ascii(const TextString& text) {
   std::string out;
@@ -41,8 +39,7 @@ inline StringList List(std::initializer_list<std::string_view> items) {
   return list;
 }
 
-inline DeclarationComments Comments(std::string_view title,
-                                    std::initializer_list<std::string_view> lines = {}) {
+inline DeclarationComments Comments(std::string_view title, std::initializer_list<std::string_view> lines = {}) {
   DeclarationComments comments;
   comments.title = Text(title);
   comments.lines = List(lines);
@@ -80,12 +77,10 @@ inline std::unique_ptr<ContentNode> Build(const Model& model) {
 
 // An element declaration (kind 9, or 20 for a name that begins with "%").
 inline std::unique_ptr<ContentNode> Element(std::initializer_list<std::string_view> names,
-                                            std::optional<std::uint8_t> minimization,
-                                            std::vector<Model> children,
+                                            std::optional<std::uint8_t> minimization, std::vector<Model> children,
                                             DeclarationComments comments = {}) {
   const bool parameter = names.size() > 0 && names.begin()->starts_with('%');
-  auto node = std::make_unique<ContentNode>(parameter ? ContentKind::kParameterDecl
-                                                      : ContentKind::kElementDecl);
+  auto node = std::make_unique<ContentNode>(parameter ? ContentKind::kParameterDecl : ContentKind::kElementDecl);
   node->names = List(names);
   node->minimization = minimization;
   node->comments = std::move(comments);
@@ -125,10 +120,11 @@ inline std::unique_ptr<AttlistRecord> Attlist(std::initializer_list<std::string_
 // An entity record, filled step by step: Entity("logo").System("logo.gif")...
 class Entity {
  public:
-  explicit Entity(std::string_view name) : record_(std::make_unique<EntityRecord>()) {
-    record_->name = Text(name);
+  explicit Entity(std::string_view name) : record_(std::make_unique<EntityRecord>()) { record_->name = Text(name); }
+  Entity& Parameter() {
+    record_->isParameter = true;
+    return *this;
   }
-  Entity& Parameter() { record_->isParameter = true; return *this; }
   Entity& Internal(std::u16string_view text, std::uint16_t type = kInternalText) {
     record_->text = Text(text);
     record_->hasText = true;
@@ -145,7 +141,10 @@ class Entity {
     record_->hasSystemId = true;
     return *this;
   }
-  Entity& Type(std::uint16_t type) { record_->type = type; return *this; }
+  Entity& Type(std::uint16_t type) {
+    record_->type = type;
+    return *this;
+  }
   Entity& Notation(std::string_view name) {
     record_->notation = std::make_unique<ExternalIdRecord>();
     record_->notation->name = Text(name);
@@ -168,8 +167,7 @@ class Entity {
   std::unique_ptr<EntityRecord> record_;
 };
 
-inline std::unique_ptr<ExternalIdRecord> Notation(std::string_view name,
-                                                  std::optional<std::string_view> publicId,
+inline std::unique_ptr<ExternalIdRecord> Notation(std::string_view name, std::optional<std::string_view> publicId,
                                                   std::optional<std::string_view> systemId) {
   auto record = std::make_unique<ExternalIdRecord>();
   record->name = Text(name);

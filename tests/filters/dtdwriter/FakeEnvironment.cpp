@@ -13,8 +13,7 @@ namespace {
 std::uint16_t Saturate(std::uint32_t n) { return static_cast<std::uint16_t>(std::min(n, 0xFFFFu)); }
 
 // Stored text of one byte per unit (the low byte), zero-terminated.
-std::uint16_t NarrowEncode(const Format*, void* text, std::uint16_t length,
-                           std::uint16_t capacity) {
+std::uint16_t NarrowEncode(const Format*, void* text, std::uint16_t length, std::uint16_t capacity) {
   auto* units = static_cast<char16_t*>(text);
   auto* bytes = static_cast<unsigned char*>(text);
   const std::uint16_t n = std::min<std::uint16_t>(length, capacity - 1);
@@ -22,8 +21,7 @@ std::uint16_t NarrowEncode(const Format*, void* text, std::uint16_t length,
   bytes[n] = 0;
   return n;
 }
-std::uint16_t NarrowDecode(const Format*, void* text, std::uint16_t length,
-                           std::uint16_t capacity) {
+std::uint16_t NarrowDecode(const Format*, void* text, std::uint16_t length, std::uint16_t capacity) {
   auto* units = static_cast<char16_t*>(text);
   auto* bytes = static_cast<unsigned char*>(text);
   const std::uint16_t n = std::min<std::uint16_t>(length, capacity / 2 - 1);
@@ -31,22 +29,18 @@ std::uint16_t NarrowDecode(const Format*, void* text, std::uint16_t length,
   units[n] = 0;
   return n;
 }
-std::uint16_t NarrowEncodedSize(const Format*, std::uint16_t* bytes, const void*,
-                                std::uint16_t length) {
+std::uint16_t NarrowEncodedSize(const Format*, std::uint16_t* bytes, const void*, std::uint16_t length) {
   *bytes = Saturate(length + 1u);
   return length;
 }
-std::uint16_t NarrowDecodedSize(const Format*, std::uint16_t* bytes, const void*,
-                                std::uint16_t length) {
+std::uint16_t NarrowDecodedSize(const Format*, std::uint16_t* bytes, const void*, std::uint16_t length) {
   *bytes = Saturate(2u * length + 2u);
   return length;
 }
 std::uint16_t NarrowLength(const Format*, const void* text) {
   return Saturate(static_cast<std::uint32_t>(std::strlen(static_cast<const char*>(text))));
 }
-std::uint16_t NarrowByteSize(const Format*, const void*, std::uint16_t length) {
-  return Saturate(length + 1u);
-}
+std::uint16_t NarrowByteSize(const Format*, const void*, std::uint16_t length) { return Saturate(length + 1u); }
 constexpr Format kNarrow{NarrowEncode,      NarrowDecode, NarrowEncodedSize,
                          NarrowDecodedSize, NarrowLength, NarrowByteSize};
 
@@ -56,9 +50,7 @@ std::uint16_t MatchWhiteSpace(const Matcher*, const char16_t* text, std::uint16_
   return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n' ? 1 : 0;
 }
 
-std::uint16_t OneUnit(const Metric*, const char16_t*, std::uint16_t length) {
-  return length == 0 ? 0 : 1;
-}
+std::uint16_t OneUnit(const Metric*, const char16_t*, std::uint16_t length) { return length == 0 ? 0 : 1; }
 
 // A matcher of an exact pattern; the table reaches its pattern beside it.
 struct PatternTable {
@@ -78,15 +70,13 @@ std::uint32_t liveMatchers = 0;
 class PatternMatcher : public ServiceObject<PatternTable> {
  public:
   PatternMatcher(FakeEnvironment& environment)
-      : ServiceObject(PatternTable{{MatchPattern, 0}, {}, 0}, LibraryOwner()),
-        environment_(environment) {
+      : ServiceObject(PatternTable{{MatchPattern, 0}, {}, 0}, LibraryOwner()), environment_(environment) {
     ++liveMatchers;
   }
   ~PatternMatcher() override { --liveMatchers; }
 
   // Message 1 (units, count): the pattern, at most four units.
-  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                             std::uint32_t argCount) override {
+  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) override {
     if (message != 1 || argCount < 2 || environment_.Refused()) return 0;
     const auto* units = SlotPointer<const char16_t>(args[0]);
     const auto count = static_cast<std::uint16_t>(args[1]);
@@ -103,8 +93,7 @@ class PatternMatcher : public ServiceObject<PatternTable> {
 
 }  // namespace
 
-std::int32_t FakeContext::HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                                        std::uint32_t argCount) {
+std::int32_t FakeContext::HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) {
   if (message != 1 || argCount < 2 || environment_.Refused()) return 0;
   MessageObject* found = environment_.Find(SlotPointer<const char>(args[1]), sgml_);
   if (found == nullptr) return 0;
@@ -147,8 +136,8 @@ MessageObject* FakeEnvironment::Find(const char* identifier, bool sgml) {
 }
 
 std::vector<std::uint32_t> FakeEnvironment::Counts() const {
-  return {global_.refCount, sgml_.refCount,       factory_.refCount, iso_.refCount,
-          standard_.refCount, whiteSpace_.refCount, atom_.refCount,  LibraryOwner()->refCount};
+  return {global_.refCount,   sgml_.refCount,       factory_.refCount, iso_.refCount,
+          standard_.refCount, whiteSpace_.refCount, atom_.refCount,    LibraryOwner()->refCount};
 }
 
 std::uint32_t FakeEnvironment::LiveMatchers() const { return liveMatchers; }

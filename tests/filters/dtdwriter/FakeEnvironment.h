@@ -24,8 +24,7 @@ class FakeContext : public MessageObject {
  public:
   FakeContext(FakeEnvironment& environment, bool sgml)
       : MessageObject(nullptr), environment_(environment), sgml_(sgml) {}
-  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                             std::uint32_t argCount) override;
+  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) override;
 
  private:
   FakeEnvironment& environment_;
@@ -34,10 +33,8 @@ class FakeContext : public MessageObject {
 
 class FakeMatcherFactory : public MessageObject {
  public:
-  explicit FakeMatcherFactory(FakeEnvironment& environment)
-      : MessageObject(nullptr), environment_(environment) {}
-  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                             std::uint32_t argCount) override;
+  explicit FakeMatcherFactory(FakeEnvironment& environment) : MessageObject(nullptr), environment_(environment) {}
+  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) override;
 
  private:
   FakeEnvironment& environment_;

@@ -39,8 +39,7 @@ std::vector<MalformedRow> MalformedRows() {
   std::vector<std::string> deep(stars - 1023 + 2, kError);
   return {
       {"EntityText with nothing open", "EntityText \"x\"\n", {kError}},
-      {"EntityText inside an element declaration", modelA + "EntityText \"x\"\n" + endE,
-       {kError, elementE}},
+      {"EntityText inside an element declaration", modelA + "EntityText \"x\"\n" + endE, {kError, elementE}},
       {"DataAttributeValue before any name",
        "GeneralEntityDeclStart e\nEntitySystemId e.gif\nNdataEntityType\nEntityNotationName gif\n"
        "DataAttributeValue \"1\"\nEntityDeclEnd\n",
@@ -49,7 +48,8 @@ std::vector<MalformedRow> MalformedRows() {
       {"AttributeDefEnd outside a list", "AttributeDefEnd\n", {kError}},
       {"ModelName a then SeqGroup 50", modelA + "SeqGroup 50\n" + endE, {kError, elementE}},
       {"OccurPlus on the marker",
-       "ElementDeclStart\nMinimization 0\nOccurPlus\nModelName a\n" + endE, {kError, elementE}},
+       "ElementDeclStart\nMinimization 0\nOccurPlus\nModelName a\n" + endE,
+       {kError, elementE}},
       {"ElementTypeName alone", "ElementTypeName e\n", {kError}},
       {"ElementDeclEnd alone", "ElementDeclEnd\n", {kError}},
       {"EntityDeclEnd over a list record",
@@ -63,8 +63,7 @@ std::vector<MalformedRow> MalformedRows() {
        "ElementDeclStart\nMinimization 7\nModelName a\n" + endE,
        {kError, "<!ELEMENT e  (a) >\r\n\r\n"}},
       {"a string event with ArgCount 0", modelA + "raw 0x2026 0\n" + endE, {kError, elementE}},
-      {"a string event with a null pointer", modelA + "raw 0x2026 1 0\n" + endE,
-       {kError, elementE}},
+      {"a string event with a null pointer", modelA + "raw 0x2026 1 0\n" + endE, {kError, elementE}},
       {"a counted text with a null pointer and units",
        "GeneralEntityDeclStart e\nraw 0x10B5 2 0 3\nEntityText \"t\"\nEntityDeclEnd\n",
        {kError, entityE}},

@@ -17,8 +17,7 @@ namespace vx::dtd::test {
 namespace {
 
 // A random DTD event of the code table, with a small argument.
-vx::test::ScriptEvent RandomEvent(std::mt19937& random,
-                                  const std::vector<const EventCodeInfo*>& events) {
+vx::test::ScriptEvent RandomEvent(std::mt19937& random, const std::vector<const EventCodeInfo*>& events) {
   const EventCodeInfo& info = *events[random() % events.size()];
   vx::test::ScriptEvent event;
   event.code = info.code;
@@ -37,9 +36,8 @@ TEST(RandomSequenceTest, EveryRunEndsWithCodesOfTheProtocol) {
     if (!IsControlCode(info.code) && info.shape != EventShape::TwoStrings) events.push_back(&info);
   }
   const std::set<std::uint16_t> protocol = {
-      EventCode::OpenMainInput, EventCode::OpenMainOutput,    EventCode::ReadRecord,
-      EventCode::TextOut,       EventCode::FatalErrorMessage, EventCode::CloseInput,
-      EventCode::CloseOutput,   EventCode::ParseDone};
+      EventCode::OpenMainInput,     EventCode::OpenMainOutput, EventCode::ReadRecord,  EventCode::TextOut,
+      EventCode::FatalErrorMessage, EventCode::CloseInput,     EventCode::CloseOutput, EventCode::ParseDone};
   const testing_support::TestSeed seed(20261215);
   std::mt19937 random(seed);
   RealEnvironment environment;

@@ -12,8 +12,7 @@
 namespace vx::dtd::test {
 
 // True when every event and the closing EndOfData were stored.
-inline bool WriteEventFile(const std::vector<vx::test::ScriptEvent>& events,
-                           const std::string& path) {
+inline bool WriteEventFile(const std::vector<vx::test::ScriptEvent>& events, const std::string& path) {
   BinaryOutputStream output;
   if (output.Open(path.c_str()) != 1) return false;
   bool stored = true;

@@ -32,8 +32,8 @@ std::vector<std::string> HostLog::Transcript() const {
   return transcript;
 }
 
-ScriptedHost::ScriptedHost(const WriterExports& exports, MessageObject* environment,
-                           std::vector<ScriptEvent> events, HostSettings settings)
+ScriptedHost::ScriptedHost(const WriterExports& exports, MessageObject* environment, std::vector<ScriptEvent> events,
+                           HostSettings settings)
     : exports_(exports), events_(std::move(events)), settings_(settings) {
   if (settings_.stepLimit == 0) settings_.stepLimit = 3 * events_.size() + 10;
   instance_ = exports_.open(environment);
@@ -52,8 +52,7 @@ void ScriptedHost::Start() {
 bool ScriptedHost::Step() {
   if (over_ || instance_ == nullptr) return false;
   if (stepCount_++ >= settings_.stepLimit) {
-    log_.failures.push_back("no ParseDone within " + std::to_string(settings_.stepLimit) +
-                            " steps");
+    log_.failures.push_back("no ParseDone within " + std::to_string(settings_.stepLimit) + " steps");
     over_ = true;
     return false;
   }
@@ -100,8 +99,7 @@ void ScriptedHost::Answer(std::uint16_t code) {
       record.Tag = 0;
       record.ArgCount = 3;
       record.Args[0] = code == EventCode::OpenMainInput ? StreamKindInput : StreamKindOutput;
-      record.Args[1] = code == EventCode::OpenMainInput ? settings_.inputHandle
-                                                        : settings_.outputHandle;
+      record.Args[1] = code == EventCode::OpenMainInput ? settings_.inputHandle : settings_.outputHandle;
       record.Args[2] = 0;
       break;
     case EventCode::ReadRecord:
@@ -109,16 +107,13 @@ void ScriptedHost::Answer(std::uint16_t code) {
       Deliver(record.Args[1]);
       break;
     case EventCode::CloseInput:
-    case EventCode::CloseOutput:
-      clear();
-      break;
+    case EventCode::CloseOutput: clear(); break;
     default:
       if (code == EventCode::TextOut) {
         if (record.Tag != settings_.outputHandle) log_.failures.push_back("text to another output");
         step.text = Narrow(SlotPointer<const char16_t>(record.Args[0]), SlotLow16(record.Args[1]));
         log_.texts.push_back(step.text);
-      } else if (record.Tag == 0 && (code == EventCode::FatalErrorMessage ||
-                                     code == EventCode::ErrorMessage ||
+      } else if (record.Tag == 0 && (code == EventCode::FatalErrorMessage || code == EventCode::ErrorMessage ||
                                      code == EventCode::WarningMessage)) {
         const auto* text = SlotPointer<const char16_t>(record.Args[0]);
         step.text = Narrow(text, WideLength(text));
@@ -166,11 +161,8 @@ void ScriptedHost::Deliver(std::uintptr_t tag) {
       record.Args[1] = event.text.size();
       break;
     }
-    case EventShape::Value:
-      record.Args[0] = event.value;
-      break;
-    default:
-      break;
+    case EventShape::Value: record.Args[0] = event.value; break;
+    default: break;
   }
 }
 

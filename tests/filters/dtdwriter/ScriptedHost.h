@@ -73,8 +73,8 @@ struct HostLog {
 
 class ScriptedHost {
  public:
-  ScriptedHost(const WriterExports& exports, MessageObject* environment,
-               std::vector<ScriptEvent> events, HostSettings settings = {});
+  ScriptedHost(const WriterExports& exports, MessageObject* environment, std::vector<ScriptEvent> events,
+               HostSettings settings = {});
   ~ScriptedHost();
 
   ScriptedHost(const ScriptedHost&) = delete;

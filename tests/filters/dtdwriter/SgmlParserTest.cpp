@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +29,6 @@ constexpr const char* kInstance =
     "</em></p></section>\r\n"
     "</chapter>\r\n"
     "</doc>\r\n";
-
 
 TEST_F(WriterTest, AnSgmlParserAcceptsTheWrittenDtd) {
   const auto found = RunCommand("command -v onsgmls");

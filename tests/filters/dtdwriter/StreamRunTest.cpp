@@ -35,8 +35,7 @@ std::string Narrow(const char16_t* text) {
 }
 
 // The overview's host loop over one input file and one output file.
-StreamRun RunOverStreams(MessageObject* environment, const std::string& in,
-                         const std::string& out) {
+StreamRun RunOverStreams(MessageObject* environment, const std::string& in, const std::string& out) {
   StreamRun run;
   BinaryInputStream input;
   TextOutputStream output;
@@ -74,9 +73,7 @@ StreamRun RunOverStreams(MessageObject* environment, const std::string& in,
         record.Code = code::NoEvent;
         break;
       }
-      case code::CloseInput:
-        record.Code = code::NoEvent;
-        break;
+      case code::CloseInput: record.Code = code::NoEvent; break;
       case code::FatalErrorMessage:
         run.messages.push_back(Narrow(SlotPointer<const char16_t>(record.Args[0])));
         record.Code = code::NoEvent;
@@ -124,12 +121,11 @@ TEST(StreamRunTest, AForeignFileIsReportedAndTheRunEnds) {
   testing_support::ScratchDirectory scratch;
   const std::string in = scratch.Write("foreign.evt", "not an event file");
   const StreamRun run = RunOverStreams(environment.Global(), in, scratch / "out.dtd");
-  EXPECT_EQ(run.codes, (std::vector<std::uint16_t>{code::OpenMainInput, code::OpenMainOutput,
-                                                   code::ReadRecord, code::FatalErrorMessage,
-                                                   code::ReadRecord, code::CloseInput,
+  EXPECT_EQ(run.codes, (std::vector<std::uint16_t>{code::OpenMainInput, code::OpenMainOutput, code::ReadRecord,
+                                                   code::FatalErrorMessage, code::ReadRecord, code::CloseInput,
                                                    code::CloseOutput, code::ParseDone}));
-  EXPECT_EQ(run.messages, (std::vector<std::string>{"Error - Unknown File Format",
-                                                    " Error - Invalid Structure default"}));
+  EXPECT_EQ(run.messages,
+            (std::vector<std::string>{"Error - Unknown File Format", " Error - Invalid Structure default"}));
   EXPECT_EQ(run.output, "");
 }
 
@@ -139,10 +135,9 @@ TEST(StreamRunTest, ASmallDtdComesBackAsItsGoldenText) {
   const std::string fixtures = VX_DTDWRITER_FIXTURES;
   RealEnvironment environment;
   testing_support::ScratchDirectory scratch;
-  ASSERT_TRUE(WriteEventFile(Script(testing_support::ReadWhole(fixtures + "/small-dtd.events")),
-                             scratch / "small.evt"));
-  const StreamRun run =
-      RunOverStreams(environment.Global(), scratch / "small.evt", scratch / "small.dtd");
+  ASSERT_TRUE(
+      WriteEventFile(Script(testing_support::ReadWhole(fixtures + "/small-dtd.events")), scratch / "small.evt"));
+  const StreamRun run = RunOverStreams(environment.Global(), scratch / "small.evt", scratch / "small.dtd");
   EXPECT_TRUE(run.messages.empty());
   const std::string golden = testing_support::ReadWhole(fixtures + "/small-dtd.golden");
   ASSERT_FALSE(golden.empty());
@@ -151,8 +146,8 @@ TEST(StreamRunTest, ASmallDtdComesBackAsItsGoldenText) {
   if (std::system("command -v onsgmls >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "onsgmls (package opensp) is not installed";
   }
-  const std::string document = scratch.Write(
-      "small.sgm", run.output + testing_support::ReadWhole(fixtures + "/small-dtd.instance"));
+  const std::string document =
+      scratch.Write("small.sgm", run.output + testing_support::ReadWhole(fixtures + "/small-dtd.instance"));
   const std::string printed = scratch / "onsgmls.out";
   const int status = std::system(("onsgmls -s '" + document + "' >'" + printed + "' 2>&1").c_str());
   EXPECT_EQ(status, 0);

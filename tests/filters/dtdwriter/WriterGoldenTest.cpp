@@ -44,11 +44,9 @@ std::vector<GoldenRow> GoldenRows() {
     rows.push_back({what, std::move(write), std::move(expected), sgml});
   };
 
-  add("a notation with both identifiers",
-      NotationRow(Notation("gif", "-//X//NOTATION GIF//EN", "gif.exe")),
+  add("a notation with both identifiers", NotationRow(Notation("gif", "-//X//NOTATION GIF//EN", "gif.exe")),
       "<!NOTATION gif PUBLIC \"-//X//NOTATION GIF//EN\"  \"gif.exe\" >\r\n\r\n");
-  add("a system identifier holding a double quote",
-      NotationRow(Notation("png", std::nullopt, "view \"png\"")),
+  add("a system identifier holding a double quote", NotationRow(Notation("png", std::nullopt, "view \"png\"")),
       "<!NOTATION png SYSTEM 'view \"png\"' >\r\n\r\n");
 
   // A notation's attributes are declared before an entity gives them values.
@@ -67,8 +65,7 @@ std::vector<GoldenRow> GoldenRows() {
   add("a text with both quotes", EntityRow(both), "<!ENTITY both  \"it's &#34;x&#34;\" >\r\n\r\n");
   Entity references("refs");
   references.Internal(u"\u20AC & 5%");
-  add("a text with 8364, \"&\" and \"%\"", EntityRow(references),
-      "<!ENTITY refs  \"&#8364; &#38; 5&#37;\" >\r\n\r\n");
+  add("a text with 8364, \"&\" and \"%\"", EntityRow(references), "<!ENTITY refs  \"&#8364; &#38; 5&#37;\" >\r\n\r\n");
   Entity sdata("ndash");
   sdata.Internal(u"[ndash]", kInternalSdata);
   add("an SDATA text", EntityRow(sdata), "<!ENTITY ndash   SDATA \"[ndash]\" >\r\n\r\n");
@@ -91,31 +88,24 @@ std::vector<GoldenRow> GoldenRows() {
   defaultEntity.Internal(u"unknown").With(Comments("fallback"));
   // An entity's comments start from the assumed column 60: this title wraps.
   add("#DEFAULT with a title", EntityRow(defaultEntity),
-      "<!ENTITY #DEFAULT  \"unknown\"\r\n" + kIndent + "--<Title>fallback--\r\n" + kIndent +
-          " >\r\n\r\n");
-  add("an element type name with \"%\"",
-      ElementRow(Element({"%block"}, std::nullopt, {Seq({Name("p"), Name("p")})})),
+      "<!ENTITY #DEFAULT  \"unknown\"\r\n" + kIndent + "--<Title>fallback--\r\n" + kIndent + " >\r\n\r\n");
+  add("an element type name with \"%\"", ElementRow(Element({"%block"}, std::nullopt, {Seq({Name("p"), Name("p")})})),
       "<!ENTITY % block  \"(p , p)\" >\r\n\r\n");
 
   add("one name with an indicator, a title and lines that fit",
       ElementRow(Element({"doc"}, 0, {Plus(Name("chapter"))}, Comments("t", {"x-", "a--b"}))),
       "<!ELEMENT doc  - - (chapter+) --<Title>t-- --x- -- --ab-- >\r\n\r\n");
   add("the chapter example",
-      ElementRow(Element({"chapter"}, 2,
-                         {Seq({Name("title"), Plus(Name("section"))}), Excl({Name("note")})})),
+      ElementRow(Element({"chapter"}, 2, {Seq({Name("title"), Plus(Name("section"))}), Excl({Name("note")})})),
       "<!ELEMENT chapter  O - (title , section+) -(note) >\r\n\r\n");
-  add("a name group",
-      ElementRow(Element({"title", "note"}, 0, {Token(ContentKind::kPcdata)})),
+  add("a name group", ElementRow(Element({"title", "note"}, 0, {Token(ContentKind::kPcdata)})),
       "<!ELEMENT (title , note)  - - (#PCDATA) >\r\n\r\n");
   add("one name, with a title past 72 from column 40",
       ElementRow(Element({"section"}, 0, {Name("p")}, Comments(longTitle))),
-      "<!ELEMENT section  - - (p)\r\n" + kIndent + "--<Title>" + longTitle + "--\r\n" + kIndent +
-          " >\r\n\r\n");
-  add("mixed content",
-      ElementRow(Element({"p"}, 0, {Star(Or({Token(ContentKind::kPcdata), Name("em")}))})),
+      "<!ELEMENT section  - - (p)\r\n" + kIndent + "--<Title>" + longTitle + "--\r\n" + kIndent + " >\r\n\r\n");
+  add("mixed content", ElementRow(Element({"p"}, 0, {Star(Or({Token(ContentKind::kPcdata), Name("em")}))})),
       "<!ELEMENT p  - - ((#PCDATA) | em)* >\r\n\r\n");
-  add("a group with an indicator",
-      ElementRow(Element({"em"}, 0, {Star(Or({Name("b"), Name("fig"), Name("list")}))})),
+  add("a group with an indicator", ElementRow(Element({"em"}, 0, {Star(Or({Name("b"), Name("fig"), Name("list")}))})),
       "<!ELEMENT em  - - (b | fig | list)* >\r\n\r\n");
   add("declared CDATA", ElementRow(Element({"b"}, 0, {Token(ContentKind::kCdata)})),
       "<!ELEMENT b  - -  CDATA  >\r\n\r\n");
@@ -124,8 +114,7 @@ std::vector<GoldenRow> GoldenRows() {
   add("an and group and an inclusion",
       ElementRow(Element({"fig"}, 3, {And({Name("img"), Opt(Name("cap"))}), Incl({Name("br"), Name("b")})})),
       "<!ELEMENT fig  O O (img & cap?) +(br , b) >\r\n\r\n");
-  add("a parameter entity reference in a model",
-      ElementRow(Element({"cap"}, 0, {Seq({Name("b"), PeRef("%inline")})})),
+  add("a parameter entity reference in a model", ElementRow(Element({"cap"}, 0, {Seq({Name("b"), PeRef("%inline")})})),
       "<!ELEMENT cap  - - (b , (%inline;)) >\r\n\r\n");
   std::vector<Model> items;
   for (const char* item : {"item01", "item02", "item03", "item04", "item05", "item06", "item07", "item08"}) {
@@ -135,14 +124,12 @@ std::vector<GoldenRow> GoldenRows() {
       "<!ELEMENT list  - - (item01 , item02 , item03 , item04 , item05 , item06 , \r\n" + kIndent +
           "item07 , item08) >\r\n\r\n");
   add("a name group that wraps once",
-      ElementRow(Element({"item01", "item02", "item03", "item04", "item05", "item06", "item07", "item08"},
-                         1, {Token(ContentKind::kEmpty)})),
+      ElementRow(Element({"item01", "item02", "item03", "item04", "item05", "item06", "item07", "item08"}, 1,
+                         {Token(ContentKind::kEmpty)})),
       "<!ELEMENT (item01 , item02 , item03 , item04 , item05 , item06 , item07 , \r\n" + kIndent +
           "item08)  - O  EMPTY  >\r\n\r\n");
-  add("the empty group", ElementRow(Element({"e"}, 0, {Seq({})})), "<!ELEMENT e  - - () >\r\n\r\n",
-      false);
-  add("no minimization", ElementRow(Element({"e"}, std::nullopt, {Name("a")})),
-      "<!ELEMENT e  (a) >\r\n\r\n", false);
+  add("the empty group", ElementRow(Element({"e"}, 0, {Seq({})})), "<!ELEMENT e  - - () >\r\n\r\n", false);
+  add("no minimization", ElementRow(Element({"e"}, std::nullopt, {Name("a")})), "<!ELEMENT e  (a) >\r\n\r\n", false);
   add("an unknown token", ElementRow(Element({"e"}, 0, {Token(ContentKind::kUnknownToken)})),
       "<!ELEMENT e  - -  *** UNKNOWN TOKEN ***  >\r\n\r\n", false);
 
@@ -150,8 +137,7 @@ std::vector<GoldenRow> GoldenRows() {
       "<!ATTLIST section\r\n" + kIndent + "label  CDATA    #IMPLIED  >\r\n\r\n");
   add("an ENTITY attribute", AttlistRow(Attlist({"img"}, {{"src", 10, kDefaultImplied}})),
       "<!ATTLIST img\r\n" + kIndent + "src  ENTITY    #IMPLIED  >\r\n\r\n");
-  add("a NOTATION group",
-      AttlistRow(Attlist({"b"}, {{"type", kDeclaredNotation, kDefaultImplied, {"gif", "png"}}})),
+  add("a NOTATION group", AttlistRow(Attlist({"b"}, {{"type", kDeclaredNotation, kDefaultImplied, {"gif", "png"}}})),
       "<!ATTLIST b\r\n" + kIndent + "type  NOTATION (gif , png)   #IMPLIED  >\r\n\r\n");
   add("a name token group",
       AttlistRow(Attlist({"p"}, {{"align", kDeclaredNameTokenGroup, kDefaultValue, {"left", "right"}, {"left"}}})),
@@ -162,17 +148,18 @@ std::vector<GoldenRow> GoldenRows() {
       "<!ATTLIST em\r\n" + kIndent + "class  NMTOKENS   \"a b\" >\r\n\r\n");
   add("an empty default", AttlistRow(Attlist({"fig"}, {{"note", 1, kDefaultValue}})),
       "<!ATTLIST fig\r\n" + kIndent + "note  CDATA   \"\" >\r\n\r\n");
-  add("two associated names",
-      AttlistRow(Attlist({"title", "note"}, {{"compact", 1, kDefaultImplied}})),
+  add("two associated names", AttlistRow(Attlist({"title", "note"}, {{"compact", 1, kDefaultImplied}})),
       "<!ATTLIST (title , note)\r\n" + kIndent + "compact  CDATA    #IMPLIED  >\r\n\r\n");
 
   add("the comment declaration hello", CommentDeclRow(CommentDecl(Comments("hello", {"hello"}))),
       "<!--<Title>hello--\r\n--hello--\r\n >\r\n");
   add("the empty comment declaration", CommentDeclRow(CommentDecl({})), "<!>\r\n");
-  add("the reference comment for a--b",
+  add(
+      "the reference comment for a--b",
       [](DtdTextWriter& w, TextString* out) { return w.WriteParameterEntityRef(Text("a--b"), out); },
       "<!-- %ab; -->\r\n");
-  add("the doctype lines",
+  add(
+      "the doctype lines",
       [](DtdTextWriter& w, TextString* out) {
         const std::uint16_t open = w.WriteDoctypeOpen(Text("doc"), out);
         return open == 0 ? 0 : static_cast<std::uint16_t>(open + w.WriteDoctypeClose(out));
@@ -201,7 +188,8 @@ TEST_F(WriterTest, RefusedDeclarationsLeaveTheOutputUnchanged) {
   rows.push_back({"minimization 4", ElementRow(Element({"e"}, 4, {Name("a")}))});
   rows.push_back({"no element type", ElementRow(Element({}, 0, {Name("a")}))});
   rows.push_back({"a name group with \"%\"", ElementRow(Element({"%p", "q"}, 0, {Name("a")}))});
-  rows.push_back({"declared value 17", AttlistRow(Attlist({"a"}, {{"x", 1, kDefaultImplied}, {"y", 17, kDefaultImplied}}))});
+  rows.push_back(
+      {"declared value 17", AttlistRow(Attlist({"a"}, {{"x", 1, kDefaultImplied}, {"y", 17, kDefaultImplied}}))});
   rows.push_back({"default kind 16", AttlistRow(Attlist({"a"}, {{"x", 1, 16}}))});
   rows.push_back({"default kind 22", AttlistRow(Attlist({"a"}, {{"x", 1, 22}}))});
   Entity type9("e");

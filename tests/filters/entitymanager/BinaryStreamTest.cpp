@@ -58,9 +58,7 @@ void ExpectRecord(const EventRecord& got, const Event& event, uintptr_t tag, con
   ASSERT_EQ(got.Code, event.code);
   EXPECT_EQ(got.Tag, tag);
   switch (EventClass(event.code)) {
-    case 0:
-      EXPECT_EQ(got.ArgCount, 0);
-      break;
+    case 0: EXPECT_EQ(got.ArgCount, 0); break;
     case 1: {
       EXPECT_EQ(got.ArgCount, 2);
       ASSERT_EQ(got.Args[1], event.units.size());
@@ -249,7 +247,7 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
   struct Row {
     const char* what;
     EventFileBuilder file;
-    std::vector<uint16_t> delivered;  // codes before the end
+    std::vector<uint16_t> delivered;             // codes before the end
     enum { kStored, kUnknownFormat, kCut } end;  // the stored EndOfData, or a message record
   };
   auto good = [] { return EventFileBuilder().String(EventCode::DoctypeName, u"AB"); };
@@ -259,23 +257,22 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
       {"StreamOpened first", EventFileBuilder().Record(0x0007), {}, Row::kUnknownFormat},
       {"a message first", EventFileBuilder().String(0x200C, u"x"), {}, Row::kUnknownFormat},
       {"TextData first", EventFileBuilder().Value(0x5018, 1), {}, Row::kUnknownFormat},
-      {"ShortrefMapping first", EventFileBuilder().String(0x3118, u"x").String(0x3118, u"y"), {},
-       Row::kUnknownFormat},
+      {"ShortrefMapping first", EventFileBuilder().String(0x3118, u"x").String(0x3118, u"y"), {}, Row::kUnknownFormat},
       {"0xFFFF first", EventFileBuilder().Words({0xFFFF, 0x0063}), {}, Row::kUnknownFormat},
-      {"CommentDeclStart first", EventFileBuilder().Record(0x0141).Record(0x001A), {0x0141, 0x001A},
-       Row::kStored},
+      {"CommentDeclStart first", EventFileBuilder().Record(0x0141).Record(0x001A), {0x0141, 0x001A}, Row::kStored},
       {"cut after a whole record", EventFileBuilder().Record(0x0141), {0x0141}, Row::kCut},
       {"cut after the first of two", good().Record(0x0063), {0x2083, 0x0063}, Row::kCut},
       {"unused code 0x0006", good().Record(0x0006).Record(0x0063), {0x2083}, Row::kUnknownFormat},
       {"count 10 with 3 words", good().Words({0x1145, 10, 1, 2, 3}), {0x2083}, Row::kUnknownFormat},
       {"counted code at the end", good().Words({0x1145}), {0x2083}, Row::kUnknownFormat},
       {"string with no 0 word", good().Words({0x2062, 'A', 'B'}), {0x2083}, Row::kUnknownFormat},
-      {"65,536 units and no 0", good().Words({0x2062}).Repeat('A', 65536).Words({0}), {0x2083},
-       Row::kUnknownFormat},
+      {"65,536 units and no 0", good().Words({0x2062}).Repeat('A', 65536).Words({0}), {0x2083}, Row::kUnknownFormat},
       {"value code with no value", good().Words({0x4066}), {0x2083}, Row::kUnknownFormat},
       {"odd trailing byte", good().Record(0x0063).Bytes({0x64}), {0x2083, 0x0063}, Row::kUnknownFormat},
-      {"garbage after EndOfData", good().Record(0x001A).Words({0xFFFF, 0x3118}).Bytes({1}),
-       {0x2083, 0x001A}, Row::kStored},
+      {"garbage after EndOfData",
+       good().Record(0x001A).Words({0xFFFF, 0x3118}).Bytes({1}),
+       {0x2083, 0x001A},
+       Row::kStored},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -291,8 +288,10 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
     }
     if (row.end != Row::kStored) {
       EXPECT_EQ(Read(in, record, 5), 1);
-      if (row.end == Row::kCut) ExpectUnexpectedEnd(record, 5);
-      else ExpectUnknownFormat(record, 5);
+      if (row.end == Row::kCut)
+        ExpectUnexpectedEnd(record, 5);
+      else
+        ExpectUnknownFormat(record, 5);
     }
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(Read(in, record, 5), 1);
@@ -325,9 +324,7 @@ TEST_F(BinaryStreamTest, MutatedFilesEndCleanly) {
           bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1 + random() % 255);
         }
         break;
-      case 1:
-        bytes.resize(random() % bytes.size());
-        break;
+      case 1: bytes.resize(random() % bytes.size()); break;
       default: {
         const size_t at = random() % (bytes.size() + 1);
         const uint16_t word = static_cast<uint16_t>(random());
@@ -373,8 +370,8 @@ TEST_F(BinaryStreamTest, WriterRefusesWhatTheFileCannotHold) {
   EXPECT_EQ(out.Write(&first), 1);
   const std::u16string longString = Units(65536);
   EventRecord refused[] = {
-      MakeRecord(EventCode::ShortrefMapping, {reinterpret_cast<uintptr_t>(delimiter.c_str()),
-                                              reinterpret_cast<uintptr_t>(entity.c_str())}),
+      MakeRecord(EventCode::ShortrefMapping,
+                 {reinterpret_cast<uintptr_t>(delimiter.c_str()), reinterpret_cast<uintptr_t>(entity.c_str())}),
       MakeRecord(EventCode::ErrorMessage, {reinterpret_cast<uintptr_t>(entity.c_str())}),
       MakeRecord(EventCode::TextData, {3, 1}),
       MakeRecord(EventCode::ReadRecord, {0, 1}),
@@ -395,8 +392,7 @@ TEST_F(BinaryStreamTest, WriterRefusesWhatTheFileCannotHold) {
   EXPECT_EQ(out.Write(&second), 1);
   EventRecord end = MakeRecord(EventCode::EndOfData);
   EXPECT_EQ(out.Write(&end), 1);
-  ExpectEvents(path, {{EventCode::DoctypeName, u"A"}, {EventCode::CommentText, u""},
-                      {EventCode::ElementDeclEnd, u""}});
+  ExpectEvents(path, {{EventCode::DoctypeName, u"A"}, {EventCode::CommentText, u""}, {EventCode::ElementDeclEnd, u""}});
 }
 
 TEST_F(BinaryStreamTest, FailedWritesAnswerZeroFromThenOn) {

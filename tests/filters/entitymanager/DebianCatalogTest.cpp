@@ -52,8 +52,7 @@ TEST(DebianCatalogTest, WellKnownIdentifiersOpenTheirFiles) {
 
 TEST(DebianCatalogTest, EveryReachablePublicIdentifierResolvesAsOspcatDoes) {
   ASSERT_TRUE(std::filesystem::exists(kSuperCatalog)) << "install sgml-base and sgml-data";
-  const std::string command =
-      std::string("python3 ") + VX_PUBLIC_IDS_SCRIPT + " " + kSuperCatalog;
+  const std::string command = std::string("python3 ") + VX_PUBLIC_IDS_SCRIPT + " " + kSuperCatalog;
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   EntityManagerOptions options;
@@ -68,13 +67,11 @@ TEST(DebianCatalogTest, EveryReachablePublicIdentifierResolvesAsOspcatDoes) {
     if (tab == std::string::npos) continue;
     const std::u16string publicId = Wide(entry.substr(0, tab));
     const std::string expected = Canonical(entry.substr(tab + 1));
-    const std::string resolved =
-        Canonical(ResolveExternalIdentifier(options, publicId.c_str(), nullptr));
+    const std::string resolved = Canonical(ResolveExternalIdentifier(options, publicId.c_str(), nullptr));
     ++compared;
     if (resolved != expected) {
       ++differences;
-      ADD_FAILURE() << entry.substr(0, tab) << ": " << resolved << " where ospcat gives "
-                    << expected;
+      ADD_FAILURE() << entry.substr(0, tab) << ": " << resolved << " where ospcat gives " << expected;
     }
   }
   EXPECT_EQ(::pclose(pipe), 0) << command;

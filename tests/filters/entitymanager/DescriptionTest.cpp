@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "Allocation.h"
 #include "BinaryInputStream.h"
 #include "BinaryOutputStream.h"
-#include "Allocation.h"
 #include "EntityManagerEnvironment.h"
 #include "MessageObject.h"
 #include "OwnedString.h"
@@ -51,9 +51,7 @@ struct ByteFormat {
   static uint16_t Length(const Format*, const void* text) {
     return static_cast<uint16_t>(std::strlen(static_cast<const char*>(text)));
   }
-  static uint16_t ByteSize(const Format*, const void*, uint16_t length) {
-    return Saturated(length + 1u);
-  }
+  static uint16_t ByteSize(const Format*, const void*, uint16_t length) { return Saturated(length + 1u); }
   static constexpr Format kTable = {Encode, Decode, EncodedSize, DecodedSize, Length, ByteSize};
 };
 

@@ -54,9 +54,8 @@ EntityManagerLibrary::EntityManagerLibrary(bool attach) {
   write = manager_.Symbol<std::remove_pointer_t<decltype(write)>>("vxWrite");
   outputDesc = manager_.Symbol<std::remove_pointer_t<decltype(outputDesc)>>("vxOutputDesc");
   setEnvironment = manager_.Symbol<std::remove_pointer_t<decltype(setEnvironment)>>("vxSetEManEnv");
-  if (getContext == nullptr || !createStdIn || !createStdOut || !createInput || !createOutput ||
-      !closeInput || !closeOutput || !read || !rewind || !getProgress || !inputDesc || !write ||
-      !outputDesc || !setEnvironment) {
+  if (getContext == nullptr || !createStdIn || !createStdOut || !createInput || !createOutput || !closeInput ||
+      !closeOutput || !read || !rewind || !getProgress || !inputDesc || !write || !outputDesc || !setEnvironment) {
     error_ = "missing export";
     return;
   }
@@ -74,9 +73,7 @@ EntityManagerLibrary::~EntityManagerLibrary() {
   if (context_ != nullptr) static_cast<MessageObject*>(context_)->Release();
 }
 
-uint32_t EntityManagerLibrary::ContextCount() const {
-  return static_cast<MessageObject*>(context_)->refCount;
-}
+uint32_t EntityManagerLibrary::ContextCount() const { return static_cast<MessageObject*>(context_)->refCount; }
 
 std::string EntityManagerLibrary::Describe(vxInputStream* stream) {
   GrowingBuffer buffer;

@@ -1,9 +1,9 @@
-#include "RecordFraming.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "RecordFraming.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +10,9 @@
 #include <vector>
 
 #include "BinaryInputStream.h"
+#include "StreamTestSupport.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
-#include "StreamTestSupport.h"
 #include "tests/support/test_seed.h"
 
 namespace vx::test {
@@ -46,8 +45,7 @@ Reply ReadOnce(TextInputStream& in, int free) {
   if (record.Args[0] < room) {
     EXPECT_EQ(buffer[1 + record.Args[0]], u'#');  // no terminator
   }
-  return {std::u16string(buffer.data() + 1, buffer.data() + 1 + record.Args[0]),
-          record.Args[1] == 1, result};
+  return {std::u16string(buffer.data() + 1, buffer.data() + 1 + record.Args[0]), record.Args[1] == 1, result};
 }
 
 class TextStreamTest : public ::testing::Test {
@@ -65,7 +63,7 @@ TEST_F(TextStreamTest, LinesAreFramedAndControlsDropped) {
   struct Row {
     const char* what;
     std::string bytes;
-    std::u16string first;   // the units of the first reply, which carries the end mark
+    std::u16string first;  // the units of the first reply, which carries the end mark
   };
   const Row rows[] = {
       {"CR LF", "A\r\nB", {RS, u'A', RE, RS, u'B', RE}},
@@ -219,8 +217,7 @@ TEST_F(TextStreamTest, TextOutWritesLowBytes) {
   TextOutputStream out;
   ASSERT_EQ(out.Open(path.c_str()), 1);
   const char16_t units[] = {0x263A, 0x41, 0x42};
-  EventRecord text = MakeRecord(EventCode::TextOut,
-                                {reinterpret_cast<uintptr_t>(units), ~uintptr_t{0xFFFF} | 2});
+  EventRecord text = MakeRecord(EventCode::TextOut, {reinterpret_cast<uintptr_t>(units), ~uintptr_t{0xFFFF} | 2});
   text.Tag = 9;
   EXPECT_EQ(out.Write(&text), 1);
   EXPECT_EQ(text.Code, 0);
@@ -250,8 +247,7 @@ TEST_F(TextStreamTest, FullDeviceAnswersZeroFromTheSpillOn) {
   int32_t result = 1;
   int writes = 0;
   while (result == 1 && writes < 1000) {
-    text = MakeRecord(EventCode::TextOut,
-                      {reinterpret_cast<uintptr_t>(units.data()), units.size()});
+    text = MakeRecord(EventCode::TextOut, {reinterpret_cast<uintptr_t>(units.data()), units.size()});
     result = out.Write(&text);
     ++writes;
   }

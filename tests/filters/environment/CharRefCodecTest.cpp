@@ -2,12 +2,12 @@
 // references, what decodes back, and cuts at a whole character when the
 // destination is too small, also when converting in place.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "CharRefCodec.h"
 
@@ -16,8 +16,7 @@ namespace {
 
 std::string Encode(const std::u16string& units, uint32_t capacity = 1000) {
   std::vector<uint8_t> out(capacity + 8, 0xAA);
-  const uint32_t n = EncodeReferences(units.data(), static_cast<uint32_t>(units.size()),
-                                      out.data(), capacity);
+  const uint32_t n = EncodeReferences(units.data(), static_cast<uint32_t>(units.size()), out.data(), capacity);
   if (capacity > 0) {
     EXPECT_EQ(out[n], 0);
   }
@@ -43,14 +42,14 @@ struct EncodeCase {
 
 TEST(CharRefCodec, EncodesAndDecodesTheTable) {
   const EncodeCase cases[] = {
-      {u"x\u263A&#1", "x&#9786;&#38;#1"},    // the 15-byte example
-      {u"\u007F", "\x7F"},                  // 127 stands as a byte
-      {u"\u0080", "&#128;"},                // C1 controls are references
-      {u"\u0089", "&#137;"},                // even where the low bits are TAB
+      {u"x\u263A&#1", "x&#9786;&#38;#1"},  // the 15-byte example
+      {u"\u007F", "\x7F"},                 // 127 stands as a byte
+      {u"\u0080", "&#128;"},               // C1 controls are references
+      {u"\u0089", "&#137;"},               // even where the low bits are TAB
       {u"\t\n\r", "\t\n\r"},
       {u"\u0001", "&#1;"},
-      {u"&a", "&a"},                        // an ampersand before a letter
-      {u"&#a", "&#a"},                      // ... or before # and no digit
+      {u"&a", "&a"},    // an ampersand before a letter
+      {u"&#a", "&#a"},  // ... or before # and no digit
       {u"\u00E9\u00FF", "\xE9\xFF"},
       {u"\uFFFF", "&#65535;"},
       {u"", ""},
@@ -58,11 +57,9 @@ TEST(CharRefCodec, EncodesAndDecodesTheTable) {
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(Encode(c.units), c.bytes);
-    EXPECT_EQ(EncodedByteCount(c.units.data(), static_cast<uint32_t>(c.units.size())),
-              c.bytes.size());
+    EXPECT_EQ(EncodedByteCount(c.units.data(), static_cast<uint32_t>(c.units.size())), c.bytes.size());
     EXPECT_EQ(Decode(c.bytes), c.units);
-    EXPECT_EQ(DecodedUnitCount(reinterpret_cast<const uint8_t*>(c.bytes.data()),
-                               static_cast<uint32_t>(c.bytes.size())),
+    EXPECT_EQ(DecodedUnitCount(reinterpret_cast<const uint8_t*>(c.bytes.data()), static_cast<uint32_t>(c.bytes.size())),
               c.units.size());
   }
 }
@@ -75,12 +72,12 @@ struct DecodeCase {
 TEST(CharRefCodec, DecodesWhatOnlyDecodingSees) {
   const DecodeCase cases[] = {
       {"&#65;", u"A"},
-      {"&#65", u"A"},            // complete without its semicolon
+      {"&#65", u"A"},  // complete without its semicolon
       {"&#65x", u"Ax"},
-      {"&#", u"&#"},             // no digit: text
+      {"&#", u"&#"},  // no digit: text
       {"&", u"&"},
-      {"&#65601;", u"A"},        // modulo 65,536
-      {"&#0;", u"&#0;"},         // would be a zero unit: stays text
+      {"&#65601;", u"A"},  // modulo 65,536
+      {"&#0;", u"&#0;"},   // would be a zero unit: stays text
       {"&#65536;", u"&#65536;"},
   };
   for (const DecodeCase& c : cases) {
@@ -121,8 +118,7 @@ TEST(CharRefCodec, InPlaceConversionNeverOverwritesUnreadText) {
     const uint32_t offset = capacity - 2 * static_cast<uint32_t>(text.size());
     std::memcpy(buffer.data() + offset, text.data(), 2 * text.size());
     const uint32_t n = EncodeReferences(reinterpret_cast<const char16_t*>(buffer.data() + offset),
-                                        static_cast<uint32_t>(text.size()), buffer.data(),
-                                        capacity, offset);
+                                        static_cast<uint32_t>(text.size()), buffer.data(), capacity, offset);
     const std::string got(reinterpret_cast<const char*>(buffer.data()), n);
     EXPECT_EQ(full.compare(0, n, got), 0) << capacity;
     EXPECT_EQ(buffer[capacity], 0xAA);
@@ -139,8 +135,7 @@ TEST(CharRefCodec, InPlaceConversionNeverOverwritesUnreadText) {
     std::memcpy(buffer.data() + offset, bytes.data(), bytes.size());
     std::vector<char16_t> units(capacity / 2 + 2);
     const uint32_t n = DecodeReferences(buffer.data() + offset, static_cast<uint32_t>(bytes.size()),
-                                        reinterpret_cast<char16_t*>(buffer.data()), capacity,
-                                        offset);
+                                        reinterpret_cast<char16_t*>(buffer.data()), capacity, offset);
     std::u16string got(n, 0);
     std::memcpy(got.data(), buffer.data(), 2 * n);
     EXPECT_EQ(decoded.compare(0, n, got), 0) << capacity;

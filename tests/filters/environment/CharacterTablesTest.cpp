@@ -2,6 +2,8 @@
 // the readable description of the data, the tree-order builder against
 // std::upper_bound, and the four case tables.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <clocale>
@@ -9,8 +11,6 @@
 #include <cwctype>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "CharacterTables.h"
 #include "RangeTable.h"

@@ -2,14 +2,14 @@
 // in-place conversion in a buffer of exactly the reported size, with guard
 // bytes behind it.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Allocation.h"
 #include "ServiceProcedures.h"
@@ -43,8 +43,7 @@ struct GuardedBuffer {
 // Encodes and decodes back the way a string does, each conversion in a
 // buffer of the size the format reported. With `inPlace` no scratch memory
 // can be had, so both conversions work inside the buffer.
-std::u16string RoundTrip(const std::u16string& text, std::string* encoded,
-                         bool inPlace = false) {
+std::u16string RoundTrip(const std::u16string& text, std::string* encoded, bool inPlace = false) {
   const auto length = static_cast<uint16_t>(text.size());
   uint16_t encodeBytes = 0;
   const uint16_t encodedLength = EncodedSizeCharRefs(nullptr, &encodeBytes, text.data(), length);
@@ -78,14 +77,13 @@ std::u16string RoundTrip(const std::u16string& text, std::string* encoded,
 TEST(NumericReferenceFormat, RandomTextsRoundTripAtTheReportedSizesWithOrWithoutScratch) {
   const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
-  const char16_t alphabet[] = {u'&', u'#', u'0', u'7', u'9', u';', u'a', u'\t', u'\n',
-                               u'\r', 1, 31, 127, 128, 137, 159, 160, 255, 256, 0x263A,
-                               0xFFFF};
+  const char16_t alphabet[] = {u'&', u'#', u'0', u'7', u'9', u';', u'a', u'\t', u'\n',  u'\r', 1,
+                               31,   127,  128,  137,  159,  160,  255,  256,   0x263A, 0xFFFF};
   for (int round = 0; round < 2000; ++round) {
     std::u16string text(random() % (round < 1900 ? 24 : 3000), u'x');
     for (char16_t& unit : text) {
-      unit = random() % 3 == 0 ? static_cast<char16_t>(1 + random() % 0xFFFF)
-                               : alphabet[random() % std::size(alphabet)];
+      unit =
+          random() % 3 == 0 ? static_cast<char16_t>(1 + random() % 0xFFFF) : alphabet[random() % std::size(alphabet)];
     }
     std::string encoded;
     ASSERT_EQ(RoundTrip(text, &encoded, round % 4 == 3), text) << "round " << round;

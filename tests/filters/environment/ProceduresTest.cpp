@@ -1,11 +1,11 @@
 // The service procedures called directly, one table of cases per family.
 // Units from 256 up go through every procedure that uses a 256-entry table.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "OwnedString.h"
 #include "ServiceProcedures.h"
@@ -77,15 +77,11 @@ TEST(Matchers, CaselessPrefixComparesThroughTheFoldTable) {
     uint16_t accepted;
   };
   const Case cases[] = {
-      {u"e", u"\u00C9", 1},          // é pattern, É text: both fold to E
-      {u"--", u"--x", 2},
-      {u"--", u"-x", 0},
-      {u"abc", u"ab", 0},            // pattern longer than the text
-      {u"\u00DF", u"\u00DF", 1},     // ß is itself in the fold table
-      {u"\u00DF", u"b", 0},
-      {u"\u0100", u"\u0100", 1},     // units from 256 compare raw
-      {u"\u0100", u"\u0101", 0},
-      {u"", u"abc", 0},
+      {u"e", u"\u00C9", 1},                                                      // é pattern, É text: both fold to E
+      {u"--", u"--x", 2},        {u"--", u"-x", 0},         {u"abc", u"ab", 0},  // pattern longer than the text
+      {u"\u00DF", u"\u00DF", 1},                                                 // ß is itself in the fold table
+      {u"\u00DF", u"b", 0},      {u"\u0100", u"\u0100", 1},                      // units from 256 compare raw
+      {u"\u0100", u"\u0101", 0}, {u"", u"abc", 0},
   };
   for (const Case& c : cases) {
     OwnedString pattern(nullptr, c.pattern.data(), Size(c.pattern));
@@ -100,8 +96,7 @@ TEST(Metrics, AtomAndStandardLength) {
   EXPECT_EQ(MeasureStandardLength(nullptr, u"abc", 3), 3);
 }
 
-using CompareProc = int32_t (*)(const Comparer*, const char16_t*, const char16_t*, uint16_t,
-                                uint16_t);
+using CompareProc = int32_t (*)(const Comparer*, const char16_t*, const char16_t*, uint16_t, uint16_t);
 
 struct CompareCase {
   const char* name;
@@ -127,10 +122,8 @@ TEST(Comparers, OrderAsTheirRulesSay) {
       {"visual wide", &CompareVisualOrder, u"\u0100", u"\u0101", -1},
   };
   for (const CompareCase& c : cases) {
-    EXPECT_EQ(c.compare(nullptr, c.a.data(), c.b.data(), Size(c.a), Size(c.b)), c.order)
-        << c.name;
-    EXPECT_EQ(c.compare(nullptr, c.b.data(), c.a.data(), Size(c.b), Size(c.a)), -c.order)
-        << c.name << " reversed";
+    EXPECT_EQ(c.compare(nullptr, c.a.data(), c.b.data(), Size(c.a), Size(c.b)), c.order) << c.name;
+    EXPECT_EQ(c.compare(nullptr, c.b.data(), c.a.data(), Size(c.b), Size(c.a)), -c.order) << c.name << " reversed";
   }
 }
 
@@ -140,16 +133,12 @@ TEST(Seeker, BestBreak) {
     uint16_t position, result;
   };
   const Case cases[] = {
-      {u"abc def", 0, 3},
-      {u"abc,def", 0, 4},
-      {u"abcdef", 2, 2},
-      {u"ab c", 2, 2},         // the unit at the position itself is not looked at
-      {u"abc", 9, 3},          // a position beyond the length gives the length
-      {u"", 0, 0},
-      {u"a\u00A1b", 0, 0},     // ¡ is not ASCII punctuation
-      {u"a\u0121b", 0, 0},     // nor is a unit from 256 up
-      {u"a~b", 0, 2},
-      {u"a\u0001b", 0, 1},
+      {u"abc def", 0, 3},  {u"abc,def", 0, 4},
+      {u"abcdef", 2, 2},   {u"ab c", 2, 2},      // the unit at the position itself is not looked at
+      {u"abc", 9, 3},                            // a position beyond the length gives the length
+      {u"", 0, 0},         {u"a\u00A1b", 0, 0},  // ¡ is not ASCII punctuation
+      {u"a\u0121b", 0, 0},                       // nor is a unit from 256 up
+      {u"a~b", 0, 2},      {u"a\u0001b", 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindBestBreak(nullptr, c.text.data(), Size(c.text), c.position), c.result)

@@ -1,13 +1,13 @@
 // The default concrete syntax record: the reference delimiter set, short
 // references, reserved names and quantities, and the pool they live in.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ConcreteSyntax.h"
 #include "ReferenceSyntax.h"
@@ -71,9 +71,8 @@ TEST(ReferenceSyntax, GeneralDelimitersInTheOrderOfTheirNames) {
 
 TEST(ReferenceSyntax, ShortReferencesAndReservedNames) {
   const std::vector<std::u16string> shortReferences = {
-      u"\t", u"\r", u"\n", u"\nB", u"\n\r", u"\nB\r", u"B\r", u" ", u"BB",
-      u"\"", u"#", u"%", u"'", u"(", u")", u"*", u"+", u",", u"-", u"--",
-      u":", u";", u"=", u"@", u"[", u"]", u"^", u"_", u"{", u"|", u"}", u"~"};
+      u"\t", u"\r", u"\n", u"\nB", u"\n\r", u"\nB\r", u"B\r", u" ", u"BB", u"\"", u"#", u"%", u"'", u"(", u")", u"*",
+      u"+",  u",",  u"-",  u"--",  u":",    u";",     u"=",   u"@", u"[",  u"]",  u"^", u"_", u"{", u"|", u"}", u"~"};
   EXPECT_EQ(List(Syntax().ShortReferences, kShortReferenceCount), shortReferences);
   EXPECT_EQ(Syntax().ShortReferences[kShortReferenceCount], nullptr);
 
@@ -90,8 +89,7 @@ TEST(ReferenceSyntax, QuantitiesFlagsAndCodeTable) {
   const std::vector<uint32_t> quantities(Syntax().Quantities, Syntax().Quantities + kQuantityCount);
   // ATTCNT ATTSPLEN BSEQLEN DTAGLEN DTEMPLEN ENTLVL GRPCNT GRPGTCNT GRPLVL
   // LITLEN NAMELEN NORMSEP PILEN TAGLEN TAGLVL
-  EXPECT_EQ(quantities, (std::vector<uint32_t>{40, 960, 960, 16, 16, 16, 32, 96, 16, 240, 8, 2,
-                                               240, 960, 24}));
+  EXPECT_EQ(quantities, (std::vector<uint32_t>{40, 960, 960, 16, 16, 16, 32, 96, 16, 240, 8, 2, 240, 960, 24}));
   EXPECT_EQ(Syntax().reserved, 0u);
   EXPECT_EQ(Syntax().NameCaseEntity, 1u);
   EXPECT_EQ(Syntax().NameCaseGeneral, 1u);

@@ -5,13 +5,13 @@
 // The identifiers are written out here, not taken from the shared header, so
 // a typo there fails these tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ConcreteSyntax.h"
 #include "FilterLibrary.h"
@@ -48,8 +48,8 @@ class EnvironmentLibrary : public ::testing::Test {
   MessageObject* ContextOfKind(int kind) {
     if (kind == 0) return global_;
     return Hold(QueryService(global_, kind == 1
-        ? "+//ISBN 0-93827::HVN//CONTEXT General Personal and Cultural Settings//EN"
-        : "+//ISBN 0-93827::HVN//CONTEXT SGML Declaration in Context//EN"));
+                                          ? "+//ISBN 0-93827::HVN//CONTEXT General Personal and Cultural Settings//EN"
+                                          : "+//ISBN 0-93827::HVN//CONTEXT SGML Declaration in Context//EN"));
   }
 
   // Keeps a reference until the test ends.
@@ -136,8 +136,7 @@ std::string ProbeSeeker(MessageObject* object) {
 
 std::string ProbeSyntax(MessageObject* object) {
   const ConcreteSyntax* syntax = *ServiceTable<const ConcreteSyntax*>(object);
-  return std::string(1, static_cast<char>(syntax->Delimiters[1][0])) +
-         std::to_string(syntax->Quantities[10]);
+  return std::string(1, static_cast<char>(syntax->Delimiters[1][0])) + std::to_string(syntax->Quantities[10]);
 }
 
 std::string ProbeContext(MessageObject* object) {
@@ -164,55 +163,33 @@ struct RegistryRow {
 };
 
 const RegistryRow kRows[] = {
-    {"+//ISBN 0-93827::HVN//CONTEXT General Personal and Cultural Settings//EN", false,
-     ProbeContext, "kind 0 or 1"},
-    {"+//ISBN 0-93827::HVN//CONTEXT SGML Declaration in Context//EN", false, ProbeContext,
-     "kind 2"},
-    {"+//ISBN 0-93827::HVN//ENVCLASS Caseless Matching XSTypes in Context//EN", false,
-     ProbeFactory, "matcher 1"},
-    {"+//ISBN 0-93827::HVN//XSCMP Case Sensitive Match in Context//EN", false, ProbeComparer,
-     "1 -1 1 "},
+    {"+//ISBN 0-93827::HVN//CONTEXT General Personal and Cultural Settings//EN", false, ProbeContext, "kind 0 or 1"},
+    {"+//ISBN 0-93827::HVN//CONTEXT SGML Declaration in Context//EN", false, ProbeContext, "kind 2"},
+    {"+//ISBN 0-93827::HVN//ENVCLASS Caseless Matching XSTypes in Context//EN", false, ProbeFactory, "matcher 1"},
+    {"+//ISBN 0-93827::HVN//XSCMP Case Sensitive Match in Context//EN", false, ProbeComparer, "1 -1 1 "},
     {"+//ISBN 0-93827::HVN//XSCMP Caseless Match in Context//EN", false, ProbeComparer, "0 0 -1 "},
     {"+//ISBN 0-93827::HVN//XSCMP Tessel Title Match//EN", false, ProbeComparer, "0 0 -1 "},
-    {"+//ISBN 0-93827::HVN//XSCMP Visual Sort Order in Context//EN", false, ProbeComparer,
-     "1 -1 -1 "},
-    {"+//ISBN 0-93827::HVN//XSFORMAT Standard Representation in Context//EN", false, ProbeFormat,
-     "identity"},
-    {"+//ISBN 0-93827::HVN//XSFORMAT ISO 8859 with Standard Numeric References//EN", false,
-     ProbeFormat, "x&#9786; 18"},
-    {"+//ISBN 0-93827::HVN//XSFORMAT System Specific Display Format//EN", false, ProbeFormat,
-     "x&#9786; 18"},
-    {"+//ISBN 0-93827::HVN//XSFORMAT System Specific Editing Format//EN", false, ProbeFormat,
-     "x&#9786; 18"},
-    {"+//ISBN 0-93827::HVN//XSFORMAT Operating System Path Name//EN", false, ProbeFormat,
-     "x&#9786; 18"},
+    {"+//ISBN 0-93827::HVN//XSCMP Visual Sort Order in Context//EN", false, ProbeComparer, "1 -1 -1 "},
+    {"+//ISBN 0-93827::HVN//XSFORMAT Standard Representation in Context//EN", false, ProbeFormat, "identity"},
+    {"+//ISBN 0-93827::HVN//XSFORMAT ISO 8859 with Standard Numeric References//EN", false, ProbeFormat, "x&#9786; 18"},
+    {"+//ISBN 0-93827::HVN//XSFORMAT System Specific Display Format//EN", false, ProbeFormat, "x&#9786; 18"},
+    {"+//ISBN 0-93827::HVN//XSFORMAT System Specific Editing Format//EN", false, ProbeFormat, "x&#9786; 18"},
+    {"+//ISBN 0-93827::HVN//XSFORMAT Operating System Path Name//EN", false, ProbeFormat, "x&#9786; 18"},
     {"+//ISBN 0-93827::HVN//XSMETRIC Atom Length in Context//EN", false, ProbeMetric, "1"},
-    {"+//ISBN 0-93827::HVN//XSMETRIC Standard String Length in Context//EN", false, ProbeMetric,
-     "3"},
-    {"+//ISBN 0-93827::HVN//XSMUT Lower Case in Context//EN", false, ProbeMutator,
-     "a\xFE\xFE 8"},
-    {"+//ISBN 0-93827::HVN//XSMUT Upper Case in Context//EN", false, ProbeMutator,
-     "A\xDE\xDE 8"},
-    {"+//ISBN 0-93827::HVN//XSSEEKER Best Breaking Position in Context//EN", false, ProbeSeeker,
-     "3"},
+    {"+//ISBN 0-93827::HVN//XSMETRIC Standard String Length in Context//EN", false, ProbeMetric, "3"},
+    {"+//ISBN 0-93827::HVN//XSMUT Lower Case in Context//EN", false, ProbeMutator, "a\xFE\xFE 8"},
+    {"+//ISBN 0-93827::HVN//XSMUT Upper Case in Context//EN", false, ProbeMutator, "A\xDE\xDE 8"},
+    {"+//ISBN 0-93827::HVN//XSSEEKER Best Breaking Position in Context//EN", false, ProbeSeeker, "3"},
     // Texts "a-b", "1a", CR LF, "C:\x y", " ", then the minimum length.
-    {"+//ISBN 0-93827::HVN//XSTYPE Line Termination String//EN", false, ProbeMatcher,
-     "0 0 2 0 0 1 "},
+    {"+//ISBN 0-93827::HVN//XSTYPE Line Termination String//EN", false, ProbeMatcher, "0 0 2 0 0 1 "},
     {"+//ISBN 0-93827::HVN//XSTYPE Tessel Title//EN", false, ProbeMatcher, "3 2 2 6 1 1 "},
-    {"+//ISBN 0-93827::HVN//XSTYPE SGML Name in Context//EN", true, ProbeMatcher,
-     "3 0 0 1 0 1 "},
-    {"+//ISBN 0-93827::HVN//XSTYPE SGML Name Token in Context//EN", true, ProbeMatcher,
-     "3 2 0 1 0 1 "},
-    {"+//ISBN 0-93827::HVN//XSTYPE SGML Number in Context//EN", true, ProbeMatcher,
-     "0 1 0 0 0 1 "},
-    {"+//ISBN 0-93827::HVN//XSTYPE SGML Number Token in Context//EN", true, ProbeMatcher,
-     "0 2 0 0 0 1 "},
-    {"+//ISBN 0-93827::HVN//XSTYPE White Space Character in Context//EN", false, ProbeMatcher,
-     "0 0 1 0 1 1 "},
-    {"+//ISBN 0-93827::HVN//XSTYPE Operating System Path Name//EN", false, ProbeMatcher,
-     "3 2 0 4 0 1 "},
-    {"+//ISBN 0-93827::HVN//ENVPTR Default 1.0 Concrete Syntax in Context//EN", false,
-     ProbeSyntax, "-8"},
+    {"+//ISBN 0-93827::HVN//XSTYPE SGML Name in Context//EN", true, ProbeMatcher, "3 0 0 1 0 1 "},
+    {"+//ISBN 0-93827::HVN//XSTYPE SGML Name Token in Context//EN", true, ProbeMatcher, "3 2 0 1 0 1 "},
+    {"+//ISBN 0-93827::HVN//XSTYPE SGML Number in Context//EN", true, ProbeMatcher, "0 1 0 0 0 1 "},
+    {"+//ISBN 0-93827::HVN//XSTYPE SGML Number Token in Context//EN", true, ProbeMatcher, "0 2 0 0 0 1 "},
+    {"+//ISBN 0-93827::HVN//XSTYPE White Space Character in Context//EN", false, ProbeMatcher, "0 0 1 0 1 1 "},
+    {"+//ISBN 0-93827::HVN//XSTYPE Operating System Path Name//EN", false, ProbeMatcher, "3 2 0 4 0 1 "},
+    {"+//ISBN 0-93827::HVN//ENVPTR Default 1.0 Concrete Syntax in Context//EN", false, ProbeSyntax, "-8"},
 };
 
 TEST_F(EnvironmentLibrary, EveryContextAnswersItsIdentifiers) {
@@ -262,7 +239,7 @@ TEST_F(EnvironmentLibrary, SharedAndSeparateObjects) {
 TEST_F(EnvironmentLibrary, UnknownAndMalformedIdentifiersGiveNull) {
   const std::string cut = "+//ISBN 0-";
   const char* const identifiers[] = {
-      "+//ISBN 0-93828::HVN//XSCMP Caseless Match in Context//EN",   // other owner
+      "+//ISBN 0-93828::HVN//XSCMP Caseless Match in Context//EN",  // other owner
       "+//isbn 0-93827::HVN//XSCMP Caseless Match in Context//EN",
       "+//ISBN 0-93827::HVN//xscmp Caseless Match in Context//EN",
       "+//ISBN 0-93827::HVN//XSCMPCaseless Match in Context//EN",    // blank missing
@@ -295,14 +272,12 @@ TEST_F(EnvironmentLibrary, UnknownAndMalformedIdentifiersGiveNull) {
   EXPECT_EQ(Dispatch(global_, 1, &result, "+//ISBN 0-93827::HVN//XSCMP Tessel Title Match//EN"), 0);
   EXPECT_EQ(result, nullptr);
   // Message numbers other than 1 get nothing.
-  EXPECT_EQ(Dispatch(global_, 2, &result, "+//ISBN 0-93827::HVN//XSCMP Tessel Title Match//EN",
-                     nullptr),
-            0);
+  EXPECT_EQ(Dispatch(global_, 2, &result, "+//ISBN 0-93827::HVN//XSCMP Tessel Title Match//EN", nullptr), 0);
 }
 
 TEST_F(EnvironmentLibrary, TheFactoryMakesOwnedCaselessMatchers) {
-  MessageObject* factory = Hold(QueryService(
-      global_, "+//ISBN 0-93827::HVN//ENVCLASS Caseless Matching XSTypes in Context//EN"));
+  MessageObject* factory =
+      Hold(QueryService(global_, "+//ISBN 0-93827::HVN//ENVCLASS Caseless Matching XSTypes in Context//EN"));
   ASSERT_NE(factory, nullptr);
   MessageObject* keep = CreateInstance(factory);
   ASSERT_NE(keep, nullptr);
@@ -358,22 +333,19 @@ TEST_F(EnvironmentLibrary, TheFactoryMakesOwnedCaselessMatchers) {
 }
 
 TEST_F(EnvironmentLibrary, StaticObjectsSurviveExtraReleases) {
-  MessageObject* metric =
-      QueryService(global_, "+//ISBN 0-93827::HVN//XSMETRIC Atom Length in Context//EN");
+  MessageObject* metric = QueryService(global_, "+//ISBN 0-93827::HVN//XSMETRIC Atom Length in Context//EN");
   ASSERT_NE(metric, nullptr);
   const uint32_t count = metric->refCount;
   for (uint32_t i = 0; i < count + 3; ++i) metric->Release();
   EXPECT_EQ(metric->refCount, 0u);
-  EXPECT_EQ(QueryService(global_, "+//ISBN 0-93827::HVN//XSMETRIC Atom Length in Context//EN"),
-            metric);
+  EXPECT_EQ(QueryService(global_, "+//ISBN 0-93827::HVN//XSMETRIC Atom Length in Context//EN"), metric);
   EXPECT_EQ(metric->refCount, 1u);
   EXPECT_EQ(ProbeMetric(metric), "1");
   metric->Release();
 }
 
 TEST_F(EnvironmentLibrary, AServiceWorksThroughTheTestsOwnStrings) {
-  MessageObject* format = Hold(QueryService(
-      global_, "+//ISBN 0-93827::HVN//XSFORMAT Operating System Path Name//EN"));
+  MessageObject* format = Hold(QueryService(global_, "+//ISBN 0-93827::HVN//XSFORMAT Operating System Path Name//EN"));
   ASSERT_NE(format, nullptr);
   OwnedString name(nullptr, u"dir/\u263A&#1.txt", 12);
   name.SetFormat(ServiceTable<Format>(format));
@@ -392,13 +364,12 @@ TEST_F(EnvironmentLibrary, OneGlobalContextAndFreshStaticsAfterReopening) {
 
   // Leave a count behind, then unload: a reopened library builds its statics
   // anew (count 1 for the library, 1 for the caller).
-  Hold(QueryService(global_, "+//ISBN 0-93827::HVN//XSSEEKER Best Breaking Position in Context//EN"))
-      ->AddRef();
+  Hold(QueryService(global_, "+//ISBN 0-93827::HVN//XSSEEKER Best Breaking Position in Context//EN"))->AddRef();
   TearDown();
   Load();
   EXPECT_EQ(global_->refCount, 2u);
-  MessageObject* seeker = Hold(
-      QueryService(global_, "+//ISBN 0-93827::HVN//XSSEEKER Best Breaking Position in Context//EN"));
+  MessageObject* seeker =
+      Hold(QueryService(global_, "+//ISBN 0-93827::HVN//XSSEEKER Best Breaking Position in Context//EN"));
   ASSERT_NE(seeker, nullptr);
   EXPECT_EQ(seeker->refCount, 2u);
 }

@@ -23,8 +23,7 @@ TEST(ServiceLayout, EveryTableSitsBehindTheHeader) {
   EXPECT_TRUE(matcher.TableInPlace());
   // What a client sees as the Matcher is the first member of the table that
   // also reaches the pattern.
-  EXPECT_EQ(static_cast<const void*>(ServiceTable<Matcher>(&matcher)),
-            static_cast<const void*>(&matcher.table));
+  EXPECT_EQ(static_cast<const void*>(ServiceTable<Matcher>(&matcher)), static_cast<const void*>(&matcher.table));
   EXPECT_EQ(matcher.table.pattern, &matcher.pattern);
 }
 

@@ -34,16 +34,11 @@ TEST(EventCodes, NamesShapesAndClasses) {
     EventShape shape;
     std::uint16_t slots;
   } cases[] = {
-      {0x0005, "OpenEntity", EventShape::EntityRequest, 5},
-      {0x0007, "StreamOpened", EventShape::StreamOpened, 3},
-      {0x0008, "ReadText", EventShape::TextRequest, 4},
-      {0x001A, "EndOfData", EventShape::None, 0},
-      {0x1019, "TextOut", EventShape::CountedText, 2},
-      {0x5018, "TextData", EventShape::StreamReply, 2},
-      {0x200C, "FatalErrorMessage", EventShape::String, 1},
-      {0x3118, "ShortrefMapping", EventShape::TwoStrings, 2},
-      {0x4051, "SeqGroup", EventShape::Value, 1},
-      {0x1145, "CommentText", EventShape::CountedText, 2},
+      {0x0005, "OpenEntity", EventShape::EntityRequest, 5}, {0x0007, "StreamOpened", EventShape::StreamOpened, 3},
+      {0x0008, "ReadText", EventShape::TextRequest, 4},     {0x001A, "EndOfData", EventShape::None, 0},
+      {0x1019, "TextOut", EventShape::CountedText, 2},      {0x5018, "TextData", EventShape::StreamReply, 2},
+      {0x200C, "FatalErrorMessage", EventShape::String, 1}, {0x3118, "ShortrefMapping", EventShape::TwoStrings, 2},
+      {0x4051, "SeqGroup", EventShape::Value, 1},           {0x1145, "CommentText", EventShape::CountedText, 2},
       {0x00D1, "AttlistDeclEnd", EventShape::None, 0},
   };
   for (const auto& c : cases) {

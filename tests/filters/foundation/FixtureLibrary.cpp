@@ -22,9 +22,7 @@ class FixtureObject : public vx::MessageObject {
 
 }  // namespace
 
-VX_EXPORT vx::MessageObject* vxFixtureCreate() noexcept {
-  return new (std::nothrow) FixtureObject();
-}
+VX_EXPORT vx::MessageObject* vxFixtureCreate() noexcept { return new (std::nothrow) FixtureObject(); }
 
 VX_EXPORT vx::MessageObject* vxFixtureOwner() noexcept { return vx::LibraryOwner(); }
 

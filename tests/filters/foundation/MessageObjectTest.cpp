@@ -26,8 +26,7 @@ class Tracked : public MessageObject {
 class Receiver : public MessageObject {
  public:
   Receiver() : MessageObject(nullptr) {}
-  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args,
-                             std::uint32_t argCount) override {
+  std::int32_t HandleMessage(std::uint16_t message, const std::uintptr_t* args, std::uint32_t argCount) override {
     lastMessage = message;
     received.assign(args, args + argCount);
     if (writeResult != nullptr && argCount >= 1) {

@@ -26,9 +26,7 @@ struct Call {
 };
 std::vector<Call> calls;
 
-std::uint16_t Saturate(std::uint32_t bytes) {
-  return static_cast<std::uint16_t>(bytes > 0xFFFF ? 0xFFFF : bytes);
-}
+std::uint16_t Saturate(std::uint32_t bytes) { return static_cast<std::uint16_t>(bytes > 0xFFFF ? 0xFFFF : bytes); }
 
 // Narrow: zero-terminated bytes.
 std::uint16_t NarrowEncode(const Format*, void* text, std::uint16_t length, std::uint16_t capacity) {
@@ -62,9 +60,7 @@ std::uint16_t NarrowDecodedSize(const Format*, std::uint16_t* bytes, const void*
 std::uint16_t NarrowLength(const Format*, const void* text) {
   return static_cast<std::uint16_t>(std::strlen(static_cast<const char*>(text)));
 }
-std::uint16_t NarrowByteSize(const Format*, const void*, std::uint16_t length) {
-  return Saturate(length + 1u);
-}
+std::uint16_t NarrowByteSize(const Format*, const void*, std::uint16_t length) { return Saturate(length + 1u); }
 
 // Wide: every unit twice.
 std::uint16_t WideEncode(const Format*, void* text, std::uint16_t length, std::uint16_t capacity) {
@@ -93,12 +89,8 @@ std::uint16_t WideDecodedSize(const Format*, std::uint16_t* bytes, const void*, 
   *bytes = Saturate(length / 2u * 2u + 2u);
   return length;
 }
-std::uint16_t WideLengthOf(const Format*, const void* text) {
-  return WideLength(static_cast<const char16_t*>(text));
-}
-std::uint16_t WideByteSize(const Format*, const void*, std::uint16_t length) {
-  return Saturate(2u * length + 2u);
-}
+std::uint16_t WideLengthOf(const Format*, const void* text) { return WideLength(static_cast<const char16_t*>(text)); }
+std::uint16_t WideByteSize(const Format*, const void*, std::uint16_t length) { return Saturate(2u * length + 2u); }
 
 std::uint16_t SaturatedEncodedSize(const Format*, std::uint16_t* bytes, const void*, std::uint16_t) {
   calls.push_back({"EncodedSize", 0, 0});
@@ -106,12 +98,10 @@ std::uint16_t SaturatedEncodedSize(const Format*, std::uint16_t* bytes, const vo
   return 0;
 }
 
-const Format narrow{NarrowEncode, NarrowDecode, NarrowEncodedSize, NarrowDecodedSize,
-                    NarrowLength, NarrowByteSize};
-const Format wide{WideEncode, WideDecode, WideEncodedSize, WideDecodedSize, WideLengthOf,
-                  WideByteSize};
-const Format saturated{NarrowEncode, NarrowDecode, SaturatedEncodedSize, NarrowDecodedSize,
-                       NarrowLength, NarrowByteSize};
+const Format narrow{NarrowEncode, NarrowDecode, NarrowEncodedSize, NarrowDecodedSize, NarrowLength, NarrowByteSize};
+const Format wide{WideEncode, WideDecode, WideEncodedSize, WideDecodedSize, WideLengthOf, WideByteSize};
+const Format saturated{NarrowEncode,      NarrowDecode, SaturatedEncodedSize,
+                       NarrowDecodedSize, NarrowLength, NarrowByteSize};
 
 std::vector<std::string> CallNames() {
   std::vector<std::string> names;
@@ -142,8 +132,7 @@ TEST_F(FormatTest, EachConversionFollowsItsSizeQueryWithTheCapacityInBytes) {
 
   calls.clear();
   s.SetFormat(&wide);  // decode before encode
-  EXPECT_EQ(CallNames(),
-            (std::vector<std::string>{"DecodedSize", "Decode", "EncodedSize", "Encode"}));
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"DecodedSize", "Decode", "EncodedSize", "Encode"}));
   EXPECT_EQ(s.Length(), 10u);
   EXPECT_EQ(s.AttachedFormat(), &wide);
   s.SetFormat(&wide);
@@ -219,7 +208,7 @@ TEST_F(FormatTest, EncodedLengthEditsWriteNothing) {
   s.SetFormat(&narrow);
   s.Compact();
   ASSERT_EQ(s.Capacity(), 51u);  // 101 bytes
-  s.Truncate(80);  // a unit written at 80 would land at byte 160
+  s.Truncate(80);                // a unit written at 80 would land at byte 160
   EXPECT_EQ(s.Length(), 80u);
   EXPECT_EQ(Bytes(s, 101), std::string(100, 'e') + '\0');
   s.SetLength(200);

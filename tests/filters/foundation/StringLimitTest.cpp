@@ -82,14 +82,10 @@ TEST_F(LimitTest, AFailedAllocationRefusesTheEdit) {
     void (*edit)(OwnedString& target, const OwnedString& source);
     std::u16string done;
   } cases[] = {
-      {"append", [](OwnedString& t, const OwnedString& s) { t.Append(s); },
-       u"fixed text" + std::u16string(100, u's')},
-      {"self append", [](OwnedString& t, const OwnedString&) { t.Append(t); },
-       u"fixed textfixed text"},
-      {"assign", [](OwnedString& t, const OwnedString& s) { t.Assign(s); },
-       std::u16string(100, u's')},
-      {"assign buffer",
-       [](OwnedString& t, const OwnedString& s) { t.AssignBuffer(nullptr, s.Data(), s.Length()); },
+      {"append", [](OwnedString& t, const OwnedString& s) { t.Append(s); }, u"fixed text" + std::u16string(100, u's')},
+      {"self append", [](OwnedString& t, const OwnedString&) { t.Append(t); }, u"fixed textfixed text"},
+      {"assign", [](OwnedString& t, const OwnedString& s) { t.Assign(s); }, std::u16string(100, u's')},
+      {"assign buffer", [](OwnedString& t, const OwnedString& s) { t.AssignBuffer(nullptr, s.Data(), s.Length()); },
        std::u16string(100, u's')},
       {"window assign",
        [](OwnedString& t, const OwnedString& s) {

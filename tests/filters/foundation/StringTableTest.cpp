@@ -119,10 +119,8 @@ struct EditCase {
 
 TEST(TextString, EraseClampsLikeAWindow) {
   const EditCase cases[] = {
-      {"middle", u"abcdef", 2, 3, u"abf"},
-      {"past the end", u"abcdef", 4, 100, u"abcd"},
-      {"start beyond", u"abcdef", 9, 2, u"abcdef"},
-      {"nothing", u"abcdef", 0, 0, u"abcdef"},
+      {"middle", u"abcdef", 2, 3, u"abf"},          {"past the end", u"abcdef", 4, 100, u"abcd"},
+      {"start beyond", u"abcdef", 9, 2, u"abcdef"}, {"nothing", u"abcdef", 0, 0, u"abcdef"},
       {"everything", u"abcdef", 0, 6, u""},
   };
   for (const EditCase& c : cases) {

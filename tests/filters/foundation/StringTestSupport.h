@@ -13,8 +13,6 @@ inline OwnedString Native(const std::u16string& text) {
 }
 
 // The native content of a string, as stored.
-inline std::u16string Content(const TextString& s) {
-  return std::u16string(s.Data(), s.Length());
-}
+inline std::u16string Content(const TextString& s) { return std::u16string(s.Data(), s.Length()); }
 
 }  // namespace vx::test

@@ -18,14 +18,13 @@ MessageObject* DefaultContext();
 
 // A test with a scanner built from the default syntax.
 class DefaultScannerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const ConcreteSyntax* syntax = DefaultSyntax();
-        ASSERT_NE(syntax, nullptr);
-        ASSERT_TRUE(scanner_.Build(syntax));
-    }
-    Scanner scanner_;
+ protected:
+  void SetUp() override {
+    const ConcreteSyntax* syntax = DefaultSyntax();
+    ASSERT_NE(syntax, nullptr);
+    ASSERT_TRUE(scanner_.Build(syntax));
+  }
+  Scanner scanner_;
 };
 
 }  // namespace vx::sgml

@@ -13,17 +13,17 @@
 namespace vx::sgml {
 
 struct ScannedToken {
-    int token;
-    std::u16string text;
+  int token;
+  std::u16string text;
 };
 
 struct ScanParseResult {
-    enum Verdict { kAccepted, kNotAccepted, kNoToken, kSyntaxError, kStackFull };
-    Verdict verdict = kNotAccepted;
-    std::vector<ScannedToken> tokens;
-    std::vector<int> actions;
-    int line = 0;  // where the run stopped
-    uint32_t column = 0;
+  enum Verdict { kAccepted, kNotAccepted, kNoToken, kSyntaxError, kStackFull };
+  Verdict verdict = kNotAccepted;
+  std::vector<ScannedToken> tokens;
+  std::vector<int> actions;
+  int line = 0;  // where the run stopped
+  uint32_t column = 0;
 };
 
 // A file's bytes as a text stream delivers them: each line (ended by CR LF,

@@ -14,75 +14,63 @@ using testing_support::Quoted;
 using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
 
-std::string Dtd2evt(const std::string& arguments)
-{
-    return Quoted(DTD2EVT_PATH) + " " + arguments;
-}
+std::string Dtd2evt(const std::string& arguments) { return Quoted(DTD2EVT_PATH) + " " + arguments; }
 
-TEST(Dtd2evt, UsageAndExitCodes)
-{
-    EXPECT_EQ(RunCommand(Dtd2evt("-h")).Exit, 0);
-    EXPECT_EQ(RunCommand(Dtd2evt("")).Exit, 2);
-    EXPECT_EQ(RunCommand(Dtd2evt("one.dtd")).Exit, 2);
-    EXPECT_EQ(RunCommand(Dtd2evt("-c")).Exit, 2);
-    ScratchDirectory dir;
-    const auto missing = RunCommand(Dtd2evt(Quoted(dir / "absent.dtd") + " " + Quoted(dir / "x.evt")));
-    EXPECT_EQ(missing.Exit, 1);
-    EXPECT_EQ(missing.Printed, "dtd2evt: " + dir / "absent.dtd" + ": No such file or directory\n");
+TEST(Dtd2evt, UsageAndExitCodes) {
+  EXPECT_EQ(RunCommand(Dtd2evt("-h")).Exit, 0);
+  EXPECT_EQ(RunCommand(Dtd2evt("")).Exit, 2);
+  EXPECT_EQ(RunCommand(Dtd2evt("one.dtd")).Exit, 2);
+  EXPECT_EQ(RunCommand(Dtd2evt("-c")).Exit, 2);
+  ScratchDirectory dir;
+  const auto missing = RunCommand(Dtd2evt(Quoted(dir / "absent.dtd") + " " + Quoted(dir / "x.evt")));
+  EXPECT_EQ(missing.Exit, 1);
+  EXPECT_EQ(missing.Printed, "dtd2evt: " + dir / "absent.dtd" + ": No such file or directory\n");
 }
 
 // The README's example.
-TEST(Dtd2evt, MessagesGiveFileLineAndColumn)
-{
-    ScratchDirectory dir;
-    dir.Write("bad.dtd", "<!ELEMENT c - - ANY>\n\n<!ELEMENT d - - (c,e|) >\n");
-    const auto run = RunCommand("cd " + Quoted(dir.Path().string()) + " && " +
-                                Dtd2evt("bad.dtd bad.evt"));
-    EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Printed,
-              "bad.dtd:3:21: Invalid or missing SGML syntax was detected.\n"
-              "bad.dtd:3:21: fatal: Invalid or missing SGML syntax was detected.\n");
+TEST(Dtd2evt, MessagesGiveFileLineAndColumn) {
+  ScratchDirectory dir;
+  dir.Write("bad.dtd", "<!ELEMENT c - - ANY>\n\n<!ELEMENT d - - (c,e|) >\n");
+  const auto run = RunCommand("cd " + Quoted(dir.Path().string()) + " && " + Dtd2evt("bad.dtd bad.evt"));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed,
+            "bad.dtd:3:21: Invalid or missing SGML syntax was detected.\n"
+            "bad.dtd:3:21: fatal: Invalid or missing SGML syntax was detected.\n");
 }
 
-TEST(Dtd2evt, AMessageInAnInternalEntityNamesIt)
-{
-    ScratchDirectory dir;
-    const std::string dtd =
-        dir.Write("in.dtd", "<!ENTITY % inner \"<!ELEMENT (a|b) - - (a,|) >\">\n%inner;\n");
-    const auto run = RunCommand(Dtd2evt(Quoted(dtd) + " " + Quoted(dir / "in.evt")));
-    EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Printed.substr(0, run.Printed.find('\n')),
-              dtd + ":2:7: Invalid or missing SGML syntax was detected. (in %inner; line 1, column 24)");
+TEST(Dtd2evt, AMessageInAnInternalEntityNamesIt) {
+  ScratchDirectory dir;
+  const std::string dtd = dir.Write("in.dtd", "<!ENTITY % inner \"<!ELEMENT (a|b) - - (a,|) >\">\n%inner;\n");
+  const auto run = RunCommand(Dtd2evt(Quoted(dtd) + " " + Quoted(dir / "in.evt")));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed.substr(0, run.Printed.find('\n')),
+            dtd + ":2:7: Invalid or missing SGML syntax was detected. (in %inner; line 1, column 24)");
 }
 
-TEST(Dtd2evt, EntitiesResolveThroughSeveralCatalogs)
-{
-    ScratchDirectory dir;
-    dir.Write("a.ent", "<!ELEMENT a - - ANY>\n");
-    dir.Write("b.ent", "<!ELEMENT b - - ANY>\n");
-    const std::string first = dir.Write("first.cat", "PUBLIC \"-//T//A//EN\" a.ent\n");
-    const std::string second = dir.Write("second.cat", "PUBLIC \"-//T//B//EN\" b.ent\n");
-    const std::string dtd = dir.Write(
-        "main.dtd",
-        "<!ENTITY % a PUBLIC \"-//T//A//EN\">\n%a;\n<!ENTITY % b PUBLIC \"-//T//B//EN\">\n%b;\n"
-        "<!ENTITY % c PUBLIC \"-//T//C//EN\" \"nowhere.ent\">\n%c;\n");
-    const auto run = RunCommand(Dtd2evt("-c " + Quoted(first) + " -c " + Quoted(second) + " " +
-                                        Quoted(dtd) + " " + Quoted(dir / "out.evt")));
-    EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Printed,
-              "dtd2evt: cannot open entity %c; (PUBLIC \"-//T//C//EN\" SYSTEM \"nowhere.ent\")\n");
-    EXPECT_GT(std::filesystem::file_size(dir / "out.evt"), 0u);
+TEST(Dtd2evt, EntitiesResolveThroughSeveralCatalogs) {
+  ScratchDirectory dir;
+  dir.Write("a.ent", "<!ELEMENT a - - ANY>\n");
+  dir.Write("b.ent", "<!ELEMENT b - - ANY>\n");
+  const std::string first = dir.Write("first.cat", "PUBLIC \"-//T//A//EN\" a.ent\n");
+  const std::string second = dir.Write("second.cat", "PUBLIC \"-//T//B//EN\" b.ent\n");
+  const std::string dtd =
+      dir.Write("main.dtd",
+                "<!ENTITY % a PUBLIC \"-//T//A//EN\">\n%a;\n<!ENTITY % b PUBLIC \"-//T//B//EN\">\n%b;\n"
+                "<!ENTITY % c PUBLIC \"-//T//C//EN\" \"nowhere.ent\">\n%c;\n");
+  const auto run = RunCommand(
+      Dtd2evt("-c " + Quoted(first) + " -c " + Quoted(second) + " " + Quoted(dtd) + " " + Quoted(dir / "out.evt")));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "dtd2evt: cannot open entity %c; (PUBLIC \"-//T//C//EN\" SYSTEM \"nowhere.ent\")\n");
+  EXPECT_GT(std::filesystem::file_size(dir / "out.evt"), 0u);
 }
 
-TEST(Dtd2evt, HtmlStrictIsSilent)
-{
-    const std::string strict = "/usr/share/sgml/html/dtd/4.01/strict.dtd";
-    if (!std::filesystem::exists(strict))
-        GTEST_SKIP() << "package not installed: " << strict;
-    ScratchDirectory dir;
-    const auto run = RunCommand(Dtd2evt(Quoted(strict) + " " + Quoted(dir / "strict.evt")));
-    EXPECT_EQ(run.Exit, 0);
-    EXPECT_EQ(run.Printed, "");
+TEST(Dtd2evt, HtmlStrictIsSilent) {
+  const std::string strict = "/usr/share/sgml/html/dtd/4.01/strict.dtd";
+  if (!std::filesystem::exists(strict)) GTEST_SKIP() << "package not installed: " << strict;
+  ScratchDirectory dir;
+  const auto run = RunCommand(Dtd2evt(Quoted(strict) + " " + Quoted(dir / "strict.evt")));
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Printed, "");
 }
 
 }  // namespace

@@ -16,9 +16,7 @@ using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
 using Result = testing_support::CommandResult;
 
-Result RunEvt2dtd(const std::string& arguments) {
-  return RunCommand(Quoted(EVT2DTD_PATH) + " " + arguments);
-}
+Result RunEvt2dtd(const std::string& arguments) { return RunCommand(Quoted(EVT2DTD_PATH) + " " + arguments); }
 
 // The small complete DTD, stored as the parser stores it, comes back as its
 // golden text with nothing printed.
@@ -26,8 +24,7 @@ TEST(Evt2dtdTest, ABinaryEventFileBecomesItsGoldenDtd) {
   const std::string fixtures = VX_DTDWRITER_FIXTURES;
   ScratchDirectory scratch;
   std::string error;
-  const auto script =
-      vx::test::EventScript::Parse(testing_support::ReadWhole(fixtures + "/small-dtd.events"), &error);
+  const auto script = vx::test::EventScript::Parse(testing_support::ReadWhole(fixtures + "/small-dtd.events"), &error);
   ASSERT_TRUE(script.has_value()) << error;
   const std::string in = scratch / "small.evt";
   ASSERT_TRUE(vx::dtd::test::WriteEventFile(script->Events(), in));
@@ -62,12 +59,12 @@ bool ScriptFile(const std::string& text, const std::string& path) {
 TEST(Evt2dtdTest, LossesAreNamedAndOmissionsByDesignAreSilent) {
   ScratchDirectory scratch;
   const std::string byDesign = scratch / "design.evt";
-  ASSERT_TRUE(ScriptFile(
-      "DoctypeStart\nDoctypeName d\nDoctypeExternalId\nDoctypePublicId \"-//X//EN\"\n"
-      "DoctypeSystemId d.dtd\nExternalSubsetStart\nShortrefMapName m\nShortrefMappingCount 0\n"
-      "ShortrefDeclEnd\nUsemapMapName m\nUsemapElementName d\nUsemapDeclEnd\n"
-      "ProcessingInstruction \"pi\"\nExternalSubsetEnd\nDoctypeEnd\n",
-      byDesign));
+  ASSERT_TRUE(
+      ScriptFile("DoctypeStart\nDoctypeName d\nDoctypeExternalId\nDoctypePublicId \"-//X//EN\"\n"
+                 "DoctypeSystemId d.dtd\nExternalSubsetStart\nShortrefMapName m\nShortrefMappingCount 0\n"
+                 "ShortrefDeclEnd\nUsemapMapName m\nUsemapElementName d\nUsemapDeclEnd\n"
+                 "ProcessingInstruction \"pi\"\nExternalSubsetEnd\nDoctypeEnd\n",
+                 byDesign));
   const Result silent = RunEvt2dtd(Quoted(byDesign) + " " + Quoted(scratch / "design.dtd"));
   EXPECT_EQ(silent.Exit, 0);
   EXPECT_EQ(silent.Printed, "");
@@ -75,8 +72,9 @@ TEST(Evt2dtdTest, LossesAreNamedAndOmissionsByDesignAreSilent) {
   // A model of 5,000 names passes the 32,766 units a declaration may have.
   std::string script = "ElementDeclStart\nMinimization 0\n";
   for (int i = 0; i < 5000; ++i) script += "ModelName e" + std::to_string(10000 + i) + "\n";
-  script += "OrGroup 5000\nElementTypeName big\nElementDeclEnd\n"
-            "ElementDeclStart\nMinimization 0\nContentEmpty\nElementTypeName small\nElementDeclEnd\n";
+  script +=
+      "OrGroup 5000\nElementTypeName big\nElementDeclEnd\n"
+      "ElementDeclStart\nMinimization 0\nContentEmpty\nElementTypeName small\nElementDeclEnd\n";
   const std::string lossy = scratch / "lossy.evt";
   ASSERT_TRUE(ScriptFile(script, lossy));
   const std::string out = scratch / "lossy.dtd";

@@ -25,8 +25,7 @@ class FilterHostTest : public ::testing::Test {
   }
 
   // Lines to events: text in, binary out, entities through `catalog`.
-  FilterHostResult ToEvents(const std::string& input, const std::string& output,
-                            const std::string& catalog) const {
+  FilterHostResult ToEvents(const std::string& input, const std::string& output, const std::string& catalog) const {
     FilterHostSettings settings = Settings(VX_LINES_TO_EVENTS_LIBRARY);
     settings.inputPath = input;
     settings.outputPath = output;
@@ -49,8 +48,7 @@ class FilterHostTest : public ::testing::Test {
 TEST_F(FilterHostTest, LinesGoToEventsAndBack) {
   const std::string main = dir_.Write("main.txt", "first line\n%-//TEST//ENTITIES Part//EN\nlast line\n");
   dir_.Write("part.txt", "part one\r\npart two");
-  const std::string catalog =
-      dir_.Write("test.cat", "PUBLIC \"-//TEST//ENTITIES Part//EN\" part.txt\n");
+  const std::string catalog = dir_.Write("test.cat", "PUBLIC \"-//TEST//ENTITIES Part//EN\" part.txt\n");
   const std::string events = dir_ / "main.evt";
   const FilterHostResult there = ToEvents(main, events, catalog);
   EXPECT_TRUE(there.completed);
@@ -107,8 +105,7 @@ TEST_F(FilterHostTest, AWriteFailureIsReported) {
   const std::string events = dir_ / "main.evt";
   ASSERT_TRUE(ToEvents(main, events, "").completed);
   // A binary output and a text output: each fails when the host ends it.
-  const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""),
-                                   ToLines(events, "/dev/full")};
+  const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""), ToLines(events, "/dev/full")};
   for (const FilterHostResult& run : runs) {
     EXPECT_TRUE(run.completed);
     ASSERT_EQ(run.failures.size(), 1u);

@@ -1,11 +1,11 @@
 // Loading, symbol lookup and ownership of the host's library handle. Loading
 // filter libraries proper is tested with the foundation's fixture libraries.
 
-#include "FilterLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
+
+#include "FilterLibrary.h"
 
 namespace vx {
 namespace {

@@ -17,8 +17,8 @@
 
 namespace {
 
-using vx::EventCode::CloseInput;
 using vx::EventRecord;
+using vx::EventCode::CloseInput;
 
 constexpr std::uint16_t kFreeUnits = 64;
 constexpr char16_t kRecordStart = 10;
@@ -32,7 +32,7 @@ struct Input {
   std::uintptr_t handle;
   std::u16string pending;  // units read and not yet taken
   std::u16string line;
-  bool ended = false;      // the end mark has come
+  bool ended = false;  // the end mark has come
 };
 
 struct State {
@@ -40,7 +40,7 @@ struct State {
   std::vector<Input> inputs;
   std::uintptr_t output = 0;
   char16_t buffer[kFreeUnits];
-  std::u16string text;  // what the last event points at
+  std::u16string text;      // what the last event points at
   std::u16string systemId;  // of the last OpenEntity
 };
 
@@ -156,9 +156,7 @@ std::uint16_t Step(State& s, EventRecord& r) {
     return r.Code;
   }
   switch (s.phase) {
-    case Phase::AwaitInput:
-      TakeOpened(s, r);
-      return OpenOutput(s, r);
+    case Phase::AwaitInput: TakeOpened(s, r); return OpenOutput(s, r);
     case Phase::AwaitOutput:
     case Phase::AwaitEntity:
       TakeOpened(s, r);
@@ -173,8 +171,7 @@ std::uint16_t Step(State& s, EventRecord& r) {
       }
       return Run(s, r);
     case Phase::OutputClosed:
-    case Phase::Done:
-      return Finish(s, r);
+    case Phase::Done: return Finish(s, r);
   }
   return Finish(s, r);
 }
@@ -195,9 +192,7 @@ std::uint16_t Step(State& s, EventRecord& r) {
     return r.Code;
   }
   switch (s.phase) {
-    case Phase::AwaitInput:
-      TakeOpened(s, r);
-      return OpenOutput(s, r);
+    case Phase::AwaitInput: TakeOpened(s, r); return OpenOutput(s, r);
     case Phase::AwaitOutput:
       TakeOpened(s, r);
       s.phase = Phase::Running;
@@ -219,8 +214,7 @@ std::uint16_t Step(State& s, EventRecord& r) {
         return r.Code;
       }
       return ReadNext(s, r);
-    default:
-      return Finish(s, r);
+    default: return Finish(s, r);
   }
 }
 

@@ -56,8 +56,7 @@ class Inputs {
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
-      files[entry.path().filename().string()] =
-          entry.is_directory() ? "(directory)" : ReadWhole(entry.path().string());
+      files[entry.path().filename().string()] = entry.is_directory() ? "(directory)" : ReadWhole(entry.path().string());
     return files;
   }
 
@@ -85,15 +84,21 @@ std::string HostRefusal(const char* program, const std::string& out, const std::
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"sg2prs", &Inputs::Sg2prs, {"memo.sgm", "memo.lgc", "memo.map"},
+      {"sg2prs",
+       &Inputs::Sg2prs,
+       {"memo.sgm", "memo.lgc", "memo.map"},
        [](const std::string& out, const std::string&) {
          return "Error Creating Temporary File: Cannot create temporary file " + out +
                 "\n\nAccess denied; file may be in use by another process\n"
                 "status 13: cannot open the document or create the output\n";
        }},
-      {"dtd2evt", &Inputs::Dtd2evt, {"main.dtd", "rules.cat", "part.ent"},
+      {"dtd2evt",
+       &Inputs::Dtd2evt,
+       {"main.dtd", "rules.cat", "part.ent"},
        [](const std::string& out, const std::string& in) { return HostRefusal("dtd2evt", out, in); }},
-      {"evt2dtd", &Inputs::Evt2dtd, {"in.evt"},
+      {"evt2dtd",
+       &Inputs::Evt2dtd,
+       {"in.evt"},
        [](const std::string& out, const std::string& in) { return HostRefusal("evt2dtd", out, in); }},
   };
   return commands;
@@ -154,8 +159,8 @@ TEST(CommandOutput, ACatalogThatCannotBeReadIsNamed) {
   Inputs files;
   const std::string missing = files / "missing.cat";
   const auto before = files.Files();
-  const auto run = RunCommand(Quoted(DTD2EVT_PATH) + " -c " + Quoted(missing) + " " + Quoted(files / "main.dtd") +
-                              " " + Quoted(files / "out.evt"));
+  const auto run = RunCommand(Quoted(DTD2EVT_PATH) + " -c " + Quoted(missing) + " " + Quoted(files / "main.dtd") + " " +
+                              Quoted(files / "out.evt"));
   EXPECT_EQ(run.Exit, 2);
   EXPECT_EQ(run.Printed, "dtd2evt: " + missing + ": No such file or directory\n");
   EXPECT_EQ(files.Files(), before);

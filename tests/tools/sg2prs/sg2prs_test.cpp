@@ -2,8 +2,8 @@
 // has today: what it prints and how it exits.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,11 +38,12 @@ TEST(Sg2prs, RefusalsOfTheLgcFile) {
     std::string Printed;
   } rows[] = {
       {"", kStatus36},
-      {dir / "missing.lgc", "Error Loading LGC file: Cannot open LGC file\n\n" + (dir / "missing.lgc") + "\n" + kStatus36},
-      {dir.Path().string(), "Error Loading LGC file: Cannot open LGC file\n\n" + dir.Path().string() + "\n" + kStatus36},
-      {dir.Write("present.lgc", "no LGC file"),
-       "Error Loading LGC file: " + (dir / "present.lgc") + "\n\nis not an LGC file, or may be corrupted\n" +
-           kStatus36},
+      {dir / "missing.lgc",
+       "Error Loading LGC file: Cannot open LGC file\n\n" + (dir / "missing.lgc") + "\n" + kStatus36},
+      {dir.Path().string(),
+       "Error Loading LGC file: Cannot open LGC file\n\n" + dir.Path().string() + "\n" + kStatus36},
+      {dir.Write("present.lgc", "no LGC file"), "Error Loading LGC file: " + (dir / "present.lgc") +
+                                                    "\n\nis not an LGC file, or may be corrupted\n" + kStatus36},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Lgc);
@@ -99,11 +100,9 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
   // Token 0 names the document element; token 3 the first element of head.
   for (const std::uint16_t token : std::initializer_list<std::uint16_t>{0, 3})
     for (const int high : {0x80, 0xC0, 0xC1, 0xFF})
-      rows.push_back({"token " + std::to_string(token) + " high byte " + std::to_string(high), true,
-                      [=](lgcbuild::LgcImage& i) {
-                        i.PutU8(i.layout.Token(token) + 2, static_cast<std::uint8_t>(high));
-                      },
-                      true});
+      rows.push_back(
+          {"token " + std::to_string(token) + " high byte " + std::to_string(high), true,
+           [=](lgcbuild::LgcImage& i) { i.PutU8(i.layout.Token(token) + 2, static_cast<std::uint8_t>(high)); }, true});
   rows.push_back(
       {"a token naming #ANY", true, [](lgcbuild::LgcImage& i) { i.PutU16(i.layout.Token(1) + 1, 1); }, true});
   // The document level as a repeated token of the document element's model,
@@ -133,8 +132,8 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
     const std::string lgc = dir / "hostile.lgc";
     image.WriteFile(lgc);
     const Result result = RunCommand("timeout -k 5 120 " + Quoted(SG2PRS_PATH) + " " +
-                                     Quoted(row.Memo ? samples + "/memo.sgm" : groupsDocument) + " " +
-                                     Quoted(lgc) + " " + Quoted(mapping) + " " + Quoted(dir / "out.txt"));
+                                     Quoted(row.Memo ? samples + "/memo.sgm" : groupsDocument) + " " + Quoted(lgc) +
+                                     " " + Quoted(mapping) + " " + Quoted(dir / "out.txt"));
     ASSERT_TRUE(result.Exit == 0 || result.Exit == 1) << result.Exit << ": " << result.Printed;
     if (row.Refused)
       EXPECT_EQ(result.Printed,

@@ -17,7 +17,8 @@ std::string FixtureText(const char* name) { return testing_support::ReadWhole(kF
 }  // namespace
 
 CalsConversion ConvertCals(std::string_view document) {
-  static const std::vector<std::uint8_t> lgc = lgcbuild::Build(lgcbuild::ParseDescription(FixtureText("cals.lgc.txt"))).bytes;
+  static const std::vector<std::uint8_t> lgc =
+      lgcbuild::Build(lgcbuild::ParseDescription(FixtureText("cals.lgc.txt"))).bytes;
   static const mapping_builder::Bytes mapping = mapping_builder::Build(FixtureText("cals.map.txt")).Data;
   testing_support::ScratchDirectory dir;
   const std::string lgcPath = dir.Write("cals.lgc", std::string(lgc.begin(), lgc.end()));

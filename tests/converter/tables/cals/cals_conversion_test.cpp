@@ -1,5 +1,7 @@
 // CALS documents through the whole conversion: the fixture DTD's LGC file
 // with the CALS model chosen, its mapping, and SGMLToPressling.
+#include "cals_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cals_conversion.h"
 #include "cals_document.h"
 #include "cals_sgml.h"
-#include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/table_conversion.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/support/test_seed.h"
 
 namespace cals_test {

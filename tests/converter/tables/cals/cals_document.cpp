@@ -118,9 +118,7 @@ ExpectedTable CalculateCalsGrid(const CalsTgroup& tgroup) {
 
 namespace {
 
-int Pick(std::mt19937& random, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(random);
-}
+int Pick(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 bool Chance(std::mt19937& random, int percent) { return Pick(random, 1, 100) <= percent; }
 
 // A colspec name written in either case: the model folds them.

@@ -11,8 +11,8 @@
 #include "cals_harness.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
-#include "tests/converter/tables/table_markup.h"
 #include "tests/converter/tables/model_table_checks.h"
+#include "tests/converter/tables/table_markup.h"
 #include "tests/support/test_seed.h"
 
 namespace cals_test {
@@ -153,7 +153,8 @@ TEST(CalsHead, HeadingRowsAreTheRowsBeforeTbody) {
   // Colspecs of a thead count their own columns: no phantom row.
   const MarkupTable specified = OnlyTable(
       "<tgroup cols=2><colspec colname=c1><colspec colname=c2><thead><colspec colname=c1><colspec colname=c2>"
-      "<row><entry>h</entry><entry>i</entry></row></thead>" + body + "</tgroup>");
+      "<row><entry>h</entry><entry>i</entry></row></thead>" +
+      body + "</tgroup>");
   EXPECT_EQ(specified.headers, 1);
   EXPECT_EQ(RowPatterns(specified), (std::vector<std::string>{"h i", "b b2"}));
 }
@@ -185,14 +186,15 @@ TEST(CalsGrid, EntriesSpansAndGaps) {
   for (const GridCase& c : cases) {
     const std::string markup =
         "<tgroup cols=3><colspec colname=c1><colspec colname=c2><colspec colname=c3>"
-        "<spanspec spanname=s12 namest=c1 nameend=c2><tbody>" + c.rows + "</tbody></tgroup>";
+        "<spanspec spanname=s12 namest=c1 nameend=c2><tbody>" +
+        c.rows + "</tbody></tgroup>";
     EXPECT_EQ(RowPatterns(OnlyTable(markup)), c.patterns) << c.rows;
   }
 }
 
 TEST(CalsGrid, ThreeEntriesInATwoColumnRow) {
   EXPECT_EQ(RowPatterns(OnlyTable("<tgroup cols=2><tbody><row><entry>a</entry><entry>b</entry><entry>c</entry></row>"
-                               "</tbody></tgroup>")),
+                                  "</tbody></tgroup>")),
             (std::vector<std::string>{"a b", "c _"}));
 }
 
@@ -312,7 +314,10 @@ TEST(CalsMemory, TableEndHookTwiceFreesNothingTwice) {
 // when an earlier conversion ended carries over.
 TEST(CalsOneProcess, EveryFixtureGivesTheSameBytesAloneAsAfterAnother) {
   const std::vector<std::string> fixtures = {
-      TwoByTwo("<table frame=all>"), TwoByTwo("<table frame=sides colsep=0>"), TwoByTwo(""), kRichTable,
+      TwoByTwo("<table frame=all>"),
+      TwoByTwo("<table frame=sides colsep=0>"),
+      TwoByTwo(""),
+      kRichTable,
       // The input ends inside a table.
       "<table frame=topbot rowsep=0><tgroup cols=2><thead><row><entry>a</entry>",
   };
@@ -325,7 +330,9 @@ TEST(CalsOneProcess, EveryFixtureGivesTheSameBytesAloneAsAfterAnother) {
     }
 }
 
-TEST(CalsTables, SortedAsTheEngineWalksThem) { sg2prs::testing_tables::ExpectModelTablesSorted(sg2prs::CalsTableModel); }
+TEST(CalsTables, SortedAsTheEngineWalksThem) {
+  sg2prs::testing_tables::ExpectModelTablesSorted(sg2prs::CalsTableModel);
+}
 
 }  // namespace
 }  // namespace cals_test
