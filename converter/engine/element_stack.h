@@ -27,6 +27,18 @@ extern bool OpenElementsAtOnce;
 // session's ReloadLowWater to the depth.
 void LoadTopElementRecord();
 
+// The lowest depth whose entry the engine may have changed since the last
+// call: 0 (the whole stack) in a new session and after a checkpoint was
+// restored. From the call on, it is the depth above the top. A reader that
+// follows the stack after every event, as the output stage does, reads it
+// again only from the depth this answers.
+inline int TakeChangedDepth() {
+  ConversionSession& e = *Session;
+  const int changed = e.ReloadLowWater;
+  e.ReloadLowWater = std::int16_t((e.Depth < 0 ? 0 : e.Depth) + 1);
+  return changed;
+}
+
 // The pop step: Depth falls by one (journaled) and the top is reloaded.
 void PopOpenElement();
 

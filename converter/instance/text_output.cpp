@@ -2,6 +2,7 @@
 // ends, the character-data event, and the doubling of "<" and ">".
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
@@ -133,18 +134,20 @@ void CopyDataRun() {
   if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
   const bool writes = !InMeasuringPass();
   enum { kUnknown, kWhiteIsData, kWhiteStops } white = kUnknown;
-  // The buffers' counters stay in locals for the run and are stored back at
-  // its end: the compiler would otherwise reload them after every store
-  // into the output buffer, which might alias them.
+  // The run reads the input window and stores into the output room, and
+  // hands both back at its end: counters kept in the buffers' record would
+  // be reloaded after every store into the output, which might alias them.
+  const std::span<std::uint8_t> room = OutputRoom();
+  if (writes && room.size() < kOutputEscapeLength) return;
   const StoreKind* const kinds = CurrentStoreKinds();
-  const std::uint8_t* const in = Io.InBuffer;
-  const std::uint32_t end = Io.InCount;
-  const std::uint32_t first = Io.InIndex;
-  std::uint8_t* const out = Io.OutBuffer;
-  std::uint32_t pending = Io.OutPending;
-  // Up to here an escape still fits (BlockSize is at least 512).
-  const std::uint32_t lastFit = Io.BlockSize - kOutputEscapeLength;
-  std::uint32_t next = first;
+  const std::span<const std::uint8_t> window = InputWindow();
+  const std::uint8_t* const in = window.data();
+  const auto end = static_cast<std::uint32_t>(window.size());
+  std::uint8_t* const out = room.data();
+  std::uint32_t pending = 0;  // bytes stored into the room
+  // Up to here an escape still fits.
+  const std::uint32_t lastFit = writes ? static_cast<std::uint32_t>(room.size()) - kOutputEscapeLength : 0;
+  std::uint32_t next = 0;
   while (next < end) {
     // The stretch of bytes stored as they are, as far as the room check
     // below lets each of them be stored: one byte for each value of
@@ -179,9 +182,8 @@ void CopyDataRun() {
     }
     ++next;
   }
-  Io.InIndex = next;
-  Io.BytesRead += next - first;
-  Io.OutPending = pending;
+  ConsumeInput(next);
+  CommitOutput(pending);
 }
 
 }  // namespace sg2prs

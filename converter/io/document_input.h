@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "converter/io/io_block.h"
 #include "converter/session/status.h"
@@ -66,6 +67,28 @@ inline void UnreadInputByte() {
     return;
   }
   UnreadBeforeBuffer();
+}
+
+// The scanner's fast paths look at the bytes still in the input buffer and
+// hand out a run of them at once, with nothing between the buffer and them.
+
+// The bytes of the current source still in the input buffer, next first:
+// what the next reads would hand out before a refill. Empty when the buffer
+// is used up.
+inline std::span<const std::uint8_t> InputWindow() { return {Io.InBuffer + Io.InIndex, Io.InCount - Io.InIndex}; }
+// Hands out the first `count` bytes of the window, as `count` reads would.
+// `peeks` counts the further reads that the byte-by-byte way would have made
+// of them and stepped back over, so that the count of bytes read is the same
+// either way.
+inline void ConsumeInput(std::uint32_t count, std::uint32_t peeks = 0) {
+  Io.InIndex += count;
+  Io.BytesRead += count + peeks;
+}
+
+// Whether the source at `index` of the stack (an InputMark's Source) is
+// still on it and is a file: the document, not an entity text.
+inline bool IsFileSourceAt(std::uint16_t index) {
+  return index >= 1 && index <= Io.SourceTop && Io.Sources[index].Kind == kFileSource;
 }
 
 // The logical position in the current source.

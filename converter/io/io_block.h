@@ -52,7 +52,7 @@ struct IoBlock {
   // Null while a file source keeps a block (the buffer is then InBuffer).
   std::uint8_t* SpareBuffer;
   std::uint8_t* OutBuffer;
-  std::uint32_t OutPending;
+  std::uint32_t OutPending;  // never more than BlockSize
   platform::FileHandle OutputHandle;
   // Where the output's file pointer stands. Only this layer moves it, so
   // telling the output's position (once per scanner step) costs no system call.

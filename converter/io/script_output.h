@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "converter/io/io_block.h"
@@ -50,6 +51,13 @@ inline std::uint32_t PutOutputChar(std::uint8_t byte) { return byte < 128 ? PutR
 std::uint32_t PutOutputString(const char* text);
 // PutOutputChar for each byte of `text`; stops at the first failure.
 std::uint32_t PutOutputText(std::string_view text);
+
+// The free room of the output buffer, for a writer that stores a run of
+// bytes itself (with the escape rule) rather than byte by byte; nothing is
+// flushed to make it. Empty when the buffer is full.
+inline std::span<std::uint8_t> OutputRoom() { return {Io.OutBuffer + Io.OutPending, Io.BlockSize - Io.OutPending}; }
+// Counts the first `count` bytes of the room as pending output.
+inline void CommitOutput(std::uint32_t count) { Io.OutPending += count; }
 
 // The output's logical position: the file pointer, which only this layer
 // moves, plus the bytes still pending.

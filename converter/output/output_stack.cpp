@@ -120,12 +120,12 @@ Status OpenWantedEntries(int i) {
 // (same element and tag number), which alignment steps over.
 //
 // Only the engine's entries from the lowest level it changed since the last
-// build are read again (Session->ReloadLowWater); the wanted entries below
+// build are read again (TakeChangedDepth); the wanted entries below
 // stay as that build made them, and so does the output stack below the
 // lowest index changed since it last matched them (OutputLowWater).
 Status BuildWantedStack(int& held) {
   const std::uint16_t first = Lgc ? Lgc->FirstRealElement : 0;
-  int from = Session->ReloadLowWater;
+  int from = TakeChangedDepth();
   if (from > BuiltDepth + 1) from = BuiltDepth + 1;
   if (from < 1) from = 1;
   int count = WantedBelow[from];
@@ -142,7 +142,6 @@ Status BuildWantedStack(int& held) {
   WantedTop = count - 1;
   BuiltDepth = Session->Depth < 0 ? 0 : Session->Depth;
   WantedBelow[BuiltDepth + 1] = count;
-  Session->ReloadLowWater = std::int16_t(BuiltDepth + 1);
 
   held = std::min(unchanged, OutputLowWater);
   while (held < count && held <= OutputTop && OutputStack[held].Element == WantedStack[held].Element &&

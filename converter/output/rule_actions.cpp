@@ -1,10 +1,9 @@
 #include "converter/output/rule_actions.h"
 
 #include <cstring>
+#include <span>
 
 #include "converter/engine/engine_state.h"
-#include "converter/io/file_positions.h"
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/mapping/little_endian.h"
 #include "converter/mapping/mapping_session.h"
@@ -43,21 +42,20 @@ std::string_view PacketText(const std::uint8_t* packet) {
 }
 
 void PutText(std::string_view text) {
-  // With room for every byte escaped no PutOutputChar would flush, so the
-  // bytes are stored as it stores them.
-  if (Io.OutPending <= Io.BlockSize && text.size() <= (Io.BlockSize - Io.OutPending) / kOutputEscapeLength) {
-    std::uint8_t* at = Io.OutBuffer + Io.OutPending;
-    for (const char c : text) at += StoreOutputChar(at, static_cast<std::uint8_t>(c));
-    Io.OutPending = static_cast<std::uint32_t>(at - Io.OutBuffer);
+  const std::span<std::uint8_t> room = OutputRoom();
+  if (text.size() > room.size() / kOutputEscapeLength) {
+    PutOutputText(text);
     return;
   }
-  for (const char c : text)
-    if (PutOutputChar(static_cast<std::uint8_t>(c)) != 0) return;
+  // With room for every byte escaped no PutOutputChar would flush, so the
+  // bytes are stored as it stores them.
+  std::uint8_t* at = room.data();
+  for (const char c : text) at += StoreOutputChar(at, static_cast<std::uint8_t>(c));
+  CommitOutput(static_cast<std::uint32_t>(at - room.data()));
 }
 
 void WriteParagraphTag(std::string_view tag, bool start) {
-  std::int64_t position = 0;
-  if (FirstParagraph && TellFile(Io.OutputHandle, position) == 0 && position != 0) FirstParagraph = false;
+  if (FirstParagraph && OutputPosition() != 0) FirstParagraph = false;
   if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
   if (!FirstParagraph) PutOutputString("\r\n\r\n");
   FirstParagraph = false;
