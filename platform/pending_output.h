@@ -72,8 +72,6 @@ class PendingOutput {
   int mode_ = -1;  // permissions the new file takes at the commit
 };
 
-// Test hook: false makes new outputs take hidden names, as on a file system
-// without unnamed files.
-void SetUnnamedOutputs(bool allowed);
+// The test hook that takes unnamed files away is in test_hooks.h.
 
 }  // namespace platform

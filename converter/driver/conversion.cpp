@@ -43,7 +43,7 @@ bool HoldsInstance() {
 // Everything up to the end of the instance; the first failure is the result.
 std::uint32_t Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
   if (!OpenSession(lgc)) return kNotLoadable;
-  ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
+  AllowShortTags((Lgc->Features & kFeatureShortTag) != 0);
   ResetControlCharClasses();
   // A prolog that cannot be parsed still leaves the offset where the pass got.
   RunPrologPass(document, &InstanceStart);

@@ -32,8 +32,7 @@ std::uint32_t BuildCurrentAttributeList() {
   }
   // A shrink that is refused leaves the list as it was made, and as good.
   void* shrunk = ConversionHeap->Reallocate(list, filled * sizeof(CurrentAttributeEntry));
-  CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list);
-  CurrentAttributeCount = filled;
+  AdoptCurrentAttributes(static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list), filled);
   return kOk;
 }
 

@@ -66,15 +66,9 @@ void CloseConversion() {
     ConversionHeap->Free(Tables);
     Tables = nullptr;
   }
-  if (ConversionHeap) {
-    ConversionHeap->Free(CurrentScan.AttributeBuffer);
-    for (std::uint16_t i = 0; CurrentAttributeList && i < CurrentAttributeCount; ++i)
-      ConversionHeap->Free(CurrentAttributeList[i].Value);
-    ConversionHeap->Free(CurrentAttributeList);
-  }
+  if (ConversionHeap) ConversionHeap->Free(CurrentScan.AttributeBuffer);
   CurrentScan.AttributeBuffer = CurrentScan.NextAttribute = nullptr;
-  CurrentAttributeList = nullptr;
-  CurrentAttributeCount = 0;
+  ReleaseCurrentAttributes();
   FreeIoBuffers();
 }
 

@@ -11,8 +11,12 @@ namespace sg2prs {
 // Where the instance of the document being converted starts.
 extern InstanceStartRecord InstanceStart;
 
-// Clears every process-wide record of a conversion (the I/O block too)
-// without releasing anything: the start of a conversion.
+// Puts every process-wide record of the converter into its start state: the
+// start of a conversion. The records are listed stage by stage in
+// session_lifecycle.cpp, with what stays. Records in the conversion heap are
+// not released (they went with the heap of the conversion that made them);
+// what lives outside it, a mapping session or a pending output still open,
+// is.
 void ClearConversionState();
 
 // 1 when the session is open and the LGC file loaded, 0 on any failure (an

@@ -49,38 +49,22 @@ bool IsPlainDataByte(std::uint8_t byte) {
   }
 }
 
-// What the byte-by-byte path of CopyDataRun does with a byte below 128:
-// stores it as it is, one output byte (kAsIs); the same, when white space
-// is data (kWhiteAsIs); anything more (kOther: no plain data byte, or ">",
-// which is doubled). Bytes of 128 and more are escaped, so kOther too.
-enum StoreKind : std::uint8_t { kAsIs, kWhiteAsIs, kOther };
-
+// What the byte-by-byte path of CopyDataRun does with a byte (see StoreKind).
 StoreKind KindOf(std::uint8_t byte) {
   if (!IsPlainDataByte(byte) || byte == '>') return kOther;
   return IsWhiteSpace(byte) ? kWhiteAsIs : kAsIs;
 }
 
-// The kind of every byte, made from the class table at the first run of a
-// scan. The class table is edited only before a scan (by the LGC loader, the
-// SGML declaration and the driver) and only read while it runs, as the tag
-// name answers assume too; each scan begins by forgetting the kinds.
-struct StoreKinds {
-  StoreKind Kinds[256] = {};
-  bool Made = false;
-};
-StoreKinds Kinds;
-
+// The kind of every byte, made at the first run of a scan.
 const StoreKind* CurrentStoreKinds() {
-  if (!Kinds.Made) {
-    for (int byte = 0; byte < 256; ++byte) Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
-    Kinds.Made = true;
+  if (!Instance.StoreKindsMade) {
+    for (int byte = 0; byte < 256; ++byte) Instance.StoreKinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
+    Instance.StoreKindsMade = true;
   }
-  return Kinds.Kinds;
+  return Instance.StoreKinds;
 }
 
 }  // namespace
-
-void ForgetStoreKinds() { Kinds.Made = false; }
 
 Status PutMarkupChar(std::uint8_t byte) { return InMeasuringPass() ? kOk : PutOutputChar(byte); }
 
@@ -94,11 +78,11 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
     if (white) return kOk;
     Instance.StartOfContent = false;
   }
-  if (white && Sink->InElementContent()) return OutsideCellText() ? kOk : PutMarkupChar(byte);
+  if (white && Instance.Sink->InElementContent()) return OutsideCellText() ? kOk : PutMarkupChar(byte);
 
   if (IsRecordEnd(byte)) {
     if (!referenced) TakePairedRecordEnd(byte);
-    if (Sink->TopOutputFlags() & kSpanFlags) {
+    if (Instance.Sink->TopOutputFlags() & kSpanFlags) {
       byte = ' ';
     } else {
       // The record end straddles the event: CR, what the event writes, LF.
@@ -172,7 +156,7 @@ void CopyDataRun() {
     const std::uint8_t byte = in[next];
     if (!IsPlainDataByte(byte)) break;
     if (IsWhiteSpace(byte)) {
-      if (white == kUnknown) white = Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
+      if (white == kUnknown) white = Instance.Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
       if (white == kWhiteStops) break;
     }
     if (writes) {

@@ -69,7 +69,7 @@ struct IoBlock {
 extern IoBlock Io;
 
 // Puts the block into its empty state without releasing anything.
-void ClearIoBlock();
+void ResetIoState();
 // Clears the block and makes the buffers and the source stack; 2 when memory
 // runs out (what was made stays for FreeIoBuffers).
 std::uint32_t InitIoBuffers();

@@ -47,9 +47,21 @@ struct MappingSession {
   bool MemoryRefused;
 };
 
-// The session table: records 1 to SessionCount (record 0 is never used).
-extern MappingSession* SessionTable;
-extern std::uint16_t SessionCount;
+// The mapping stage's process-wide record: the session table, made with
+// the ordinary allocator when the first session opens and deleted when the
+// last one closes. Every field has its start value as its initializer.
+struct MappingState {
+  MappingSession* SessionTable = nullptr;  // records 1 to SessionCount (record 0 is never used)
+  std::uint16_t SessionCount = 0;
+  std::uint32_t TableRecords = 0;  // records made, record 0 among them
+};
+
+extern MappingState Mapping;
+
+// Closes every session still open, with its temporary copy, so that the
+// table goes: the mapping stage's start state. A session's records come from
+// the conversion heap, which must still be there when one is open.
+void ResetMappingState();
 
 // 0 and a handle from 1; else handle 0 and the reader's status (5, 10, 11,
 // 13, 14), or 13 for a failed copy or a lack of memory here. The context

@@ -11,10 +11,9 @@
 #include "converter/mapping/rule_matching.h"
 #include "converter/output/attribute_lists.h"
 #include "converter/output/output_stack.h"
+#include "converter/output/output_state.h"
 
 namespace sg2prs {
-
-bool FirstParagraph = true;
 
 namespace {
 
@@ -33,7 +32,7 @@ constexpr std::uint32_t kAttributeName = 12;
 constexpr std::size_t kAttributeNameField = 101;
 constexpr std::uint16_t kAnySpan = kInBracketSpan | kInNSpan | kInFSpan | kInBangSpan;
 
-OutputEntry& TopEntry() { return OutputStack[OutputTop]; }
+OutputEntry& TopEntry() { return Output.OutputStack[Output.OutputTop]; }
 
 // A packet's text, up to its stated length or its first zero byte.
 std::string_view PacketText(const std::uint8_t* packet) {
@@ -55,10 +54,10 @@ void PutText(std::string_view text) {
 }
 
 void WriteParagraphTag(std::string_view tag, bool start) {
-  if (FirstParagraph && OutputPosition() != 0) FirstParagraph = false;
+  if (Output.FirstParagraph && OutputPosition() != 0) Output.FirstParagraph = false;
   if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
-  if (!FirstParagraph) PutOutputString("\r\n\r\n");
-  FirstParagraph = false;
+  if (!Output.FirstParagraph) PutOutputString("\r\n\r\n");
+  Output.FirstParagraph = false;
   PutOutputString("@");
   PutText(tag);
   PutOutputString(" = ");
@@ -89,16 +88,16 @@ void AnswerRequests(RequestList& requests) {
   for (std::uint32_t i = 0; i < requests.Count; ++i) {
     AttributeRequest& request = requests.Items[i];
     const char* value = request.Instance ? FindAttributeValue(request.Instance, request.Name) : nullptr;
-    if (!AnswerRequest(request, value ? value : "")) OutputMemoryRefused = true;
+    if (!AnswerRequest(request, value ? value : "")) Output.OutputMemoryRefused = true;
   }
 }
 
 }  // namespace
 
-std::uint8_t SelectRuleQualifier() { return OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S'; }
+std::uint8_t SelectRuleQualifier() { return Output.OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S'; }
 
 void RunActionList(const PacketGroup* group, bool start) {
-  if (!group || OutputTop < 0) return;
+  if (!group || Output.OutputTop < 0) return;
   ForEachPacket(group, false, [&](std::uint32_t offset) {
     const std::uint8_t* packet = group + offset;
     switch (PacketCodeAt(group, offset)) {
@@ -117,7 +116,7 @@ void RunActionList(const PacketGroup* group, bool start) {
 }
 
 std::uint32_t RunElementRules(bool start) {
-  if (!Session || OutputTop < 0) return 1;
+  if (!Session || Output.OutputTop < 0) return 1;
   const std::uint16_t handle = Session->MappingHandle;
   const std::uint16_t event = start ? kStartEvent : kEndEvent;
   const std::uint8_t qualifier = SelectRuleQualifier();

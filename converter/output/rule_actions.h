@@ -10,10 +10,6 @@
 
 namespace sg2prs {
 
-// Set when a conversion starts: the first paragraph tag written while the
-// output is still empty gets no line breaks before it.
-extern bool FirstParagraph;
-
 // For the top output entry. 0 when a rule was found and ran, 1 otherwise.
 std::uint32_t RunElementRules(bool start);
 

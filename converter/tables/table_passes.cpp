@@ -10,6 +10,7 @@
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/output/output_stack.h"
+#include "converter/session/settings.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
@@ -80,7 +81,7 @@ void BeginMeasuringPass() {
   Tables->TableInput = {CurrentScan.StepInput.Source, CurrentScan.StepInput.Offset - 1};
   Tables->TableJournalMark = CurrentScan.StepJournalMark;
   Tables->StartKept = TableStart::Rewound;
-  Tables->TableOutputDepth = OutputTop - 1;
+  Tables->TableOutputDepth = OutputStackTop() - 1;
   Tables->TableOutputStart = OutputPosition();
 }
 
@@ -92,7 +93,7 @@ constexpr JournalPosition kLongTableRecords = 8192;
 // Once the table's records grow long, its start is kept as a checkpoint,
 // and from the next step on the journal drops them.
 void KeepLongTableStart() {
-  if (Tables->StartKept != TableStart::Rewound || !KeepTableStarts ||
+  if (Tables->StartKept != TableStart::Rewound || !Settings.KeepTableStarts ||
       GetJournalPosition() - Tables->TableJournalMark < kLongTableRecords)
     return;
   Tables->StartKept = TakeEngineCheckpoint(Tables->TableJournalMark) ? TableStart::Kept : TableStart::CannotKeep;
@@ -134,8 +135,6 @@ JournalPosition TableJournalFloor() {
 InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalFloor};
 
 }  // namespace
-
-bool KeepTableStarts = true;
 
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;

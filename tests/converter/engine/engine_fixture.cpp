@@ -4,6 +4,7 @@
 
 #include "converter/driver/session_lifecycle.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 
 namespace sg2prs {
 

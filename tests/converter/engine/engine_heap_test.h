@@ -6,6 +6,7 @@
 
 #include "converter/session/conversion_heap.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 
 namespace sg2prs {
 

@@ -57,7 +57,7 @@ ScanResult InstanceTest::ScanWith(const std::string& description, const std::str
   ClearConversionState();
   EXPECT_EQ(OpenSession(lgcPath.c_str()), 1);
   if (Session && Lgc) {
-    ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
+    AllowShortTags((Lgc->Features & kFeatureShortTag) != 0);
     ResetControlCharClasses();
     EXPECT_EQ(InitIoBuffers(), kOk);
     Props = ConversionHeap->New<ElementProperties>();

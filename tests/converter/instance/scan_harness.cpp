@@ -51,7 +51,7 @@ HarnessScan ScanHarness::Scan(const std::string& document, bool shortTag) {
   SeekInput(0);
   Io.BytesRead = Io.BytesPushed = 0;
   PushMemoryInput(reinterpret_cast<const std::uint8_t*>(document.data()), static_cast<std::uint32_t>(document.size()));
-  ShortTag = shortTag ? 1 : 0;
+  AllowShortTags(shortTag);
   recorder_.Log.clear();
   recorder_.Recoveries.clear();
   // Each scan's output follows the one before: cutting the file back would

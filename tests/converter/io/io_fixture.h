@@ -9,6 +9,7 @@
 #include "converter/io/io_block.h"
 #include "converter/session/conversion_heap.h"
 #include "platform/file.h"
+#include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {

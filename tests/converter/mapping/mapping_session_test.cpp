@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/heap.h"
 #include "platform/message_sink.h"
+#include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
@@ -31,7 +32,7 @@ class MappingSessionTest : public ::testing::Test {
     ::setenv("TMPDIR", temporary_.c_str(), 1);
   }
   void TearDown() override {
-    EXPECT_EQ(SessionTable, nullptr);
+    EXPECT_EQ(Mapping.SessionTable, nullptr);
     platform::Heap::Destroy(ConversionHeap);
     ConversionHeap = nullptr;
     if (hadTmp_)
@@ -68,11 +69,11 @@ TEST_F(MappingSessionTest, HandlesAreReusedAndTheTableGoesWithTheLastSession) {
   CloseMappingSession(a);
   ASSERT_EQ(OpenMappingSession(path.c_str(), &c), 0u);
   EXPECT_EQ(c, 1);
-  EXPECT_EQ(SessionCount, 2);
+  EXPECT_EQ(Mapping.SessionCount, 2);
   CloseMappingSession(c);
   CloseMappingSession(b);
-  EXPECT_EQ(SessionTable, nullptr);
-  EXPECT_EQ(SessionCount, 0);
+  EXPECT_EQ(Mapping.SessionTable, nullptr);
+  EXPECT_EQ(Mapping.SessionCount, 0);
   ASSERT_EQ(OpenMappingSession(path.c_str(), &a), 0u);
   EXPECT_EQ(a, 1);
   CloseMappingSession(a);
@@ -97,7 +98,7 @@ TEST_F(MappingSessionTest, FailedOpensLeaveNoHandleAndNoCopy) {
     EXPECT_EQ(OpenMappingSession(c.Path.c_str(), &handle), c.Status);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(TemporaryFiles(), 0);
-    EXPECT_EQ(SessionTable, nullptr);
+    EXPECT_EQ(Mapping.SessionTable, nullptr);
     EXPECT_EQ(messages_.Messages().size(), 1u);  // each refusal is reported
     messages_.Clear();
   }

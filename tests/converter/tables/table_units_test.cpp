@@ -156,12 +156,12 @@ TEST_F(TableServicesTest, AKeptMatchIsTheMatchOfTheName) {
     for (std::string& name : byId) name = names[random() % std::size(names)];
   };
   rename();
-  ForgetTableMatches();
+  TableEngine = TableEngineState{};
   int kept = 0;
   for (int i = 0; i < 3000; ++i) {
     if (random() % 500 == 0) {
       rename();
-      ForgetTableMatches();
+      TableEngine = TableEngineState{};
     }
     const std::uint16_t id = static_cast<std::uint16_t>(random() % std::size(byId));
     const bool end = random() % 2;
