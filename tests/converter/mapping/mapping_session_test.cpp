@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/message_sink.h"
 #include "platform/test_hooks.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
@@ -23,7 +24,7 @@ namespace {
 class MappingSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConversionHeap = platform::Heap::Create();
+    state_.MakeHeap();
     temporary_ = dir_.Path() / "tmp";
     std::filesystem::create_directory(temporary_);
     const char* saved = std::getenv("TMPDIR");
@@ -33,8 +34,7 @@ class MappingSessionTest : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_EQ(Mapping.SessionTable, nullptr);
-    platform::Heap::Destroy(ConversionHeap);
-    ConversionHeap = nullptr;
+    state_.Release();
     if (hadTmp_)
       ::setenv("TMPDIR", savedTmp_.c_str(), 1);
     else
@@ -55,6 +55,7 @@ class MappingSessionTest : public ::testing::Test {
   std::filesystem::path temporary_;
   std::string savedTmp_;
   bool hadTmp_ = false;
+  ConversionScope state_;
 };
 
 TEST_F(MappingSessionTest, HandlesAreReusedAndTheTableGoesWithTheLastSession) {

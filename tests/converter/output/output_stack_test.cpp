@@ -44,12 +44,6 @@ class OutputStackTest : public EngineTest {
     EngineTest::SetUp();
     Log.clear();
     RestartAtClose = Closes = 0;
-    saved_ = TableSteps;
-  }
-  void TearDown() override {
-    ResetOutputStacks();
-    TableSteps = saved_;
-    EngineTest::TearDown();
   }
   // The table steps run only when the LGC file offers a table model.
   void OpenDtd(const std::string& description) {
@@ -69,9 +63,6 @@ class OutputStackTest : public EngineTest {
     return names;
   }
   using EngineTest::Open;
-
- private:
-  OutputTableSteps saved_{};
 };
 
 using Names = std::vector<std::string>;

@@ -247,17 +247,10 @@ namespace {
 
 class SelectTableModelTest : public TablesTest {
  protected:
-  void TearDown() override {
-    Lgc = saved_;
-    TablesTest::TearDown();
-  }
   void Select(std::uint16_t flags) {
-    descriptor_.ModelFlags = flags;
-    Lgc = &descriptor_;
+    state_.MakeLgc(flags);
     SelectTableModel();
   }
-  LgcDescriptor descriptor_{};
-  LgcDescriptor* saved_ = Lgc;
 };
 
 TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {
