@@ -41,7 +41,7 @@ bool HoldsInstance() {
 }
 
 // Everything up to the end of the instance; the first failure is the result.
-std::uint32_t Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
+Status Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
   if (!OpenSession(lgc)) return kNotLoadable;
   AllowShortTags((Lgc->Features & kFeatureShortTag) != 0);
   ResetControlCharClasses();
@@ -69,7 +69,8 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
   SeekInput(InstanceStart.Offset);
   if (!HoldsInstance()) {
-    platform::ShowMessage(platform::LoadText(200), platform::LoadText(InstanceStart.Offset == 0 ? 201 : 202),
+    platform::ShowMessage(platform::LoadText(kInputErrorCaption),
+                          platform::LoadText(InstanceStart.Offset == 0 ? kEmptyDocumentText : kPrologOnlyText),
                           platform::MessageIcon::Exclamation);
     return kNotLoadable;
   }
@@ -79,7 +80,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   const std::uint32_t scanned = ConvertInstance(*InstanceOutput);
   if (Io.ReadError != platform::kNoError) {
     // The document could not be read to its end: not a finished conversion.
-    ShowFileError(document, Io.ReadError, 400, 401);
+    ShowFileError(document, Io.ReadError, kOpenErrorCaption, kCannotOpenDocumentText);
     return kFileNotOpened;
   }
   if (scanned == kWorkLimitPassed) return kOutOfMemory;
@@ -107,7 +108,7 @@ void Teardown() {
 
 }  // namespace
 
-std::uint32_t RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
+Status RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
   ClearConversionState();
   output = output ? output : "";
   std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output);

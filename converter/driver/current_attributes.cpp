@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint8_t kKeepsLastValue = 2;
 }
 
-std::uint32_t BuildCurrentAttributeList() {
+Status BuildCurrentAttributeList() {
   const LgcSection& section = LgcSections[kLgcAttributes];
   if (section.Count == 0 || !section.Data) return kOk;
   auto* list = ConversionHeap->New<CurrentAttributeEntry>(section.Count);

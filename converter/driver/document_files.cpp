@@ -29,18 +29,18 @@ void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t ca
 platform::FileHandle OpenSgmlInput(const char* path) {
   platform::ErrorCode error;
   platform::FileHandle file = platform::OpenFile(path, error);
-  if (!file.IsValid()) ShowFileError(path, error, 400, 401);
+  if (!file.IsValid()) ShowFileError(path, error, kOpenErrorCaption, kCannotOpenDocumentText);
   return file;
 }
 
 platform::FileHandle CreateOutputFile(const char* path, std::span<const platform::FileIdentity> inputs) {
   platform::ErrorCode error;
   PendingTaggedText = platform::PendingOutput::Create(path, inputs, error);
-  if (!PendingTaggedText.IsOpen()) ShowFileError(path, error, 500, 501);
+  if (!PendingTaggedText.IsOpen()) ShowFileError(path, error, kCreateErrorCaption, kCannotCreateText);
   return PendingTaggedText.Handle();
 }
 
-std::uint32_t FinishOutputFile(const char* path, bool keep) {
+Status FinishOutputFile(const char* path, bool keep) {
   if (!PendingTaggedText.IsOpen()) return kOk;
   if (Io.OutputHandle == PendingTaggedText.Handle()) Io.OutputHandle = {};
   if (!keep) {
@@ -49,7 +49,7 @@ std::uint32_t FinishOutputFile(const char* path, bool keep) {
   }
   const platform::ErrorCode error = PendingTaggedText.Commit();
   if (error == platform::kNoError) return kOk;
-  ShowFileError(path, error, 500, 501);
+  ShowFileError(path, error, kCreateErrorCaption, kCannotCreateText);
   return kFileNotOpened;
 }
 

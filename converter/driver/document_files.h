@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "converter/session/status.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
 
@@ -22,7 +23,17 @@ platform::FileHandle CreateOutputFile(const char* path, std::span<const platform
 // Ends the output created last: `keep` gives it its name, else it goes and
 // an earlier file stays. kFileNotOpened, after the create message, when
 // the name cannot be given.
-std::uint32_t FinishOutputFile(const char* path, bool keep);
+Status FinishOutputFile(const char* path, bool keep);
+
+// The ids of the driver's message texts.
+inline constexpr std::uint32_t kInputErrorCaption = 200;       // "SGML Input Error"
+inline constexpr std::uint32_t kEmptyDocumentText = 201;       // an empty file
+inline constexpr std::uint32_t kPrologOnlyText = 202;          // a file that holds only a prolog
+inline constexpr std::uint32_t kOpenErrorCaption = 400;        // "Error Opening SGML File"
+inline constexpr std::uint32_t kCannotOpenDocumentText = 401;  // "Cannot open SGML file %s%s"
+inline constexpr std::uint32_t kCreateErrorCaption = 500;      // "Error Creating Temporary File"
+inline constexpr std::uint32_t kCannotCreateText = 501;        // "Cannot create temporary file %s%s"
+
 // Shows caption `captionId` and the text `formatId` filled with the path and
 // the reason for `error`.
 void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t captionId, std::uint32_t formatId);

@@ -55,28 +55,27 @@ void ClearConversionState() {
   for (void (*reset)() : kStageResets) reset();
 }
 
-int OpenSession(const char* lgcPath) {
-  if (!lgcPath || !*lgcPath) return 0;
+bool OpenSession(const char* lgcPath) {
+  if (!lgcPath || !*lgcPath) return false;
   ConversionHeap = platform::Heap::Create();
-  if (!ConversionHeap) return 0;
+  if (!ConversionHeap) return false;
   Session = ConversionHeap->New<ConversionSession>();
   Lgc = ConversionHeap->New<LgcDescriptor>();
   if (!Session || !Lgc) {
     CloseSession();
-    return 0;
+    return false;
   }
   Session->Descriptor = Lgc;
   LgcSections = Lgc->Sections;
   Session->Journal = SelectStreamBuffer(CreateStreamBuffer(kJournalBufferSize, kDefaultStreamBlock));
   if (!Session->Journal) {
     CloseSession();
-    return 0;
+    return false;
   }
-  if (LoadLgcFile(lgcPath, Lgc) != 0) return 0;
+  if (LoadLgcFile(lgcPath, Lgc) != 0) return false;
   // A document level that cannot be opened (its first pool refused) leaves
   // no engine to convert with.
-  if (ResetSession() != 0) return 0;
-  return 1;
+  return ResetSession();
 }
 
 void UnloadLgc() {
@@ -100,17 +99,17 @@ void CloseSession() {
   ConversionHeap = nullptr;
 }
 
-int ResetSession() {
+bool ResetSession() {
   Session->Depth = -1;
   Session->Level = 0;
-  if (OpenElement(kDocumentElement) != 0) return 1;
+  if (OpenElement(kDocumentElement) != 0) return false;
   Session->Level = Session->Depth;
   Session->PendingToken = 0;
   Session->StateBits = 0;
   Session->ImpliedCount = 0;
   Session->TagCount = 0;
   if (Lgc->WorkArea) std::memset(Lgc->WorkArea, 0, Lgc->WorkAreaSize);
-  return 0;
+  return true;
 }
 
 void ResetControlCharClasses() {

@@ -19,15 +19,15 @@ extern InstanceStartRecord InstanceStart;
 // is.
 void ClearConversionState();
 
-// 1 when the session is open and the LGC file loaded, 0 on any failure (an
-// empty or null path fails before anything is made).
-int OpenSession(const char* lgcPath);
+// True when the session is open and the LGC file loaded, false on any
+// failure (an empty or null path fails before anything is made).
+bool OpenSession(const char* lgcPath);
 // Releases the session and destroys the private heap; each release nulls
 // what it freed, so a second call does nothing.
 void CloseSession();
-// The engine's start state with the document level open; 1 when the level
-// cannot be opened.
-int ResetSession();
+// The engine's start state with the document level open; false when the
+// level cannot be opened.
+bool ResetSession();
 void UnloadLgc();
 
 // Control characters other than TAB, LF, FF and CR lose their class; the

@@ -5,6 +5,7 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_session.h"
 #include "converter/engine/journal.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
@@ -18,8 +19,8 @@ namespace {
 // without a token used, would otherwise turn for ever.
 constexpr int kModelStepLimit = 1024;
 
-ConversionSession& E() { return *Session; }
-OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
+using engine::E;
+using engine::TopEntry;
 
 // The tokens of Stack[i]'s element; empty for an entry without a record.
 std::span<const ContentToken> TokensOf(int i) {

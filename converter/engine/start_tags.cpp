@@ -8,6 +8,7 @@
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_session.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
@@ -22,8 +23,8 @@ namespace {
 // without a token used would otherwise turn for ever.
 constexpr int kWalkStepLimit = 1024;
 
-ConversionSession& E() { return *Session; }
-OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
+using engine::E;
+using engine::TopEntry;
 
 bool IsDeclaredEmpty(std::uint16_t id) {
   const LgcElementRecord* record = IsSpecialElementId(id) ? nullptr : LgcElement(id);
@@ -97,30 +98,21 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
   if (tokens[top.TokenIndex].Element != e.CurrentToken.Element) return 0;
   if (IsTokenBitSet(top.TokenSet, top.SavedIndex)) return 0;
-  // IsInternalElement and IsTokenBitSet, with their lookups hoisted.
-  const std::uint16_t firstReal = Lgc->FirstRealElement;
+  // Without the group's scan (its index could not be made) no run is passed
+  // at once: the walk takes the tokens one at a time, as it may always do.
+  const GroupScan* scan = GroupScanOf(top.Element);
+  if (!scan) return 0;
+  // From the group's index, the run stops at the first token that is a
+  // nested group, a character-content token or the last one (NextStop),
+  // that is the tag's element (FirstAtOrAfter), that is used (FirstSetBit),
+  // or after `limit` tokens.
   const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
   const std::uint32_t bitCount = bits ? std::uint32_t(top.TokenSet.Size) * 8 : 0;
-  if (const GroupScan* scan = GroupScanOf(top.Element)) {
-    // The loop below, from the group's index: it stops at the first token
-    // that is a nested group, a character-content token or the last one
-    // (NextStop), that is the tag's element (FirstAtOrAfter), that is used
-    // (FirstSetBit), or after `limit` tokens.
-    const std::uint8_t from = top.TokenIndex;
-    std::uint32_t end = std::min<std::uint32_t>(scan->NextStop(from), scan->FirstAtOrAfter(id, from));
-    end = std::min<std::uint32_t>(end, std::uint32_t(from) + std::uint32_t(limit));
-    end = FirstSetBit(bits, bitCount, from, end);
-    return int(end - from);
-  }
-  int run = 0;
-  // The last token ends the group and is never passed this way.
-  for (std::size_t k = top.TokenIndex; k + 1 < tokens.size() && run < limit; ++k, ++run) {
-    const std::uint16_t element = tokens[k].Element;
-    const bool internal = element >= lgc::kFirstPossibleRealElement && element < firstReal;
-    const bool used = k < bitCount && (bits[k / 8] >> (k % 8) & 1);
-    if (element == id || internal || element == kCharacterContentA || element == kCharacterContentB || used) break;
-  }
-  return run;
+  const std::uint8_t from = top.TokenIndex;
+  std::uint32_t end = std::min<std::uint32_t>(scan->NextStop(from), scan->FirstAtOrAfter(id, from));
+  end = std::min<std::uint32_t>(end, std::uint32_t(from) + std::uint32_t(limit));
+  end = FirstSetBit(bits, bitCount, from, end);
+  return int(end - from);
 }
 
 // Whether a walk from the top can be seen not to meet a token of `id`

@@ -6,6 +6,10 @@
 // empty its most recently spilled block comes back. The buffer itself never
 // grows, so pushes and pops stay a store or a load and a compare.
 //
+// In a conversion the redo side is written and never read: a rewind moves
+// every byte it undoes there, and each caller discards the redo side at once
+// (the journal replays nothing). Its pops serve the buffer's own tests.
+//
 // The owner may set a floor on the low stack: a position below which it will
 // never pop again. What lies below the floor is then dropped, not spilled,
 // when the low stack must make room. Positions stay absolute: the bytes

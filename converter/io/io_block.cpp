@@ -9,7 +9,7 @@ IoBlock Io = {};
 
 void ResetIoState() { Io = IoBlock{}; }
 
-std::uint32_t InitIoBuffers() {
+Status InitIoBuffers() {
   ResetIoState();
   // Smaller buffers when memory is short: 2048, 1024 and 512 bytes are tried.
   Io.BlockSize = kIoBlockSize;

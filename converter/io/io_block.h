@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "converter/session/status.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
 
@@ -72,7 +73,7 @@ extern IoBlock Io;
 void ResetIoState();
 // Clears the block and makes the buffers and the source stack; 2 when memory
 // runs out (what was made stays for FreeIoBuffers).
-std::uint32_t InitIoBuffers();
+Status InitIoBuffers();
 // Releases the buffers, the source stack and the texts still on it.
 void FreeIoBuffers();
 

@@ -117,7 +117,7 @@ bool BuildRuleGroups(MappingSession& session) {
   return true;
 }
 
-std::uint32_t Fail(std::uint16_t handle, std::uint32_t status) {
+MappingStatus Fail(std::uint16_t handle, MappingStatus status) {
   CloseMappingSession(handle);
   return status;
 }
@@ -149,7 +149,7 @@ MappingStatus CopyMappingFile(MappingSession& session, const char* path) {
 }
 
 // The steps after the record is taken; a failure leaves cleaning to Fail.
-std::uint32_t OpenRecord(MappingSession& session, const char* path) {
+MappingStatus OpenRecord(MappingSession& session, const char* path) {
   if (const MappingStatus status = CopyMappingFile(session, path); status != kMappingOk) return status;
 
   session.Reader = new (std::nothrow) MappingReaderHolder{kMappingBadFile, nullptr};
@@ -186,7 +186,7 @@ MappingSession* FindSession(std::uint16_t handle) {
   return session.Flags ? &session : nullptr;
 }
 
-std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
+MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle) {
   *handle = 0;
   if (!ConversionHeap) return kMappingBadFile;
   std::uint16_t taken = 0;
@@ -219,7 +219,7 @@ std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
   return kMappingOk;
 }
 
-std::uint32_t CloseMappingSession(std::uint16_t handle) {
+MappingStatus CloseMappingSession(std::uint16_t handle) {
   if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return kMappingOk;
   FreeMappingSessionRecord(Mapping.SessionTable[handle]);
   for (std::uint16_t i = 1; i <= Mapping.SessionCount; ++i)
@@ -235,7 +235,7 @@ void ResetMappingState() {
   Mapping = MappingState{};
 }
 
-std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length) {
+MappingStatus BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length) {
   if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return kMappingBadFile;
   MappingSession* session = FindSession(handle);
   if (!session || !session->Reader || !session->Reader->Reader) return kMappingOk;
@@ -249,7 +249,7 @@ bool MappingSessionFailed(std::uint16_t handle) {
   return session->MemoryRefused || (reader && reader->MemoryRefused());
 }
 
-std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance) {
+MappingStatus PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance) {
   MappingSession* session = FindSession(handle);
   if (!session || !session->Context || !session->Reader || !session->Reader->Reader) return kMappingBadFile;
   ContextEntry entry{};
@@ -259,7 +259,7 @@ std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement,
   return ContextStackPush(*session->Context, entry);
 }
 
-std::uint32_t PopElementContext(std::uint16_t handle) {
+MappingStatus PopElementContext(std::uint16_t handle) {
   MappingSession* session = FindSession(handle);
   if (!session || !session->Context) return kMappingBadFile;
   return ContextStackPop(*session->Context);

@@ -115,7 +115,7 @@ void RunActionList(const PacketGroup* group, bool start) {
   });
 }
 
-std::uint32_t RunElementRules(bool start) {
+Status RunElementRules(bool start) {
   if (!Session || Output.OutputTop < 0) return 1;
   const std::uint16_t handle = Session->MappingHandle;
   const std::uint16_t event = start ? kStartEvent : kEndEvent;
