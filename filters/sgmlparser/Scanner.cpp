@@ -167,6 +167,8 @@ bool Scanner::Build(const ConcreteSyntax* syntax) {
   syntax_ = syntax;
   if (!syntax) return false;
   nameFold_ = syntax->NameCaseGeneral ? syntax->CaseFold : nullptr;
+  for (size_t c = 0; c < nonSgmlLow_.size(); ++c)
+    nonSgmlLow_[c] = c == 0 || (Class(static_cast<char16_t>(c)) & ClassNonSgml) != 0;
   try {
     NfaBuilder builder;
     if (!BuildAll(builder)) return false;

@@ -40,7 +40,7 @@ class Scanner {
 
   // Whether a unit is no SGML character: NUL, which no text may hold, or one
   // that the syntax's class table marks. No token holds one.
-  bool IsNonSgml(char16_t c) const { return c == 0 || (Class(c) & ClassNonSgml) != 0; }
+  bool IsNonSgml(char16_t c) const { return c < nonSgmlLow_.size() ? nonSgmlLow_[c] : (Class(c) & ClassNonSgml) != 0; }
   // The units at the source's head that repeat one non-SGML character, all
   // of those buffered; 0 when the head unit is an SGML character (or none is
   // buffered).
@@ -89,6 +89,9 @@ class Scanner {
   ScanTable afterTagOpen_;  // GRPO after STAGO or ETAGO
   ScanTable afterMsc_;      // MDC
   ScanTable afterRefOpen_;  // GRPO after ERO or PERO
+  // IsNonSgml of the codes below 256, looked up once: text scanning asks it
+  // of every unit.
+  std::array<bool, 256> nonSgmlLow_{};
 };
 
 }  // namespace vx::sgml

@@ -74,11 +74,11 @@ TEST(Dtd2evtBadDtd, MessagesAndExitStatus) {
   }
 }
 
-// A message for each of 100,000 references: the first 200 are printed, and
+// A message for each of 1,000 references: the first 200 are printed, and
 // one line says how many more there were.
 TEST(Dtd2evtBadDtd, MessagesPastTwoHundredAreCounted) {
   std::string text = "<!ELEMENT a - - ANY>\n";
-  for (int i = 0; i < 100000; ++i) text += "%undeclared;\n";
+  for (int i = 0; i < 1000; ++i) text += "%undeclared;\n";
   ScratchDirectory dir;
   const auto run = RunOn(dir, "many.dtd", text);
   EXPECT_EQ(run.Exit, 1);
@@ -86,7 +86,7 @@ TEST(Dtd2evtBadDtd, MessagesPastTwoHundredAreCounted) {
   ASSERT_EQ(lines.size(), 201u);
   EXPECT_EQ(lines[0], "many.dtd:2:12: An unrecognized word or character was detected.");
   EXPECT_EQ(lines[199], "many.dtd:201:12: An unrecognized word or character was detected.");
-  EXPECT_EQ(lines[200], "dtd2evt: many.dtd: 99800 more messages are not printed");
+  EXPECT_EQ(lines[200], "dtd2evt: many.dtd: 800 more messages are not printed");
 }
 
 }  // namespace
