@@ -403,7 +403,7 @@ bool SgmlParser::RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code) 
     code = SyntaxFatal(message::kUnrecognized);
     return true;
   }
-  if (ReportFirstError(2, stop, code)) return true;
+  if (ReportFirstError(message::kUnrecognized, stop, code)) return true;
   errorLevel_ = (errorLevel_ + 64) * 2;
   sources_->token = token;
   sources_->tokenLength = 0;
@@ -428,7 +428,7 @@ bool SgmlParser::ProcessToken(int16_t token, bool& stop, uint16_t& code) {
       code = SyntaxFatal(message::kSyntax);
       return true;
     }
-    if (ReportFirstError(1, stop, code)) return true;
+    if (ReportFirstError(message::kSyntax, stop, code)) return true;
     errorLevel_ += 64;
     if (recovery < 0) {
       // Dropped: its text is consumed at the next pass.
