@@ -50,7 +50,9 @@ int TextInputStream::NextChar() {
       return kLineEnd;
     }
     foldState_ = kNoFold;
-    if (byte < 32 && byte != '\t') continue;
+    // NUL reaches the parser, which reports it where it stands: dropped
+    // here, it would join the text around it unseen.
+    if (byte < 32 && byte != '\t' && byte != 0) continue;
     return byte;
   }
 }

@@ -38,6 +38,14 @@ class Scanner {
   // the grammar does not have.
   int16_t NextToken(int state, InputSource& source) const;
 
+  // Whether a unit is no SGML character: NUL, which no text may hold, or one
+  // that the syntax's class table marks. No token holds one.
+  bool IsNonSgml(char16_t c) const { return c < nonSgmlLow_.size() ? nonSgmlLow_[c] : (Class(c) & ClassNonSgml) != 0; }
+  // The units at the source's head that repeat one non-SGML character, all
+  // of those buffered; 0 when the head unit is an SGML character (or none is
+  // buffered).
+  uint32_t NonSgmlRun(const InputSource& source) const;
+
   // The automata, for tests.
   const ScanTable& ModeTable(int mode) const { return modes_[mode]; }
   const ScanTable& NamesTable() const { return names_; }
@@ -81,6 +89,9 @@ class Scanner {
   ScanTable afterTagOpen_;  // GRPO after STAGO or ETAGO
   ScanTable afterMsc_;      // MDC
   ScanTable afterRefOpen_;  // GRPO after ERO or PERO
+  // IsNonSgml of the codes below 256, looked up once: text scanning asks it
+  // of every unit.
+  std::array<bool, 256> nonSgmlLow_{};
 };
 
 }  // namespace vx::sgml

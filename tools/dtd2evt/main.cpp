@@ -14,6 +14,7 @@
 #include "EventCodes.h"
 #include "FilterHost.h"
 #include "JoinedCatalog.h"
+#include "MessageLimit.h"
 #include "SgmlMessageLocation.h"
 
 namespace {
@@ -114,9 +115,12 @@ int main(int argc, char** argv) {
 
   int exitStatus = 0;
   bool fatal = false;
+  vx::MessageLimit limit;
   settings.sink = [&](const vx::HostMessage& message) {
     exitStatus = 1;
-    fatal = fatal || message.code == vx::EventCode::FatalErrorMessage;
+    const bool stops = message.code == vx::EventCode::FatalErrorMessage;
+    fatal = fatal || stops;
+    if (!limit.Take(stops)) return;
     if (message.code == 0) {
       std::fprintf(stderr, "dtd2evt: %s\n", message.text.c_str());
     } else {
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
   };
 
   const vx::FilterHostResult result = vx::RunFilterHost(settings);
+  std::fputs(limit.Summary("dtd2evt", in).c_str(), stderr);
   if (!result.loaded) return 2;
   if (!result.completed) {
     std::fprintf(stderr, "dtd2evt: %s: the parser did not finish\n", in.c_str());

@@ -18,6 +18,7 @@
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
+#include "MessageLimit.h"
 
 namespace {
 
@@ -96,32 +97,40 @@ int main(int argc, char** argv) {
   // A damaged input or a failure of the host's own leaves no DTD text; a
   // record the writer loses is named and the rest is written and kept.
   bool whole = true;
+  // At most 200 messages are printed; the input's own message, which says
+  // why the reading ended, is printed past that too.
+  vx::MessageLimit limit;
   settings.sink = [&](const vx::HostMessage& message) {
     const std::string record = in + ": record " + std::to_string(message.recordsRead);
     if (message.code == 0) {
-      std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
+      if (limit.Take()) std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
       exitStatus = 1;
       whole = false;
     } else if (message.fromInput) {
-      std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
+      if (limit.Take(true)) std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
       exitStatus = 1;
       whole = false;
     } else if (message.detail != 0) {
       // The writer names a declaration it could not write.
-      std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
-                   Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(), message.text.c_str());
+      if (limit.Take()) {
+        std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
+                     Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(), message.text.c_str());
+      }
       exitStatus = 1;
     } else if (LeftOutByDesign(message.given) || IsMessageCode(message.given)) {
       // Left out by design, or the answer to the input's own message, which
       // was reported as it came.
     } else {
-      std::fprintf(stderr, "evt2dtd: %s: event 0x%04X is not used:%s\n", record.c_str(),
-                   static_cast<unsigned>(message.given), message.text.c_str());
+      if (limit.Take()) {
+        std::fprintf(stderr, "evt2dtd: %s: event 0x%04X is not used:%s\n", record.c_str(),
+                     static_cast<unsigned>(message.given), message.text.c_str());
+      }
       exitStatus = 1;
     }
   };
 
   const vx::FilterHostResult result = vx::RunFilterHost(settings);
+  std::fputs(limit.Summary("evt2dtd", in).c_str(), stderr);
   if (!result.loaded) return 2;
   if (!result.completed) {
     std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());

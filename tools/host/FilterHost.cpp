@@ -337,7 +337,17 @@ class HostRun {
     HostMessage message{code, std::move(text), fromInput, recordsRead_, given_, detail};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
-    result_.messages.push_back(std::move(message));
+    Keep(std::move(message));
+  }
+
+  // The result holds the first kKeptMessages reports and counts the rest,
+  // so that a run of a million messages does not hold them all.
+  void Keep(HostMessage message) {
+    if (result_.messages.size() < kKeptMessages) {
+      result_.messages.push_back(std::move(message));
+    } else {
+      ++result_.messagesNotKept;
+    }
   }
 
   bool Fail(std::string text) {

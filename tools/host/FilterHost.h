@@ -93,11 +93,15 @@ struct FilterHostSettings {
   std::function<void(const HostMessage&)> sink;  // optional
 };
 
+// The reports a result holds; the sink is given every one.
+inline constexpr std::size_t kKeptMessages = 10'000;
+
 struct FilterHostResult {
   bool loaded = false;                // the three libraries and the instance were had
   bool completed = false;             // the parser reported ParseDone
   std::vector<std::uint16_t> codes;   // each code vxParse returned, in order
-  std::vector<HostMessage> messages;  // every report, in order
+  std::vector<HostMessage> messages;  // the first kKeptMessages reports, in order
+  std::uint64_t messagesNotKept = 0;  // the reports after those
   // The host's own reports alone (code 0 in messages).
   std::vector<std::string> failures;
   // The file of every input stream opened (the main input and each entity),

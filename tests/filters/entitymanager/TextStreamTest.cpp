@@ -71,7 +71,9 @@ TEST_F(TextStreamTest, LinesAreFramedAndControlsDropped) {
       {"CR CR", "A\r\rB", {RS, u'A', RE, RS, RE, RS, u'B', RE}},
       {"LF CR is one", "\n\r", {RS, RE}},
       {"a dropped control breaks a pair", "\r\x01\n", {RS, RE, RS, RE}},
-      {"C0 controls dropped", "\x01\x1A\x1F"s + '\0' + "x", {RS, u'x', RE}},
+      {"C0 controls dropped", "\x01\x1A\x1Fx", {RS, u'x', RE}},
+      // The parser reports a NUL where it stands.
+      {"NUL kept", "a\x01"s + '\0' + "b", {RS, u'a', u'\0', u'b', RE}},
       {"TAB and high bytes kept", "\t\xE9\xFF", {RS, u'\t', u'\xE9', u'\xFF', RE}},
   };
   for (const Row& row : rows) {

@@ -35,7 +35,7 @@ TEST(Dtd2evt, MessagesGiveFileLineAndColumn) {
   EXPECT_EQ(run.Exit, 1);
   EXPECT_EQ(run.Printed,
             "bad.dtd:3:21: Invalid or missing SGML syntax was detected.\n"
-            "bad.dtd:3:21: fatal: Invalid or missing SGML syntax was detected.\n");
+            "bad.dtd:3:21: fatal: The parser cannot get past the error reported above, and stops here.\n");
 }
 
 TEST(Dtd2evt, AMessageInAnInternalEntityNamesIt) {

@@ -113,6 +113,26 @@ TEST_F(FilterHostTest, AWriteFailureIsReported) {
   }
 }
 
+// The sink is given every report; the result holds the first ones and
+// counts the rest, so that a flood of them does not fill memory.
+TEST_F(FilterHostTest, TheResultHoldsTheFirstReports) {
+  std::string lines;
+  for (size_t i = 0; i < kKeptMessages + 5; ++i) lines += "%-//TEST//ENTITIES Missing//EN\n";
+  const std::string main = dir_.Write("main.txt", lines);
+  FilterHostSettings settings = Settings(VX_LINES_TO_EVENTS_LIBRARY);
+  settings.inputPath = main;
+  settings.outputPath = dir_ / "main.evt";
+  settings.outputOptions = "-b";
+  size_t seen = 0;
+  settings.sink = [&](const HostMessage&) { ++seen; };
+  const FilterHostResult run = RunFilterHost(settings);
+  EXPECT_TRUE(run.completed);
+  EXPECT_EQ(seen, kKeptMessages + 5);
+  EXPECT_EQ(run.messages.size(), kKeptMessages);
+  EXPECT_EQ(run.messagesNotKept, 5u);
+  EXPECT_EQ(run.messages.back().text, "cannot open entity (PUBLIC \"-//TEST//ENTITIES Missing//EN\")");
+}
+
 TEST_F(FilterHostTest, AForeignEventFileIsReportedAtTheSink) {
   const std::string corrupt = dir_.Write("corrupt.evt", "not an event file");
   const FilterHostResult run = ToLines(corrupt, dir_ / "out.txt");
