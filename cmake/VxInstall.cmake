@@ -1,0 +1,39 @@
+# What `cmake --install` puts where, and how the commands find their
+# libraries.
+#
+# The build lays out its commands and libraries as an install does (bin/ and
+# lib/ under the build tree, the same relative directories under the
+# prefix), so that one path relative to a command's own directory reaches
+# its libraries in both, and an installed tree may be moved as a whole.
+
+include(GNUInstallDirs)
+
+foreach(dir BINDIR LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    message(FATAL_ERROR "CMAKE_INSTALL_${dir} must be relative to the prefix: the commands find "
+                        "their libraries relative to themselves")
+  endif()
+endforeach()
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR})
+
+# vx_command_libraries(COMMAND MACRO LIBRARY [MACRO LIBRARY]...)
+# COMMAND loads each LIBRARY (a shared library of the tree) from the path
+# that MACRO holds, relative to the command's own directory, and is built
+# after it. The command is installed beside the libraries.
+function(vx_command_libraries command)
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR odd "${count} % 2")
+  if(count EQUAL 0 OR odd)
+    message(FATAL_ERROR "vx_command_libraries(${command}): give MACRO LIBRARY pairs")
+  endif()
+  file(RELATIVE_PATH library_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+  while(pairs)
+    list(POP_FRONT pairs macro library)
+    target_compile_definitions(${command} PRIVATE ${macro}="${library_dir}/$<TARGET_FILE_NAME:${library}>")
+    add_dependencies(${command} ${library})
+  endwhile()
+  install(TARGETS ${command} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
