@@ -37,3 +37,33 @@ function(vx_command_libraries command)
   endwhile()
   install(TARGETS ${command} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
+
+# vx_install_package()
+# The five libraries, the headers a host includes and a CMake package file:
+# a host program calls find_package(PresslingSgml) and links
+# PresslingSgml::sg2prs7 (or a filter library), whose include directory holds
+#   sg2prs7/export.h   SGMLToPressling
+#   vx/vxeman.h        the entity manager's exports and StringBufferRecord
+#   vx/EventRecord.h   the record a parser, its host and the streams share,
+#   vx/Slots.h         with its pointer-sized slots,
+#   vx/EventCodes.h    and the codes that travel in it
+#   vx/SgmlMessageLocation.h  where a message of the DTD parser was raised
+# Called once, after every library is defined.
+function(vx_install_package)
+  set(package PresslingSgml)
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
+  install(TARGETS sg2prs7 vxtsenv vxeman vxsgml vxsgex
+          EXPORT ${package}Targets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/converter/driver/export.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/sg2prs7)
+  install(FILES ${PROJECT_SOURCE_DIR}/filters/entitymanager/include/vxeman.h
+                ${PROJECT_SOURCE_DIR}/filters/foundation/EventRecord.h
+                ${PROJECT_SOURCE_DIR}/filters/foundation/Slots.h
+                ${PROJECT_SOURCE_DIR}/filters/foundation/EventCodes.h
+                ${PROJECT_SOURCE_DIR}/filters/sgmlparser/include/SgmlMessageLocation.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vx)
+  install(EXPORT ${package}Targets NAMESPACE ${package}:: DESTINATION ${package_dir})
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake DESTINATION ${package_dir})
+endfunction()
