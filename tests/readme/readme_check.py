@@ -180,8 +180,8 @@ needs the Debian package opensp
     print("the summary names the skipped tier and its reason")
 
 
-CHECKS = {"conversion": check_conversion, "example": check_example, "ctest": check_ctest, "packages": check_packages,
-          "summary": check_summary}
+CHECKS = {"conversion": check_conversion, "example": check_example, "ctest": check_ctest,
+          "packages": check_packages, "summary": check_summary}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in CHECKS:
