@@ -52,6 +52,10 @@ class BufferedFile {
     return true;
   }
 
+  // Buffers `count` bytes, writing out each buffer that fills. False when a
+  // write failed: the bytes before the failure may have been written.
+  bool Write(const unsigned char* bytes, size_t count);
+
   // Writes out what is buffered; false when a write has failed.
   bool Flush();
 
