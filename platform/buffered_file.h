@@ -38,6 +38,13 @@ class BufferedFile {
     return Refill() ? buffer_[next_++] : -1;
   }
 
+  // The bytes read ahead and not yet handed out, for a reader that takes a
+  // run of them at once; Skip(n) hands out the first n. Empty before the
+  // first ReadByte and whenever the buffer has been used up.
+  const unsigned char* Buffered() const { return buffer_ + next_; }
+  size_t BufferedCount() const { return end_ - next_; }
+  void Skip(size_t n) { next_ += n; }
+
   // Reads up to `count` bytes into `out`; fewer at the end of the file or
   // after a read error. Returns the number read.
   size_t Read(unsigned char* out, size_t count);
