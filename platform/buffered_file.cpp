@@ -121,7 +121,7 @@ bool BufferedFile::Spill() {
   return true;
 }
 
-bool BufferedFile::Write(const unsigned char* bytes, size_t count) {
+bool BufferedFile::WriteThrough(const unsigned char* bytes, size_t count) {
   if (failed_ || fd_ < 0 || reading_) return false;
   while (count > 0) {
     if (pending_ == kBufferSize && !Spill()) return false;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -61,7 +62,13 @@ class BufferedFile {
 
   // Buffers `count` bytes, writing out each buffer that fills. False when a
   // write failed: the bytes before the failure may have been written.
-  bool Write(const unsigned char* bytes, size_t count);
+  bool Write(const unsigned char* bytes, size_t count) {
+    if (count > kBufferSize - pending_ || failed_ || fd_ < 0 || reading_) return WriteThrough(bytes, count);
+    if (count > 0) std::memcpy(buffer_ + pending_, bytes, count);
+    pending_ += count;
+    position_ += static_cast<int64_t>(count);
+    return true;
+  }
 
   // Writes out what is buffered; false when a write has failed.
   bool Flush();
@@ -80,6 +87,7 @@ class BufferedFile {
 
   bool Refill();
   bool Spill();
+  bool WriteThrough(const unsigned char* bytes, size_t count);
   void Reset();
 
   int fd_ = -1;
