@@ -109,4 +109,31 @@ TEST(Dtd2evt, RealDtdsGiveTheEventFilesOnRecord) {
   }
 }
 
+// Entity text read from memory that opens an external entity, in the middle
+// of a main file longer than the parser's input buffer: the main file's
+// unread text must survive the external entity's reads whole.
+TEST(Dtd2evt, AnExternalEntityOpenedFromEntityTextGivesTheEventsOnRecord) {
+  ScratchDirectory dir;
+  std::string main =
+      "<!ENTITY % ext SYSTEM \"ext.ent\">\n"
+      "<!ENTITY % wrap \"<!ELEMENT w - - ANY> %ext; <!ELEMENT w2 - - ANY>\">\n"
+      "<!ENTITY % inner \"(#PCDATA|w)*\">\n"
+      "%wrap;\n";
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    main += "<!ELEMENT m" + n + " - - %inner; -- the " + n + "th element of the main file -->\n";
+  }
+  std::string ext = "<!ELEMENT x - - (#PCDATA)>\n";
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    ext += "<!ELEMENT e" + n + " - O %inner; -- the " + n + "th element of the external entity -->\n";
+  }
+  dir.Write("main.dtd", main);
+  dir.Write("ext.ent", ext);
+  const auto run = RunCommand("cd " + Quoted(dir.Path().string()) + " && " + Dtd2evt("main.dtd out.evt"));
+  EXPECT_EQ(run.Exit, 0) << run.Printed;
+  const auto digest = RunCommand("sha256sum < " + Quoted(dir / "out.evt"));
+  EXPECT_EQ(digest.Printed.substr(0, 64), "d1b9b1e29cdf57bca8149c845b831715a12bd7e5428f7a91f2cb39fb9c87aa39");
+}
+
 }  // namespace
