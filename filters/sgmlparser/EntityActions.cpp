@@ -371,10 +371,6 @@ uint16_t SgmlParser::ParameterEntityReference() {
   if (Depth() >= kMaxSources) return EntitiesTooDeep();
   std::unique_ptr<InputSource> source = entity->OpenText();
   if (!source || !PushWord(openEntities_, Word(entity))) return InternalError();
-  if (sources_ && sources_->streamBacked && !Detach(*sources_)) {
-    openEntities_.Pop();
-    return InternalError();
-  }
   // In-memory text starts at column 1, as a stream's lines do after their
   // record start.
   source->column = 1;

@@ -167,6 +167,11 @@ bool Scanner::Build(const ConcreteSyntax* syntax) {
   syntax_ = syntax;
   if (!syntax) return false;
   nameFold_ = syntax->NameCaseGeneral ? syntax->CaseFold : nullptr;
+  for (uint16_t c = 0; c < kLatinUnits; ++c) {
+    latinClasses_[c] = syntax->CharClasses ? LookupFloor(syntax->CharClasses, c) : uint16_t{0};
+    latinFolds_[c] = FoldChar(nameFold_, static_cast<char16_t>(c));
+  }
+  // After the classes, which it reads.
   for (size_t c = 0; c < nonSgmlLow_.size(); ++c)
     nonSgmlLow_[c] = c == 0 || (Class(static_cast<char16_t>(c)) & ClassNonSgml) != 0;
   try {

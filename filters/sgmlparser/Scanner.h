@@ -65,8 +65,11 @@ class Scanner {
   void PushTitleComment(NfaBuilder& builder) const;
   char16_t DocumentChar(char reference) const;
 
-  uint16_t Class(char16_t c) const { return LookupFloor(syntax_->CharClasses, c); }
-  char16_t FoldName(char16_t c) const { return FoldChar(nameFold_, c); }
+  // A class or a name fold is asked for at nearly every unit scanned: those
+  // of the units below 256 are looked up once, at build.
+  static constexpr uint16_t kLatinUnits = 256;
+  uint16_t Class(char16_t c) const { return c < kLatinUnits ? latinClasses_[c] : LookupFloor(syntax_->CharClasses, c); }
+  char16_t FoldName(char16_t c) const { return c < kLatinUnits ? latinFolds_[c] : FoldChar(nameFold_, c); }
 
   bool Passes(int token, int mode, const InputSource& source, uint32_t end) const;
   bool NameStartOrGroup(const ScanTable& group, const InputSource& source, uint32_t at) const;
@@ -81,6 +84,8 @@ class Scanner {
   const ConcreteSyntax* syntax_ = nullptr;
   const uint16_t* nameFold_ = nullptr;  // CaseFold when general names fold
   bool built_ = false;
+  std::array<uint16_t, kLatinUnits> latinClasses_{};
+  std::array<char16_t, kLatinUnits> latinFolds_{};
   std::array<ScanTable, kScanModeCount> modes_;
   ScanTable names_;
   std::array<ScanTable, kSmallSetCount> smallSets_;
@@ -91,7 +96,7 @@ class Scanner {
   ScanTable afterRefOpen_;  // GRPO after ERO or PERO
   // IsNonSgml of the codes below 256, looked up once: text scanning asks it
   // of every unit.
-  std::array<bool, 256> nonSgmlLow_{};
+  std::array<bool, kLatinUnits> nonSgmlLow_{};
 };
 
 }  // namespace vx::sgml

@@ -175,11 +175,16 @@ int SgmlParser::OpenedInput(uintptr_t handle, const char16_t* name) {
     source->name.reset(new (std::nothrow) char16_t[size_t{length} + 1]);
     if (source->name) WideCopyN(source->name.get(), name, size_t{length} + 1);
   }
-  if (sources_ && sources_->streamBacked && !Detach(*sources_)) {
+  const bool stream = source->streamBacked != 0;
+  // The new stream takes the shared buffer from the stream that holds it
+  // (the innermost one, perhaps below entity text read from memory), which
+  // keeps its unread text in a copy of its own.
+  InputSource* holder = sources_;
+  while (holder && !holder->streamBacked) holder = holder->next;
+  if (stream && holder && !Detach(*holder)) {
     orphanHandle_ = handle;
     return 9;
   }
-  const bool stream = source->streamBacked != 0;
   PushSource(source.release());
   if (stream) AttachBuffer(*sources_);
   return Depth() > kMaxSources ? message::kEntitiesTooDeep : -1;
