@@ -347,8 +347,10 @@ bool SgmlParser::TakeToken(int16_t& token, bool& stop, uint16_t& code) {
     return true;
   }
   // Before the engine makes its default reductions for the next token:
-  // the actions they record must go with that token in this step.
-  if (SkipNonSgml(*head)) return false;
+  // the actions they record must go with that token in this step. The head
+  // unit is tested here, inline, since nearly every step starts with an SGML
+  // character.
+  if (head->count > 0 && scanner_.IsNonSgml(head->buffer[head->start]) && SkipNonSgml(*head)) return false;
   if (nonSgml_.count > 0) {
     code = ReportNonSgml();
     return true;
