@@ -263,8 +263,10 @@ ErrorCode PendingOutput::Commit(int* systemError) {
   if (failure == 0 && kind_ == Kind::Direct && ::fstat(handle_.Descriptor(), &status) == 0 && S_ISREG(status.st_mode) &&
       (status.st_mode & (S_ISUID | S_ISGID)) != 0) {
     // A file written in place keeps its owner and mode, but no set-id bit
-    // over the text that replaced its program.
-    if (::fchmod(handle_.Descriptor(), WithoutSetIds(static_cast<int>(status.st_mode & 07777))) != 0) failure = errno;
+    // over the text that replaced its program. Only its owner or root may
+    // change its mode; the kernel has cleared the bits for anyone else's
+    // write already.
+    (void)::fchmod(handle_.Descriptor(), WithoutSetIds(static_cast<int>(status.st_mode & 07777)));
   }
   if (failure == 0 && kind_ != Kind::Direct) {
     TakeOwner();

@@ -162,6 +162,15 @@ const std::vector<Host>& Hosts() {
   return hosts;
 }
 
+// The LGC and mapping files of the CALS table fixtures.
+void WriteCalsFiles(const std::string& lgc, const std::string& mapping) {
+  lgcbuild::Build(lgcbuild::ParseDescription(ReadWhole(std::string(CALS_FIXTURES) + "/cals.lgc.txt"))).WriteFile(lgc);
+  const mapping_builder::Bytes rules =
+      mapping_builder::Build(ReadWhole(std::string(CALS_FIXTURES) + "/cals.map.txt")).Data;
+  std::ofstream(mapping, std::ios::binary)
+      .write(reinterpret_cast<const char*>(rules.data()), static_cast<std::streamsize>(rules.size()));
+}
+
 class SpecialOutputs : public ::testing::Test {
  protected:
   // What the host writes to a plain file.
@@ -313,10 +322,7 @@ TEST_F(SpecialOutputs, RefusedOutputsSayWhy) {
 // once, and do the same.
 TEST_F(SpecialOutputs, ADocumentThroughAPipeConvertsAsFromAFile) {
   const std::string lgc = work_ / "cals.lgc", mapping = work_ / "cals.map";
-  lgcbuild::Build(lgcbuild::ParseDescription(ReadWhole(std::string(CALS_FIXTURES) + "/cals.lgc.txt"))).WriteFile(lgc);
-  const mapping_builder::Bytes rules =
-      mapping_builder::Build(ReadWhole(std::string(CALS_FIXTURES) + "/cals.map.txt")).Data;
-  std::ofstream(mapping, std::ios::binary).write(reinterpret_cast<const char*>(rules.data()), rules.size());
+  WriteCalsFiles(lgc, mapping);
   const std::string article = std::string(CALS_FIXTURES) + "/docbook-article.sgm";
   const auto sg2prs = [&](const std::string& document, const std::string& out, const std::string& lgcFile,
                           const std::string& mappingFile) {
@@ -369,10 +375,7 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
   SmallFileSystem small(folder, "size=256k");
   if (!small.Ready()) GTEST_SKIP() << small.Why();
   const std::string lgc = work_ / "cals.lgc", mapping = work_ / "cals.map";
-  lgcbuild::Build(lgcbuild::ParseDescription(ReadWhole(std::string(CALS_FIXTURES) + "/cals.lgc.txt"))).WriteFile(lgc);
-  const mapping_builder::Bytes rules =
-      mapping_builder::Build(ReadWhole(std::string(CALS_FIXTURES) + "/cals.map.txt")).Data;
-  std::ofstream(mapping, std::ios::binary).write(reinterpret_cast<const char*>(rules.data()), rules.size());
+  WriteCalsFiles(lgc, mapping);
   // A table of 2,000 rows: its row records pass the scratch file's block.
   std::string table = "<doc><informaltable><tgroup cols=4><tbody>";
   for (int row = 0; row < 2000; ++row) table += "<row><entry>a<entry>b<entry>c<entry>d";
