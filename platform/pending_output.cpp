@@ -94,11 +94,31 @@ bool IsUnsupported(int errnum) { return errnum == EOPNOTSUPP || errnum == EISDIR
 // A folder that takes no new file from this process.
 bool IsRefusal(int errnum) { return errnum == EACCES || errnum == EPERM; }
 
+// The descriptor of this process that `link` names in /proc ("/proc/self/fd/1",
+// where /dev/stdout leads), when it is open for writing; -1 for any other name.
+int OwnWritableDescriptor(const std::string& link) {
+  for (const std::string& prefix : {std::string("/proc/self/fd/"), "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+    if (link.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = link.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const int descriptor = std::stoi(digits);
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? descriptor : -1;
+  }
+  return -1;
+}
+
 // Opens a name that is written in place, to write only: a pipe opened so has
 // no reader in this process, so a reader that goes away is seen (EPIPE), and
-// a FIFO waits for its reader, as every writer of one does. Nothing is
-// emptied here.
-int OpenInPlace(const std::string& target) {
+// a FIFO waits for its reader, as every writer of one does. A descriptor of
+// this process (/dev/stdout) is taken as it is open, so that the output
+// goes where that descriptor stands, as its other writers expect (after what
+// a shell's ">>" appends to, before a line the process prints next).
+// Nothing is emptied here.
+int OpenInPlace(const std::string& target, bool& shared) {
+  const int own = OwnWritableDescriptor(target);
+  shared = own >= 0;
+  if (shared) return ::fcntl(own, F_DUPFD_CLOEXEC, 0);
   int descriptor;
   do descriptor = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   while (descriptor < 0 && errno == EINTR);
@@ -132,6 +152,7 @@ PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept {
     hidden_ = std::exchange(other.hidden_, std::string());
     reopen_ = std::exchange(other.reopen_, std::string());
     mode_ = other.mode_;
+    shared_ = other.shared_;
     owner_ = other.owner_;
     group_ = other.group_;
   }
@@ -180,7 +201,7 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
   // Written in place: a device, a pipe, a socket, an open file, or a file in
   // a folder that takes no new file.
   const auto inPlace = [&]() {
-    const int descriptor = OpenInPlace(target);
+    const int descriptor = OpenInPlace(target, output.shared_);
     if (descriptor < 0) return fail(errno);
     output.kind_ = Kind::Direct;
     output.handle_ = internal::AdoptDescriptor(descriptor, target.c_str());

@@ -57,6 +57,10 @@ class PendingOutput {
   // bytes reach the name as they are written, and a failed run cannot take
   // them back.
   bool InPlace() const { return IsOpen() && kind_ == Kind::Direct; }
+  // True when the output is a descriptor of this process named through
+  // /proc (/dev/stdout): it is written where that descriptor stands, and is
+  // not to be emptied (a shell's ">" has emptied it, its ">>" appends).
+  bool SharesDescriptor() const { return InPlace() && shared_; }
   // A name under which the pending file opens again, for a writer that
   // takes a name; empty when closed.
   const std::string& ReopenPath() const { return reopen_; }
@@ -83,7 +87,8 @@ class PendingOutput {
   std::string target_;  // the file to replace, its links followed
   std::string hidden_;  // Kind::Hidden: the new file's name
   std::string reopen_;
-  int mode_ = -1;  // permissions the new file takes at the commit
+  int mode_ = -1;        // permissions the new file takes at the commit
+  bool shared_ = false;  // written through a copy of a descriptor of ours
   // The earlier file's owner and group, which the new file takes; -1 for none.
   long owner_ = -1;
   long group_ = -1;

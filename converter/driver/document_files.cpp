@@ -46,13 +46,13 @@ platform::ErrorCode CopyWhole(platform::FileHandle from, bool& readFailed) {
 }
 
 // Writes the held text into the output, which loses its earlier bytes only
-// now.
+// now; a descriptor of the process (/dev/stdout) gets it where it stands.
 platform::ErrorCode WriteHeldText() {
   const platform::FileHandle out = PendingTaggedText.Handle();
   const platform::FileHandle held = HeldTaggedText.Handle();
   const std::int64_t size = platform::FileSize(held);
   if (size < 0) return platform::MapErrno(EBADF);
-  if (platform::FileSize(out) >= 0)
+  if (!PendingTaggedText.SharesDescriptor() && platform::FileSize(out) >= 0)
     if (const platform::ErrorCode error = platform::TruncateFile(out, 0); error != platform::kNoError) return error;
   if (const platform::ErrorCode error = platform::SeekFile(held, 0, platform::SeekFrom::Start).Error;
       error != platform::kNoError)

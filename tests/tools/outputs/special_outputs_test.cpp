@@ -248,6 +248,25 @@ TEST_F(SpecialOutputs, NullAndFullDevices) {
   }
 }
 
+// /dev/stdout redirected to a file is written where standard output stands:
+// the text, and after it what the command prints there (sg2prs its status
+// line); after what ">>" appends to.
+TEST_F(SpecialOutputs, StandardOutputRedirectedToAFile) {
+  for (const Host& host : Hosts()) {
+    SCOPED_TRACE(host.Name);
+    const std::string reference = Reference(host);
+    const std::string out = work_ / "stdout";
+    auto run = Sh((inputs_.*host.Line)("/dev/stdout") + " >" + Word(out));
+    EXPECT_EQ(run.Exit, 0) << run.Printed;
+    EXPECT_TRUE(ReadWhole(out) == reference + host.Done) << "the text was overwritten";
+    if (std::string(host.Name) != "sg2prs") continue;  // the DTD tools' streams empty it
+    work_.Write("stdout", "earlier\n");
+    run = Sh((inputs_.*host.Line)("/dev/stdout") + " >>" + Word(out));
+    EXPECT_EQ(run.Exit, 0) << run.Printed;
+    EXPECT_TRUE(ReadWhole(out) == "earlier\n" + reference + host.Done) << "the earlier bytes were not kept";
+  }
+}
+
 // A full file system: the first failed write ends the run in one message
 // with the file and the reason; the earlier output is intact and nothing
 // else is left there.
