@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,8 +173,25 @@ void WriteCalsFiles(const std::string& lgc, const std::string& mapping) {
       .write(reinterpret_cast<const char*>(rules.data()), static_cast<std::streamsize>(rules.size()));
 }
 
+// Every run has a temporary folder of its own, which must be empty after it:
+// the commands' temporary files have no names, whatever becomes of the run.
 class SpecialOutputs : public ::testing::Test {
  protected:
+  void SetUp() override {
+    std::filesystem::create_directory(temporary_);
+    ::chmod(temporary_.c_str(), 01777);
+    const char* old = std::getenv("TMPDIR");
+    savedTmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("TMPDIR", temporary_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (savedTmpdir_)
+      ::setenv("TMPDIR", savedTmpdir_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    EXPECT_TRUE(std::filesystem::is_empty(temporary_)) << "a run left a file in its temporary folder";
+  }
+
   // What the host writes to a plain file.
   std::string Reference(const Host& host) {
     const std::string out = work_ / (std::string(host.Name) + ".reference");
@@ -186,6 +205,8 @@ class SpecialOutputs : public ::testing::Test {
 
   Inputs inputs_;
   ScratchDirectory work_;
+  const std::filesystem::path temporary_ = work_.Path() / "tmp";
+  std::optional<std::string> savedTmpdir_;
 };
 
 // A reader that takes one byte and quits: the run ends at its next write,
