@@ -11,6 +11,7 @@
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_loader.h"
+#include "converter/lgc/lgc_status.h"
 #include "converter/output/attribute_lists.h"
 #include "converter/output/element_properties.h"
 #include "converter/output/table_hooks.h"
@@ -37,7 +38,11 @@ void ClearConversionState() {
 }
 
 int OpenSession(const char* lgcPath) {
-  if (!lgcPath || !*lgcPath) return 0;
+  if (!lgcPath || !*lgcPath) {
+    // No file to open is said as a file that cannot be opened.
+    ShowLgcError("", lgc::kLgcCannotOpen);
+    return 0;
+  }
   ConversionHeap = platform::Heap::Create();
   if (!ConversionHeap) return 0;
   Session = ConversionHeap->New<ConversionSession>();

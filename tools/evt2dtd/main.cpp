@@ -1,4 +1,4 @@
-// evt2dtd [-h] IN.evt OUT.dtd: writes the DTD events of a binary event file
+// evt2dtd [-h] [--] IN.evt OUT.dtd: writes the DTD events of a binary event file
 // back as DTD text. Exit 0 when the input was read to its end and every
 // declaration written, 1 when a file could not be opened, read or written,
 // the input stream reported an error, or a record was lost (a declaration the
@@ -10,10 +10,11 @@
 // already named OUT as it was.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <string>
 
+#include "BrokenPipes.h"
+#include "CommandLine.h"
 #include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
@@ -22,7 +23,19 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+const vx::CommandSyntax kSyntax = {
+    "evt2dtd",
+    "usage: evt2dtd [-h] [--] IN.evt OUT.dtd\n",
+    "Writes the DTD events of the binary event file IN.evt back as the DTD text\n"
+    "OUT.dtd.\n"
+    "  -h, --help  print this help and exit\n"
+    "  --          end the options: a file name after it may begin with \"-\"\n"
+    "Exit status: 0 written whole; 1 a file that cannot be read or written, a\n"
+    "damaged event file, or records the writer lost; 2 bad usage, or a library\n"
+    "that does not load.\n",
+    {},
+    2,
+};
 
 // The events the writer turns into no text by design, each answered with its
 // unknown-code reply: the document type's external identifier and the bounds
@@ -65,16 +78,11 @@ std::string Narrow(const char16_t* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
-    std::printf("%s", kUsage);
-    return 0;
-  }
-  if (argc != 3) {
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
-  }
-  const std::string in = argv[1];
-  const std::string out = argv[2];
+  vx::CommandArguments arguments;
+  if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
+  vx::ReportBrokenPipes();
+  const std::string in = arguments.operands[0];
+  const std::string out = arguments.operands[1];
   // A file that cannot be used stops the command before the run, in one line.
   vx::CommandOutput output;
   std::string report = vx::InputProblemReport("evt2dtd", in);
@@ -133,7 +141,8 @@ int main(int argc, char** argv) {
   std::fputs(limit.Summary("evt2dtd", in).c_str(), stderr);
   if (!result.loaded) return 2;
   if (!result.completed) {
-    std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
+    // A failed write has said why the run stopped.
+    if (!result.outputFailed) std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
     return 1;
   }
   if (!whole || !result.outputWhole) return 1;

@@ -106,9 +106,9 @@ TEST(Evt2dtdTest, MessagesPastTwoHundredAreCounted) {
 }
 
 TEST(Evt2dtdTest, UsageAndHelp) {
-  const std::string usage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+  const std::string usage = "usage: evt2dtd [-h] [--] IN.evt OUT.dtd\n";
   EXPECT_EQ(RunEvt2dtd("-h").Exit, 0);
-  EXPECT_EQ(RunEvt2dtd("-h").Printed, usage);
+  EXPECT_EQ(RunEvt2dtd("-h").Printed.substr(0, usage.size()), usage);
   const Result bad = RunEvt2dtd("only-one-argument");
   EXPECT_EQ(bad.Exit, 2);
   EXPECT_EQ(bad.Printed, usage);

@@ -100,16 +100,24 @@ TEST_F(FilterHostTest, AMissingEntityIsReportedAndTheRunCompletes) {
   EXPECT_EQ(ReadWhole(dir_ / "main.out"), "before\r\nafter\r\n");
 }
 
-TEST_F(FilterHostTest, AWriteFailureIsReported) {
-  const std::string main = dir_.Write("main.txt", "a line\n");
-  const std::string events = dir_ / "main.evt";
-  ASSERT_TRUE(ToEvents(main, events, "").completed);
-  // A binary output and a text output: each fails when the host ends it.
-  const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""), ToLines(events, "/dev/full")};
-  for (const FilterHostResult& run : runs) {
-    EXPECT_TRUE(run.completed);
-    ASSERT_EQ(run.failures.size(), 1u);
-    EXPECT_EQ(run.failures[0], "cannot write /dev/full");
+// The first write that fails ends the run, in one report with the output's
+// name and the system's reason: a short output fails when the host ends it,
+// a long one at the write that finds the device full.
+TEST_F(FilterHostTest, TheFirstFailedWriteEndsTheRun) {
+  const std::string lines[] = {"a line\n", std::string(100000, 'x') + "\n"};
+  for (const std::string& text : lines) {
+    SCOPED_TRACE(text.size());
+    const std::string main = dir_.Write("main.txt", text);
+    const std::string events = dir_ / "main.evt";
+    ASSERT_TRUE(ToEvents(main, events, "").completed);
+    const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""), ToLines(events, "/dev/full")};
+    for (const FilterHostResult& run : runs) {
+      EXPECT_FALSE(run.completed);
+      EXPECT_TRUE(run.outputFailed);
+      EXPECT_FALSE(run.outputWhole);
+      ASSERT_EQ(run.failures.size(), 1u);
+      EXPECT_EQ(run.failures[0], "/dev/full: No space left on device");
+    }
   }
 }
 
