@@ -2,11 +2,10 @@
 // libsg2prs7.so and prints the status. Exit 0 when converted, 1 for any other
 // status, 2 for bad usage or a library that does not load.
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "BrokenPipes.h"
 #include "CommandLine.h"
+#include "CommandPaths.h"
 #include "FilterLibrary.h"
 
 namespace {
@@ -34,13 +33,6 @@ const char* TextOf(int status) {
   return "conversion stopped";
 }
 
-// The library's path, from this executable's own directory.
-std::filesystem::path LibraryPath() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (error ? std::filesystem::path(".") : self.parent_path()) / SG2PRS_LIBRARY;
-}
-
 const vx::CommandSyntax kSyntax = {
     "sg2prs",
     "usage: sg2prs [-h] [--] DOC LGC MAP OUT\n",
@@ -62,7 +54,7 @@ int main(int argc, char** argv) {
   vx::ReportBrokenPipes();
   const auto& files = arguments.operands;
   vx::FilterLibrary library;
-  if (!library.Open(LibraryPath().lexically_normal().string())) {
+  if (!library.Open(vx::BesideCommand(SG2PRS_LIBRARY))) {
     std::fprintf(stderr, "sg2prs: %s\n", library.Error().c_str());
     return 2;
   }
