@@ -2,6 +2,7 @@
 """The converter and the DTD parser against onsgmls, on every kind of document, in one report.
 
     bench/conversion_bench.py [--build build] [--megabytes 20] [--kilobytes 84] [--runs 5] [--work DIR]
+                              [--instructions]
 
 Documents, each converted with an LGC file imported from its DTD (dtdparse)
 and a mapping that marks every element's start and end:
@@ -18,10 +19,14 @@ median CPU time (user and system, of the whole process), the ratio
 converter / onsgmls (below 1 when the converter is the faster) and each
 side's peak memory. The DTD parser's row: `dtd2evt` on DocBook 4.1 into a
 binary event file against `onsgmls -s` on a stub document of the same DTD.
+With --instructions each side also runs once under valgrind's callgrind,
+and the row gives the instructions each executed, in millions, and their
+ratio: a figure that the load of the machine does not move (the times do).
 Last, how the converter's peak memory grows per 1,000 elements, from the
 DocBook article at its size and at half of it."""
 
 import argparse
+import concurrent.futures
 import os
 import re
 import statistics
@@ -99,13 +104,31 @@ def peak_kilobytes(command):
     return peak
 
 
-def compare(ours, theirs, runs):
-    """Both commands alternated, `runs` times each: medians of CPU seconds and the peaks."""
+def instructions(command):
+    """Instructions that one run executed, counted by callgrind; the run must succeed. What the
+    command writes to its standard output goes nowhere, as in the timed runs."""
+    counted = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    total = re.search(r"Collected : (\d+)", counted.stderr)
+    if counted.returncode != 0 or not total:
+        raise SystemExit("failed under callgrind (exit %d): %s\n%s" % (counted.returncode, " ".join(command),
+                                                                       counted.stderr[-2000:]))
+    return int(total.group(1))
+
+
+def compare(ours, theirs, runs, count_instructions):
+    """Both commands alternated, `runs` times each: medians of CPU seconds, the peaks and, when
+    asked, each side's instructions (else None)."""
     times = ([], [])
     for _ in range(runs):
         for side, command in enumerate((ours, theirs)):
             times[side].append(cpu_seconds(command))
-    return [statistics.median(t) for t in times], [peak_kilobytes(ours), peak_kilobytes(theirs)]
+    counts = None
+    if count_instructions:
+        # Counts do not depend on what else runs: both sides at once.
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            counts = list(pool.map(instructions, (ours, theirs)))
+    return [statistics.median(t) for t in times], [peak_kilobytes(ours), peak_kilobytes(theirs)], counts
 
 
 def converter(build, document, lgc, mapping, output):
@@ -152,8 +175,8 @@ def bench(args, work):
             ("element-dense, entity references", dense, dense_dtd),
             ("element-dense, no references", plain, dense_dtd)):
         ours = converter(build, document, lgc, mapping, output)
-        (mine, theirs), peaks = compare(ours, reference(document), args.runs)
-        rows.append((label, os.path.getsize(document), elements_converted(output), mine, theirs, peaks))
+        (mine, theirs), peaks, counts = compare(ours, reference(document), args.runs, args.instructions)
+        rows.append((label, os.path.getsize(document), elements_converted(output), mine, theirs, peaks, counts))
 
     # The DTD parser: DocBook 4.1 through a doctype wrapper into a binary event file.
     doctype = '<!DOCTYPE book PUBLIC "-//OASIS//DTD DocBook V4.1//EN" "%s/docbook.dtd" []>\n' % DOCBOOK
@@ -163,8 +186,9 @@ def bench(args, work):
     with open(stub, "w") as out:
         out.write(doctype + "<book><title>t</title><chapter><title>c</title><para>x</para></chapter></book>\n")
     dtd2evt = [os.path.join(build, "bin", "dtd2evt"), wrapper, os.path.join(work, "docbook.evt")]
-    (mine, theirs), peaks = compare(dtd2evt, reference(stub, "-s", DOCBOOK + "/docbook.dcl"), args.runs)
-    rows.append(("DTD parser: dtd2evt / onsgmls -s", None, None, mine, theirs, peaks))
+    (mine, theirs), peaks, counts = compare(dtd2evt, reference(stub, "-s", DOCBOOK + "/docbook.dcl"), args.runs,
+                                            args.instructions)
+    rows.append(("DTD parser: dtd2evt / onsgmls -s", None, None, mine, theirs, peaks, counts))
 
     # Peak memory against document size: the article at half its size.
     half = os.path.join(work, "half.sgm")
@@ -182,13 +206,22 @@ def size_text(size):
 
 def report(rows, runs, half_peak, half_elements):
     print("CPU time (user + system), median of %d runs each, alternated; load %.1f" % (runs, os.getloadavg()[0]))
-    print("%-34s %8s %10s %11s %11s %6s %10s %10s" % ("document", "size", "elements", "converter", "onsgmls",
-                                                       "ratio", "peak", "onsgmls"))
-    for label, size, elements, mine, theirs, (my_peak, their_peak) in rows:
-        print("%-34s %8s %10s %8.1f ms %8.1f ms %6.2f %7d kB %7d kB" % (
+    counted = rows[0][6] is not None
+    header = "%-34s %8s %10s %11s %11s %6s %10s %10s" % ("document", "size", "elements", "converter", "onsgmls",
+                                                          "ratio", "peak", "onsgmls")
+    if counted:
+        header += " %9s %9s %6s" % ("instr.", "onsgmls", "ratio")
+    print(header)
+    for label, size, elements, mine, theirs, (my_peak, their_peak), counts in rows:
+        line = "%-34s %8s %10s %8.1f ms %8.1f ms %6.2f %7d kB %7d kB" % (
             label, size_text(size), "" if elements is None else "{:,}".format(elements), mine * 1000, theirs * 1000,
-            mine / theirs, my_peak, their_peak))
-    _, _, article_elements, _, _, (article_peak, _) = rows[1]
+            mine / theirs, my_peak, their_peak)
+        if counts:
+            line += " %8.1fM %8.1fM %6.2f" % (counts[0] / 1e6, counts[1] / 1e6, counts[0] / counts[1])
+        print(line)
+    if counted:
+        print("instructions in millions, one run of each side under valgrind's callgrind")
+    _, _, article_elements, _, _, (article_peak, _), _ = rows[1]
     print("converter peak memory growth: %.0f bytes per 1,000 elements (DocBook article, %d and %d elements)" % (
         (article_peak - half_peak) * 1024.0 * 1000 / (article_elements - half_elements), article_elements,
         half_elements))
@@ -201,6 +234,8 @@ def main():
     parser.add_argument("--kilobytes", type=float, default=84, help="about the size of the HTML page (default 84)")
     parser.add_argument("--runs", type=int, default=5, help="runs of each side, alternated (default 5)")
     parser.add_argument("--work", help="where the files go, kept (default: a temporary directory)")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count each side's instructions once under callgrind (valgrind)")
     args = parser.parse_args()
 
     in_work_directory(args.work, "bench-", lambda work: bench(args, work))

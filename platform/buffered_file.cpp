@@ -121,6 +121,21 @@ bool BufferedFile::Spill() {
   return true;
 }
 
+bool BufferedFile::WriteThrough(const unsigned char* bytes, size_t count) {
+  if (failed_ || fd_ < 0 || reading_) return false;
+  while (count > 0) {
+    if (pending_ == kBufferSize && !Spill()) return false;
+    size_t take = kBufferSize - pending_;
+    if (take > count) take = count;
+    std::memcpy(buffer_ + pending_, bytes, take);
+    pending_ += take;
+    position_ += static_cast<int64_t>(take);
+    bytes += take;
+    count -= take;
+  }
+  return true;
+}
+
 bool BufferedFile::Flush() {
   if (fd_ < 0 || failed_) return false;
   return reading_ || Spill();

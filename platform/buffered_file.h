@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -38,6 +39,13 @@ class BufferedFile {
     return Refill() ? buffer_[next_++] : -1;
   }
 
+  // The bytes read ahead and not yet handed out, for a reader that takes a
+  // run of them at once; Skip(n) hands out the first n. Empty before the
+  // first ReadByte and whenever the buffer has been used up.
+  const unsigned char* Buffered() const { return buffer_ + next_; }
+  size_t BufferedCount() const { return end_ - next_; }
+  void Skip(size_t n) { next_ += n; }
+
   // Reads up to `count` bytes into `out`; fewer at the end of the file or
   // after a read error. Returns the number read.
   size_t Read(unsigned char* out, size_t count);
@@ -49,6 +57,16 @@ class BufferedFile {
     if (pending_ == kBufferSize && !Spill()) return false;
     buffer_[pending_++] = byte;
     ++position_;
+    return true;
+  }
+
+  // Buffers `count` bytes, writing out each buffer that fills. False when a
+  // write failed: the bytes before the failure may have been written.
+  bool Write(const unsigned char* bytes, size_t count) {
+    if (count > kBufferSize - pending_ || failed_ || fd_ < 0 || reading_) return WriteThrough(bytes, count);
+    if (count > 0) std::memcpy(buffer_ + pending_, bytes, count);
+    pending_ += count;
+    position_ += static_cast<int64_t>(count);
     return true;
   }
 
@@ -69,6 +87,7 @@ class BufferedFile {
 
   bool Refill();
   bool Spill();
+  bool WriteThrough(const unsigned char* bytes, size_t count);
   void Reset();
 
   int fd_ = -1;

@@ -15,9 +15,10 @@ struct ErrnoCode {
 };
 
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, kFileNotFound},    {ENOTDIR, kPathNotFound}, {ENAMETOOLONG, kPathNotFound}, {EACCES, kAccessDenied},
-    {EPERM, kAccessDenied},     {EROFS, kAccessDenied},   {EISDIR, kAccessDenied},       {ETXTBSY, kSharingViolation},
-    {EBUSY, kSharingViolation}, {ENOSPC, kDiskFull},      {EDQUOT, kDiskFull},
+    {ENOENT, kFileNotFound}, {ENOTDIR, kPathNotFound},     {EACCES, kAccessDenied},      {EPERM, kAccessDenied},
+    {EROFS, kReadOnly},      {ETXTBSY, kSharingViolation}, {EBUSY, kSharingViolation},   {EPIPE, kBrokenPipe},
+    {ENOSPC, kDiskFull},     {EDQUOT, kDiskFull},          {ENAMETOOLONG, kNameTooLong}, {EISDIR, kIsDirectory},
+    {ELOOP, kLinkLoop},
 };
 
 }  // namespace
@@ -26,7 +27,14 @@ ErrorCode MapErrno(int errnum) {
   if (errnum == 0) return kNoError;
   for (const ErrnoCode& entry : kErrnoCodes)
     if (entry.Errnum == errnum) return entry.Code;
-  return kGeneralFailure;
+  return kSystemError | static_cast<ErrorCode>(errnum);
+}
+
+int ErrnoOf(ErrorCode error) {
+  if (error & kSystemError) return static_cast<int>(error & ~kSystemError);
+  for (const ErrnoCode& entry : kErrnoCodes)
+    if (entry.Code == error) return entry.Errnum;
+  return 0;
 }
 
 ErrorCode MapPathErrno(int errnum, const char* path) {

@@ -63,9 +63,10 @@ FileHandle OpenFile(const char* path, ErrorCode& error) {
   }
   // Reading a directory fails only at the first read; refuse it here.
   struct stat status;
-  if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+  const int failure = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  if (failure != 0) {
     ::close(descriptor);
-    error = kAccessDenied;
+    error = MapErrno(failure);
     return {};
   }
   error = kNoError;
@@ -254,6 +255,12 @@ PathKind CheckPath(const char* path) {
   if (S_ISDIR(status.st_mode)) return PathKind::Directory;
   if (::access(path, R_OK) != 0) return PathKind::Unreadable;
   return PathKind::Readable;
+}
+
+bool ReadsOnce(const char* path) {
+  struct stat status;
+  if (::stat(OrEmpty(path), &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode);
 }
 
 FileStats GetFileStats() { return stats; }

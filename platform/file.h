@@ -33,13 +33,12 @@ class FileHandle {
   int slot_ = 0;  // descriptor + 1
 };
 
-// Opens an existing file to read. A directory is refused as access denied.
+// Opens an existing file to read. A directory is refused as one (kIsDirectory).
 FileHandle OpenFile(const char* path, ErrorCode& error);
 
 // Creates a file to read and write, or empties an existing one. When the
 // path names the same file as `keep` (through a link too), nothing is
-// changed and the result is a sharing violation; a directory is access
-// denied.
+// changed and the result is a sharing violation.
 FileHandle CreateFile(const char* path, ErrorCode& error, FileHandle keep = {});
 
 // Closes the file and invalidates the handle. The invalid handle does nothing.
@@ -88,6 +87,12 @@ bool IdentifyHandle(FileHandle file, FileIdentity* identity);
 // What the document check needs to know about a path.
 enum class PathKind { Missing, Directory, Unreadable, Readable };
 PathKind CheckPath(const char* path);
+
+// True when `path` names a file that gives its bytes only once, with no
+// going back: a pipe or FIFO, a socket, or a character device (a terminal;
+// /dev/stdin when it is a pipe). False for anything else, and for a name
+// that does not exist.
+bool ReadsOnce(const char* path);
 
 // Opens, closes, ReadFile, WriteFile and SeekFile calls (a tell is a seek)
 // through this layer since the process started.

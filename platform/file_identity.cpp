@@ -2,7 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 namespace platform {
+
+namespace {
+
+int64_t Nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<int64_t>(time.tv_nsec);
+}
+
+}  // namespace
 
 bool IdentifyFile(const char* path, FileIdentity* identity) {
   struct stat st;
@@ -10,6 +20,24 @@ bool IdentifyFile(const char* path, FileIdentity* identity) {
   identity->device = static_cast<uint64_t>(st.st_dev);
   identity->inode = static_cast<uint64_t>(st.st_ino);
   return true;
+}
+
+bool StampFile(const char* path, FileStamp* stamp) {
+  struct stat st;
+  if (path == nullptr || stamp == nullptr || ::stat(path, &st) != 0) return false;
+  stamp->identity.device = static_cast<uint64_t>(st.st_dev);
+  stamp->identity.inode = static_cast<uint64_t>(st.st_ino);
+  stamp->size = static_cast<int64_t>(st.st_size);
+  stamp->modified = Nanoseconds(st.st_mtim);
+  stamp->changed = Nanoseconds(st.st_ctim);
+  return true;
+}
+
+bool IsSettled(const FileStamp& stamp, int64_t margin) {
+  timespec now;
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  const int64_t last = stamp.changed > stamp.modified ? stamp.changed : stamp.modified;
+  return Nanoseconds(now) - last >= margin;
 }
 
 }  // namespace platform

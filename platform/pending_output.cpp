@@ -92,6 +92,45 @@ bool UnnamedFilesUsable() { return unnamedAllowed && ::access("/proc/self/fd", X
 
 bool IsUnsupported(int errnum) { return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL; }
 
+// A folder that takes no new file from this process.
+bool IsRefusal(int errnum) { return errnum == EACCES || errnum == EPERM; }
+
+// The descriptor of this process that `link` names in /proc ("/proc/self/fd/1",
+// where /dev/stdout leads), when it is open for writing; -1 for any other name.
+int OwnWritableDescriptor(const std::string& link) {
+  for (const std::string& prefix : {std::string("/proc/self/fd/"), "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+    if (link.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = link.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const int descriptor = std::stoi(digits);
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? descriptor : -1;
+  }
+  return -1;
+}
+
+// Opens a name that is written in place, to write only: a pipe opened so has
+// no reader in this process, so a reader that goes away is seen (EPIPE), and
+// a FIFO waits for its reader, as every writer of one does. A descriptor of
+// this process (/dev/stdout) is taken as it is open, so that the output
+// goes where that descriptor stands, as its other writers expect (after what
+// a shell's ">>" appends to, before a line the process prints next).
+// Nothing is emptied here.
+int OpenInPlace(const std::string& target, bool& shared) {
+  const int own = OwnWritableDescriptor(target);
+  shared = own >= 0;
+  if (shared) return ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+  int descriptor;
+  do descriptor = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+// Permissions a new file may take from the file it replaces: never the
+// set-user-id and set-group-id bits, which would make the written text a
+// program of the earlier file's owner.
+mode_t WithoutSetIds(int mode) { return static_cast<mode_t>(mode) & ~static_cast<mode_t>(S_ISUID | S_ISGID); }
+
 // The permissions a newly created file gets from the process.
 int DefaultMode() {
   const mode_t mask = ::umask(0);
@@ -114,6 +153,9 @@ PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept {
     hidden_ = std::exchange(other.hidden_, std::string());
     reopen_ = std::exchange(other.reopen_, std::string());
     mode_ = other.mode_;
+    shared_ = other.shared_;
+    owner_ = other.owner_;
+    group_ = other.group_;
   }
   return *this;
 }
@@ -145,7 +187,7 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
     const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     for (const FileIdentity& input : inputs)
       if (input == identity) return refuse(0, kSharingViolation);
-    if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kAccessDenied);
+    if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kIsDirectory);
     // What could not be written in place may not be replaced either.
     if (::access(target.c_str(), W_OK) != 0) return fail(errno);
     direct = !S_ISREG(status.st_mode);
@@ -157,26 +199,35 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
     if (!FollowLinks(target, direct)) return fail(errno);
     if (direct && !exists) return refuse(ENOENT, kFileNotFound);
   }
-  if (direct) {
-    // A device, a pipe, a socket or an open file: written as it is.
-    int descriptor;
-    do descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC | (S_ISREG(status.st_mode) ? O_TRUNC : 0));
-    while (descriptor < 0 && errno == EINTR);
+  // Written in place: a device, a pipe, a socket, an open file, or a file in
+  // a folder that takes no new file.
+  const auto inPlace = [&]() {
+    const int descriptor = OpenInPlace(target, output.shared_);
     if (descriptor < 0) return fail(errno);
     output.kind_ = Kind::Direct;
     output.handle_ = internal::AdoptDescriptor(descriptor, target.c_str());
     output.reopen_ = target;
     error = kNoError;
-    return output;
+    return std::move(output);
+  };
+  if (direct) return inPlace();
+  if (exists) {
+    output.mode_ = static_cast<int>(status.st_mode & 07777);
+    output.owner_ = static_cast<long>(status.st_uid);
+    output.group_ = static_cast<long>(status.st_gid);
   }
-  if (exists) output.mode_ = static_cast<int>(status.st_mode & 07777);
 
   const std::string directory = DirectoryOf(target);
   int descriptor = -1;
   if (UnnamedFilesUsable()) {
     do descriptor = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0 && !IsUnsupported(errno)) return fail(errno);
+    if (descriptor < 0 && !IsUnsupported(errno)) {
+      // A folder that refuses new files still lets a file in it that may be
+      // written be written in place.
+      if (exists && IsRefusal(errno)) return inPlace();
+      return fail(errno);
+    }
   }
   if (descriptor >= 0) {
     output.kind_ = Kind::Unnamed;
@@ -184,7 +235,7 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
   } else {
     std::string name = HiddenPattern(target);
     descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor < 0) return fail(errno);
+    if (descriptor < 0) return exists && IsRefusal(errno) ? inPlace() : fail(errno);
     output.kind_ = Kind::Hidden;
     output.hidden_ = name;
     output.reopen_ = std::move(name);
@@ -217,10 +268,31 @@ int PendingOutput::LinkUnnamed() {
   return EEXIST;
 }
 
+// The new file takes the earlier file's owner and group where the process may
+// set them (root may; anyone else at most a group of their own), so that the
+// owner can still read the file replaced under their name. Nothing else
+// depends on it: a refusal leaves the process's own.
+void PendingOutput::TakeOwner() const {
+  if (owner_ < 0) return;
+  const int descriptor = handle_.Descriptor();
+  if (::fchown(descriptor, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
+    (void)::fchown(descriptor, static_cast<uid_t>(-1), static_cast<gid_t>(group_));
+}
+
 ErrorCode PendingOutput::Commit(int* systemError) {
   int failure = IsOpen() ? 0 : EBADF;
+  struct stat status;
+  if (failure == 0 && kind_ == Kind::Direct && ::fstat(handle_.Descriptor(), &status) == 0 && S_ISREG(status.st_mode) &&
+      (status.st_mode & (S_ISUID | S_ISGID)) != 0) {
+    // A file written in place keeps its owner and mode, but no set-id bit
+    // over the text that replaced its program. Only its owner or root may
+    // change its mode; the kernel has cleared the bits for anyone else's
+    // write already.
+    (void)::fchmod(handle_.Descriptor(), WithoutSetIds(static_cast<int>(status.st_mode & 07777)));
+  }
   if (failure == 0 && kind_ != Kind::Direct) {
-    if (mode_ >= 0 && ::fchmod(handle_.Descriptor(), static_cast<mode_t>(mode_)) != 0) failure = errno;
+    TakeOwner();
+    if (mode_ >= 0 && ::fchmod(handle_.Descriptor(), WithoutSetIds(mode_)) != 0) failure = errno;
     if (failure == 0 && kind_ == Kind::Unnamed) failure = LinkUnnamed();
     if (failure == 0 && kind_ == Kind::Hidden) {
       if (::rename(hidden_.c_str(), target_.c_str()) == 0)

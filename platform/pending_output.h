@@ -13,7 +13,14 @@
 // A name that is a symbolic link is followed, so the file it points at is
 // the one replaced. A name that is a device, a pipe or a socket cannot be
 // replaced, nor can a descriptor's own entry in /proc (where /dev/stdout
-// leads): such a name is written directly, and Commit only closes it.
+// leads), nor a file in a folder that refuses new files: such a name is
+// written in place, opened to write only (a FIFO waits for its reader), and
+// Commit only closes it. A file written in place is not emptied here: its
+// writer empties it.
+//
+// The new file takes the earlier file's permissions, but for the set-user-id
+// and set-group-id bits, and its owner and group where the process may set
+// them.
 #pragma once
 
 #include <span>
@@ -33,23 +40,33 @@ class PendingOutput {
   ~PendingOutput() { Discard(); }
 
   // Begins the output `path`. Refused, with nothing changed on disk: a
-  // directory and a file that may not be written (access denied), a name
-  // that is one of `inputs`, through any link (sharing violation), and a
-  // folder where no file can be made (its own reason). `systemError`, when
+  // directory, a file that may not be written (access denied), a name that
+  // is one of `inputs`, through any link (sharing violation), and a folder
+  // where no file can be made and the name is no file to write in place
+  // (its own reason). `systemError`, when
   // given, receives the system's own number for a refusal (0 for an input),
   // for a caller that words its messages as the system does.
   static PendingOutput Create(const char* path, std::span<const FileIdentity> inputs, ErrorCode& error,
                               int* systemError = nullptr);
 
   bool IsOpen() const { return handle_.IsValid(); }
-  // Open to read and write, at offset 0.
+  // A new file: open to read and write, at offset 0. Written in place: open
+  // to write only.
   FileHandle Handle() const { return handle_; }
+  // True when the output is written in place rather than as a new file: its
+  // bytes reach the name as they are written, and a failed run cannot take
+  // them back.
+  bool InPlace() const { return IsOpen() && kind_ == Kind::Direct; }
+  // True when the output is a descriptor of this process named through
+  // /proc (/dev/stdout): it is written where that descriptor stands, and is
+  // not to be emptied (a shell's ">" has emptied it, its ">>" appends).
+  bool SharesDescriptor() const { return InPlace() && shared_; }
   // A name under which the pending file opens again, for a writer that
   // takes a name; empty when closed.
   const std::string& ReopenPath() const { return reopen_; }
 
-  // Gives the file the output's name (an earlier file there keeps its
-  // permissions for the new one) and closes it. On failure the file is
+  // Gives the file the output's name (an earlier file there gives the new one
+  // its permissions and owner) and closes it. On failure the file is
   // discarded and the earlier one stays; `systemError`, when given, receives
   // the system's number for the failure.
   ErrorCode Commit(int* systemError = nullptr);
@@ -63,13 +80,18 @@ class PendingOutput {
 
   // 0 or the system's number for the failure.
   int LinkUnnamed();
+  void TakeOwner() const;
 
   Kind kind_ = Kind::Direct;
   FileHandle handle_;
   std::string target_;  // the file to replace, its links followed
   std::string hidden_;  // Kind::Hidden: the new file's name
   std::string reopen_;
-  int mode_ = -1;  // permissions the new file takes at the commit
+  int mode_ = -1;        // permissions the new file takes at the commit
+  bool shared_ = false;  // written through a copy of a descriptor of ours
+  // The earlier file's owner and group, which the new file takes; -1 for none.
+  long owner_ = -1;
+  long group_ = -1;
 };
 
 // The test hook that takes unnamed files away is in test_hooks.h.

@@ -7,11 +7,16 @@ namespace platform {
 
 bool ScratchFile::Create() {
   Close();
-  ErrorCode error = kNoError;
-  file_ = TemporaryFile::Create(prefix_, error);
+  error_ = kNoError;
+  file_ = TemporaryFile::Create(prefix_, error_);
   if (!file_.IsOpen()) return false;
   file_.RemoveName();
   return true;
+}
+
+bool ScratchFile::Failed(ErrorCode error) {
+  if (error_ == kNoError) error_ = error;
+  return false;
 }
 
 void ScratchFile::Close() {
@@ -27,10 +32,11 @@ bool ScratchFile::EndBlock() {
   next_ = end_ = 0;
   if (writing) {
     const Transfer put = WriteFile(file_.Handle(), block_, held);
-    return put.Error == kNoError && put.Count == held;
+    return put.Count == held || Failed(put.Error != kNoError ? put.Error : kDiskFull);
   }
-  return unread == 0 ||
-         SeekFile(file_.Handle(), -static_cast<std::int64_t>(unread), SeekFrom::Current).Error == kNoError;
+  if (unread == 0) return true;
+  const ErrorCode error = SeekFile(file_.Handle(), -static_cast<std::int64_t>(unread), SeekFrom::Current).Error;
+  return error == kNoError || Failed(error);
 }
 
 bool ScratchFile::WriteAll(const void* data, std::size_t count) {
@@ -43,7 +49,7 @@ bool ScratchFile::WriteAll(const void* data, std::size_t count) {
     if (count >= kBlockSize) {
       // A block or more goes straight to the file.
       const Transfer put = WriteFile(file_.Handle(), data, count);
-      return put.Error == kNoError && put.Count == count;
+      return put.Count == count || Failed(put.Error != kNoError ? put.Error : kDiskFull);
     }
   }
   std::memcpy(block_ + next_, data, count);
@@ -60,11 +66,13 @@ bool ScratchFile::ReadExact(void* data, std::size_t count) {
       // A block or more goes straight to the caller.
       if (count >= kBlockSize) {
         const Transfer got = ReadFile(file_.Handle(), out, count);
-        return got.Error == kNoError && got.Count == count;
+        if (got.Error != kNoError) return Failed(got.Error);
+        return got.Count == count;
       }
       const Transfer got = ReadFile(file_.Handle(), block_, kBlockSize);
       next_ = 0;
       end_ = got.Error == kNoError ? got.Count : 0;
+      if (got.Error != kNoError) return Failed(got.Error);
       if (end_ == 0) return false;
     }
     const std::size_t take = count < end_ - next_ ? count : end_ - next_;
@@ -80,7 +88,8 @@ bool ScratchFile::Rewind() {
   if (!file_.IsOpen()) return false;
   const bool written = !writing_ || EndBlock();
   next_ = end_ = 0;
-  return SeekFile(file_.Handle(), 0, SeekFrom::Start).Error == kNoError && written;
+  const ErrorCode error = SeekFile(file_.Handle(), 0, SeekFrom::Start).Error;
+  return (error == kNoError || Failed(error)) && written;
 }
 
 }  // namespace platform

@@ -33,6 +33,10 @@ class ScratchFile {
   virtual bool Rewind();
   // Closes the file; bytes not yet written are dropped with it.
   virtual void Close();
+  // The first failure of the file since Create, for a message: kNoError
+  // while every write, read and rewind went through, or when a false
+  // answer came from running out of bytes.
+  ErrorCode Error() const { return error_; }
 
   // Bytes the file is read and written by at a time.
   static constexpr std::size_t kBlockSize = 16384;
@@ -41,6 +45,8 @@ class ScratchFile {
   // Ends the block: written bytes go to the file, and the file's position
   // comes back to the first byte not yet read. False when either fails.
   bool EndBlock();
+  // Keeps the first failure; false, for the caller to answer with.
+  bool Failed(ErrorCode error);
 
   const char* prefix_;
   TemporaryFile file_;
@@ -48,6 +54,7 @@ class ScratchFile {
   bool writing_ = false;  // the block holds bytes to write, else bytes read
   std::size_t next_ = 0;  // writing: bytes held; reading: the first not yet read
   std::size_t end_ = 0;   // reading: the end of the bytes read
+  ErrorCode error_ = kNoError;
 };
 
 }  // namespace platform

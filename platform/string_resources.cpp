@@ -1,5 +1,7 @@
 #include "platform/string_resources.h"
 
+#include <cstring>
+
 #include "platform/error_codes.h"
 
 namespace platform {
@@ -31,11 +33,19 @@ constexpr TextEntry kTexts[] = {
     {500, "Error Creating Temporary File"},
     {501, "Cannot create temporary file %s%s"},
     {502, "Cannot create a temporary file in %s%s"},
+    {503, "Error Writing File"},
+    {504, "Cannot write file %s%s"},
+    {505, "Cannot write a temporary file in %s%s"},
     {600, "\n\nFile not found"},
     {601, "\n\nAccess denied; you don't have sufficient rights to access this file"},
     {602, "\n\nAccess denied; file may be in use by another process"},
     {603, "\n\nInvalid drive or path specified"},
     {604, "\n\nThe disk drive is full"},
+    {605, "\n\nAccess denied; the file system is read-only"},
+    {606, "\n\nThe name is that of a folder, not of a file"},
+    {607, "\n\nThe file name, or the name of a folder in its path, is too long"},
+    {608, "\n\nThe path passes too many symbolic links; they may form a loop"},
+    {609, "\n\nThe program reading the file has stopped reading"},
     {700, "Error Loading Mapping File"},
     {701, "Cannot open mapping file %s%s"},
     {702, "%s\n\nis not a mapping file, or may be corrupted"},
@@ -51,13 +61,17 @@ struct ReasonEntry {
 constexpr ReasonEntry kReasons[] = {
     {kFileNotFound, 600},  {kPathNotFound, 603},        {kInvalidDrive, 603},     {kAccessDenied, 601},
     {kLockViolation, 601}, {kNetworkAccessDenied, 601}, {kSharingViolation, 602}, {kDiskFull, 604},
+    {kReadOnly, 605},      {kIsDirectory, 606},         {kNameTooLong, 607},      {kLinkLoop, 608},
+    {kBrokenPipe, 609},
 };
 
 }  // namespace
 
-std::string_view ReasonText(std::uint32_t error) {
+std::string ReasonText(std::uint32_t error) {
   for (const ReasonEntry& reason : kReasons)
-    if (reason.Error == error) return LoadText(reason.TextId);
+    if (reason.Error == error) return std::string(LoadText(reason.TextId));
+  // Any other failure of the system is said in the system's own words.
+  if (error & kSystemError) return "\n\n" + std::string(std::strerror(ErrnoOf(error)));
   return {};
 }
 

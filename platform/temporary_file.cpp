@@ -70,6 +70,10 @@ void TemporaryFile::RemoveName() {
   path_.clear();
 }
 
+void TemporaryFile::RemoveNameIfReopenable() {
+  if (IsOpen() && OpenPath() != path_) RemoveName();
+}
+
 void TemporaryFile::Close() {
   CloseFile(handle_);
   RemoveName();

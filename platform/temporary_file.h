@@ -42,6 +42,11 @@ class TemporaryFile {
   // A name under which the open file opens again, also once RemoveName took
   // its own name away, for a reader that takes a name; empty when closed.
   std::string OpenPath() const;
+  // RemoveName, when OpenPath reaches the file without its name: a file
+  // that a reader opens again by name loses its name as soon as it is made,
+  // so that a process killed while it is written leaves nothing behind.
+  // Where nothing else reaches it, the name stays until Close.
+  void RemoveNameIfReopenable();
 
   // Closes the file and removes it.
   void Close();

@@ -1,5 +1,7 @@
 #include "converter/driver/conversion.h"
 
+#include <string>
+
 #include "converter/driver/current_attributes.h"
 #include "converter/driver/document_files.h"
 #include "converter/driver/element_info.h"
@@ -15,11 +17,14 @@
 #include "converter/prolog/prolog_pass.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
+#include "converter/tables/row_records.h"
 #include "converter/tables/table_passes.h"
 #include "converter/tables/table_state.h"
 #include "platform/file_identity.h"
 #include "platform/message_sink.h"
+#include "platform/scratch_file.h"
 #include "platform/string_resources.h"
+#include "platform/temporary_file.h"
 
 namespace sg2prs {
 
@@ -45,8 +50,11 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   if (!OpenSession(lgc)) return kNotLoadable;
   AllowShortTags((Lgc->Features & kFeatureShortTag) != 0);
   ResetControlCharClasses();
+  // The name the document is read under; messages name it as given.
+  std::string reading;
+  if (const std::uint32_t status = PrepareDocument(document, reading); status != kOk) return status;
   // A prolog that cannot be parsed still leaves the offset where the pass got.
-  RunPrologPass(document, &InstanceStart);
+  RunPrologPass(reading.c_str(), &InstanceStart);
 
   if (InitIoBuffers() != kOk) return kOutOfMemory;
   if (!(Tables = ConversionHeap->New<TableState>())) return kOutOfMemory;
@@ -57,7 +65,7 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
 
   // Both are attempted, so both messages appear when both fail. The output
   // may replace none of the files the conversion reads.
-  Io.InputHandle = OpenSgmlInput(document);
+  Io.InputHandle = OpenSgmlInput(reading.c_str(), document);
   platform::FileIdentity inputs[3];
   std::size_t known = 0;
   if (platform::IdentifyHandle(Io.InputHandle, &inputs[known])) ++known;
@@ -112,6 +120,12 @@ Status RunConversion(const char* document, const char* lgc, const char* mapping,
   ClearConversionState();
   output = output ? output : "";
   std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output);
+  // A failed write is the one failure the stages cannot name: they know
+  // neither the file nor the folder.
+  if (status == kShortWrite) ShowOutputWriteError(output);
+  if (status == kScratchFileFailed && TableScratchFile->Error() != platform::kNoError)
+    ShowFileError(platform::TemporaryDirectory().c_str(), TableScratchFile->Error(), kWriteErrorCaption,
+                  kCannotWriteTemporaryText);
   // Only a whole conversion takes the output's name.
   if (const std::uint32_t finished = FinishOutputFile(output, status == kOk); status == kOk) status = finished;
   Teardown();

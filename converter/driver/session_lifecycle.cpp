@@ -11,6 +11,7 @@
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_loader.h"
+#include "converter/lgc/lgc_status.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
 #include "converter/prolog/prolog_context.h"
@@ -23,11 +24,11 @@ InstanceStartRecord InstanceStart = {};
 
 namespace {
 
-// The driver's own: where the instance starts, and the output file, which
-// a conversion that is cut short leaves pending.
+// The driver's own: where the instance starts, and the document's copy and
+// the output file, which a conversion that is cut short leaves open.
 void ResetDriverState() {
   InstanceStart = InstanceStartRecord{};
-  FinishOutputFile(nullptr, false);
+  CloseDocumentFiles();
 }
 
 // Every process-wide record of the converter, by the stage that keeps it,
@@ -43,7 +44,7 @@ void ResetDriverState() {
 //   instance  Instance, and the hooks TableHooks and CurrentScan.
 //   tables    Tables and TableEngine; TableScratchFile, where the row records
 //             go, is a setting that tests change and stays.
-//   driver    InstanceStart and the pending output file.
+//   driver    InstanceStart, the document's copy and the pending output file.
 constexpr void (*kStageResets[])() = {
     ResetIoState,     ResetLgcState,      ResetEngineState, ResetPrologState, ResetMappingState,
     ResetOutputState, ResetInstanceState, ResetTableState,  ResetDriverState,
@@ -56,7 +57,11 @@ void ClearConversionState() {
 }
 
 bool OpenSession(const char* lgcPath) {
-  if (!lgcPath || !*lgcPath) return false;
+  if (!lgcPath || !*lgcPath) {
+    // No file to open is said as a file that cannot be opened.
+    ShowLgcError("", lgc::kLgcCannotOpen);
+    return false;
+  }
   ConversionHeap = platform::Heap::Create();
   if (!ConversionHeap) return false;
   Session = ConversionHeap->New<ConversionSession>();

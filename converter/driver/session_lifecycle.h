@@ -15,12 +15,13 @@ extern InstanceStartRecord InstanceStart;
 // start of a conversion. The records are listed stage by stage in
 // session_lifecycle.cpp, with what stays. Records in the conversion heap are
 // not released (they went with the heap of the conversion that made them);
-// what lives outside it, a mapping session or a pending output still open,
-// is.
+// what lives outside it, a mapping session, a document's copy or a pending
+// output still open, is.
 void ClearConversionState();
 
 // True when the session is open and the LGC file loaded, false on any
-// failure (an empty or null path fails before anything is made).
+// failure (an empty or null path fails, with the message of an LGC file that
+// cannot be opened, before anything is made).
 bool OpenSession(const char* lgcPath);
 // Releases the session and destroys the private heap; each release nulls
 // what it freed, so a second call does nothing.

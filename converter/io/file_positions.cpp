@@ -41,7 +41,9 @@ Status SeekFile(platform::FileHandle file, std::int64_t position) {
   const std::int64_t size = platform::FileSize(file);
   if (size >= 0 && position > size) position = size;
   if (position < 0) position = 0;
-  if (platform::SeekFile(file, position, platform::SeekFrom::Start).Error != platform::kNoError) return kShortWrite;
+  if (const platform::ErrorCode error = platform::SeekFile(file, position, platform::SeekFrom::Start).Error;
+      error != platform::kNoError)
+    return file == Io.OutputHandle ? NoteWriteError(error) : kShortWrite;
   if (file == Io.OutputHandle) Io.OutputOffset = position;
   if (file == Io.InputHandle) Io.InCount = Io.InIndex = 0;
   for (int i = 1; i <= Io.SourceTop; ++i) {

@@ -61,6 +61,9 @@ struct IoBlock {
   // The error of a failed read of the document. The input then ends; the
   // driver reports the failure instead of a finished conversion.
   platform::ErrorCode ReadError;
+  // The error of the first write, seek or cut of the output that failed
+  // (status 14), for the driver's message.
+  platform::ErrorCode WriteError;
   // Bytes handed out by the reads, and bytes of entity text pushed: the
   // measure by which a scan is seen to read each byte a bounded number of times.
   std::uint64_t BytesRead;

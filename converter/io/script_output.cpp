@@ -60,6 +60,7 @@ Status FlushOutput() {
   const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
   Io.OutputOffset += static_cast<std::int64_t>(put.Count);
   if (put.Count < Io.OutPending) {
+    NoteWriteError(put.Error);
     const auto written = static_cast<std::uint32_t>(put.Count);
     std::memmove(Io.OutBuffer, Io.OutBuffer + written, Io.OutPending - written);
     Io.OutPending -= written;
@@ -77,9 +78,16 @@ Status DiscardOutputFrom(std::int64_t mark) {
   }
   Io.OutPending = 0;
   const platform::FilePosition moved = platform::SeekFile(Io.OutputHandle, mark, platform::SeekFrom::Start);
-  if (moved.Error != platform::kNoError) return kShortWrite;
+  if (moved.Error != platform::kNoError) return NoteWriteError(moved.Error);
   Io.OutputOffset = moved.Offset;
-  return platform::TruncateFile(Io.OutputHandle, mark) == platform::kNoError ? kOk : kShortWrite;
+  const platform::ErrorCode cut = platform::TruncateFile(Io.OutputHandle, mark);
+  return cut == platform::kNoError ? kOk : NoteWriteError(cut);
+}
+
+Status NoteWriteError(platform::ErrorCode error) {
+  // A write is short only with an error; a short one without is a full disk.
+  if (Io.WriteError == platform::kNoError) Io.WriteError = error != platform::kNoError ? error : platform::kDiskFull;
+  return kShortWrite;
 }
 
 }  // namespace sg2prs

@@ -15,6 +15,9 @@ namespace sg2prs {
 // Writes the pending bytes. After a short write only the unwritten rest
 // stays pending, so no byte goes out twice.
 Status FlushOutput();
+// Keeps `error` as the output's WriteError unless an earlier one is kept,
+// and gives 14.
+Status NoteWriteError(platform::ErrorCode error);
 
 // One byte as it is. Inline, like PutOutputChar, because every content
 // character passes here: only a full buffer leaves the function.

@@ -138,6 +138,10 @@ MappingStatus CopyMappingFile(MappingSession& session, const char* path) {
     ShowMappingRefusal(path, status);
   } else {
     session.TempCopy = platform::TemporaryFile::Create("OSE", error);
+    // The reader opens the copy again without its name where it can, so the
+    // name goes before the copy is written: a run killed from here on leaves
+    // nothing in the temporary folder.
+    session.TempCopy.RemoveNameIfReopenable();
     if (session.TempCopy.IsOpen()) error = session.TempCopy.CopyFrom(source, extent);
     if (error != platform::kNoError) {
       ShowMappingCopyError(platform::TemporaryDirectory(), error);
@@ -154,7 +158,7 @@ MappingStatus OpenRecord(MappingSession& session, const char* path) {
 
   session.Reader = new (std::nothrow) MappingReaderHolder{kMappingBadFile, nullptr};
   if (!session.Reader) return kMappingBadFile;
-  session.Reader->Reader = new (std::nothrow) MappingFileReader(session.TempCopy.Path().c_str());
+  session.Reader->Reader = new (std::nothrow) MappingFileReader(session.TempCopy.OpenPath().c_str());
   MappingFileReader* reader = session.Reader->Reader;
   if (reader) {
     session.Reader->Status = reader->Status();
@@ -164,7 +168,7 @@ MappingStatus OpenRecord(MappingSession& session, const char* path) {
     ShowMappingRefusal(path, session.Reader->Status);
     return session.Reader->Status;
   }
-  // The reader holds the copy open; its name is not needed any more.
+  // The reader holds the copy open; a name it still has is not needed any more.
   session.TempCopy.RemoveName();
 
   if (!(session.Context = ConversionHeap->New<ContextStack>())) return kMappingBadFile;

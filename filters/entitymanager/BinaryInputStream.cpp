@@ -1,5 +1,6 @@
 #include "BinaryInputStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Allocation.h"
@@ -14,11 +15,12 @@ namespace vx {
 namespace {
 constexpr char kUnknownFormat[] = "Error - Unknown File Format";
 // Every file this system writes ends with a stored EndOfData: one that ends
-// at a record boundary without it was cut short.
+// without it, at a record boundary or inside a record, was cut short.
 constexpr char kUnexpectedEnd[] = "Error - Unexpected End of File";
-// The units of the longer message, its terminator included.
-constexpr uint32_t kMessageUnits =
-    sizeof kUnknownFormat > sizeof kUnexpectedEnd ? sizeof kUnknownFormat : sizeof kUnexpectedEnd;
+// And nothing follows that record: a file that goes on after it is damaged.
+constexpr char kDataAfterEnd[] = "Error - Data After End-of-Data Record";
+// The units of the longest message, its terminator included.
+constexpr uint32_t kMessageUnits = std::max({sizeof kUnknownFormat, sizeof kUnexpectedEnd, sizeof kDataAfterEnd});
 }  // namespace
 
 BinaryInputStream::BinaryInputStream(uint32_t capacityWords) {
@@ -85,6 +87,14 @@ bool BinaryInputStream::Fill() {
   return ok;
 }
 
+bool BinaryInputStream::EndsTheFile(uint32_t words) {
+  if (available_ > words || oddByte_) return false;
+  if (!file_.IsOpen()) return true;
+  // Read on past the record: Fill keeps it at the buffer's start.
+  if (!Fill()) readError_ = true;
+  return available_ == words && !oddByte_ && !readError_;
+}
+
 bool BinaryInputStream::Grow() {
   if (capacity_ >= kMaxRecordWords) return false;
   uint32_t larger = capacity_ * 2;
@@ -118,18 +128,21 @@ int32_t BinaryInputStream::ReadRecord(EventRecord* record) {
   for (;;) {
     const RecordExtent extent = FrameRecord(buffer_ + next_, available_);
     if (extent.framing == Framing::kWhole) {
+      if (buffer_[next_] == EventCode::EndOfData && !EndsTheFile(extent.words)) {
+        if (readError_) break;
+        ReplyMessage(record, tag, kDataAfterEnd);
+        return failed ? 0 : 1;
+      }
       Deliver(record, tag, extent.words);
       return failed ? 0 : 1;
     }
     if (extent.framing == Framing::kCorrupt) break;
     if (!file_.IsOpen()) {
-      // Nothing more to read: the end of whole records, or a record cut off
-      // (by the file's end or by a read error).
-      if (available_ == 0 && !oddByte_ && !readError_) {
-        ReplyMessage(record, tag, kUnexpectedEnd);
-        return 1;
-      }
-      break;
+      // Nothing more to read: the file ends after whole records or inside
+      // one, without its stored end. A read error says nothing of that.
+      if (readError_) break;
+      ReplyMessage(record, tag, kUnexpectedEnd);
+      return failed ? 0 : 1;
     }
     if (available_ == capacity_ && !Grow()) {
       // No memory for the record: a read error.

@@ -5,13 +5,15 @@
 // record does not fit, up to the longest record a file can hold.
 //
 // Every record is checked before it is delivered. A file that does not begin
-// with a storable code, a record that is no record or is cut off, and an odd
-// byte at the end are answered with one message record, "Error - Unknown
-// File Format", after the records before it; a file whose records end
-// without the stored EndOfData that ends every file of this system, with
-// "Error - Unexpected End of File". Every later read gets EndOfData, as it
-// does after a stored EndOfData. A read error, or no memory for a long
-// record, ends the reading the same way, and the read that met it answers 0.
+// with a storable code, and a record that is no record, are answered with one
+// message record, "Error - Unknown File Format", after the records before it;
+// a file that ends without the stored EndOfData that ends every file of this
+// system (after whole records, inside a record or inside a word), with
+// "Error - Unexpected End of File"; a file that goes on after that EndOfData,
+// with "Error - Data After End-of-Data Record" in its place. Every later read
+// gets EndOfData, as it does after a stored EndOfData. A read error, or no
+// memory for a long record, ends the reading with the first message, and the
+// read that met it answers 0.
 
 #include <cstdint>
 
@@ -45,6 +47,9 @@ class BinaryInputStream final : public InputStream {
   // full or the file ends (the file is then closed). False after a read
   // error.
   bool Fill();
+  // Whether the file ends with the record of `words` words at the buffer's
+  // next word (reading on to see; a read error counts as no end).
+  bool EndsTheFile(uint32_t words);
   // Doubles the buffer, up to the longest record; false when it cannot.
   bool Grow();
   int32_t ReadRecord(EventRecord* record);

@@ -1,5 +1,8 @@
 #include "BinaryOutputStream.h"
 
+#include <bit>
+#include <cstddef>
+
 #include "EventCodes.h"
 #include "RecordFraming.h"
 #include "StorableCodes.h"
@@ -19,13 +22,27 @@ uint32_t StringLength(const char16_t* units) {
 }  // namespace
 
 bool BinaryOutputStream::PutWord(uint16_t word) {
-  return file_.WriteByte(static_cast<unsigned char>(word & 0xFF)) &&
-         file_.WriteByte(static_cast<unsigned char>(word >> 8));
+  const char16_t unit = word;
+  return PutWords(&unit, 1);
 }
 
+// The words' bytes go to the file low byte first: as they lie in memory on a
+// little-endian machine, else a block at a time.
 bool BinaryOutputStream::PutWords(const char16_t* words, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!PutWord(words[i])) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    return file_.Write(reinterpret_cast<const unsigned char*>(words), size_t{count} * 2);
+  }
+  constexpr uint32_t kBlockWords = 512;
+  unsigned char bytes[2 * kBlockWords];
+  while (count > 0) {
+    const uint32_t n = count < kBlockWords ? count : kBlockWords;
+    for (uint32_t i = 0; i < n; ++i) {
+      bytes[2 * i] = static_cast<unsigned char>(words[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<unsigned char>(words[i] >> 8);
+    }
+    if (!file_.Write(bytes, 2 * n)) return false;
+    words += n;
+    count -= n;
   }
   return true;
 }
@@ -47,7 +64,8 @@ int32_t BinaryOutputStream::Store(const EventRecord& record) {
     case 1: {
       const uint16_t count = SlotLow16(record.Args[1]);
       if (text == nullptr && count > 0) return 0;
-      written = PutWord(code) && PutWord(count) && PutWords(text, count);
+      const char16_t head[2] = {code, count};
+      written = PutWords(head, 2) && PutWords(text, count);
       break;
     }
     case 2: {
@@ -57,7 +75,11 @@ int32_t BinaryOutputStream::Store(const EventRecord& record) {
       written = PutWord(code) && PutWords(text, length + 1);
       break;
     }
-    case 4: written = PutWord(code) && PutWord(SlotLow16(record.Args[0])); break;
+    case 4: {
+      const char16_t value[2] = {code, SlotLow16(record.Args[0])};
+      written = PutWords(value, 2);
+      break;
+    }
     default: written = PutWord(code); break;
   }
   if (written && code == EventCode::EndOfData) {

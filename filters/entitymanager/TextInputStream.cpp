@@ -1,5 +1,7 @@
 #include "TextInputStream.h"
 
+#include <algorithm>
+
 #include "EventCodes.h"
 #include "Progress.h"
 #include "StreamDescription.h"
@@ -50,7 +52,9 @@ int TextInputStream::NextChar() {
       return kLineEnd;
     }
     foldState_ = kNoFold;
-    if (byte < 32 && byte != '\t') continue;
+    // NUL reaches the parser, which reports it where it stands: dropped
+    // here, it would join the text around it unseen.
+    if (byte < 32 && byte != '\t' && byte != 0) continue;
     return byte;
   }
 }
@@ -95,6 +99,20 @@ int32_t TextInputStream::ReadText(EventRecord* record) {
         }
         break;
       case kInLine: {
+        // The buffered run of bytes that stand for themselves, at once.
+        const unsigned char* bytes = file_.Buffered();
+        const size_t run = std::min<size_t>(file_.BufferedCount(), static_cast<size_t>(limit - count));
+        size_t taken = 0;
+        while (taken < run && (bytes[taken] >= 32 || bytes[taken] == '\t')) {
+          units[count + static_cast<int32_t>(taken)] = bytes[taken];
+          ++taken;
+        }
+        if (taken > 0) {
+          file_.Skip(taken);
+          count += static_cast<int32_t>(taken);
+          foldState_ = kNoFold;
+          break;
+        }
         const int c = NextChar();
         if (c == kLineEnd) {
           units[count++] = kRecordEnd;

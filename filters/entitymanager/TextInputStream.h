@@ -2,7 +2,7 @@
 // A text file read as the line-framed text the SGML DTD parser scans: each
 // line comes as RS, its characters, RE. Bytes are read one at a time, each
 // byte one unit (no decoding); CR LF, LF CR, a lone CR and a lone LF are each
-// one line end, and control bytes other than TAB are dropped.
+// one line end, and control bytes other than TAB and NUL are dropped.
 
 #include <cstdint>
 

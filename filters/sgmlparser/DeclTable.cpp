@@ -25,7 +25,16 @@ uint32_t DeclTable::MakeKey(uint16_t kind, const char16_t* name, const uint16_t*
   }
   key_[0] = static_cast<char16_t>(kind + kKindBias);
   if (units > 0) WideCopyUnits(key_ + 1, name, units);
-  FoldUnits(key_ + 1, units, fold);
+  if (fold) {
+    if (fold != latinFoldTable_) {
+      for (uint16_t c = 0; c < kLatinUnits; ++c) latinFolds_[c] = FoldChar(fold, static_cast<char16_t>(c));
+      latinFoldTable_ = fold;
+    }
+    for (uint32_t i = 1; i <= units; ++i) {
+      const char16_t c = key_[i];
+      key_[i] = c < kLatinUnits ? latinFolds_[c] : FoldChar(fold, c);
+    }
+  }
   key_[units + 1] = 0;
   return units;
 }

@@ -3,6 +3,7 @@
 // points into its key block.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "Declarations.h"
@@ -43,6 +44,11 @@ class DeclTable {
 
   OrderedMap map_;
   char16_t key_[kKeyNameUnits + 2] = {};
+  // Keys are made at every entity reference: the folds of the units below
+  // 256 through the table last given are looked up once.
+  static constexpr uint16_t kLatinUnits = 256;
+  const uint16_t* latinFoldTable_ = nullptr;
+  std::array<char16_t, kLatinUnits> latinFolds_{};
   uint32_t count_ = 0;
 };
 

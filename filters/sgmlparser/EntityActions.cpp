@@ -190,7 +190,10 @@ uint16_t SgmlParser::EntityReferenceText() {
   const int32_t closeLength = WideLength(close);
   const int32_t start = std::min(groupStart, nameStart);
   const int32_t total = openLength + nameLength + closeLength;
-  if (start + total > kItemCapacity || nameStart + nameLength > kItemCapacity) return InternalError();
+  if (start + total > kItemCapacity || nameStart + nameLength > kItemCapacity) {
+    itemsFull_ = true;
+    return InternalError();
+  }
   char16_t* units = items_.get();
   std::memmove(units + start + openLength, units + nameStart, static_cast<size_t>(nameLength) * sizeof(char16_t));
   std::memcpy(units + start, open, static_cast<size_t>(openLength) * sizeof(char16_t));
@@ -365,13 +368,9 @@ uint16_t SgmlParser::ParameterEntityReference() {
     QueueAction(action::OpenExternalEntity, EntityClassParameter);
     return result;
   }
-  if (Depth() >= kMaxSources) return InternalError();
+  if (Depth() >= kMaxSources) return EntitiesTooDeep();
   std::unique_ptr<InputSource> source = entity->OpenText();
   if (!source || !PushWord(openEntities_, Word(entity))) return InternalError();
-  if (sources_ && sources_->streamBacked && !Detach(*sources_)) {
-    openEntities_.Pop();
-    return InternalError();
-  }
   // In-memory text starts at column 1, as a stream's lines do after their
   // record start.
   source->column = 1;
@@ -405,7 +404,8 @@ uint16_t SgmlParser::OpenExternalEntity(uint16_t entityClass) {
   } else if (entity->entityType == kNdataEntity || entity->entityType == kSubdocEntity) {
     return 0;
   }
-  if (Depth() >= kMaxSources || !PushWord(openEntities_, Word(entity))) return InternalError();
+  if (Depth() >= kMaxSources) return EntitiesTooDeep();
+  if (!PushWord(openEntities_, Word(entity))) return InternalError();
   forcedToken_ = start;
   openAsked_ = OpenAsked::kEntity;
   const char16_t* name = entity->kind == kExternalSubset || !entity->name ? u"" : entity->name;

@@ -12,7 +12,11 @@
 namespace vx::sgml {
 
 char16_t* SgmlParser::ReserveItems(int32_t at, int32_t n) {
-  if (n <= 0 || at < 0 || at > itemsUsed_ || itemsUsed_ + n > kItemCapacity) return nullptr;
+  if (n <= 0 || at < 0 || at > itemsUsed_) return nullptr;
+  if (itemsUsed_ + n > kItemCapacity) {
+    itemsFull_ = true;
+    return nullptr;
+  }
   if (at < itemsUsed_) {
     std::memmove(items_.get() + at + n, items_.get() + at, static_cast<size_t>(itemsUsed_ - at) * sizeof(char16_t));
   }
@@ -72,7 +76,10 @@ bool SgmlParser::PushUnits(const char16_t* units, int32_t n) {
 
 uint16_t SgmlParser::EmitEvent(uint16_t code, const char16_t* from, int32_t count, const char* format) {
   count = std::max(count, 0);
-  if (itemsUsed_ + count > kItemCapacity) return InternalError();
+  if (itemsUsed_ + count > kItemCapacity) {
+    itemsFull_ = true;
+    return InternalError();
+  }
   char16_t* copy = items_.get() + kItemCapacity - count;
   if (count > 0) std::memmove(copy, from, static_cast<size_t>(count) * sizeof(char16_t));
   textLength_ = count;

@@ -6,12 +6,15 @@
 #include <iterator>
 
 #include "EventCodes.h"
+#include "SgmlMessageCodes.h"
 #include "SgmlParser.h"
 #include "TextString.h"
 
 namespace vx::sgml {
 namespace {
 
+// Texts by message code (SgmlMessageCodes.h). In a text, %k% stands for the
+// message's count and %u% for its character number.
 constexpr const char16_t* kMessageTexts[] = {
     u"An error of unknown origin has occurred.",
     u"Invalid or missing SGML syntax was detected.",
@@ -25,8 +28,17 @@ constexpr const char16_t* kMessageTexts[] = {
     u"An internal parser error condition was reached.",
     (u"Groups or other markup are nested too deeply: the parser holds 300 states at once, "
      u"which model groups nested about 50 deep fill."),
+    (u"A literal or other markup is too long: the parser holds 16,380 units of markup text at once, "
+     u"the text of the entities it refers to included."),
+    u"Entity references are nested too deeply: the parser reads 32 entities at once, the main input included.",
+    u"The parser cannot get past the error reported above, and stops here.",
+    u"A non-SGML character (number %u%) was detected and ignored.",
+    u"%k% non-SGML characters (number %u%) were detected and ignored.",
 };
 static_assert(SgmlParser::kEngineEntries == 300, "the nesting message names the parser's limit");
+static_assert(SgmlParser::kItemCapacity == 16380, "the length message names the parser's limit");
+static_assert(SgmlParser::kMaxSources == 32, "the entity nesting message names the parser's limit");
+static_assert(std::size(kMessageTexts) == message::kNonSgmlCharacters + 1, "a text for every message code");
 
 constexpr int kMessageCount = static_cast<int>(std::size(kMessageTexts));
 
@@ -71,29 +83,41 @@ class MessageWriter {
   size_t length_ = 0;
 };
 
+// Writes `pattern` into `writer`, each %x% placeholder given by `put`; a
+// "%" that begins no placeholder stands as it is.
+template <typename Put>
+void Expand(MessageWriter& writer, const char16_t* pattern, Put put) {
+  for (const char16_t* f = pattern; *f; ++f) {
+    if (*f != u'%' || f[1] == 0 || f[2] != u'%') {
+      writer.Put(*f);
+      continue;
+    }
+    put(f[1]);
+    f += 2;
+  }
+}
+
 }  // namespace
 
-uint16_t SgmlParser::ReportError(int code, int severity) {
+uint16_t SgmlParser::ReportError(int code, int severity, const MessageDetail& detail) {
   if (code < 0 || code >= kMessageCount) code = 0;
-  const char16_t* text = kMessageTexts[code];
   const InputSource* head = sources_;
   const char16_t* name = head ? head->name.get() : nullptr;
-  const int32_t line = head ? head->line + 1 : 1;
-  const uint32_t column = head ? head->column : 0;
+  const int32_t line = detail.placed ? detail.line + 1 : head ? head->line + 1 : 1;
+  const uint32_t column = detail.placed ? detail.column : head ? head->column : 0;
   const int row = severity < 0 ? 0 : severity == 0 ? 1 : 2;
 
+  MessageWriter text;
+  Expand(text, kMessageTexts[code], [&](char16_t letter) {
+    if (letter == u'k') text.PutNumber(static_cast<int64_t>(detail.count));
+    if (letter == u'u') text.PutNumber(detail.character);
+  });
+  const size_t textLength = std::min<size_t>(text.Length(), kMaxMessageText);
+  std::memcpy(messageText_, text.Units(), textLength * sizeof(char16_t));
+  messageText_[textLength] = 0;
+
   MessageWriter writer;
-  for (const char16_t* f = kFormats[row][name ? 1 : 0]; *f; ++f) {
-    if (*f != u'%') {
-      writer.Put(*f);
-      continue;
-    }
-    const char16_t letter = f[1];
-    if (letter == 0 || f[2] != u'%') {
-      writer.Put(*f);
-      continue;
-    }
-    f += 2;
+  Expand(writer, kFormats[row][name ? 1 : 0], [&](char16_t letter) {
     switch (letter) {
       case u'l': writer.PutNumber(line); break;
       case u'c': writer.PutNumber(column); break;
@@ -108,10 +132,10 @@ uint16_t SgmlParser::ReportError(int code, int severity) {
         }
         break;
       }
-      case u't': writer.Put(text, WideLength(text)); break;
+      case u't': writer.Put(messageText_, WideLength(messageText_)); break;
       default: break;
     }
-  }
+  });
 
   // The text goes to the tail; one that would reach into the used part is
   // cut to the room left and the message becomes fatal.
@@ -127,14 +151,14 @@ uint16_t SgmlParser::ReportError(int code, int severity) {
   location_ = SgmlMessageLocation{};
   location_.code = static_cast<uint16_t>(code);
   location_.severity = static_cast<int16_t>(fatal ? -1 : severity);
-  location_.text = text;
+  location_.text = messageText_;
   location_.entity = name;
   location_.line = static_cast<uint32_t>(line);
   location_.column = column;
   if (file) {
     location_.file = file->name.get();
-    location_.fileLine = static_cast<uint32_t>(file->line + 1);
-    location_.fileColumn = file->column;
+    location_.fileLine = file == head ? static_cast<uint32_t>(line) : static_cast<uint32_t>(file->line + 1);
+    location_.fileColumn = file == head ? column : file->column;
   }
 
   record.Code = fatal           ? EventCode::FatalErrorMessage

@@ -4,9 +4,12 @@
 // entries: the input units, the offsets of the next states (0: none) and the
 // tokens recognised on taking the transition (0: none). Each row is in
 // implicit binary-tree order (a range table's layout), so a transition is
-// found by the same search a range table uses, with no pointers.
+// found by the same search a range table uses, with no pointers. Every scan
+// starts in the start state, so its transitions on units below 256 are also
+// kept by unit, and the first move of a scan needs no search.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,20 +36,20 @@ class ScanTable {
   using Units = std::unique_ptr<uint16_t[], FreeUnits>;
 
   ScanTable() = default;
-  explicit ScanTable(Units units) : units_(std::move(units)) {}
+  explicit ScanTable(Units units) : units_(std::move(units)) { IndexStart(); }
 
   bool Built() const { return units_ != nullptr; }
 
   Transition Move(uint16_t state, char16_t c) const {
     const uint16_t* row = units_.get() + state;
-    const int index = FindKey(row, c);
+    const int index = state == kStart && c < kIndexed ? startIndex_[c] : FindKey(row, c);
     if (index == 0) return {false, 0, 0};
     const uint16_t n = row[0];
     return {true, row[n + index], row[2 * n + index]};
   }
 
   // Whether a recognised string can begin with the unit.
-  bool Starts(char16_t c) const { return FindKey(units_.get() + kStart, c) != 0; }
+  bool Starts(char16_t c) const { return (c < kIndexed ? startIndex_[c] : FindKey(units_.get() + kStart, c)) != 0; }
 
   std::span<const uint16_t> View() const {
     if (!units_) return {};
@@ -54,7 +57,16 @@ class ScanTable {
   }
 
  private:
+  static constexpr uint16_t kIndexed = 256;
+
+  // The start row's index of each unit below 256 (0: no transition).
+  void IndexStart() {
+    const uint16_t* row = units_.get() + kStart;
+    for (uint16_t c = 0; c < kIndexed; ++c) startIndex_[c] = static_cast<uint16_t>(FindKey(row, c));
+  }
+
   Units units_;
+  std::array<uint16_t, kIndexed> startIndex_{};
 };
 
 }  // namespace vx::sgml

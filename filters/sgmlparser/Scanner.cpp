@@ -167,6 +167,13 @@ bool Scanner::Build(const ConcreteSyntax* syntax) {
   syntax_ = syntax;
   if (!syntax) return false;
   nameFold_ = syntax->NameCaseGeneral ? syntax->CaseFold : nullptr;
+  for (uint16_t c = 0; c < kLatinUnits; ++c) {
+    latinClasses_[c] = syntax->CharClasses ? LookupFloor(syntax->CharClasses, c) : uint16_t{0};
+    latinFolds_[c] = FoldChar(nameFold_, static_cast<char16_t>(c));
+  }
+  // After the classes, which it reads.
+  for (size_t c = 0; c < nonSgmlLow_.size(); ++c)
+    nonSgmlLow_[c] = c == 0 || (Class(static_cast<char16_t>(c)) & ClassNonSgml) != 0;
   try {
     NfaBuilder builder;
     if (!BuildAll(builder)) return false;
@@ -290,6 +297,8 @@ int16_t Scanner::Scan(int mode, int reservedSet, InputSource& source) const {
   if (token != 0) return Store(source, static_cast<int16_t>(token), length);
 
   const char16_t first = text[0];
+  // The parse step skips non-SGML characters before it scans.
+  if (IsNonSgml(first)) return Store(source, 0, 0);
   if (scanMode.flags & kReferenceEndMode) return Store(source, token::RefEnd, first == DocumentChar('\r') ? 1 : 0);
 
   auto run = [&](uint32_t from, uint16_t bits) {
@@ -335,8 +344,17 @@ int16_t Scanner::Scan(int mode, int reservedSet, InputSource& source) const {
   }
   if (scanMode.textToken == 0) return Store(source, 0, 0);
   uint32_t n = 1;
-  while (n < limit && !table.Starts(text[n])) ++n;
+  while (n < limit && !table.Starts(text[n]) && !IsNonSgml(text[n])) ++n;
   return Store(source, scanMode.textToken, n);
+}
+
+uint32_t Scanner::NonSgmlRun(const InputSource& source) const {
+  if (!built_ || source.count == 0) return 0;
+  const char16_t* text = source.buffer + source.start;
+  if (!IsNonSgml(text[0])) return 0;
+  uint32_t n = 1;
+  while (n < source.count && text[n] == text[0]) ++n;
+  return n;
 }
 
 int16_t Scanner::NextToken(int state, InputSource& source) const {

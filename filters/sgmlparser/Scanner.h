@@ -38,6 +38,14 @@ class Scanner {
   // the grammar does not have.
   int16_t NextToken(int state, InputSource& source) const;
 
+  // Whether a unit is no SGML character: NUL, which no text may hold, or one
+  // that the syntax's class table marks. No token holds one.
+  bool IsNonSgml(char16_t c) const { return c < nonSgmlLow_.size() ? nonSgmlLow_[c] : (Class(c) & ClassNonSgml) != 0; }
+  // The units at the source's head that repeat one non-SGML character, all
+  // of those buffered; 0 when the head unit is an SGML character (or none is
+  // buffered).
+  uint32_t NonSgmlRun(const InputSource& source) const;
+
   // The automata, for tests.
   const ScanTable& ModeTable(int mode) const { return modes_[mode]; }
   const ScanTable& NamesTable() const { return names_; }
@@ -57,8 +65,11 @@ class Scanner {
   void PushTitleComment(NfaBuilder& builder) const;
   char16_t DocumentChar(char reference) const;
 
-  uint16_t Class(char16_t c) const { return LookupFloor(syntax_->CharClasses, c); }
-  char16_t FoldName(char16_t c) const { return FoldChar(nameFold_, c); }
+  // A class or a name fold is asked for at nearly every unit scanned: those
+  // of the units below 256 are looked up once, at build.
+  static constexpr uint16_t kLatinUnits = 256;
+  uint16_t Class(char16_t c) const { return c < kLatinUnits ? latinClasses_[c] : LookupFloor(syntax_->CharClasses, c); }
+  char16_t FoldName(char16_t c) const { return c < kLatinUnits ? latinFolds_[c] : FoldChar(nameFold_, c); }
 
   bool Passes(int token, int mode, const InputSource& source, uint32_t end) const;
   bool NameStartOrGroup(const ScanTable& group, const InputSource& source, uint32_t at) const;
@@ -73,6 +84,8 @@ class Scanner {
   const ConcreteSyntax* syntax_ = nullptr;
   const uint16_t* nameFold_ = nullptr;  // CaseFold when general names fold
   bool built_ = false;
+  std::array<uint16_t, kLatinUnits> latinClasses_{};
+  std::array<char16_t, kLatinUnits> latinFolds_{};
   std::array<ScanTable, kScanModeCount> modes_;
   ScanTable names_;
   std::array<ScanTable, kSmallSetCount> smallSets_;
@@ -81,6 +94,9 @@ class Scanner {
   ScanTable afterTagOpen_;  // GRPO after STAGO or ETAGO
   ScanTable afterMsc_;      // MDC
   ScanTable afterRefOpen_;  // GRPO after ERO or PERO
+  // IsNonSgml of the codes below 256, looked up once: text scanning asks it
+  // of every unit.
+  std::array<bool, kLatinUnits> nonSgmlLow_{};
 };
 
 }  // namespace vx::sgml

@@ -101,6 +101,8 @@ void SgmlParser::Reset() {
   orphanHandle_ = 0;
   done_ = false;
   memoryFailed_ = false;
+  itemsFull_ = false;
+  nonSgml_ = {};
   runs_.Push(0);
   actions_.Push(0);
   openEntities_.Push(0);
@@ -173,14 +175,19 @@ int SgmlParser::OpenedInput(uintptr_t handle, const char16_t* name) {
     source->name.reset(new (std::nothrow) char16_t[size_t{length} + 1]);
     if (source->name) WideCopyN(source->name.get(), name, size_t{length} + 1);
   }
-  if (sources_ && sources_->streamBacked && !Detach(*sources_)) {
+  const bool stream = source->streamBacked != 0;
+  // The new stream takes the shared buffer from the stream that holds it
+  // (the innermost one, perhaps below entity text read from memory), which
+  // keeps its unread text in a copy of its own.
+  InputSource* holder = sources_;
+  while (holder && !holder->streamBacked) holder = holder->next;
+  if (stream && holder && !Detach(*holder)) {
     orphanHandle_ = handle;
     return 9;
   }
-  const bool stream = source->streamBacked != 0;
   PushSource(source.release());
   if (stream) AttachBuffer(*sources_);
-  return Depth() > kMaxSources ? 9 : -1;
+  return Depth() > kMaxSources ? message::kEntitiesTooDeep : -1;
 }
 
 // ---- Source stack -------------------------------------------------------
@@ -259,6 +266,7 @@ uint16_t SgmlParser::ParseStep() {
   record.Tag = 0;
   record.ArgCount = 0;
   textLength_ = 0;
+  itemsFull_ = false;
   if (fatal >= 0) return Fatal(fatal);
 
   for (;;) {
@@ -282,6 +290,8 @@ bool SgmlParser::RunToken(uint16_t& code) {
   bool stop = false;
   int16_t token = 0;
   if (TakeToken(token, stop, code)) return true;
+  // No token: the text taken was skipped.
+  if (token == 0) return false;
   return ProcessToken(token, stop, code);
 }
 
@@ -336,12 +346,48 @@ bool SgmlParser::TakeToken(int16_t& token, bool& stop, uint16_t& code) {
     code = EventCode::ReadText;
     return true;
   }
+  // Before the engine makes its default reductions for the next token:
+  // the actions they record must go with that token in this step. The head
+  // unit is tested here, inline, since nearly every step starts with an SGML
+  // character.
+  if (head->count > 0 && scanner_.IsNonSgml(head->buffer[head->start]) && SkipNonSgml(*head)) return false;
+  if (nonSgml_.count > 0) {
+    code = ReportNonSgml();
+    return true;
+  }
   if (engine_.DefaultReductions() == LrEngine::kStackFull) {
     code = StackFull();
     return true;
   }
   token = scanner_.NextToken(engine_.CurrentState(), *head);
   return token == 0 && RecoverFromNoToken(token, stop, code);
+}
+
+bool SgmlParser::SkipNonSgml(InputSource& head) {
+  const uint32_t n = std::min<uint32_t>(scanner_.NonSgmlRun(head), INT16_MAX);
+  if (n == 0) return false;
+  const char16_t unit = head.buffer[head.start];
+  // Another character ends the run being skipped: that run is reported
+  // first, and this one is taken at the next step.
+  if (nonSgml_.count > 0 && unit != nonSgml_.unit) return false;
+  if (nonSgml_.count == 0) nonSgml_ = {0, unit, head.line, head.column};
+  nonSgml_.count += n;
+  head.token = 0;
+  head.tokenLength = static_cast<int16_t>(n);
+  head.Consume(CodeChar(13));
+  return true;
+}
+
+uint16_t SgmlParser::ReportNonSgml() {
+  const NonSgmlRun run = nonSgml_;
+  nonSgml_ = {};
+  MessageDetail detail;
+  detail.count = run.count;
+  detail.character = run.unit;
+  detail.placed = true;
+  detail.line = run.line;
+  detail.column = run.column;
+  return ReportError(run.count == 1 ? message::kNonSgmlCharacter : message::kNonSgmlCharacters, 0, detail);
 }
 
 bool SgmlParser::ReportFirstError(int message, bool& stop, uint16_t& code) {
@@ -356,15 +402,15 @@ bool SgmlParser::RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code) 
   // Text that no token of this state covers stays unread; a token that
   // lets the grammar go on is inserted before it.
   if (errorLevel_ >= kFatalErrorLevel) {
-    code = Fatal(2);
+    code = SyntaxFatal(message::kUnrecognized);
     return true;
   }
   token = static_cast<int16_t>(engine_.FindRecovery(0, kRecoveryList));
   if (token <= 0) {
-    code = Fatal(2);
+    code = SyntaxFatal(message::kUnrecognized);
     return true;
   }
-  if (ReportFirstError(2, stop, code)) return true;
+  if (ReportFirstError(message::kUnrecognized, stop, code)) return true;
   errorLevel_ = (errorLevel_ + 64) * 2;
   sources_->token = token;
   sources_->tokenLength = 0;
@@ -381,15 +427,15 @@ bool SgmlParser::ProcessToken(int16_t token, bool& stop, uint16_t& code) {
     errorLevel_ >>= 1;
   } else {
     if (errorLevel_ >= kFatalErrorLevel) {
-      code = Fatal(1);
+      code = SyntaxFatal(message::kSyntax);
       return true;
     }
     const int recovery = engine_.FindRecovery(token, kRecoveryList);
     if (recovery == 0) {
-      code = Fatal(1);
+      code = SyntaxFatal(message::kSyntax);
       return true;
     }
-    if (ReportFirstError(1, stop, code)) return true;
+    if (ReportFirstError(message::kSyntax, stop, code)) return true;
     errorLevel_ += 64;
     if (recovery < 0) {
       // Dropped: its text is consumed at the next pass.

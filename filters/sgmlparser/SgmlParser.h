@@ -19,6 +19,7 @@
 #include "LrEngine.h"
 #include "MessageObject.h"
 #include "Scanner.h"
+#include "SgmlMessageCodes.h"
 #include "SgmlMessageLocation.h"
 #include "ValueList.h"
 #include "ValueStack.h"
@@ -27,6 +28,16 @@
 namespace vx::sgml {
 
 struct AttributeList;
+
+// What a message's text names besides its code, and the place it is
+// reported at when that is not where the head source stands now.
+struct MessageDetail {
+  uint64_t count = 0;      // %k% in the text
+  uint32_t character = 0;  // %u% in the text
+  bool placed = false;     // the head source's line and column below
+  int32_t line = 0;        // record ends consumed, as InputSource::line
+  uint32_t column = 0;
+};
 
 class SgmlParser {
  public:
@@ -38,6 +49,8 @@ class SgmlParser {
   static constexpr uint32_t kMaxSources = 32;
   // Source names longer than this are shortened in message texts.
   static constexpr uint32_t kMaxMessageName = 200;
+  // A message's text alone, its numbers filled in, is cut to this length.
+  static constexpr size_t kMaxMessageText = 512;
 
   // Makes an instance over the environment's concrete syntax; null for a
   // null environment, one without the syntax service, or without memory.
@@ -88,6 +101,11 @@ class SgmlParser {
   // The forced token, or the scanner's next token once enough text is read
   // (else a ReadText request ends the step).
   bool TakeToken(int16_t& token, bool& stop, uint16_t& code);
+  // Skips the non-SGML characters at the head of the source that repeat the
+  // run being skipped (or begin one): true when it skipped any. The run is
+  // reported, with its count and its place, once another unit follows it.
+  bool SkipNonSgml(InputSource& head);
+  uint16_t ReportNonSgml();
   // No token of the current state covers the text: a token that lets the
   // grammar go on is inserted before it, with an error message.
   bool RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code);
@@ -125,16 +143,26 @@ class SgmlParser {
   uint16_t EmitString(uint16_t code, const char16_t* text);
   uint16_t Request(uint16_t code, uint16_t argCount);
 
-  // Messages.
-  uint16_t ReportError(int code, int severity);
+  // Messages, by code (SgmlMessageCodes.h).
+  uint16_t ReportError(int code, int severity, const MessageDetail& detail = {});
   uint16_t Fatal(int code) { return ReportError(code, -1); }
+  // A failure that ends the run: the item buffer full when that was the
+  // cause, else an internal error (no memory, or a state no check foresaw).
   uint16_t InternalError() {
     memoryFailed_ = false;
-    return ReportError(9, -1);
+    const bool full = itemsFull_;
+    itemsFull_ = false;
+    return ReportError(full ? message::kMarkupTooLong : message::kInternal, -1);
   }
   // The engine's stack of states is full: the markup nests deeper than
   // kEngineEntries states hold. The message says so.
-  uint16_t StackFull() { return ReportError(10, -1); }
+  uint16_t StackFull() { return ReportError(message::kNestedTooDeeply, -1); }
+  // An entity reference would open more than kMaxSources sources at once.
+  uint16_t EntitiesTooDeep() { return ReportError(message::kEntitiesTooDeep, -1); }
+  // A syntax error that the recovery cannot get past. While the parser is
+  // still recovering from the error it reported, that error is not said
+  // again: the message says that the parse stops.
+  uint16_t SyntaxFatal(int code) { return ReportError(errorLevel_ > 0 ? message::kCannotGetPast : code, -1); }
 
   char16_t CodeChar(int reference) const;
   const char16_t* Delimiter(int token) const;
@@ -210,6 +238,15 @@ class SgmlParser {
   int16_t forcedToken_ = 0;
   int16_t declaredValue_ = 0;
   int32_t errorLevel_ = 0;
+  // The run of non-SGML characters being skipped: how many, which one, and
+  // where in the head source it began. Reported when it ends.
+  struct NonSgmlRun {
+    uint64_t count = 0;
+    char16_t unit = 0;
+    int32_t line = 0;
+    uint32_t column = 0;
+  };
+  NonSgmlRun nonSgml_{};
   const uint16_t* entityFold_ = nullptr;
   const uint16_t* generalFold_ = nullptr;
 
@@ -226,8 +263,11 @@ class SgmlParser {
   bool done_ = false;
   // A word could not be queued or pushed: the step ends with message 9.
   bool memoryFailed_ = false;
+  // The item buffer had no room for what an action or an event needed.
+  bool itemsFull_ = false;
 
   SgmlMessageLocation location_{};
+  char16_t messageText_[kMaxMessageText + 1] = {};
 };
 
 }  // namespace vx::sgml

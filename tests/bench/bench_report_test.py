@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The speed report runs to its end on small documents, and measures what it says.
 
-    bench_report_test.py BUILD_DIR
+    bench_report_test.py BUILD_DIR [--instructions]
 
-- Every row of the report is there, with both CPU times, a ratio and both peaks.
+- Every row of the report is there, with both CPU times, a ratio and both
+  peaks; with --instructions, also both sides' instructions and their ratio
+  (the report's own --instructions, under valgrind's callgrind).
 - The element-dense document converts to the same output with its entity
   references as with their text in their place, so the two rows differ only
   in how the text reaches the scanner.
@@ -32,11 +34,12 @@ def structure(marks):
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    counted = "--instructions" in sys.argv[2:]
     for need in NEEDS:
         if not os.path.exists(need):
             print("skipped: %s is not there" % need)
             return SKIP
-    for tool in ("dtdparse", "onsgmls"):
+    for tool in ("dtdparse", "onsgmls") + (("valgrind",) if counted else ()):
         if not shutil.which(tool):
             print("skipped: %s is not there" % tool)
             return SKIP
@@ -44,14 +47,16 @@ def main():
     work = tempfile.mkdtemp(prefix="bench-test-")
     try:
         report = subprocess.run([sys.executable, os.path.join(ROOT, "bench", "conversion_bench.py"), "--build", build,
-                                 "--megabytes", "0.3", "--kilobytes", "40", "--runs", "1", "--work", work],
+                                 "--megabytes", "0.3", "--kilobytes", "40", "--runs", "1", "--work", work] +
+                                (["--instructions"] if counted else []),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         print(report.stdout)
         if report.returncode != 0:
             return 1
         for row in ROWS:
             line = next((l for l in report.stdout.splitlines() if l.startswith(row)), None)
-            if not line or not re.search(r"[\d.]+ ms +[\d.]+ ms +\d+\.\d\d +\d+ kB +\d+ kB$", line):
+            instructions = r" +[\d.]+M +[\d.]+M +\d+\.\d\d" if counted else ""
+            if not line or not re.search(r"[\d.]+ ms +[\d.]+ ms +\d+\.\d\d +\d+ kB +\d+ kB%s$" % instructions, line):
                 failures.append("no complete row for %s" % row)
         if "peak memory growth" not in report.stdout:
             failures.append("no memory growth line")

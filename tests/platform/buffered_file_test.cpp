@@ -87,6 +87,29 @@ TEST_F(BufferedFileTest, WritesThroughAndReportsAFullDevice) {
   EXPECT_TRUE(file.HasError());
   EXPECT_FALSE(file.Close());
 
+  // Blocks across the buffer's end, between single bytes.
+  std::string expected;
+  std::string block(7000, 0);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
+  ASSERT_TRUE(file.CreateForWriting(path.c_str()));
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(file.Write(reinterpret_cast<const unsigned char*>(block.data()), block.size()));
+    ASSERT_TRUE(file.WriteByte('z'));
+    expected += block + "z";
+  }
+  EXPECT_TRUE(file.Write(nullptr, 0));
+  EXPECT_EQ(file.Position(), static_cast<int64_t>(expected.size()));
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(testing_support::ReadWhole(path), expected);
+  ASSERT_TRUE(file.CreateForWriting("/dev/full"));
+  ok = true;
+  for (written = 0; ok && written < 100; ++written) {
+    ok = file.Write(reinterpret_cast<const unsigned char*>(block.data()), block.size());
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(file.Write(reinterpret_cast<const unsigned char*>("a"), 1));
+  EXPECT_FALSE(file.Close());
+
   ASSERT_TRUE(file.CreateForWriting("/dev/full"));
   EXPECT_TRUE(file.WriteByte('a'));
   EXPECT_FALSE(file.Flush());

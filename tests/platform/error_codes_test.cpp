@@ -17,20 +17,28 @@ TEST(ErrorCodes, ErrnoMapsOntoTheCodesThatHaveReasonTexts) {
       {0, kNoError},
       {ENOENT, kFileNotFound},
       {ENOTDIR, kPathNotFound},
-      {ENAMETOOLONG, kPathNotFound},
       {EACCES, kAccessDenied},
       {EPERM, kAccessDenied},
-      {EROFS, kAccessDenied},
-      {EISDIR, kAccessDenied},
       {ETXTBSY, kSharingViolation},
       {EBUSY, kSharingViolation},
       {ENOSPC, kDiskFull},
       {EDQUOT, kDiskFull},
-      {ELOOP, kGeneralFailure},
-      {EIO, kGeneralFailure},
-      {EINVAL, kGeneralFailure},
+      {EROFS, kReadOnly},
+      {EISDIR, kIsDirectory},
+      {ENAMETOOLONG, kNameTooLong},
+      {ELOOP, kLinkLoop},
+      {EPIPE, kBrokenPipe},
+      // Any other errno travels whole, for the system's own text.
+      {EIO, kSystemError | EIO},
+      {EINVAL, kSystemError | EINVAL},
+      {ENXIO, kSystemError | ENXIO},
   };
-  for (const auto& c : cases) EXPECT_EQ(MapErrno(c.Errnum), c.Code) << "errno " << c.Errnum;
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapErrno(c.Errnum), c.Code) << "errno " << c.Errnum;
+    // Each code comes back to an errno that gives it again.
+    EXPECT_EQ(MapErrno(ErrnoOf(c.Code)), c.Code) << "errno " << c.Errnum;
+  }
+  EXPECT_EQ(ErrnoOf(kInvalidDrive), 0);
 }
 
 TEST(ErrorCodes, MissingFileIsMissingPathOnlyWhenItsDirectoryIsMissing) {

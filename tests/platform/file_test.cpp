@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,9 +54,9 @@ TEST_F(FileTest, OpenFailuresGiveTheirCodes) {
   } cases[] = {
       {dir_ / "missing", kFileNotFound},
       {dir_ / "nodir/missing", kPathNotFound},
-      {dir_.Path().string(), kAccessDenied},  // a directory
+      {dir_.Path().string(), kIsDirectory},
       {"", kFileNotFound},
-      {longPath, kPathNotFound},
+      {longPath, kNameTooLong},
   };
   for (const auto& c : cases) {
     ErrorCode error = kNoError;
@@ -66,6 +67,25 @@ TEST_F(FileTest, OpenFailuresGiveTheirCodes) {
   ErrorCode error = kNoError;
   EXPECT_FALSE(OpenFile(nullptr, error).IsValid());
   EXPECT_EQ(error, kFileNotFound);
+}
+
+// What gives its bytes once, with no going back, is told from what can be
+// read again.
+TEST_F(FileTest, ReadsOnceTellsPipesAndDevicesFromFiles) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string pipe = "/proc/self/fd/" + std::to_string(ends[0]);
+  EXPECT_TRUE(ReadsOnce(pipe.c_str()));
+  ::close(ends[0]);
+  ::close(ends[1]);
+  const std::string fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(ReadsOnce(fifo.c_str()));
+  EXPECT_TRUE(ReadsOnce("/dev/null"));
+  EXPECT_FALSE(ReadsOnce(dir_.Write("file", "bytes").c_str()));
+  EXPECT_FALSE(ReadsOnce(dir_.Path().c_str()));
+  EXPECT_FALSE(ReadsOnce((dir_ / "missing").c_str()));
+  EXPECT_FALSE(ReadsOnce(nullptr));
 }
 
 TEST_F(FileTest, PathsAreOpenedAsGiven) {
@@ -99,7 +119,7 @@ TEST_F(FileTest, ReadsReportCountAndErrorApart) {
   file = OpenFile(path.c_str(), error);
   got = ReadFile(file, buffer, 16);
   EXPECT_EQ(got.Count, 3u);
-  EXPECT_EQ(got.Error, kGeneralFailure);
+  EXPECT_EQ(got.Error, kSystemError | EIO);
   CloseFile(file);
   SetReadFault(nullptr, 0, 0);
   EXPECT_EQ(ReadFile(FileHandle(), buffer, 1).Count, 0u);
@@ -129,7 +149,7 @@ TEST_F(FileTest, CreateEmptiesTheFileButNeverTheKeptOne) {
   EXPECT_EQ(ReadWhole(other), "abc");
 
   EXPECT_FALSE(CreateFile(dir_.Path().c_str(), error).IsValid());
-  EXPECT_EQ(error, kAccessDenied);
+  EXPECT_EQ(error, kIsDirectory);
   EXPECT_FALSE(CreateFile((dir_ / "nodir/out").c_str(), error).IsValid());
   EXPECT_EQ(error, kPathNotFound);
 }

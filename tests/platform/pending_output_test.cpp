@@ -13,6 +13,7 @@
 
 #include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -150,11 +151,11 @@ TEST_P(PendingOutputTest, RefusalsChangeNothing) {
       {dir_ / "hard.sgm", kSharingViolation},
       {dir_ / "soft.sgm", kSharingViolation},
       {dir_ / "./../" + dir_.Path().filename().string() + "/input.sgm", kSharingViolation},
-      {dir_.Path().string(), kAccessDenied},
+      {dir_.Path().string(), kIsDirectory},
       {locked, root ? kNoError : kAccessDenied},
       {dir_ / "nodir/out.txt", kPathNotFound},
       {"", kFileNotFound},
-      {dir_ / "loop.txt", kGeneralFailure},
+      {dir_ / "loop.txt", kLinkLoop},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Path);
@@ -192,10 +193,92 @@ TEST_P(PendingOutputTest, ADeviceOrAnOpenFileIsWrittenDirectly) {
   EXPECT_EQ(Names(), std::set<std::string>{"held.txt"});
 }
 
+// The file that replaces another user's keeps its owner and group (where
+// the process may give them: root may), and its mode, but never a set-id bit:
+// the text must not become a program that runs as the earlier file's owner.
+TEST_P(PendingOutputTest, TheNewFileKeepsOwnerGroupAndModeButNoSetIdBit) {
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? testing_support::kNobodyUser : ::geteuid();
+  const gid_t group = root ? testing_support::kNobodyGroup : ::getegid();
+  const struct {
+    mode_t Before, After;
+  } rows[] = {{0600, 0600}, {04755, 0755}, {02750, 0750}, {06775, 0775}, {01644, 01644}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Before);
+    const std::string out = dir_.Write("out.txt", "earlier");
+    ASSERT_EQ(::chown(out.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(out.c_str(), row.Before), 0);
+    ErrorCode error;
+    PendingOutput output = PendingOutput::Create(out.c_str(), {}, error);
+    Put(output, "text");
+    ASSERT_EQ(output.Commit(), kNoError);
+    struct stat status;
+    ASSERT_EQ(::stat(out.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, owner);
+    EXPECT_EQ(status.st_gid, group);
+    EXPECT_EQ(status.st_mode & 07777, row.After);
+    EXPECT_EQ(ReadWhole(out), "text");
+  }
+}
+
+// A folder that takes no new file from this user still lets a file in it
+// that the user may write be written, in place. Root may make files in any
+// folder, so the check runs as user nobody there.
+TEST_P(PendingOutputTest, AFolderThatRefusesNewFilesIsWrittenInPlace) {
+  const std::filesystem::path locked = dir_.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::string out = dir_.Write("locked/out.txt", "earlier text");
+  ::chmod(out.c_str(), 0666);
+  ::chmod(locked.c_str(), 0555);
+  ::chmod(dir_.Path().c_str(), 0755);
+  const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
+    std::string seen;
+    ErrorCode error;
+    PendingOutput output = PendingOutput::Create(out.c_str(), {}, error);
+    seen += std::to_string(error) + (output.InPlace() ? " in place" : " new file");
+    // Its writer empties it: a name-taking writer opens it so.
+    if (output.IsOpen()) {
+      const int descriptor = ::open(output.ReopenPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      seen += ::write(descriptor, "new", 3) == 3 ? ", written" : ", not written";
+      ::close(descriptor);
+      seen += output.Commit() == kNoError ? ", kept" : ", not kept";
+    }
+    PendingOutput refused = PendingOutput::Create((locked / "new.txt").c_str(), {}, error);
+    seen += "; a new name: " + std::to_string(error);
+    return seen;
+  });
+  ::chmod(locked.c_str(), 0755);
+  if (!run.Result) GTEST_SKIP() << run.Why;
+  EXPECT_EQ(*run.Result, "0 in place, written, kept; a new name: " + std::to_string(kAccessDenied));
+  EXPECT_EQ(ReadWhole(out), "new");
+  EXPECT_EQ(std::filesystem::directory_iterator(locked)->path().filename(), "out.txt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PendingOutputTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& kind) {
                            return std::string(kind.param ? "Unnamed" : "Hidden");
                          });
+
+// A pipe is opened to write only: the process holds no reader of its own,
+// so a write after the reader went away fails (EPIPE) instead of filling the
+// pipe and waiting for ever.
+TEST(PendingOutputPipeTest, AWriteAfterTheReaderWentAwayFails) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  const std::string entry = "/proc/self/fd/" + std::to_string(ends[1]);
+  ErrorCode error;
+  PendingOutput output = PendingOutput::Create(entry.c_str(), {}, error);
+  ASSERT_EQ(error, kNoError);
+  EXPECT_TRUE(output.InPlace());
+  const auto previous = ::signal(SIGPIPE, SIG_IGN);
+  // One byte: a reader of the process's own would take it into the pipe.
+  const Transfer put = WriteFile(output.Handle(), "p", 1);
+  ::signal(SIGPIPE, previous);
+  EXPECT_EQ(put.Error, kBrokenPipe);
+  output.Discard();
+  ::close(ends[1]);
+}
 
 // A process killed half way through leaves the earlier file as it was and no
 // file of its own, since the new file never had a name.

@@ -117,12 +117,16 @@ TEST_F(ScratchFileTest, AWriteThatCannotReachTheFileIsReported) {
   const bool rewound = file.Rewind();
   SetWriteBudget(-1);
   EXPECT_FALSE(taken && rewound) << "the short write shows by the rewind at the latest";
+  EXPECT_EQ(file.Error(), kDiskFull) << "the reason stays for the message";
 
   ASSERT_TRUE(file.Create());
+  EXPECT_EQ(file.Error(), kNoError);
   SetWriteBudget(0);
   std::string large(ScratchFile::kBlockSize + 1, 'z');
   EXPECT_FALSE(file.WriteAll(large.data(), large.size())) << "a write of more than a block fails at once";
   SetWriteBudget(-1);
+  file.Close();
+  EXPECT_EQ(file.Error(), kDiskFull);
 }
 
 TEST_F(ScratchFileTest, CreateFailsWithoutATemporaryDirectory) {

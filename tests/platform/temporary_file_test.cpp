@@ -99,6 +99,22 @@ TEST_F(TemporaryFileTest, NameCanGoAtOnceWhileTheFileStaysOpen) {
   EXPECT_EQ(ReadWhole(file.OpenPath()), "row");
 }
 
+// A file that a reader opens again by name loses its own name before it is
+// written, where the descriptor's name reaches it: nothing is left to find
+// in the folder from then on.
+TEST_F(TemporaryFileTest, AFileReadAgainByNameCanLoseItsNameFirst) {
+  ErrorCode error;
+  TemporaryFile file = TemporaryFile::Create("OSE", error);
+  const std::string named = file.Path();
+  file.RemoveNameIfReopenable();
+  ASSERT_EQ(file.OpenPath().rfind("/proc/self/fd/", 0), 0u) << "this machine has no /proc";
+  EXPECT_TRUE(TmpIsEmpty());
+  EXPECT_EQ(WriteFile(file.Handle(), "copy", 4).Count, 4u);
+  EXPECT_EQ(ReadWhole(file.OpenPath()), "copy");
+  file.Close();
+  EXPECT_FALSE(std::filesystem::exists(named));
+}
+
 TEST_F(TemporaryFileTest, MissingDirectoryFailsWithItsCode) {
   ::setenv("TMPDIR", (tmp_ / "gone").c_str(), 1);
   ErrorCode error = kNoError;

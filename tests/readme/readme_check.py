@@ -5,8 +5,16 @@ Checks that the README's commands do what the README says:
   conversion SG2PRS README   the first command builds only the converter's
                              command, and its conversion (run with SG2PRS)
                              prints the README's second code block;
-  ctest BUILD README         every `ctest --test-dir build ...` command of the
-                             README selects at least one test of BUILD;
+  example BUILD README HEADING [PACKAGE=NEEDED]...
+                             the first code block of the README's section
+                             HEADING, run in a scratch directory with BUILD
+                             as its build tree (its cmake lines left out:
+                             the build is made), prints the code block that
+                             follows it; exit 77 when a NEEDED file or
+                             command is missing, naming its PACKAGE;
+  ctest BUILD DOC...         every `ctest --test-dir build ...` command of the
+                             README and the other documents selects at least
+                             one test of BUILD;
   packages SOURCE            the test command, on a machine that lacks a
                              package, stops at once with the one line that
                              installs it;
@@ -15,6 +23,7 @@ Checks that the README's commands do what the README says:
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -55,9 +64,56 @@ def check_conversion(sg2prs, readme):
     print("the first command builds the converter's command and prints what the README says")
 
 
-def check_ctest(build, readme):
+def section(readme, heading):
+    """The text under the heading `heading` up to the next heading of its level or above."""
     with open(readme, encoding="utf-8") as file:
-        text = file.read()
+        lines = file.read().split("\n")
+    # The level of each line that is a heading (not a comment in a code block), else 0.
+    levels, in_code = [], False
+    for line in lines:
+        in_code ^= line.startswith("```")
+        level = len(line) - len(line.lstrip("#"))
+        levels.append(level if level and not in_code and line[level:level + 1] == " " else 0)
+    starts = [i for i, line in enumerate(lines) if levels[i] and line[levels[i]:].strip() == heading]
+    if not starts:
+        fail(f"the README has no section {heading!r}")
+    start = starts[0]
+    end = next((i for i in range(start + 1, len(lines)) if 0 < levels[i] <= levels[start]), len(lines))
+    return "\n".join(lines[start + 1:end])
+
+
+def check_example(build, readme, heading, *needs):
+    for need in needs:
+        package, needed = need.split("=", 1)
+        if not (os.path.exists(needed) if "/" in needed else shutil.which(needed)):
+            print(f"needs the Debian package {package}")
+            sys.exit(77)
+    blocks = CODE_BLOCK.findall(section(readme, heading))
+    if len(blocks) < 2:
+        fail(f"the section {heading!r} has no command block followed by what it prints")
+    # A line ending with a backslash goes on in the next; cmake lines build.
+    commands = [line for line in blocks[0].replace("\\\n", " ").splitlines()
+                if line.strip() and not line.startswith("cmake ")]
+    root = os.path.dirname(os.path.abspath(readme))
+    with tempfile.TemporaryDirectory() as scratch:
+        for part in ("samples", "tests"):
+            os.symlink(os.path.join(root, part), os.path.join(scratch, part))
+        os.symlink(os.path.abspath(build), os.path.join(scratch, "build"))
+        # Standard error and output as a terminal shows them, in one stream.
+        run = subprocess.run(["bash", "-eu", "-c", "\n".join(commands)], cwd=scratch,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    printed = run.stdout.rstrip("\n")
+    if run.returncode != 0 or printed != blocks[1].rstrip("\n"):
+        fail(f"the commands of {heading!r} exited with {run.returncode} and printed:\n{printed}\n"
+             f"instead of:\n{blocks[1]}")
+    print(f"the commands of {heading!r} print what the README says")
+
+
+def check_ctest(build, *documents):
+    text = ""
+    for document in documents:
+        with open(document, encoding="utf-8") as file:
+            text += file.read() + "\n"
     # In code blocks a command ends with its line; in running text it is a
     # code span, which may be wrapped.
     commands = []
@@ -67,7 +123,7 @@ def check_ctest(build, readme):
         span = " ".join(span.split())
         commands += re.findall(r"ctest --test-dir build([^&|;]*)", span)
     if not commands:
-        fail("the README names no ctest command")
+        fail("the documents name no ctest command")
     for arguments in commands:
         if arguments.split() == ["--print-labels"]:
             listing = subprocess.run(["ctest", "--test-dir", build, "--print-labels"], capture_output=True, text=True)
@@ -124,8 +180,8 @@ needs the Debian package opensp
     print("the summary names the skipped tier and its reason")
 
 
-CHECKS = {"conversion": check_conversion, "ctest": check_ctest, "packages": check_packages,
-          "summary": check_summary}
+CHECKS = {"conversion": check_conversion, "example": check_example, "ctest": check_ctest,
+          "packages": check_packages, "summary": check_summary}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in CHECKS:

@@ -41,13 +41,13 @@ TEST_P(CommandUsageTest, HelpIsWhatTheReadmeShows) {
   EXPECT_EQ(readme.substr(at + asked.size(), help.Printed.size()), help.Printed);
 }
 
-// Exit 2 for bad usage, with the usage printed; exit 1 with one line naming
+// Exit 2 for bad usage, with the usage line printed; exit 1 with one line naming
 // the path and the reason for a file that is not there.
 TEST_P(CommandUsageTest, ExitStatuses) {
   const auto help = RunCommand(Quoted(GetParam().path) + " -h");
   const auto bad = RunCommand(Quoted(GetParam().path) + " one-argument-only");
   EXPECT_EQ(bad.Exit, 2);
-  EXPECT_EQ(bad.Printed, help.Printed);
+  EXPECT_EQ(bad.Printed, help.Printed.substr(0, help.Printed.find('\n') + 1));
 
   testing_support::ScratchDirectory scratch;
   const std::string missing = scratch / "missing";

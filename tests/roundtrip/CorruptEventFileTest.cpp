@@ -41,12 +41,19 @@ struct Corruption {
   const char* message = "Error - Unknown File Format";
 };
 
+constexpr const char* kCut = "Error - Unexpected End of File";
+constexpr const char* kDataAfterEnd = "Error - Data After End-of-Data Record";
+
 const Corruption kCorruptions[] = {
-    {"CutInHalf", [](std::string file) { return file.substr(0, file.size() / 2); }},
-    {"CutInsideAWord", [](std::string file) { return file.substr(0, file.size() - 1); }},
-    // Without its stored end of data, the last record's word.
-    {"CutAtARecordBoundary", [](std::string file) { return file.substr(0, file.size() - 2); },
-     "Error - Unexpected End of File"},
+    // A file cut anywhere ends too early: inside a record, inside a word, or
+    // without its stored end of data, the last record's word.
+    {"CutInHalf", [](std::string file) { return file.substr(0, file.size() / 2); }, kCut},
+    {"CutInsideAWord", [](std::string file) { return file.substr(0, file.size() - 1); }, kCut},
+    {"CutAtARecordBoundary", [](std::string file) { return file.substr(0, file.size() - 2); }, kCut},
+    {"CutInsideTheFirstRecord", [](std::string file) { return file.substr(0, 3); }, kCut},
+    // Nothing may follow the stored end of data.
+    {"AnOddByteAfterTheEnd", [](std::string file) { return file + '\0'; }, kDataAfterEnd},
+    {"RecordsAfterTheEnd", [](std::string file) { return file + file; }, kDataAfterEnd},
     {"FirstCodeFlipped",
      [](std::string file) {
        file[1] = static_cast<char>(file[1] ^ 0x80);

@@ -1,27 +1,43 @@
-// dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPPER OUT.evt: parses DTD text into a
+// dtd2evt [-h] [-c CATALOG]... [--] DTD-OR-WRAPPER OUT.evt: parses DTD text into a
 // binary event file. Each message of the parser is printed on standard error
 // as FILE:LINE:COLUMN: TEXT. Exit 0 when the run ended without a message, 1
 // when the parser or the host reported something, 2 for bad usage (a catalog
 // that cannot be read too) or a library that does not load. The event file
 // takes the name OUT only after a parse that reached its end.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "BrokenPipes.h"
+#include "CommandLine.h"
 #include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
 #include "JoinedCatalog.h"
+#include "MessageLimit.h"
 #include "SgmlMessageLocation.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: dtd2evt [-h] [-c CATALOG]... DTD-OR-WRAPPER OUT.evt\n";
-
 // Used when no catalog is named: the system's catalog of SGML packages.
 constexpr const char* kSystemCatalog = "/etc/sgml/catalog";
+
+const vx::CommandSyntax kSyntax = {
+    "dtd2evt",
+    "usage: dtd2evt [-h] [-c CATALOG]... [--] DTD-OR-WRAPPER OUT.evt\n",
+    "Parses a DTD, or a file holding an SGML declaration and a document type\n"
+    "declaration that names its DTD, into the binary event file OUT.evt.\n"
+    "  -c CATALOG  find external entities through CATALOG; give -c again for more\n"
+    "              catalogs (without -c: /etc/sgml/catalog)\n"
+    "  -h, --help  print this help and exit\n"
+    "  --          end the options: a file name after it may begin with \"-\"\n"
+    "Exit status: 0 parsed without a message; 1 messages of the parser, entities\n"
+    "that cannot be opened, or a file that cannot be read or written; 2 bad usage,\n"
+    "a catalog that cannot be read, or a library that does not load.\n",
+    {"-c"},
+    2,
+};
 
 std::string Narrow(const char16_t* text) {
   std::string narrow;
@@ -50,27 +66,12 @@ void PrintMessage(const vx::HostMessage& message, const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::CommandArguments arguments;
+  if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
+  vx::ReportBrokenPipes();
   std::vector<std::string> catalogs;
-  std::vector<std::string> operands;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-h") == 0) {
-      std::printf("%s", kUsage);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "-c") == 0) {
-      if (i + 1 == argc) {
-        std::fprintf(stderr, "%s", kUsage);
-        return 2;
-      }
-      catalogs.push_back(argv[++i]);
-      continue;
-    }
-    operands.push_back(argv[i]);
-  }
-  if (operands.size() != 2) {
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
-  }
+  for (const auto& option : arguments.options) catalogs.push_back(option.second);
+  const std::vector<std::string>& operands = arguments.operands;
   const std::string in = operands[0];
   // A catalog named on the command line is part of the command: one that
   // cannot be read is a usage error.
@@ -93,9 +94,11 @@ int main(int argc, char** argv) {
 
   vx::JoinedCatalog joined("dtd2evt");
   std::string catalogOption = std::string("-I ") + kSystemCatalog;
-  if (!catalogs.empty() && !joined.Option(catalogs, catalogOption)) {
-    std::fprintf(stderr, "dtd2evt: cannot write the joined catalog\n");
-    return 1;
+  if (!catalogs.empty()) {
+    if (report = joined.Option(catalogs, catalogOption); !report.empty()) {
+      std::fputs(report.c_str(), stderr);
+      return 1;
+    }
   }
 
   vx::FilterHostSettings settings;
@@ -114,9 +117,12 @@ int main(int argc, char** argv) {
 
   int exitStatus = 0;
   bool fatal = false;
+  vx::MessageLimit limit;
   settings.sink = [&](const vx::HostMessage& message) {
     exitStatus = 1;
-    fatal = fatal || message.code == vx::EventCode::FatalErrorMessage;
+    const bool stops = message.code == vx::EventCode::FatalErrorMessage;
+    fatal = fatal || stops;
+    if (!limit.Take(stops)) return;
     if (message.code == 0) {
       std::fprintf(stderr, "dtd2evt: %s\n", message.text.c_str());
     } else {
@@ -125,9 +131,11 @@ int main(int argc, char** argv) {
   };
 
   const vx::FilterHostResult result = vx::RunFilterHost(settings);
+  std::fputs(limit.Summary("dtd2evt", in).c_str(), stderr);
   if (!result.loaded) return 2;
   if (!result.completed) {
-    std::fprintf(stderr, "dtd2evt: %s: the parser did not finish\n", in.c_str());
+    // A failed write has said why the run stopped.
+    if (!result.outputFailed) std::fprintf(stderr, "dtd2evt: %s: the parser did not finish\n", in.c_str());
     return 1;
   }
   // A documented limit of the event file, said once: the rest is stored.

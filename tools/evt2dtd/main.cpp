@@ -1,4 +1,4 @@
-// evt2dtd [-h] IN.evt OUT.dtd: writes the DTD events of a binary event file
+// evt2dtd [-h] [--] IN.evt OUT.dtd: writes the DTD events of a binary event file
 // back as DTD text. Exit 0 when the input was read to its end and every
 // declaration written, 1 when a file could not be opened, read or written,
 // the input stream reported an error, or a record was lost (a declaration the
@@ -10,18 +10,32 @@
 // already named OUT as it was.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <string>
 
+#include "BrokenPipes.h"
+#include "CommandLine.h"
 #include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
+#include "MessageLimit.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+const vx::CommandSyntax kSyntax = {
+    "evt2dtd",
+    "usage: evt2dtd [-h] [--] IN.evt OUT.dtd\n",
+    "Writes the DTD events of the binary event file IN.evt back as the DTD text\n"
+    "OUT.dtd.\n"
+    "  -h, --help  print this help and exit\n"
+    "  --          end the options: a file name after it may begin with \"-\"\n"
+    "Exit status: 0 written whole; 1 a file that cannot be read or written, a\n"
+    "damaged event file, or records the writer lost; 2 bad usage, or a library\n"
+    "that does not load.\n",
+    {},
+    2,
+};
 
 // The events the writer turns into no text by design, each answered with its
 // unknown-code reply: the document type's external identifier and the bounds
@@ -64,16 +78,11 @@ std::string Narrow(const char16_t* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
-    std::printf("%s", kUsage);
-    return 0;
-  }
-  if (argc != 3) {
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
-  }
-  const std::string in = argv[1];
-  const std::string out = argv[2];
+  vx::CommandArguments arguments;
+  if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
+  vx::ReportBrokenPipes();
+  const std::string in = arguments.operands[0];
+  const std::string out = arguments.operands[1];
   // A file that cannot be used stops the command before the run, in one line.
   vx::CommandOutput output;
   std::string report = vx::InputProblemReport("evt2dtd", in);
@@ -96,35 +105,44 @@ int main(int argc, char** argv) {
   // A damaged input or a failure of the host's own leaves no DTD text; a
   // record the writer loses is named and the rest is written and kept.
   bool whole = true;
+  // At most 200 messages are printed; the input's own message, which says
+  // why the reading ended, is printed past that too.
+  vx::MessageLimit limit;
   settings.sink = [&](const vx::HostMessage& message) {
     const std::string record = in + ": record " + std::to_string(message.recordsRead);
     if (message.code == 0) {
-      std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
+      if (limit.Take()) std::fprintf(stderr, "evt2dtd: %s\n", message.text.c_str());
       exitStatus = 1;
       whole = false;
     } else if (message.fromInput) {
-      std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
+      if (limit.Take(true)) std::fprintf(stderr, "evt2dtd: %s: %s\n", in.c_str(), message.text.c_str());
       exitStatus = 1;
       whole = false;
     } else if (message.detail != 0) {
       // The writer names a declaration it could not write.
-      std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
-                   Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(), message.text.c_str());
+      if (limit.Take()) {
+        std::fprintf(stderr, "evt2dtd: %s: %s ...> is not written:%s\n", record.c_str(),
+                     Narrow(reinterpret_cast<const char16_t*>(message.detail)).c_str(), message.text.c_str());
+      }
       exitStatus = 1;
     } else if (LeftOutByDesign(message.given) || IsMessageCode(message.given)) {
       // Left out by design, or the answer to the input's own message, which
       // was reported as it came.
     } else {
-      std::fprintf(stderr, "evt2dtd: %s: event 0x%04X is not used:%s\n", record.c_str(),
-                   static_cast<unsigned>(message.given), message.text.c_str());
+      if (limit.Take()) {
+        std::fprintf(stderr, "evt2dtd: %s: event 0x%04X is not used:%s\n", record.c_str(),
+                     static_cast<unsigned>(message.given), message.text.c_str());
+      }
       exitStatus = 1;
     }
   };
 
   const vx::FilterHostResult result = vx::RunFilterHost(settings);
+  std::fputs(limit.Summary("evt2dtd", in).c_str(), stderr);
   if (!result.loaded) return 2;
   if (!result.completed) {
-    std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
+    // A failed write has said why the run stopped.
+    if (!result.outputFailed) std::fprintf(stderr, "evt2dtd: %s: the writer did not finish\n", in.c_str());
     return 1;
   }
   if (!whole || !result.outputWhole) return 1;

@@ -11,11 +11,16 @@ namespace {
 
 // Why `path` cannot be opened for reading; empty when it can. A directory
 // opens for reading on Linux and fails only at the first read, so it is
-// named before the open is tried.
+// named before the open is tried. A pipe, a FIFO or a device is not opened
+// here: a FIFO's open would wait for its writer, and the close that follows
+// would leave that writer without a reader. Its own open in the run says
+// what is wrong with it.
 std::string ReadProblem(const std::string& path) {
   if (path.empty()) return std::strerror(ENOENT);
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return std::strerror(EISDIR);
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status)) return std::strerror(EISDIR);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return {};
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::strerror(errno != 0 ? errno : EIO);

@@ -1,5 +1,8 @@
 #include "FilterHost.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <list>
 #include <type_traits>
 #include <vector>
@@ -122,6 +125,7 @@ class HostRun {
         return;
       }
       Answer(code);
+      if (result_.outputFailed) return;
     }
     Fail("the run did not end within " + std::to_string(settings_.stepLimit) + " steps");
   }
@@ -158,17 +162,29 @@ class HostRun {
     } else if (record_->Tag != 0) {
       // The stream may clear the record, Tag included.
       auto* output = reinterpret_cast<vxOutputStream*>(record_->Tag);
+      // The stream answers 0 alone: errno, set by the write that failed,
+      // says why.
+      errno = 0;
       if (write_(output, record_) == 0) {
         if (Unstored(code)) {
           ++result_.unstoredWrites;
         } else {
-          if (output == mainOutput_) mainOutputFailed_ = true;
-          Fail("cannot write event " + std::to_string(code) + " to " + OutputName(output));
+          WriteFailed(output, code, errno);
         }
       }
     } else {
       record_->Code = EventCode::NoEvent;
     }
+  }
+
+  // The first write that an output refuses ends the run: every later one
+  // would fail as well, and a file with a hole in it is no output.
+  void WriteFailed(vxOutputStream* output, std::uint16_t code, int errnum) {
+    if (output == mainOutput_) mainOutputFailed_ = true;
+    result_.outputFailed = true;
+    char refused[40];
+    std::snprintf(refused, sizeof refused, "the output refused event 0x%04X", static_cast<unsigned>(code));
+    Fail(OutputName(output) + ": " + (errnum != 0 ? std::strerror(errnum) : refused));
   }
 
   bool Unstored(std::uint16_t code) const {
@@ -290,8 +306,9 @@ class HostRun {
   void CloseOutput(vxOutputStream* stream) {
     EventRecord end{};
     end.Code = EventCode::EndOfData;
+    errno = 0;
     const bool ended = write_(stream, &end) != 0;
-    if (!ended) Fail("cannot write " + OutputName(stream));
+    if (!ended) WriteFailed(stream, EventCode::EndOfData, errno);
     if (stream == mainOutput_) {
       result_.outputWhole = ended && !mainOutputFailed_ && IsOpenOutput(stream);
       mainOutput_ = nullptr;
@@ -337,7 +354,17 @@ class HostRun {
     HostMessage message{code, std::move(text), fromInput, recordsRead_, given_, detail};
     if (code == 0) result_.failures.push_back(message.text);
     if (settings_.sink) settings_.sink(message);
-    result_.messages.push_back(std::move(message));
+    Keep(std::move(message));
+  }
+
+  // The result holds the first kKeptMessages reports and counts the rest,
+  // so that a run of a million messages does not hold them all.
+  void Keep(HostMessage message) {
+    if (result_.messages.size() < kKeptMessages) {
+      result_.messages.push_back(std::move(message));
+    } else {
+      ++result_.messagesNotKept;
+    }
   }
 
   bool Fail(std::string text) {

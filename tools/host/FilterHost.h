@@ -24,11 +24,12 @@
 //      parser sees it; a 0 result is reported, and a request left unanswered
 //      (no such input) becomes NoEvent;
 //    - a code whose Tag is not 0 with vxWrite on the output the Tag names; a
-//      0 result is reported;
+//      0 result is reported, with the output's name and the system's reason,
+//      and ends the run (outputFailed): the parser is driven no further;
 //    - CloseInput with vxCloseInput; CloseOutput first with EndOfData written
 //      to that output through a record of the host's own (which stores the
 //      binary file's last record and flushes a text file; a 0 result is
-//      reported), then vxCloseOutput;
+//      reported and ends the run as any failed write), then vxCloseOutput;
 //    - a message with its code and text reported;
 //    after a close or a message the record's Code is set to NoEvent;
 // 4. at the end every stream still open is closed, the instance goes to
@@ -93,11 +94,15 @@ struct FilterHostSettings {
   std::function<void(const HostMessage&)> sink;  // optional
 };
 
+// The reports a result holds; the sink is given every one.
+inline constexpr std::size_t kKeptMessages = 10'000;
+
 struct FilterHostResult {
   bool loaded = false;                // the three libraries and the instance were had
   bool completed = false;             // the parser reported ParseDone
   std::vector<std::uint16_t> codes;   // each code vxParse returned, in order
-  std::vector<HostMessage> messages;  // every report, in order
+  std::vector<HostMessage> messages;  // the first kKeptMessages reports, in order
+  std::uint64_t messagesNotKept = 0;  // the reports after those
   // The host's own reports alone (code 0 in messages).
   std::vector<std::string> failures;
   // The file of every input stream opened (the main input and each entity),
@@ -110,6 +115,9 @@ struct FilterHostResult {
   std::size_t unopenedEntities = 0;
   // Writes of unstoredCodes events that the output refused.
   std::uint64_t unstoredWrites = 0;
+  // A write to an output failed, which ended the run (completed is false):
+  // the last report says which output and why.
+  bool outputFailed = false;
 };
 
 FilterHostResult RunFilterHost(const FilterHostSettings& settings);

@@ -1,5 +1,6 @@
 #include "JoinedCatalog.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,24 +14,32 @@ JoinedCatalog::JoinedCatalog(const char* program)
 
 JoinedCatalog::~JoinedCatalog() = default;
 
-bool JoinedCatalog::Option(const std::vector<std::string>& catalogs, std::string& option) {
+std::string JoinedCatalog::Option(const std::vector<std::string>& catalogs, std::string& option) {
   if (catalogs.size() == 1) {
     option = "-I " + catalogs[0];
-    return true;
+    return {};
   }
   platform::ErrorCode error{};
   *joined_ = platform::TemporaryFile::Create(program_.c_str(), error);
-  if (!joined_->IsOpen()) return false;
+  // The entity manager reads the file under a name that goes with the
+  // process: its own name can go before it is written.
+  joined_->RemoveNameIfReopenable();
   std::string text;
   for (const std::string& catalog : catalogs) {
     std::error_code ignored;
     text += "CATALOG \"" + std::filesystem::absolute(catalog, ignored).string() + "\"\n";
   }
-  if (platform::WriteFile(joined_->Handle(), text.data(), text.size()).Count != text.size()) return false;
-  const std::string path = joined_->OpenPath();
-  option = "-I " + path;
-  if (path != joined_->Path()) joined_->RemoveName();
-  return true;
+  if (joined_->IsOpen()) {
+    const platform::Transfer put = platform::WriteFile(joined_->Handle(), text.data(), text.size());
+    error = put.Count == text.size() ? platform::kNoError : put.Error;
+  }
+  if (error != platform::kNoError) {
+    joined_->Close();
+    return program_ + ": cannot write the joined catalog in " + platform::TemporaryDirectory() + ": " +
+           std::strerror(platform::ErrnoOf(error)) + "\n";
+  }
+  option = "-I " + joined_->OpenPath();
+  return {};
 }
 
 }  // namespace vx

@@ -22,9 +22,10 @@ class JoinedCatalog {
   ~JoinedCatalog();
 
   // The entity manager's "-I PATH" option for `catalogs` (at least one): the
-  // catalog itself when there is one, else the joined file. False when the
-  // joined file cannot be written.
-  bool Option(const std::vector<std::string>& catalogs, std::string& option);
+  // catalog itself when there is one, else the joined file. Empty when the
+  // option is made; else the line to print, "PROGRAM: cannot write the
+  // joined catalog in FOLDER: REASON\n".
+  std::string Option(const std::vector<std::string>& catalogs, std::string& option);
 
  private:
   std::string program_;

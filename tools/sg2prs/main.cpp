@@ -1,10 +1,11 @@
-// sg2prs DOC LGC MAP OUT: converts one SGML document through libsg2prs7.so
-// and prints the status. Exit 0 when converted, 1 for any other status, 2
-// for bad usage or a library that does not load.
+// sg2prs [-h] [--] DOC LGC MAP OUT: converts one SGML document through
+// libsg2prs7.so and prints the status. Exit 0 when converted, 1 for any other
+// status, 2 for bad usage or a library that does not load.
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "BrokenPipes.h"
+#include "CommandLine.h"
+#include "CommandPaths.h"
 #include "FilterLibrary.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr StatusText kStatusTexts[] = {
     {0, "converted"},
     {2, "out of memory, or an LGC file whose content models lead nowhere"},
     {13, "cannot open the document or create the output"},
-    {14, "short write to the output"},
+    {14, "cannot write the output"},
     {36, "LGC or mapping file not loaded, or no document instance"},
     {43, "elements nested too deeply"},
     {-1, "table scratch file failed"},
@@ -32,22 +33,28 @@ const char* TextOf(int status) {
   return "conversion stopped";
 }
 
-// The library's path, from this executable's own directory.
-std::filesystem::path LibraryPath() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (error ? std::filesystem::path(".") : self.parent_path()) / SG2PRS_LIBRARY;
-}
+const vx::CommandSyntax kSyntax = {
+    "sg2prs",
+    "usage: sg2prs [-h] [--] DOC LGC MAP OUT\n",
+    "Converts the SGML document DOC, with the compiled DTD LGC and the mapping file\n"
+    "MAP, into the Pressling tagged text OUT, and prints the status.\n"
+    "  -h, --help  print this help and exit\n"
+    "  --          end the options: a file name after it may begin with \"-\"\n"
+    "Exit status: 0 converted; 1 any other status of the conversion; 2 bad usage,\n"
+    "or the library does not load.\n",
+    {},
+    4,
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: sg2prs DOC LGC MAP OUT\n");
-    return 2;
-  }
+  vx::CommandArguments arguments;
+  if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
+  vx::ReportBrokenPipes();
+  const auto& files = arguments.operands;
   vx::FilterLibrary library;
-  if (!library.Open(LibraryPath().lexically_normal().string())) {
+  if (!library.Open(vx::BesideCommand(SG2PRS_LIBRARY))) {
     std::fprintf(stderr, "sg2prs: %s\n", library.Error().c_str());
     return 2;
   }
@@ -56,7 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sg2prs: %s\n", library.Error().c_str());
     return 2;
   }
-  const int status = convert(argv[1], argv[2], argv[3], argv[4]);
+  const int status = convert(files[0].c_str(), files[1].c_str(), files[2].c_str(), files[3].c_str());
   std::fflush(stderr);
   std::printf("status %d: %s\n", status, TextOf(status));
   return status == 0 ? 0 : 1;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct SgmlMessageLocation {
-  std::uint16_t code;     // the message code, 0 to 10
+  std::uint16_t code;     // the message code (SgmlMessageCodes.h)
   std::int16_t severity;  // -1 fatal, 0 error
   const char16_t* text;   // the message text alone, without position
 

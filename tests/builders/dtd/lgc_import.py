@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns dtdparse's XML for a DTD into a description for the test LGC builder.
 
-    lgc_import.py DTDPARSE.xml --doctype NAME [--shorttag] [--namecase-general] > dtd.desc
+    lgc_import.py DTDPARSE.xml --doctype NAME [--shorttag] [--namecase-general]
+                  [--table-model MODEL]... > dtd.desc
 
 The choices it makes are written down in README.md beside it. A construct
 that an LGC file cannot hold stops the import with a message naming the
@@ -13,6 +14,8 @@ import sys
 from dtdparse_model import read_dtdparse
 
 KIND_OF_ENTITY = {"gen": 0, "cdata": 1, "sdata": 2, "pi": 3}
+# The table models an LGC file can choose, by the builder's names for its flags.
+TABLE_MODELS = ("cals", "html", "ctbl", "grid", "sw")
 MAX_TOKENS = 255
 
 
@@ -101,11 +104,13 @@ def fold_general_names(dtd):
             a.tokens = [t.upper() for t in a.tokens]
 
 
-def describe(dtd, doctype, shorttag):
+def describe(dtd, doctype, shorttag, table_models=()):
     declared = set(dtd.elements)
     if doctype.upper() not in declared:
         raise ImportRefused("document type %s: no such element" % doctype)
     lines = []
+    if table_models:
+        lines.append("models " + " ".join(table_models))
     if shorttag:
         lines.append("features shorttag")
     lines.append("doctype " + dtd.elements[doctype.upper()].name)
@@ -142,12 +147,15 @@ def main():
     parser.add_argument("--doctype", required=True, help="the document element")
     parser.add_argument("--shorttag", action="store_true", help="the SGML declaration has SHORTTAG YES")
     parser.add_argument("--namecase-general", action="store_true", help="the SGML declaration has NAMECASE GENERAL YES")
+    parser.add_argument("--table-model", action="append", choices=TABLE_MODELS, default=[], metavar="MODEL",
+                        help="convert the tables of this model (%s); may be given more than once" %
+                        ", ".join(TABLE_MODELS))
     args = parser.parse_args()
     try:
         dtd = read_dtdparse(args.xml)
         if args.namecase_general:
             fold_general_names(dtd)
-        sys.stdout.write(describe(dtd, args.doctype, args.shorttag))
+        sys.stdout.write(describe(dtd, args.doctype, args.shorttag, args.table_model))
     except (ImportRefused, ValueError) as refusal:
         sys.stderr.write("lgc_import: %s: refused: %s\n" % (args.xml, refusal))
         return 1

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,13 @@
 #include "platform/test_hooks.h"
 #include "tests/converter/driver/driver_stubs.h"
 #include "tests/support/unprivileged.h"
+
+namespace platform {
+// Messages as gtest shows them when a row fails.
+inline void PrintTo(const Message& message, std::ostream* out) {
+  *out << "{" << message.Caption << ": " << message.Text << "}";
+}
+}  // namespace platform
 
 namespace sg2prs::testing {
 namespace {
@@ -59,6 +67,10 @@ const std::string kNotFound = "\n\nFile not found";
 const std::string kBadPath = "\n\nInvalid drive or path specified";
 const std::string kDenied = "\n\nAccess denied; you don't have sufficient rights to access this file";
 const std::string kInUse = "\n\nAccess denied; file may be in use by another process";
+const std::string kFolder = "\n\nThe name is that of a folder, not of a file";
+const std::string kTooLong = "\n\nThe file name, or the name of a folder in its path, is too long";
+const std::string kLoop = "\n\nThe path passes too many symbolic links; they may form a loop";
+const std::string kFull = "\n\nThe disk drive is full";
 
 const char* Pointer(const std::optional<std::string>& path) { return path ? path->c_str() : nullptr; }
 
@@ -122,10 +134,12 @@ class ExportTable : public DriverTest {
 };
 
 TEST_F(ExportTable, LgcAndMappingRefusals) {
+  // No LGC file to open is said as one that cannot be opened.
   Run("empty LGC path", [&] {
     Case c = Good("text");
     c.Lgc = "";
     c.Status = 36;
+    c.Messages = {LgcNotOpened("")};
     c.OutputBytes = {};
     return c;
   });
@@ -133,6 +147,7 @@ TEST_F(ExportTable, LgcAndMappingRefusals) {
     Case c = Good("text");
     c.Lgc = {};
     c.Status = 36;
+    c.Messages = {LgcNotOpened("")};
     c.OutputBytes = {};
     return c;
   });
@@ -279,7 +294,7 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     Case c = Good("");
     c.Document = dir_.Path().string();
     c.Status = 13;
-    c.Messages = {DocumentNotOpened(*c.Document, kDenied)};
+    c.Messages = {DocumentNotOpened(*c.Document, kFolder)};
     c.OutputBytes = {};
     return c;
   });
@@ -355,7 +370,7 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     Case c = Good("text");
     c.Output = dir_.Path().string();
     c.Status = 13;
-    c.Messages = {OutputNotCreated(*c.Output, kDenied)};
+    c.Messages = {OutputNotCreated(*c.Output, kFolder)};
     c.OutputBytes = {};
     return c;
   });
@@ -364,7 +379,7 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     std::filesystem::create_symlink(dir_ / "loop.txt", dir_ / "loop.txt");
     c.Output = dir_ / "loop.txt";
     c.Status = 13;
-    c.Messages = {OutputNotCreated(*c.Output, "")};
+    c.Messages = {OutputNotCreated(*c.Output, kLoop)};
     c.OutputBytes = {};
     return c;
   });
@@ -389,7 +404,8 @@ TEST_F(ExportTable, DocumentAndOutputFailures) {
     Case c = Good(std::string(5000, 'r'));
     platform::SetReadFault(c.Document->c_str(), 3000, EIO);
     c.Status = 13;
-    c.Messages = {DocumentNotOpened(*c.Document, "")};
+    // An error without a reason text of its own is said in the system's words.
+    c.Messages = {DocumentNotOpened(*c.Document, "\n\n" + std::string(std::strerror(EIO)))};
     c.Earlier = "earlier";
     c.OutputBytes = "earlier";  // not the half that was written
     return c;
@@ -515,11 +531,49 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
     c.OutputBytes = large;
     return c;
   });
+  // The first failed write ends the run, in one message with the file and
+  // the reason; an earlier output stays as it was.
   Run("output to a full device", [&] {
     Case c = Good("text");
     c.Output = "/dev/full";
     c.Status = 14;
+    c.Messages = {Exclamation("Error Writing File", "Cannot write file /dev/full" + kFull)};
     c.OutputBytes = {};
+    return c;
+  });
+  Run("output on a full disk", [&] {
+    Case c = Good(large);
+    platform::SetWriteBudget(3000);
+    c.Earlier = "earlier";
+    c.Status = 14;
+    c.Messages = {Exclamation("Error Writing File", "Cannot write file " + OutputPath() + kFull)};
+    c.OutputBytes = "earlier";
+    return c;
+  });
+  // A device's text is held in the temporary folder until the end: a full
+  // folder is named as such.
+  Run("text for a device in a full temporary folder", [&] {
+    Case c = Good(large);
+    c.Output = "/dev/null";
+    platform::SetWriteBudget(3000);
+    c.Status = 14;
+    c.Messages = {Exclamation("Error Writing File",
+                              "Cannot write a temporary file in " + platform::TemporaryDirectory() + kFull)};
+    c.OutputBytes = {};
+    return c;
+  });
+  // A document from a pipe is read once, into a copy that the conversion
+  // reads as often as it needs: the same output as from a file.
+  Run("a document from a pipe", [&] {
+    Case c = Good("");
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    const std::string bytes = "<!DOCTYPE d>" + large;
+    EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(ends[1]);
+    pipeEnd_ = ends[0];
+    c.Document = "/proc/self/fd/" + std::to_string(ends[0]);
+    c.OutputBytes = large;
     return c;
   });
   Run("paths with format characters and bytes of no encoding", [&] {
@@ -545,7 +599,7 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
     Case c = Good("");
     c.Document = dir_ / std::string(4000 - dir_.Path().string().size() - 1, 'm');
     c.Status = 13;
-    c.Messages = {DocumentNotOpened(*c.Document, kBadPath)};
+    c.Messages = {DocumentNotOpened(*c.Document, kTooLong)};
     c.OutputBytes = {};
     return c;
   });

@@ -91,6 +91,36 @@ TEST_P(InterruptedConversion, LeavesTheEarlierOutputAndNoFileOfItsOwn) {
   EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the mapping file's copy is left";
 }
 
+// SIGKILL allows no cleaning up: what the run leaves is what it had named.
+// Killed while the mapping file is copied, it leaves no copy, since the
+// copy loses its name before a byte is written.
+void KillAtOnce() { ::kill(::getpid(), SIGKILL); }
+
+TEST_F(DriverTest, AConversionKilledDuringTheMappingCopyLeavesNothing) {
+  const std::string document = Document("text"), lgc = LgcFile(), mapping = MappingFile();
+  const std::string output = dir_.Write("out.txt", "earlier");
+  const std::filesystem::path temporary = dir_.Path() / "tmp";
+  std::filesystem::create_directory(temporary);
+  const std::set<std::string> before = Names(dir_.Path());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    InstallStubs();
+    // The mapping file's copy is the conversion's first write.
+    platform::SetWriteTrap(1, KillAtOnce);
+    SGMLToPressling(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str());
+    ::_exit(4);  // the trap never went off
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion was not killed: status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the mapping file's copy is left";
+  EXPECT_EQ(ReadWhole(output), "earlier");
+  EXPECT_EQ(Names(dir_.Path()), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedConversion, ::testing::Values(SIGINT, SIGTERM),
                          [](const ::testing::TestParamInfo<int>& signal) {
                            return std::string(signal.param == SIGINT ? "SIGINT" : "SIGTERM");

@@ -285,7 +285,7 @@ TEST_F(IoTest, FailedReadEndsTheInputAndIsRecorded) {
   PushFileInput(Io.InputHandle);
   EXPECT_EQ(ReadBytes(3000), document.substr(0, 3000));
   EXPECT_EQ(NextStatus(), kEndOfInput);
-  EXPECT_EQ(Io.ReadError, platform::kGeneralFailure);
+  EXPECT_EQ(Io.ReadError, platform::MapErrno(EIO));
   EXPECT_EQ(NextStatus(), kEndOfInput);
 }
 

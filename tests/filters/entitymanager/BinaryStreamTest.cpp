@@ -247,10 +247,13 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
   struct Row {
     const char* what;
     EventFileBuilder file;
-    std::vector<uint16_t> delivered;             // codes before the end
-    enum { kStored, kUnknownFormat, kCut } end;  // the stored EndOfData, or a message record
+    std::vector<uint16_t> delivered;  // codes before the end
+    // The stored EndOfData, or a message record.
+    enum { kStored, kUnknownFormat, kCut, kDataAfterEnd } end;
   };
   auto good = [] { return EventFileBuilder().String(EventCode::DoctypeName, u"AB"); };
+  std::vector<uint16_t> fillingTheBuffer(4095, EventCode::CommentStart);
+  fillingTheBuffer.push_back(EventCode::EndOfData);
   Row rows[] = {
       {"empty", EventFileBuilder(), {}, Row::kUnknownFormat},
       {"one byte", EventFileBuilder().Bytes({0x63}), {}, Row::kUnknownFormat},
@@ -263,16 +266,28 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
       {"cut after a whole record", EventFileBuilder().Record(0x0141), {0x0141}, Row::kCut},
       {"cut after the first of two", good().Record(0x0063), {0x2083, 0x0063}, Row::kCut},
       {"unused code 0x0006", good().Record(0x0006).Record(0x0063), {0x2083}, Row::kUnknownFormat},
-      {"count 10 with 3 words", good().Words({0x1145, 10, 1, 2, 3}), {0x2083}, Row::kUnknownFormat},
-      {"counted code at the end", good().Words({0x1145}), {0x2083}, Row::kUnknownFormat},
-      {"string with no 0 word", good().Words({0x2062, 'A', 'B'}), {0x2083}, Row::kUnknownFormat},
+      // A record that the file's end cuts off: the file ends too early.
+      {"count 10 with 3 words", good().Words({0x1145, 10, 1, 2, 3}), {0x2083}, Row::kCut},
+      {"counted code at the end", good().Words({0x1145}), {0x2083}, Row::kCut},
+      {"string with no 0 word", good().Words({0x2062, 'A', 'B'}), {0x2083}, Row::kCut},
+      {"value code with no value", good().Words({0x4066}), {0x2083}, Row::kCut},
+      {"odd trailing byte", good().Record(0x0063).Bytes({0x64}), {0x2083, 0x0063}, Row::kCut},
       {"65,536 units and no 0", good().Words({0x2062}).Repeat('A', 65536).Words({0}), {0x2083}, Row::kUnknownFormat},
-      {"value code with no value", good().Words({0x4066}), {0x2083}, Row::kUnknownFormat},
-      {"odd trailing byte", good().Record(0x0063).Bytes({0x64}), {0x2083, 0x0063}, Row::kUnknownFormat},
+      // Nothing may follow the stored end: the message stands in its place.
       {"garbage after EndOfData",
        good().Record(0x001A).Words({0xFFFF, 0x3118}).Bytes({1}),
-       {0x2083, 0x001A},
-       Row::kStored},
+       {0x2083},
+       Row::kDataAfterEnd},
+      {"an odd byte after EndOfData", good().Record(0x001A).Bytes({0}), {0x2083}, Row::kDataAfterEnd},
+      {"two EndOfData", good().Record(0x001A).Record(0x001A), {0x2083}, Row::kDataAfterEnd},
+      {"a record after EndOfData", good().Record(0x001A).Record(0x0063), {0x2083}, Row::kDataAfterEnd},
+      // The stored end is the last word of the first fill: what follows is
+      // read to be seen.
+      {"an odd byte after an EndOfData that fills the buffer",
+       EventFileBuilder().Repeat(EventCode::CommentStart, 4095).Record(0x001A).Bytes({1}),
+       std::vector<uint16_t>(4095, EventCode::CommentStart), Row::kDataAfterEnd},
+      {"an EndOfData that fills the buffer", EventFileBuilder().Repeat(EventCode::CommentStart, 4095).Record(0x001A),
+       fillingTheBuffer, Row::kStored},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -290,6 +305,8 @@ TEST_F(BinaryStreamTest, CorruptAndForeignFiles) {
       EXPECT_EQ(Read(in, record, 5), 1);
       if (row.end == Row::kCut)
         ExpectUnexpectedEnd(record, 5);
+      else if (row.end == Row::kDataAfterEnd)
+        ExpectMessage(record, 5, u"Error - Data After End-of-Data Record");
       else
         ExpectUnknownFormat(record, 5);
     }

@@ -71,7 +71,9 @@ TEST_F(TextStreamTest, LinesAreFramedAndControlsDropped) {
       {"CR CR", "A\r\rB", {RS, u'A', RE, RS, RE, RS, u'B', RE}},
       {"LF CR is one", "\n\r", {RS, RE}},
       {"a dropped control breaks a pair", "\r\x01\n", {RS, RE, RS, RE}},
-      {"C0 controls dropped", "\x01\x1A\x1F"s + '\0' + "x", {RS, u'x', RE}},
+      {"C0 controls dropped", "\x01\x1A\x1Fx", {RS, u'x', RE}},
+      // The parser reports a NUL where it stands.
+      {"NUL kept", "a\x01"s + '\0' + "b", {RS, u'a', u'\0', u'b', RE}},
       {"TAB and high bytes kept", "\t\xE9\xFF", {RS, u'\t', u'\xE9', u'\xFF', RE}},
   };
   for (const Row& row : rows) {
@@ -112,14 +114,17 @@ TEST_F(TextStreamTest, FreeCountsThatGiveNothing) {
 }
 
 // Random files read in random small pieces join to what a plain model of the
-// framing gives: RS, the line, RE for every line; then one end mark.
+// framing gives: RS, the line, RE for every line; then one end mark. The last
+// files are long enough to cross the file buffer's refills, read in large
+// pieces.
 TEST_F(TextStreamTest, PiecesJoinToTheWholeText) {
   const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
   std::mt19937 random(seed);
   const char alphabet[] = {'A', 'b', '\r', '\n', '\t', '\x01', '\xE9'};
   for (int file = 0; file < 300; ++file) {
     std::string bytes;
-    for (size_t n = random() % 40; n > 0; --n) bytes += alphabet[random() % sizeof alphabet];
+    const bool large = file >= 290;
+    for (size_t n = random() % (large ? 40000 : 40); n > 0; --n) bytes += alphabet[random() % sizeof alphabet];
 
     // The model: split into lines at CR LF, LF CR, CR or LF; drop 0x01.
     std::u16string expected;
@@ -145,7 +150,7 @@ TEST_F(TextStreamTest, PiecesJoinToTheWholeText) {
     std::u16string got;
     int endMarks = 0;
     for (int reads = 0; reads < 200 && endMarks == 0; ++reads) {
-      Reply reply = ReadOnce(in, 1 + static_cast<int>(random() % 7));
+      Reply reply = ReadOnce(in, 1 + static_cast<int>(random() % (large ? 5000 : 7)));
       got += reply.units;
       if (reply.endMark) ++endMarks;
     }

@@ -16,6 +16,9 @@ namespace {
 
 using namespace EventCode;
 
+// The fatal message of a recovery that cannot get past the error it reported.
+const std::string kCannotGetPast = "The parser cannot get past the error reported above, and stops here.";
+
 std::vector<uint16_t> Tail(const std::vector<uint16_t>& codes, size_t n) {
   return std::vector<uint16_t>(codes.end() - std::min(n, codes.size()), codes.end());
 }
@@ -59,24 +62,22 @@ struct ProtocolRow {
 TEST(ParserProtocol, RunsEndInTheDrain) {
   const ProtocolRow rows[] = {
       // The grammar needs a declaration: five silent insertions between the
-      // error and the fatal message.
+      // error and the fatal message, which does not say the error again.
       {"empty input",
        "",
        {ReadText, ErrorMessage, FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
        {"Error (line 1, column 0 in main.dtd): Invalid or missing SGML syntax was detected.",
-        "Fatal Error (line 1, column 0 in main.dtd): Invalid or missing SGML syntax was detected."}},
+        "Fatal Error (line 1, column 0 in main.dtd): " + kCannotGetPast}},
       {"a stray character is never consumed",
        "<!ELEMENT a - - ANY $>\n",
        {ContentAny, ErrorMessage, FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
        {"Error (line 1, column 21 in main.dtd): An unrecognized word or character was detected.",
-        "Fatal Error (line 1, column 21 in main.dtd): An unrecognized word or character was "
-        "detected."}},
+        "Fatal Error (line 1, column 21 in main.dtd): " + kCannotGetPast}},
       {"line 3 after two record ends",
        "\n\n<!ELEMENT a - - ANY) >\n",
        {FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
        {"Error (line 3, column 20 in main.dtd): An unrecognized word or character was detected.",
-        "Fatal Error (line 3, column 20 in main.dtd): An unrecognized word or character was "
-        "detected."}},
+        "Fatal Error (line 3, column 20 in main.dtd): " + kCannotGetPast}},
       // A truncated declaration is an error at the end of the input.
       {"truncated declaration",
        "<!ELEMENT a",
@@ -97,8 +98,7 @@ TEST(ParserProtocol, RunsEndInTheDrain) {
        "%a;\n",
        {FatalErrorMessage, CloseInput, CloseOutput, ParseDone},
        {"Error (line 1, column 1 in main.dtd): Invalid or missing SGML syntax was detected.",
-        "Fatal Error (line 1, column 1 in main.dtd): Invalid or missing SGML syntax was "
-        "detected."}},
+        "Fatal Error (line 1, column 1 in main.dtd): " + kCannotGetPast}},
       {"a good DTD",
        "<!ELEMENT a - - ANY>\n",
        {ElementTypeName, ElementDeclEnd, CloseInput, CloseOutput, ParseDone},

@@ -35,7 +35,7 @@ TEST(Dtd2evt, MessagesGiveFileLineAndColumn) {
   EXPECT_EQ(run.Exit, 1);
   EXPECT_EQ(run.Printed,
             "bad.dtd:3:21: Invalid or missing SGML syntax was detected.\n"
-            "bad.dtd:3:21: fatal: Invalid or missing SGML syntax was detected.\n");
+            "bad.dtd:3:21: fatal: The parser cannot get past the error reported above, and stops here.\n");
 }
 
 TEST(Dtd2evt, AMessageInAnInternalEntityNamesIt) {
@@ -71,6 +71,69 @@ TEST(Dtd2evt, HtmlStrictIsSilent) {
   const auto run = RunCommand(Dtd2evt(Quoted(strict) + " " + Quoted(dir / "strict.evt")));
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Printed, "");
+}
+
+// The event files of real DTDs, byte for byte, by their SHA-256 digests on
+// record: a change to the parser, the entity manager's streams or the host
+// loop that keeps every event keeps these. A change meant to alter the
+// events records new digests.
+TEST(Dtd2evt, RealDtdsGiveTheEventFilesOnRecord) {
+  struct Recorded {
+    const char* dtd;  // the DTD, or the document type declaration's
+    bool wrapped;     // read through a document type declaration
+    const char* digest;
+  };
+  const Recorded recorded[] = {
+      {"/usr/share/sgml/docbook/dtd/4.1/docbook.dtd", true,
+       "075cb1585b9c4d678704fdfd91149e4e1449315aa0caa7eb2462f16f9542a488"},
+      {"/usr/share/sgml/html/dtd/4.01/loose.dtd", false,
+       "31d5c9acbef9d4adb0763c7790b9c104e311bd1cf8d33dec790aeb790ff3f71f"},
+      {"/usr/share/sgml/html/dtd/4.01/strict.dtd", false,
+       "2ca0c9b8b5b7e7eba683bf154a9898d9969f5af4fb2776d3d22a3e0079feb094"},
+      {"/usr/share/sgml/html/dtd/4.01/frameset.dtd", false,
+       "4346d323e58f30b15bd229f90c154c11b26e6aaa0756b8c11c04dc68278a1266"},
+  };
+  ScratchDirectory dir;
+  for (const Recorded& r : recorded) {
+    if (!std::filesystem::exists(r.dtd)) GTEST_SKIP() << "package not installed: " << r.dtd;
+    std::string input = r.dtd;
+    if (r.wrapped) {
+      input = dir.Write("wrapper.sgm", std::string("<!DOCTYPE book PUBLIC \"-//OASIS//DTD DocBook V4.1//EN\" \"") +
+                                           r.dtd + "\" []>\n");
+    }
+    const std::string evt = dir / "out.evt";
+    const auto run = RunCommand(Dtd2evt(Quoted(input) + " " + Quoted(evt)));
+    EXPECT_EQ(run.Exit, 0) << r.dtd << ": " << run.Printed;
+    const auto digest = RunCommand("sha256sum < " + Quoted(evt));
+    EXPECT_EQ(digest.Printed.substr(0, 64), r.digest) << r.dtd;
+  }
+}
+
+// Entity text read from memory that opens an external entity, in the middle
+// of a main file longer than the parser's input buffer: the main file's
+// unread text must survive the external entity's reads whole.
+TEST(Dtd2evt, AnExternalEntityOpenedFromEntityTextGivesTheEventsOnRecord) {
+  ScratchDirectory dir;
+  std::string main =
+      "<!ENTITY % ext SYSTEM \"ext.ent\">\n"
+      "<!ENTITY % wrap \"<!ELEMENT w - - ANY> %ext; <!ELEMENT w2 - - ANY>\">\n"
+      "<!ENTITY % inner \"(#PCDATA|w)*\">\n"
+      "%wrap;\n";
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    main += "<!ELEMENT m" + n + " - - %inner; -- the " + n + "th element of the main file -->\n";
+  }
+  std::string ext = "<!ELEMENT x - - (#PCDATA)>\n";
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    ext += "<!ELEMENT e" + n + " - O %inner; -- the " + n + "th element of the external entity -->\n";
+  }
+  dir.Write("main.dtd", main);
+  dir.Write("ext.ent", ext);
+  const auto run = RunCommand("cd " + Quoted(dir.Path().string()) + " && " + Dtd2evt("main.dtd out.evt"));
+  EXPECT_EQ(run.Exit, 0) << run.Printed;
+  const auto digest = RunCommand("sha256sum < " + Quoted(dir / "out.evt"));
+  EXPECT_EQ(digest.Printed.substr(0, 64), "d1b9b1e29cdf57bca8149c845b831715a12bd7e5428f7a91f2cb39fb9c87aa39");
 }
 
 }  // namespace

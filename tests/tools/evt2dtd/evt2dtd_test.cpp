@@ -86,10 +86,29 @@ TEST(Evt2dtdTest, LossesAreNamedAndOmissionsByDesignAreSilent) {
   EXPECT_EQ(testing_support::ReadWhole(out), "<!ELEMENT small  - -  EMPTY  >\r\n\r\n");
 }
 
+// Each of 301 events the writer cannot use is a message: the first 200 are
+// printed, and one line says how many more there were.
+TEST(Evt2dtdTest, MessagesPastTwoHundredAreCounted) {
+  ScratchDirectory scratch;
+  std::string script = "ElementDeclStart\n";
+  for (int i = 0; i < 301; ++i) script += "ElementDeclEnd\n";
+  const std::string in = scratch / "unused.evt";
+  ASSERT_TRUE(ScriptFile(script, in));
+  const Result result = RunEvt2dtd(Quoted(in) + " " + Quoted(scratch / "unused.dtd"));
+  EXPECT_EQ(result.Exit, 1);
+  const std::string unused = ": event 0x0064 is not used: Error - Invalid Structure \n";
+  const std::string last =
+      "evt2dtd: " + in + ": record 201" + unused + "evt2dtd: " + in + ": 101 more messages are not printed\n";
+  EXPECT_EQ(result.Printed.substr(0, ("evt2dtd: " + in + ": record 2" + unused).size()),
+            "evt2dtd: " + in + ": record 2" + unused);
+  ASSERT_GE(result.Printed.size(), last.size());
+  EXPECT_EQ(result.Printed.substr(result.Printed.size() - last.size()), last);
+}
+
 TEST(Evt2dtdTest, UsageAndHelp) {
-  const std::string usage = "usage: evt2dtd [-h] IN.evt OUT.dtd\n";
+  const std::string usage = "usage: evt2dtd [-h] [--] IN.evt OUT.dtd\n";
   EXPECT_EQ(RunEvt2dtd("-h").Exit, 0);
-  EXPECT_EQ(RunEvt2dtd("-h").Printed, usage);
+  EXPECT_EQ(RunEvt2dtd("-h").Printed.substr(0, usage.size()), usage);
   const Result bad = RunEvt2dtd("only-one-argument");
   EXPECT_EQ(bad.Exit, 2);
   EXPECT_EQ(bad.Printed, usage);

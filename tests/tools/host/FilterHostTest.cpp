@@ -100,17 +100,45 @@ TEST_F(FilterHostTest, AMissingEntityIsReportedAndTheRunCompletes) {
   EXPECT_EQ(ReadWhole(dir_ / "main.out"), "before\r\nafter\r\n");
 }
 
-TEST_F(FilterHostTest, AWriteFailureIsReported) {
-  const std::string main = dir_.Write("main.txt", "a line\n");
-  const std::string events = dir_ / "main.evt";
-  ASSERT_TRUE(ToEvents(main, events, "").completed);
-  // A binary output and a text output: each fails when the host ends it.
-  const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""), ToLines(events, "/dev/full")};
-  for (const FilterHostResult& run : runs) {
-    EXPECT_TRUE(run.completed);
-    ASSERT_EQ(run.failures.size(), 1u);
-    EXPECT_EQ(run.failures[0], "cannot write /dev/full");
+// The first write that fails ends the run, in one report with the output's
+// name and the system's reason: a short output fails when the host ends it,
+// a long one at the write that finds the device full.
+TEST_F(FilterHostTest, TheFirstFailedWriteEndsTheRun) {
+  const std::string lines[] = {"a line\n", std::string(100000, 'x') + "\n"};
+  for (const std::string& text : lines) {
+    SCOPED_TRACE(text.size());
+    const std::string main = dir_.Write("main.txt", text);
+    const std::string events = dir_ / "main.evt";
+    ASSERT_TRUE(ToEvents(main, events, "").completed);
+    const FilterHostResult runs[] = {ToEvents(main, "/dev/full", ""), ToLines(events, "/dev/full")};
+    for (const FilterHostResult& run : runs) {
+      EXPECT_FALSE(run.completed);
+      EXPECT_TRUE(run.outputFailed);
+      EXPECT_FALSE(run.outputWhole);
+      ASSERT_EQ(run.failures.size(), 1u);
+      EXPECT_EQ(run.failures[0], "/dev/full: No space left on device");
+    }
   }
+}
+
+// The sink is given every report; the result holds the first ones and
+// counts the rest, so that a flood of them does not fill memory.
+TEST_F(FilterHostTest, TheResultHoldsTheFirstReports) {
+  std::string lines;
+  for (size_t i = 0; i < kKeptMessages + 5; ++i) lines += "%-//TEST//ENTITIES Missing//EN\n";
+  const std::string main = dir_.Write("main.txt", lines);
+  FilterHostSettings settings = Settings(VX_LINES_TO_EVENTS_LIBRARY);
+  settings.inputPath = main;
+  settings.outputPath = dir_ / "main.evt";
+  settings.outputOptions = "-b";
+  size_t seen = 0;
+  settings.sink = [&](const HostMessage&) { ++seen; };
+  const FilterHostResult run = RunFilterHost(settings);
+  EXPECT_TRUE(run.completed);
+  EXPECT_EQ(seen, kKeptMessages + 5);
+  EXPECT_EQ(run.messages.size(), kKeptMessages);
+  EXPECT_EQ(run.messagesNotKept, 5u);
+  EXPECT_EQ(run.messages.back().text, "cannot open entity (PUBLIC \"-//TEST//ENTITIES Missing//EN\")");
 }
 
 TEST_F(FilterHostTest, AForeignEventFileIsReportedAtTheSink) {

@@ -37,7 +37,7 @@ TEST(Sg2prs, RefusalsOfTheLgcFile) {
     std::string Lgc;
     std::string Printed;
   } rows[] = {
-      {"", kStatus36},
+      {"", "Error Loading LGC file: Cannot open LGC file\n\n\n" + kStatus36},
       {dir / "missing.lgc",
        "Error Loading LGC file: Cannot open LGC file\n\n" + (dir / "missing.lgc") + "\n" + kStatus36},
       {dir.Path().string(),
@@ -146,7 +146,7 @@ TEST(Sg2prs, HostileLgcFilesEndWithAStatus) {
 TEST(Sg2prs, BadUsageAndMissingLibraryExitWith2) {
   Result result = RunCommand(Quoted(SG2PRS_PATH) + " one two three");
   EXPECT_EQ(result.Exit, 2);
-  EXPECT_EQ(result.Printed, "usage: sg2prs DOC LGC MAP OUT\n");
+  EXPECT_EQ(result.Printed, "usage: sg2prs [-h] [--] DOC LGC MAP OUT\n");
 
   // A copy of the command with no library beside it.
   ScratchDirectory dir;

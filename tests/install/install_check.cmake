@@ -1,0 +1,67 @@
+# cmake -DBUILD=DIR -DWORK=DIR -DSOURCE=DIR -DLIBDIR=lib -DCOMPILER=CXX -DFLAGS=... -DGENERATOR=G
+#       -P install_check.cmake
+# Installs the build into a prefix in WORK, moves the prefix elsewhere, runs
+# the installed commands from there on the bundled memo, and builds and runs
+# a host program against the moved prefix's package and headers.
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}: exit ${result}\n${out}${err}")
+  endif()
+  set(printed "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_same produced expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${produced} ${expected} RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${produced} differs from ${expected}")
+  endif()
+endfunction()
+
+set(memo ${SOURCE}/samples/memo)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/staged)
+# Nothing in an install names its prefix: the commands find their libraries
+# relative to themselves, the package its files relative to itself.
+file(RENAME ${WORK}/staged ${WORK}/prefix)
+set(prefix ${WORK}/prefix)
+
+# An installed command, whose every library of the system (as the dynamic
+# loader reports what it loads) comes from the prefix.
+function(run_installed)
+  run(${CMAKE_COMMAND} -E env LD_DEBUG=files ${ARGN})
+  string(REGEX MATCHALL "file=[^ ]*/lib(sg2prs7|vx[a-z]+)\\.so" loaded "${printed}")
+  if(NOT loaded)
+    message(FATAL_ERROR "${ARGV0} loaded none of the system's libraries:\n${printed}")
+  endif()
+  foreach(file IN LISTS loaded)
+    if(NOT file MATCHES "^file=${prefix}/${LIBDIR}/")
+      message(FATAL_ERROR "${ARGV0} loaded ${file}, which is not in ${prefix}/${LIBDIR}")
+    endif()
+  endforeach()
+endfunction()
+
+run_installed(${prefix}/bin/sg2prs ${memo}/memo.sgm ${memo}/memo.lgc ${memo}/memo.map ${WORK}/memo.txt)
+expect_same(${WORK}/memo.txt ${memo}/memo.expected)
+run_installed(${prefix}/bin/dtd2evt ${memo}/memo.dtd ${WORK}/memo.evt)
+run_installed(${prefix}/bin/evt2dtd ${WORK}/memo.evt ${WORK}/memo.dtd)
+file(READ ${WORK}/memo.dtd written)
+if(NOT written MATCHES "^<!--<Title>A short memo" OR NOT written MATCHES "<!ELEMENT memo  - - \\(head , body\\) >")
+  message(FATAL_ERROR "the installed evt2dtd wrote:\n${written}")
+endif()
+
+run(${CMAKE_COMMAND} -S ${SOURCE}/tests/install/host -B ${WORK}/host -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}")
+run(${CMAKE_COMMAND} --build ${WORK}/host)
+run(${WORK}/host/installed_host ${memo}/memo.sgm ${memo}/memo.lgc ${memo}/memo.map ${WORK}/host.txt
+    ${memo}/memo.dtd)
+expect_same(${WORK}/host.txt ${memo}/memo.expected)
+set(expected "converted: status 0\nentity manager: ${memo}/memo.dtd\nparser: asks for its main input\n")
+if(NOT printed STREQUAL expected)
+  message(FATAL_ERROR "the host printed:\n${printed}instead of:\n${expected}")
+endif()
+message(STATUS "installed into a prefix, moved it, and converted the memo with its commands and a host of its package")
