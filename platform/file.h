@@ -105,14 +105,7 @@ struct FileStats {
 };
 FileStats GetFileStats();
 
-// Test hooks. A write budget makes writes stop, as on a full disk, once that
-// many more bytes went out (a negative budget removes it). A read fault makes
-// reads of files opened later under `path` fail with `errnum` once their
-// position reaches `offset` (a null path removes it). A write trap calls
-// `trap` once, as soon as that many more bytes went out (a null trap removes
-// it): a test stops or kills a run at a known point with it.
-void SetWriteBudget(std::int64_t bytes);
-void SetReadFault(const char* path, std::int64_t offset, int errnum);
-void SetWriteTrap(std::int64_t bytes, void (*trap)());
+// The files' test hooks (a write budget, read faults, a write trap) are in
+// test_hooks.h.
 
 }  // namespace platform

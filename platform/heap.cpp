@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/test_hooks.h"
+
 namespace platform {
 
 // Each block carries a header that links it into its heap's list; the list

@@ -2,9 +2,8 @@
 // whatever its owner did not free. Blocks come from the ordinary allocator,
 // one allocation each, so the sanitizers still see overruns and leaks.
 //
-// Tests steer the allocator through a process-wide hook: the Nth allocation
-// attempt from now fails (heap creation and reallocation count as attempts),
-// and the live counts show what a run left behind.
+// Tests steer the allocator through a process-wide hook (test_hooks.h), and
+// the live counts show what a run left behind.
 #pragma once
 
 #include <cstddef>
@@ -76,11 +75,5 @@ struct HeapStats {
   std::uint64_t Attempts;  // allocation attempts since the process started
 };
 HeapStats GetHeapStats();
-
-// Makes the allocation attempts number `nth` to `nth + count - 1`, counted
-// from this call (the next attempt is number 1), fail. `nth` 0 disarms.
-void FailAllocations(std::uint64_t nth, std::uint64_t count = 1);
-// Allocation attempts made since the hook was last armed or disarmed.
-std::uint64_t AttemptsSinceArmed();
 
 }  // namespace platform

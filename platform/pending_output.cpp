@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_internal.h"
+#include "platform/test_hooks.h"
 
 namespace platform {
 

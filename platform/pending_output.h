@@ -94,8 +94,6 @@ class PendingOutput {
   long group_ = -1;
 };
 
-// Test hook: false makes new outputs take hidden names, as on a file system
-// without unnamed files.
-void SetUnnamedOutputs(bool allowed);
+// The test hook that takes unnamed files away is in test_hooks.h.
 
 }  // namespace platform

@@ -46,9 +46,9 @@ bool HoldsInstance() {
 }
 
 // Everything up to the end of the instance; the first failure is the result.
-std::uint32_t Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
+Status Convert(const char* document, const char* lgc, const char* mapping, const char* output) {
   if (!OpenSession(lgc)) return kNotLoadable;
-  ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
+  AllowShortTags((Lgc->Features & kFeatureShortTag) != 0);
   ResetControlCharClasses();
   // The name the document is read under; messages name it as given.
   std::string reading;
@@ -77,7 +77,8 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
   SeekInput(InstanceStart.Offset);
   if (!HoldsInstance()) {
-    platform::ShowMessage(platform::LoadText(200), platform::LoadText(InstanceStart.Offset == 0 ? 201 : 202),
+    platform::ShowMessage(platform::LoadText(kInputErrorCaption),
+                          platform::LoadText(InstanceStart.Offset == 0 ? kEmptyDocumentText : kPrologOnlyText),
                           platform::MessageIcon::Exclamation);
     return kNotLoadable;
   }
@@ -87,7 +88,7 @@ std::uint32_t Convert(const char* document, const char* lgc, const char* mapping
   const std::uint32_t scanned = ConvertInstance(*InstanceOutput);
   if (Io.ReadError != platform::kNoError) {
     // The document could not be read to its end: not a finished conversion.
-    ShowFileError(document, Io.ReadError, 400, 401);
+    ShowFileError(document, Io.ReadError, kOpenErrorCaption, kCannotOpenDocumentText);
     return kFileNotOpened;
   }
   if (scanned == kWorkLimitPassed) return kOutOfMemory;
@@ -115,7 +116,7 @@ void Teardown() {
 
 }  // namespace
 
-std::uint32_t RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
+Status RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
   ClearConversionState();
   output = output ? output : "";
   std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output);
@@ -123,7 +124,8 @@ std::uint32_t RunConversion(const char* document, const char* lgc, const char* m
   // neither the file nor the folder.
   if (status == kShortWrite) ShowOutputWriteError(output);
   if (status == kScratchFileFailed && TableScratchFile->Error() != platform::kNoError)
-    ShowFileError(platform::TemporaryDirectory().c_str(), TableScratchFile->Error(), 503, 505);
+    ShowFileError(platform::TemporaryDirectory().c_str(), TableScratchFile->Error(), kWriteErrorCaption,
+                  kCannotWriteTemporaryText);
   // Only a whole conversion takes the output's name.
   if (const std::uint32_t finished = FinishOutputFile(output, status == kOk); status == kOk) status = finished;
   Teardown();

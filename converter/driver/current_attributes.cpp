@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint8_t kKeepsLastValue = 2;
 }
 
-std::uint32_t BuildCurrentAttributeList() {
+Status BuildCurrentAttributeList() {
   const LgcSection& section = LgcSections[kLgcAttributes];
   if (section.Count == 0 || !section.Data) return kOk;
   auto* list = ConversionHeap->New<CurrentAttributeEntry>(section.Count);
@@ -32,8 +32,7 @@ std::uint32_t BuildCurrentAttributeList() {
   }
   // A shrink that is refused leaves the list as it was made, and as good.
   void* shrunk = ConversionHeap->Reallocate(list, filled * sizeof(CurrentAttributeEntry));
-  CurrentAttributeList = static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list);
-  CurrentAttributeCount = filled;
+  AdoptCurrentAttributes(static_cast<CurrentAttributeEntry*>(shrunk ? shrunk : list), filled);
   return kOk;
 }
 

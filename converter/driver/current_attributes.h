@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "converter/session/status.h"
+
 namespace sg2prs {
 
 // 0, or 2 when the list cannot be made: the values it carries over would be
 // lost, so the conversion fails.
-std::uint32_t BuildCurrentAttributeList();
+Status BuildCurrentAttributeList();
 
 }  // namespace sg2prs

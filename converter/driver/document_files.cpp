@@ -70,13 +70,13 @@ void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t ca
   platform::ShowMessage(platform::LoadText(captionId), text, platform::MessageIcon::Exclamation);
 }
 
-std::uint32_t PrepareDocument(const char* document, std::string& reading) {
+Status PrepareDocument(const char* document, std::string& reading) {
   reading = document;
   if (!platform::ReadsOnce(document)) return kOk;
   platform::ErrorCode error;
   platform::FileHandle source = platform::OpenFile(document, error);
   if (!source.IsValid()) {
-    ShowFileError(document, error, 400, 401);
+    ShowFileError(document, error, kOpenErrorCaption, kCannotOpenDocumentText);
     return kFileNotOpened;
   }
   DocumentCopy = platform::TemporaryFile::Create("OSD", error);
@@ -92,16 +92,16 @@ std::uint32_t PrepareDocument(const char* document, std::string& reading) {
   }
   DocumentCopy.Close();
   if (readFailed)
-    ShowFileError(document, error, 400, 401);
+    ShowFileError(document, error, kOpenErrorCaption, kCannotOpenDocumentText);
   else
-    ShowFileError(platform::TemporaryDirectory().c_str(), error, 500, 502);
+    ShowFileError(platform::TemporaryDirectory().c_str(), error, kCreateErrorCaption, kCannotCreateTemporaryText);
   return kFileNotOpened;
 }
 
 platform::FileHandle OpenSgmlInput(const char* path, const char* shownAs) {
   platform::ErrorCode error;
   platform::FileHandle file = platform::OpenFile(path, error);
-  if (!file.IsValid()) ShowFileError(shownAs ? shownAs : path, error, 400, 401);
+  if (!file.IsValid()) ShowFileError(shownAs ? shownAs : path, error, kOpenErrorCaption, kCannotOpenDocumentText);
   return file;
 }
 
@@ -109,21 +109,21 @@ platform::FileHandle CreateOutputFile(const char* path, std::span<const platform
   platform::ErrorCode error;
   PendingTaggedText = platform::PendingOutput::Create(path, inputs, error);
   if (!PendingTaggedText.IsOpen()) {
-    ShowFileError(path, error, 500, 501);
+    ShowFileError(path, error, kCreateErrorCaption, kCannotCreateText);
     return {};
   }
   if (!PendingTaggedText.InPlace()) return PendingTaggedText.Handle();
   HeldTaggedText = platform::TemporaryFile::Create("OSO", error);
   HeldTaggedText.RemoveName();  // nothing opens it again by name
   if (!HeldTaggedText.IsOpen()) {
-    ShowFileError(platform::TemporaryDirectory().c_str(), error, 500, 502);
+    ShowFileError(platform::TemporaryDirectory().c_str(), error, kCreateErrorCaption, kCannotCreateTemporaryText);
     PendingTaggedText.Discard();
     return {};
   }
   return HeldTaggedText.Handle();
 }
 
-std::uint32_t FinishOutputFile(const char* path, bool keep) {
+Status FinishOutputFile(const char* path, bool keep) {
   if (!PendingTaggedText.IsOpen()) return kOk;
   if (Io.OutputHandle == PendingTaggedText.Handle() || Io.OutputHandle == HeldTaggedText.Handle()) Io.OutputHandle = {};
   if (!keep) {
@@ -136,21 +136,21 @@ std::uint32_t FinishOutputFile(const char* path, bool keep) {
     HeldTaggedText.Close();
     if (error != platform::kNoError) {
       PendingTaggedText.Discard();
-      ShowFileError(path, error, 503, 504);
+      ShowFileError(path, error, kWriteErrorCaption, kCannotWriteText);
       return kShortWrite;
     }
   }
   const platform::ErrorCode error = PendingTaggedText.Commit();
   if (error == platform::kNoError) return kOk;
-  ShowFileError(path, error, 500, 501);
+  ShowFileError(path, error, kCreateErrorCaption, kCannotCreateText);
   return kFileNotOpened;
 }
 
 void ShowOutputWriteError(const char* path) {
   if (HeldTaggedText.IsOpen())
-    ShowFileError(platform::TemporaryDirectory().c_str(), Io.WriteError, 503, 505);
+    ShowFileError(platform::TemporaryDirectory().c_str(), Io.WriteError, kWriteErrorCaption, kCannotWriteTemporaryText);
   else
-    ShowFileError(path, Io.WriteError, 503, 504);
+    ShowFileError(path, Io.WriteError, kWriteErrorCaption, kCannotWriteText);
 }
 
 void CloseDocumentFiles() {
@@ -167,15 +167,9 @@ void CloseConversion() {
     ConversionHeap->Free(Tables);
     Tables = nullptr;
   }
-  if (ConversionHeap) {
-    ConversionHeap->Free(CurrentScan.AttributeBuffer);
-    for (std::uint16_t i = 0; CurrentAttributeList && i < CurrentAttributeCount; ++i)
-      ConversionHeap->Free(CurrentAttributeList[i].Value);
-    ConversionHeap->Free(CurrentAttributeList);
-  }
+  if (ConversionHeap) ConversionHeap->Free(CurrentScan.AttributeBuffer);
   CurrentScan.AttributeBuffer = CurrentScan.NextAttribute = nullptr;
-  CurrentAttributeList = nullptr;
-  CurrentAttributeCount = 0;
+  ReleaseCurrentAttributes();
   FreeIoBuffers();
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "converter/session/status.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
 
@@ -19,7 +20,7 @@ namespace sg2prs {
 // without a name, and the conversion reads that: what a pipe gives converts
 // as the same bytes from a file would. Any other document is read as it is
 // named. 0; kFileNotOpened after the message when the copy cannot be made.
-std::uint32_t PrepareDocument(const char* document, std::string& reading);
+Status PrepareDocument(const char* document, std::string& reading);
 
 // The opened document, or the invalid handle after its message was shown,
 // which names the document `shownAs` (`path` when null).
@@ -37,11 +38,25 @@ platform::FileHandle CreateOutputFile(const char* path, std::span<const platform
 // held text in place), else it goes and an earlier file stays. After the
 // message: kFileNotOpened when the name cannot be given, kShortWrite when
 // the held text cannot be written.
-std::uint32_t FinishOutputFile(const char* path, bool keep);
+Status FinishOutputFile(const char* path, bool keep);
 // The message for a conversion that ended with kShortWrite: the output's
 // name, or the temporary folder of the text held for it, with the reason
 // of the failed write.
 void ShowOutputWriteError(const char* path);
+
+// The ids of the driver's message texts.
+inline constexpr std::uint32_t kInputErrorCaption = 200;          // "SGML Input Error"
+inline constexpr std::uint32_t kEmptyDocumentText = 201;          // an empty file
+inline constexpr std::uint32_t kPrologOnlyText = 202;             // a file that holds only a prolog
+inline constexpr std::uint32_t kOpenErrorCaption = 400;           // "Error Opening SGML File"
+inline constexpr std::uint32_t kCannotOpenDocumentText = 401;     // "Cannot open SGML file %s%s"
+inline constexpr std::uint32_t kCreateErrorCaption = 500;         // "Error Creating Temporary File"
+inline constexpr std::uint32_t kCannotCreateText = 501;           // "Cannot create temporary file %s%s"
+inline constexpr std::uint32_t kCannotCreateTemporaryText = 502;  // "... a temporary file in %s%s"
+inline constexpr std::uint32_t kWriteErrorCaption = 503;          // "Error Writing File"
+inline constexpr std::uint32_t kCannotWriteText = 504;            // "Cannot write file %s%s"
+inline constexpr std::uint32_t kCannotWriteTemporaryText = 505;   // "... a temporary file in %s%s"
+
 // Shows caption `captionId` and the text `formatId` filled with the path and
 // the reason for `error`.
 void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t captionId, std::uint32_t formatId);

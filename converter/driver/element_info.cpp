@@ -42,7 +42,7 @@ int BuildElementNameList(std::uint8_t*& list, std::size_t& length) {
   return 0;
 }
 
-std::uint32_t LoadElementInfo(const char* mappingPath) {
+Status LoadElementInfo(const char* mappingPath) {
   const std::uint32_t count = RealElementCount();
   Props->KindLetters = static_cast<std::uint8_t*>(ConversionHeap->Allocate(count));
   if (!Props->KindLetters) return kOutOfMemory;

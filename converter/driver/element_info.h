@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/session/status.h"
+
 namespace sg2prs {
 
 // Opens the mapping session and fills KindLetters: 0, 2 when memory runs
 // out, 36 when the mapping file cannot be opened or bound.
-std::uint32_t LoadElementInfo(const char* mappingPath);
+Status LoadElementInfo(const char* mappingPath);
 
 // The ElementNameList: u16 count, then per real element in id order its u16
 // id and NUL-terminated name, then one NUL. Its length is not capped at 16

@@ -2,19 +2,19 @@
 
 #include <cstring>
 
+#include "converter/driver/document_files.h"
 #include "converter/engine/element_stack.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/stream_buffer.h"
 #include "converter/instance/instance_state.h"
-#include "converter/instance/table_hooks.h"
 #include "converter/io/char_classes.h"
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/lgc/lgc_loader.h"
 #include "converter/lgc/lgc_status.h"
-#include "converter/output/attribute_lists.h"
-#include "converter/output/element_properties.h"
-#include "converter/output/table_hooks.h"
+#include "converter/mapping/mapping_session.h"
+#include "converter/output/output_stack.h"
+#include "converter/prolog/prolog_context.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/tables/table_state.h"
 
@@ -22,47 +22,65 @@ namespace sg2prs {
 
 InstanceStartRecord InstanceStart = {};
 
-void ClearConversionState() {
-  Session = nullptr;
-  Lgc = nullptr;
-  LgcSections = nullptr;
-  Tables = nullptr;
-  Props = nullptr;
+namespace {
+
+// The driver's own: where the instance starts, and the document's copy and
+// the output file, which a conversion that is cut short leaves open.
+void ResetDriverState() {
   InstanceStart = InstanceStartRecord{};
-  ShortTag = 0;
-  CurrentScan = ScanState{};
-  CurrentAttributeList = nullptr;
-  CurrentAttributeCount = 0;
-  TableReading = TableReadingState{kNoTablePass, false};
-  ClearIoBlock();
+  CloseDocumentFiles();
 }
 
-int OpenSession(const char* lgcPath) {
+// Every process-wide record of the converter, by the stage that keeps it,
+// each stage from the bottom up with the reset that starts it afresh.
+//   session   ConversionHeap is made by OpenSession and destroyed by
+//             CloseSession; Settings are no conversion's state and stay.
+//   io        Io.
+//   lgc       Lgc and LgcSections.
+//   engine    Session and Engine.
+//   prolog    Prolog; the symbol table's level seed runs on, as its Part asks.
+//   mapping   Mapping; a session still open is closed.
+//   output    Output, Props, and the hooks TableSteps and TableReading.
+//   instance  Instance, and the hooks TableHooks and CurrentScan.
+//   tables    Tables and TableEngine; TableScratchFile, where the row records
+//             go, is a setting that tests change and stays.
+//   driver    InstanceStart, the document's copy and the pending output file.
+constexpr void (*kStageResets[])() = {
+    ResetIoState,     ResetLgcState,      ResetEngineState, ResetPrologState, ResetMappingState,
+    ResetOutputState, ResetInstanceState, ResetTableState,  ResetDriverState,
+};
+
+}  // namespace
+
+void ClearConversionState() {
+  for (void (*reset)() : kStageResets) reset();
+}
+
+bool OpenSession(const char* lgcPath) {
   if (!lgcPath || !*lgcPath) {
     // No file to open is said as a file that cannot be opened.
     ShowLgcError("", lgc::kLgcCannotOpen);
-    return 0;
+    return false;
   }
   ConversionHeap = platform::Heap::Create();
-  if (!ConversionHeap) return 0;
+  if (!ConversionHeap) return false;
   Session = ConversionHeap->New<ConversionSession>();
   Lgc = ConversionHeap->New<LgcDescriptor>();
   if (!Session || !Lgc) {
     CloseSession();
-    return 0;
+    return false;
   }
   Session->Descriptor = Lgc;
   LgcSections = Lgc->Sections;
   Session->Journal = SelectStreamBuffer(CreateStreamBuffer(kJournalBufferSize, kDefaultStreamBlock));
   if (!Session->Journal) {
     CloseSession();
-    return 0;
+    return false;
   }
-  if (LoadLgcFile(lgcPath, Lgc) != 0) return 0;
+  if (LoadLgcFile(lgcPath, Lgc) != 0) return false;
   // A document level that cannot be opened (its first pool refused) leaves
   // no engine to convert with.
-  if (ResetSession() != 0) return 0;
-  return 1;
+  return ResetSession();
 }
 
 void UnloadLgc() {
@@ -86,17 +104,17 @@ void CloseSession() {
   ConversionHeap = nullptr;
 }
 
-int ResetSession() {
+bool ResetSession() {
   Session->Depth = -1;
   Session->Level = 0;
-  if (OpenElement(kDocumentElement) != 0) return 1;
+  if (OpenElement(kDocumentElement) != 0) return false;
   Session->Level = Session->Depth;
   Session->PendingToken = 0;
   Session->StateBits = 0;
   Session->ImpliedCount = 0;
   Session->TagCount = 0;
   if (Lgc->WorkArea) std::memset(Lgc->WorkArea, 0, Lgc->WorkAreaSize);
-  return 0;
+  return true;
 }
 
 void ResetControlCharClasses() {

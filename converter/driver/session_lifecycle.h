@@ -11,19 +11,24 @@ namespace sg2prs {
 // Where the instance of the document being converted starts.
 extern InstanceStartRecord InstanceStart;
 
-// Clears every process-wide record of a conversion (the I/O block too)
-// without releasing anything: the start of a conversion.
+// Puts every process-wide record of the converter into its start state: the
+// start of a conversion. The records are listed stage by stage in
+// session_lifecycle.cpp, with what stays. Records in the conversion heap are
+// not released (they went with the heap of the conversion that made them);
+// what lives outside it, a mapping session, a document's copy or a pending
+// output still open, is.
 void ClearConversionState();
 
-// 1 when the session is open and the LGC file loaded, 0 on any failure (an
-// empty or null path fails before anything is made).
-int OpenSession(const char* lgcPath);
+// True when the session is open and the LGC file loaded, false on any
+// failure (an empty or null path fails, with the message of an LGC file that
+// cannot be opened, before anything is made).
+bool OpenSession(const char* lgcPath);
 // Releases the session and destroys the private heap; each release nulls
 // what it freed, so a second call does nothing.
 void CloseSession();
-// The engine's start state with the document level open; 1 when the level
-// cannot be opened.
-int ResetSession();
+// The engine's start state with the document level open; false when the
+// level cannot be opened.
+bool ResetSession();
 void UnloadLgc();
 
 // Control characters other than TAB, LF, FF and CR lose their class; the

@@ -5,6 +5,7 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_session.h"
 #include "converter/engine/journal.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
@@ -18,11 +19,8 @@ namespace {
 // without a token used, would otherwise turn for ever.
 constexpr int kModelStepLimit = 1024;
 
-std::uint32_t Restarts = 0;
-int LastRestartDepth = -1;
-
-ConversionSession& E() { return *Session; }
-OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
+using engine::E;
+using engine::TopEntry;
 
 // The tokens of Stack[i]'s element; empty for an entry without a record.
 std::span<const ContentToken> TokensOf(int i) {
@@ -119,8 +117,10 @@ void SetLevelState(std::uint8_t state) {
   current = state;
 }
 
-std::uint32_t ElementRestarts() { return Restarts; }
-bool ElementRestartedSince(std::uint32_t count, int depth) { return Restarts != count && LastRestartDepth == depth; }
+std::uint32_t ElementRestarts() { return Engine.Restarts; }
+bool ElementRestartedSince(std::uint32_t count, int depth) {
+  return Engine.Restarts != count && Engine.LastRestartDepth == depth;
+}
 
 void JournalNoOpStart() {
   ConversionSession& e = E();
@@ -342,8 +342,8 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     if (!internal) {
       if (top.Element != kAnyElement && e.Depth != 0 && !(top.Flags & kEntryOpenedInAny)) MarkTokenBelow();
       if (mayRestart == 1 && (flags & kModelRepeats)) {
-        ++Restarts;
-        LastRestartDepth = e.Depth;
+        ++Engine.Restarts;
+        Engine.LastRestartDepth = e.Depth;
         ClearTopTokenSet();
         SetLevelState(kStateFresh);
         SetTopTokenIndex(0);
@@ -422,7 +422,7 @@ bool RestartGroupInPlace(std::uint8_t& state) {
   JournalEntryIdentity();
   ++e.Depth;
   JournalDepthUp();
-  LastClosedEntry = {group.Element, group.TagNumber, group.Flags};
+  Engine.LastClosedEntry = {group.Element, group.TagNumber, group.Flags};
   group.Flags = std::uint8_t(e.StateBits);
   group.TagNumber = e.TagCount;
   group.State = 0;

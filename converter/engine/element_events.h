@@ -30,10 +30,8 @@ bool InDeclaredCharacterContent();
 bool IsExcludedByOpenElement(std::uint16_t id);
 
 // Rounds of the start-tag loop in the last event: for tests, which check
-// that every event ends.
+// that every event ends. Past Settings.StartTagRoundLimit the engine gives
+// up (kStateRunaway).
 std::uint32_t StartTagRoundsOfLastEvent();
-// Test hook: the rounds one event may take before the engine gives up
-// (kStateRunaway); 0 restores the built-in bound.
-void SetStartTagRoundLimit(std::uint32_t limit);
 
 }  // namespace sg2prs

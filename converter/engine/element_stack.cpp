@@ -9,6 +9,7 @@
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -111,8 +112,6 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
 
 }  // namespace
 
-bool OpenElementsAtOnce = true;
-
 void LoadTopElementRecord() {
   ConversionSession* e = Session;
   if (!e) return;
@@ -142,7 +141,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
     return RefuseOpen(*e);
   }
   if (id == kUndeclaredElement) return RefuseOpen(*e);
-  if (OpenElementsAtOnce && OpenAtOnce(*e, id)) return 0;
+  if (Settings.OpenElementsAtOnce && OpenAtOnce(*e, id)) return 0;
 
   const bool reset = e->Depth < 0;
   const JournalPosition start = GetJournalPosition();
@@ -211,13 +210,11 @@ std::uint8_t OpenElement(std::uint16_t id) {
   return 0;
 }
 
-ClosedEntry LastClosedEntry = {};
-
 void PopOpenElement() {
   ConversionSession* e = Session;
   if (!e || e->Depth <= 0) return;
   const OpenElementEntry& closed = e->Stack[e->Depth];
-  LastClosedEntry = {closed.Element, closed.TagNumber, closed.Flags};
+  Engine.LastClosedEntry = {closed.Element, closed.TagNumber, closed.Flags};
   --e->Depth;
   JournalDepthDown();
   LoadTopElementRecord();

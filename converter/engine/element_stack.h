@@ -15,11 +15,6 @@ namespace sg2prs {
 // are as before the call. Either failure clears the bits that keep the
 // start-tag loop going.
 std::uint8_t OpenElement(std::uint16_t id);
-// OpenElement's common case (above the document level, with the sets'
-// pools already made) is done in one go, with its records in one write;
-// true by default. Only the test that compares it with the stepwise open
-// turns it off.
-extern bool OpenElementsAtOnce;
 
 // Top = Depth; TopRecord and CurrentToken from the top entry, or from the
 // nearest entry below with a record when the top is special. CurrentToken is
@@ -27,18 +22,23 @@ extern bool OpenElementsAtOnce;
 // session's ReloadLowWater to the depth.
 void LoadTopElementRecord();
 
+// The lowest depth whose entry the engine may have changed since the last
+// call: 0 (the whole stack) in a new session and after a checkpoint was
+// restored. From the call on, it is the depth above the top. A reader that
+// follows the stack after every event, as the output stage does, reads it
+// again only from the depth this answers.
+inline int TakeChangedDepth() {
+  ConversionSession& e = *Session;
+  const int changed = e.ReloadLowWater;
+  e.ReloadLowWater = std::int16_t((e.Depth < 0 ? 0 : e.Depth) + 1);
+  return changed;
+}
+
 // The pop step: Depth falls by one (journaled) and the top is reloaded.
 void PopOpenElement();
 
-// The entry the last pop step removed. An EMPTY element is closed within its
-// own start event, before the output stack sees it; this is where its
-// first-occurrence flag survives.
-struct ClosedEntry {
-  std::uint16_t Element;
-  std::uint32_t TagNumber;
-  std::uint8_t Flags;
-};
-extern ClosedEntry LastClosedEntry;
+// The entry the last pop step removed (see ClosedEntry).
+inline const ClosedEntry& LastClosedEntry() { return Engine.LastClosedEntry; }
 // Brings Level to the new top after a pop, past internal group entries.
 void SyncLevelAfterPop();
 

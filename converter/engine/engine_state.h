@@ -1,9 +1,10 @@
 #pragma once
 // The element engine's state and vocabulary: the conversion's session record
 // (the stack of open elements, the bit-set pools and the counters, with the
-// LGC file and the mapping session the conversion runs on), special element
-// ids, entry flags and the engine's state bits. The driver makes the record
-// when a conversion opens and releases it when it closes.
+// LGC file and the mapping session the conversion runs on), the engine's own
+// process-wide record, special element ids, entry flags and the engine's
+// state bits. The driver makes the session record when a conversion opens
+// and releases it when it closes.
 
 #include <cstdint>
 
@@ -111,5 +112,53 @@ using JournalPosition = std::uint64_t;
 
 // Frees the bit-set pools of both families.
 void FreeEnginePools(ConversionSession& session);
+
+// The entry the last pop step removed. An EMPTY element is closed within its
+// own start event, before the output stack sees it; this is where its
+// first-occurrence flag survives.
+struct ClosedEntry {
+  std::uint16_t Element;
+  std::uint32_t TagNumber;
+  std::uint8_t Flags;
+};
+
+// The session record and the bytes of the pools it had made.
+struct EngineCopy {
+  ConversionSession Record;
+  std::uint8_t TokenBytes[kPoolCount][kPoolBytes];
+  std::uint8_t OccurrenceBytes[kPoolCount][kPoolBytes];
+};
+
+// What the engine keeps between its calls besides the session record, in
+// one process-wide record. ResetEngineState puts it into its start state:
+// every field takes its initializer there, and the two engine copies, which
+// have none, are not written (they are 54 KB each, and read only after a
+// checkpoint has written them).
+struct EngineState {
+  // The stream buffer that the journal's pushes and pops work on; set only
+  // by SelectStreamBuffer (and cleared when it is destroyed).
+  StreamBuffer* CurrentBuffer = nullptr;
+  ClosedEntry LastClosedEntry = {};
+  // Restarts of a model group (counted over the process; only differences
+  // are read) and the depth of the last one.
+  std::uint32_t Restarts = 0;
+  int LastRestartDepth = -1;
+  // The start-tag loop's rounds in the current event, and the restart count
+  // when the current tag began.
+  std::uint32_t Rounds = 0;
+  std::uint32_t TagRestarts = 0;
+  // One checkpoint (engine_checkpoint.h): whether it is kept, its journal
+  // position and the engine there, and the engine as it stood while the
+  // checkpoint was taken.
+  bool CheckpointKept = false;
+  JournalPosition CheckpointPosition = 0;
+  EngineCopy Checkpoint;
+  EngineCopy Standing;
+};
+
+extern EngineState Engine;
+
+// The engine's start state: no session, Engine as ResetEngineState makes it.
+void ResetEngineState();
 
 }  // namespace sg2prs

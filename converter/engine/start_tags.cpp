@@ -8,10 +8,12 @@
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_session.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -20,20 +22,9 @@ namespace {
 // A model walk that a repeating group of optional tokens keeps restarting
 // without a token used would otherwise turn for ever.
 constexpr int kWalkStepLimit = 1024;
-// Rounds of the start-tag loop that one event may take. Each round opens,
-// closes or decides once, and an event opens at most the depth limit's 500
-// elements and closes what is open, so a real DTD stays far below this (a
-// few thousand at the depth limit); only a file whose models lead the engine
-// round in a circle reaches it.
-constexpr std::uint32_t kRoundLimit = 1u << 16;
-std::uint32_t RoundLimit = kRoundLimit;
 
-std::uint32_t Rounds = 0;
-// The restart count when the tag began.
-std::uint32_t TagRestarts = 0;
-
-ConversionSession& E() { return *Session; }
-OpenElementEntry& TopEntry() { return E().Stack[E().Depth]; }
+using engine::E;
+using engine::TopEntry;
 
 bool IsDeclaredEmpty(std::uint16_t id) {
   const LgcElementRecord* record = IsSpecialElementId(id) ? nullptr : LgcElement(id);
@@ -107,30 +98,21 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
   if (tokens[top.TokenIndex].Element != e.CurrentToken.Element) return 0;
   if (IsTokenBitSet(top.TokenSet, top.SavedIndex)) return 0;
-  // IsInternalElement and IsTokenBitSet, with their lookups hoisted.
-  const std::uint16_t firstReal = Lgc->FirstRealElement;
+  // Without the group's scan (its index could not be made) no run is passed
+  // at once: the walk takes the tokens one at a time, as it may always do.
+  const GroupScan* scan = GroupScanOf(top.Element);
+  if (!scan) return 0;
+  // From the group's index, the run stops at the first token that is a
+  // nested group, a character-content token or the last one (NextStop),
+  // that is the tag's element (FirstAtOrAfter), that is used (FirstSetBit),
+  // or after `limit` tokens.
   const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
   const std::uint32_t bitCount = bits ? std::uint32_t(top.TokenSet.Size) * 8 : 0;
-  if (const GroupScan* scan = GroupScanOf(top.Element)) {
-    // The loop below, from the group's index: it stops at the first token
-    // that is a nested group, a character-content token or the last one
-    // (NextStop), that is the tag's element (FirstAtOrAfter), that is used
-    // (FirstSetBit), or after `limit` tokens.
-    const std::uint8_t from = top.TokenIndex;
-    std::uint32_t end = std::min<std::uint32_t>(scan->NextStop(from), scan->FirstAtOrAfter(id, from));
-    end = std::min<std::uint32_t>(end, std::uint32_t(from) + std::uint32_t(limit));
-    end = FirstSetBit(bits, bitCount, from, end);
-    return int(end - from);
-  }
-  int run = 0;
-  // The last token ends the group and is never passed this way.
-  for (std::size_t k = top.TokenIndex; k + 1 < tokens.size() && run < limit; ++k, ++run) {
-    const std::uint16_t element = tokens[k].Element;
-    const bool internal = element >= lgc::kFirstPossibleRealElement && element < firstReal;
-    const bool used = k < bitCount && (bits[k / 8] >> (k % 8) & 1);
-    if (element == id || internal || element == kCharacterContentA || element == kCharacterContentB || used) break;
-  }
-  return run;
+  const std::uint8_t from = top.TokenIndex;
+  std::uint32_t end = std::min<std::uint32_t>(scan->NextStop(from), scan->FirstAtOrAfter(id, from));
+  end = std::min<std::uint32_t>(end, std::uint32_t(from) + std::uint32_t(limit));
+  end = FirstSetBit(bits, bitCount, from, end);
+  return int(end - from);
 }
 
 // Whether a walk from the top can be seen not to meet a token of `id`
@@ -145,13 +127,8 @@ bool WalkCannotMeet(std::uint16_t id) {
 
 }  // namespace
 
-bool PassChoiceRunsAtOnce = true;
-bool InclusionsPassUnwalked = true;
-bool RestartGroupsInPlace = true;
-
-void ResetStartTagRounds() { Rounds = 0; }
-std::uint32_t StartTagRoundsOfLastEvent() { return Rounds; }
-void SetStartTagRoundLimit(std::uint32_t limit) { RoundLimit = limit != 0 ? limit : kRoundLimit; }
+void ResetStartTagRounds() { Engine.Rounds = 0; }
+std::uint32_t StartTagRoundsOfLastEvent() { return Engine.Rounds; }
 
 void StartTag(std::uint16_t id) {
   ConversionSession& e = E();
@@ -163,9 +140,9 @@ void StartTag(std::uint16_t id) {
   }
   e.StateBits &= ~(kStateWrapped | kStateNoOp | kStateCloseEmpty | kStateKeepEmpty | kStateImplied);
   e.StateBits |= kStateDecideAgain;
-  TagRestarts = ElementRestarts();
+  Engine.TagRestarts = ElementRestarts();
   while (e.StateBits & kStateDecideAgain) {
-    if (++Rounds > RoundLimit) {
+    if (++Engine.Rounds > Settings.StartTagRoundLimit) {
       e.StateBits = (e.StateBits & ~kStateDecideAgain) | kStateRunaway;
       return;
     }
@@ -225,9 +202,12 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
   // An excluded element is one the model does not accept: what can end is
   // closed for it, and it is wrapped only where nothing can close.
   const bool excluded = inclusionLevel < 0;
-  // An inclusion that the walk cannot place is undone back to where the
-  // walk began, so the walk is left out (see InclusionsPassUnwalked).
-  if (included && InclusionsPassUnwalked && WalkCannotMeet(id)) return kDecideInclusion;
+  // An inclusion that the walk cannot place (a model without nested groups
+  // that names no such token) is undone back to where the walk began, so
+  // the walk is left out. What the walk would change is only what that undo
+  // takes back, and the count of restarts, which a start decision reads only
+  // against its value when its own tag began.
+  if (included && Settings.InclusionsPassUnwalked && WalkCannotMeet(id)) return kDecideInclusion;
 
   SaveTopTokenIndex();
   JournalStateSnapshot();
@@ -240,7 +220,7 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
       SetLevelState(kStateMatched);
       return kDecideOpen;
     }
-    if (const int run = PassChoiceRunsAtOnce ? UnusedChoiceRun(id, kWalkStepLimit - step) : 0; run > 0) {
+    if (const int run = Settings.PassChoiceRunsAtOnce ? UnusedChoiceRun(id, kWalkStepLimit - step) : 0; run > 0) {
       // The steps over a run of tokens that cannot match, taken at once.
       SetLevelState(kStateAdvancing);
       SetTopTokenIndex(std::uint8_t(TopEntry().TokenIndex + run));
@@ -267,7 +247,7 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
       // parent's token, or fills none (inside the any element, an ANY
       // element or outside its parent's model), where its restart in this
       // tag shows it instead: it ends rather than be implied into anew.
-      if (e.Depth != 0 && (ParentTokenUsed() || ElementRestartedSince(TagRestarts, e.Level)) &&
+      if (e.Depth != 0 && (ParentTokenUsed() || ElementRestartedSince(Engine.TagRestarts, e.Level)) &&
           AllTokenBitsClear(TopEntry().TokenSet)) {
         state = kStateComplete;
         return kDecideClose;
@@ -278,7 +258,7 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
     }
     // Only while the walk goes on: the next step is the one that would open
     // the group again.
-    if (RestartGroupsInPlace && step + 1 < kWalkStepLimit && RestartGroupInPlace(state)) continue;
+    if (Settings.RestartGroupsInPlace && step + 1 < kWalkStepLimit && RestartGroupInPlace(state)) continue;
     AdvanceContentModel(state);
   }
   if (state != kStateBlocked && state != kStateComplete) SetLevelState(kStateBlocked);

@@ -18,26 +18,9 @@ enum StartDecision : std::uint8_t {
   kDecideContentA = 15,  // open the pseudo element 32765 (data), else the element
 };
 
-// True (the default): a model walk passes a run of choice tokens that cannot
-// match in one step rather than one token at a time. The two walks leave the
-// same state; the engine tests turn this off to compare them.
-extern bool PassChoiceRunsAtOnce;
-// True (the default): a walk that completes a repeating nested group and
-// would open it again restarts it in place (RestartGroupInPlace). The
-// engine tests turn this off to compare the two.
-extern bool RestartGroupsInPlace;
-
 // Every element event counts the start-tag loop's rounds afresh: the loop
 // ends the conversion once one event takes more than its limit.
 void ResetStartTagRounds();
-
-// True (the default): an included element that the top's model cannot place
-// (a model without nested groups that names no such token) is placed as an
-// inclusion at once. The walk that would find that out changes only what
-// the inclusion's undo of the round takes back, and the count of restarts,
-// which a start decision reads only against its value when its own tag
-// began. The engine tests turn this off to compare the two.
-extern bool InclusionsPassUnwalked;
 
 // The start-tag loop; HandleCharacterDataEvent uses it with id 32767.
 void StartTag(std::uint16_t id);

@@ -7,8 +7,6 @@
 
 namespace sg2prs {
 
-StreamBuffer* SelectedStreamBuffer = nullptr;
-
 namespace {
 
 // Spilled low blocks are kept this many to an allocation: a long journal
@@ -122,8 +120,8 @@ bool RefillHigh(StreamBuffer& b) {
 // A refused spill on the high stack refuses only this push: the redo side is
 // scratch that every rewind drops, so it does not fail the journal.
 bool PushHigh(const void* bytes, std::uint32_t width) {
-  if (!SelectedStreamBuffer || SelectedStreamBuffer->Failed) return false;
-  StreamBuffer& b = *SelectedStreamBuffer;
+  if (!Engine.CurrentBuffer || Engine.CurrentBuffer->Failed) return false;
+  StreamBuffer& b = *Engine.CurrentBuffer;
   if (!EnsureGap(b, width)) return false;
   b.HighTop -= width;
   std::memcpy(b.Data() + b.HighTop, bytes, width);
@@ -131,8 +129,8 @@ bool PushHigh(const void* bytes, std::uint32_t width) {
 }
 
 bool PopLow(void* bytes, std::uint32_t width) {
-  if (!SelectedStreamBuffer) return false;
-  StreamBuffer& b = *SelectedStreamBuffer;
+  if (!Engine.CurrentBuffer) return false;
+  StreamBuffer& b = *Engine.CurrentBuffer;
   while (b.LowTop < width) {
     if (!RefillLow(b)) return false;
   }
@@ -146,8 +144,8 @@ bool PopLow(void* bytes, std::uint32_t width) {
 }
 
 bool PopHigh(void* bytes, std::uint32_t width) {
-  if (!SelectedStreamBuffer) return false;
-  StreamBuffer& b = *SelectedStreamBuffer;
+  if (!Engine.CurrentBuffer) return false;
+  StreamBuffer& b = *Engine.CurrentBuffer;
   while (HighInBuffer(b) < width) {
     if (!RefillHigh(b)) return false;
   }
@@ -197,7 +195,7 @@ StreamBuffer* CreateStreamBuffer(std::uint32_t size, std::uint32_t block) {
 
 void DestroyStreamBuffer(StreamBuffer* buffer) {
   if (!buffer) return;
-  if (SelectedStreamBuffer == buffer) SelectedStreamBuffer = nullptr;
+  if (Engine.CurrentBuffer == buffer) Engine.CurrentBuffer = nullptr;
   SegmentedArrayFree(buffer->LowSpill);
   FreeHighSpill(*buffer);
   buffer->~StreamBuffer();
@@ -205,12 +203,12 @@ void DestroyStreamBuffer(StreamBuffer* buffer) {
 }
 
 StreamBuffer* SelectStreamBuffer(StreamBuffer* buffer) {
-  SelectedStreamBuffer = buffer;
-  return SelectedStreamBuffer;
+  Engine.CurrentBuffer = buffer;
+  return Engine.CurrentBuffer;
 }
 
 bool PushLowSlow(const void* bytes, std::uint32_t width) {
-  StreamBuffer* b = SelectedStreamBuffer;
+  StreamBuffer* b = Engine.CurrentBuffer;
   if (!b || b->Failed) return false;
   if (!EnsureGap(*b, width)) {
     b->Failed = true;
@@ -284,7 +282,7 @@ void CutLowStack(StreamBuffer& buffer, std::uint64_t length) {
 }
 
 void FreeCurrentHighSpill() {
-  if (SelectedStreamBuffer) FreeHighSpill(*SelectedStreamBuffer);
+  if (Engine.CurrentBuffer) FreeHighSpill(*Engine.CurrentBuffer);
 }
 
 }  // namespace sg2prs

@@ -6,6 +6,10 @@
 // empty its most recently spilled block comes back. The buffer itself never
 // grows, so pushes and pops stay a store or a load and a compare.
 //
+// In a conversion the redo side is written and never read: a rewind moves
+// every byte it undoes there, and each caller discards the redo side at once
+// (the journal replays nothing). Its pops serve the buffer's own tests.
+//
 // The owner may set a floor on the low stack: a position below which it will
 // never pop again. What lies below the floor is then dropped, not spilled,
 // when the low stack must make room. Positions stay absolute: the bytes
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "converter/engine/engine_state.h"
 #include "converter/engine/segmented_array.h"
 
 namespace sg2prs {
@@ -57,10 +62,8 @@ StreamBuffer* CreateStreamBuffer(std::uint32_t size, std::uint32_t block);
 void DestroyStreamBuffer(StreamBuffer* buffer);
 StreamBuffer* SelectStreamBuffer(StreamBuffer* buffer);
 
-// The buffer the pushes and pops work on; set only by SelectStreamBuffer
-// (and cleared when it is destroyed). Declared here for the inline pushes.
-extern StreamBuffer* SelectedStreamBuffer;
-inline StreamBuffer* CurrentStreamBuffer() { return SelectedStreamBuffer; }
+// The buffer the pushes and pops work on (the engine's record keeps it).
+inline StreamBuffer* CurrentStreamBuffer() { return Engine.CurrentBuffer; }
 
 // A low push that must first make room, or is refused.
 bool PushLowSlow(const void* bytes, std::uint32_t width);
@@ -72,7 +75,7 @@ bool PushLowSlow(const void* bytes, std::uint32_t width);
 // inline: with a gap of more than `width` bytes the slow path would make no
 // room and do just this store and bump (the stacks never touch).
 inline bool PushLowByte(std::uint8_t v) {
-  StreamBuffer* b = SelectedStreamBuffer;
+  StreamBuffer* b = Engine.CurrentBuffer;
   if (b && !b->Failed && b->HighTop - b->LowTop > 1) {
     b->Data()[b->LowTop++] = v;
     return true;
@@ -81,7 +84,7 @@ inline bool PushLowByte(std::uint8_t v) {
 }
 inline bool PushLowWord(std::uint16_t w) {
   const std::uint8_t bytes[2] = {std::uint8_t(w), std::uint8_t(w >> 8)};
-  StreamBuffer* b = SelectedStreamBuffer;
+  StreamBuffer* b = Engine.CurrentBuffer;
   if (b && !b->Failed && b->HighTop - b->LowTop > 2) {
     std::uint8_t* top = b->Data() + b->LowTop;
     top[0] = bytes[0];
@@ -97,7 +100,7 @@ inline bool PushLowWord(std::uint16_t w) {
 // stacks never touch): where to store them, the top already past them; null,
 // with nothing changed, otherwise.
 inline std::uint8_t* ReserveLowInBuffer(std::uint32_t width) {
-  StreamBuffer* b = SelectedStreamBuffer;
+  StreamBuffer* b = Engine.CurrentBuffer;
   if (!b || b->Failed || b->HighTop - b->LowTop <= width) return nullptr;
   std::uint8_t* at = b->Data() + b->LowTop;
   b->LowTop += width;
@@ -125,7 +128,7 @@ std::uint8_t PopLowByteSlow();
 // breaks its promise for what is pushed there next: the floor follows the
 // top down, so those bytes are kept.
 inline std::uint8_t PopLowByte() {
-  StreamBuffer* b = SelectedStreamBuffer;
+  StreamBuffer* b = Engine.CurrentBuffer;
   if (!b || b->LowTop == 0) return PopLowByteSlow();
   const std::uint8_t v = b->Data()[--b->LowTop];
   const std::uint64_t length = LowStackLength(*b);

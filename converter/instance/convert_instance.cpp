@@ -6,7 +6,6 @@
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/table_hooks.h"
-#include "converter/instance/tag_elements.h"
 #include "converter/io/document_input.h"
 #include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
@@ -16,24 +15,17 @@
 
 namespace sg2prs {
 
-InstanceState Instance = {};
-std::uint32_t ShortTag = 0;
-InstanceSink* Sink = nullptr;
-bool StepSentEvent = false;
+InstanceState Instance;
 
 namespace {
-
-// Set when the current step is a content character: a table refusal of its
-// own text in the writing pass gives the table up.
-bool StepIsText = false;
 
 // One piece of the instance, begun by the byte c.
 Status RunStep(std::uint8_t c) {
   switch (c) {
     case '&': return HandleReference();
     case '/':
-      if (ShortTag) {
-        const std::uint16_t element = Sink->TopMarkedOutputElement();
+      if (Instance.ShortTag) {
+        const std::uint16_t element = Instance.Sink->TopMarkedOutputElement();
         if (element == kNoMarkedElement) break;
         if (Instance.TextContext == kCdataContext || Instance.TextContext == kRcdataContext)
           Instance.TextContext = kNoTextContext;
@@ -44,7 +36,7 @@ Status RunStep(std::uint8_t c) {
     case '<': return HandleMarkup();
     default: break;
   }
-  StepIsText = true;
+  Instance.StepIsText = true;
   const Status status = WriteTextChar(c);
   if (status == kOk) CopyDataRun();
   return status;
@@ -56,7 +48,8 @@ Status RunStep(std::uint8_t c) {
 // table model have then lost part of what they hold.
 bool EndsScan(Status status) {
   return status == kNestingOverflow || status == kShortWrite || status == kScratchFileFailed ||
-         status == kWorkLimitPassed || (status == kOutOfMemory && (TableReading.Pass != kNoTablePass || StepSentEvent));
+         status == kWorkLimitPassed ||
+         (status == kOutOfMemory && (TableReading.Pass != kNoTablePass || Instance.StepSentEvent));
 }
 
 Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }
@@ -71,15 +64,15 @@ Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : 
 Status Recover(Status failed, std::uint8_t c) {
   if (EndsScan(failed)) return failed;
   const bool refused = failed == kTableEventRefused;
-  if (refused && (TableReading.Pass == kMeasuringPass || (TableReading.Pass == kWritingPass && StepIsText)))
+  if (refused && (TableReading.Pass == kMeasuringPass || (TableReading.Pass == kWritingPass && Instance.StepIsText)))
     return Abandon();
   // Element events are sent last in a step, and after one only the table
   // engine's statuses fail it.
-  assert(!StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
+  assert(!Instance.StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
   SeekInputMark(CurrentScan.StepInput);
   if (!(refused && TableReading.Pass == kWritingPass))
     if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
-  Sink->MarkupRecovered(failed, CurrentScan.StepInput.Offset - 1);
+  Instance.Sink->MarkupRecovered(failed, CurrentScan.StepInput.Offset - 1);
   const Status status = WriteTextChar(c);
   if (status == kTableEventRefused && TableReading.Pass != kNoTablePass) return Abandon();
   return EndsScan(status) ? status : kOk;
@@ -109,10 +102,10 @@ Status ScanInstance() {
   for (;;) {
     Props->OutputMark = OutputPosition();
     CurrentScan.StepInput = MarkInput();
-    CurrentScan.StepJournalMark = Sink->GetJournalPosition();
-    Sink->SetJournalFloor(JournalFloor());
-    StepSentEvent = false;
-    StepIsText = false;
+    CurrentScan.StepJournalMark = Instance.Sink->GetJournalPosition();
+    Instance.Sink->SetJournalFloor(JournalFloor());
+    Instance.StepSentEvent = false;
+    Instance.StepIsText = false;
     // A table's end in its measuring pass has moved the input back to the
     // table's start: the step is over.
     if (const Status status = RunStep(c); status != kOk && status != kRestartDispatch) {
@@ -128,25 +121,33 @@ Status ScanInstance() {
 InstanceTableHooks TableHooks = {nullptr, nullptr, nullptr};
 ScanState CurrentScan = {};
 
+void ResetInstanceState() {
+  Instance = InstanceState{};
+  TableHooks = {nullptr, nullptr, nullptr};
+  CurrentScan = ScanState{};
+}
+
+void AllowShortTags(bool allowed) { Instance.ShortTag = allowed ? 1 : 0; }
+
 Status SendElementEvent(std::uint16_t element, ElementEvent event) {
-  StepSentEvent = true;
-  return Sink->DispatchElementEvent(element, event);
+  Instance.StepSentEvent = true;
+  return Instance.Sink->DispatchElementEvent(element, event);
 }
 
 Status ConvertInstance(InstanceSink& sink) {
-  Sink = &sink;
+  Instance.Sink = &sink;
   if (TableHooks.SelectTableModel) TableHooks.SelectTableModel();
   if (!CurrentScan.AttributeBuffer &&
       !(CurrentScan.AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(kAttributeBufferSize))))
     return kOutOfMemory;
   EmptyAttributeList();
-  Sink->ResetOutputStacks();
+  Instance.Sink->ResetOutputStacks();
   Props->NetPending = 0;
-  Instance = InstanceState{kNoTextContext, true, false};
-  ForgetTagElements();
-  ForgetStoreKinds();
+  Instance.TextContext = kNoTextContext;
+  Instance.StartOfContent = true;
+  Instance.ConrefSeen = false;
   const Status status = ScanInstance();
-  Sink = nullptr;
+  Instance.Sink = nullptr;
   return status;
 }
 

@@ -37,8 +37,6 @@ class InstanceSink {
   // The innermost entry opened by a start tag closed with "/"; 32760 when none.
   virtual std::uint16_t TopMarkedOutputElement() = 0;
   virtual bool IsOutputElementOpen(std::uint16_t element) = 0;
-  // The index of the innermost entry; -1 when the stack is empty.
-  virtual std::int32_t OutputTop() = 0;
   // The span flags of the innermost entry; 0 when the stack is empty.
   virtual std::uint16_t TopOutputFlags() = 0;
 

@@ -1,9 +1,13 @@
-// The instance scanner's process-wide values, reset when a scan begins.
+// The instance scanner's process-wide state in one record. Beside it stand
+// the hook records through which the table engine plugs in (table_hooks.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sg2prs {
+
+class InstanceSink;
 
 // Text contexts: what the innermost output entry is.
 inline constexpr std::uint16_t kNoTextContext = 32763;
@@ -11,21 +15,60 @@ inline constexpr std::uint16_t kCdataContext = 32765;
 inline constexpr std::uint16_t kRcdataContext = 32766;
 inline constexpr std::uint16_t kPcdataContext = 32767;
 
+// What a run of data does with a byte below 128: stores it as it is, one
+// output byte (kAsIs); the same, when white space is data (kWhiteAsIs);
+// anything more (kOther: no plain data byte, or ">", which is doubled).
+// Bytes of 128 and more are escaped, so kOther too.
+enum StoreKind : std::uint8_t { kAsIs, kWhiteAsIs, kOther };
+
+// The element a tag's name named, remembered for the rest of the scan
+// (tag_elements.h): one answer per slot.
+inline constexpr std::size_t kTagAnswerSlots = 256;
+inline constexpr std::size_t kLongestTagAnswer = 31;  // longer names are looked up each time
+struct TagAnswer {
+  bool Used;
+  bool Found;
+  std::uint16_t Hint;
+  std::uint16_t Element;  // what the lookup left in its `element`
+  std::uint8_t Length;
+  char Name[kLongestTagAnswer];
+};
+
+// Every field has its start value as its initializer.
 struct InstanceState {
   // Set by the output stage after every element event: the innermost output
   // entry's id when it is a pseudo element, else kNoTextContext.
-  std::uint16_t TextContext;
+  std::uint16_t TextContext = kNoTextContext;
   // From the start of the instance to the first tag or the first character
   // that is not white space: white space there is dropped.
-  bool StartOfContent;
+  bool StartOfContent = true;
   // The start tag being read specified an attribute of default kind 1
   // (a CONREF attribute), so its element ends at once.
-  bool ConrefSeen;
+  bool ConrefSeen = false;
+  // 1 when the document may use SHORTTAG forms (AllowShortTags).
+  std::uint32_t ShortTag = 0;
+  // The sink of the running scan; null outside one.
+  InstanceSink* Sink = nullptr;
+  // Set when the current step has sent an element event: such a step is
+  // never taken back by the recovery.
+  bool StepSentEvent = false;
+  // Set when the current step is a content character: a table refusal of
+  // its own text in the writing pass gives the table up.
+  bool StepIsText = false;
+  // The kind of every byte in a run of data, made from the class table at
+  // the first run of a scan. The class table is edited only before a scan
+  // (by the LGC loader, the SGML declaration and the driver) and only read
+  // while it runs.
+  bool StoreKindsMade = false;
+  StoreKind StoreKinds[256] = {};
+  TagAnswer TagAnswers[kTagAnswerSlots] = {};
 };
 
 extern InstanceState Instance;
-// 1 when the document may use SHORTTAG forms: the driver sets it from the
-// LGC file's features before the scan.
-extern std::uint32_t ShortTag;
+
+// The scanner's start state: the record and the table hooks cleared.
+void ResetInstanceState();
+// The driver's word, from the LGC file's features, before the scan.
+void AllowShortTags(bool allowed);
 
 }  // namespace sg2prs

@@ -18,7 +18,7 @@ namespace {
 // element, only an end tag is markup.
 bool InCharacterContent() {
   return Instance.TextContext == kCdataContext || Instance.TextContext == kRcdataContext ||
-         Sink->InDeclaredCharacterContent();
+         Instance.Sink->InDeclaredCharacterContent();
 }
 
 bool IsRealElement(std::uint16_t element) { return element >= Lgc->FirstRealElement && element < LgcElementCount(); }
@@ -27,8 +27,8 @@ bool IsRealElement(std::uint16_t element) { return element >= Lgc->FirstRealElem
 Status HandleEndTagMarkup() {
   std::uint8_t byte;
   if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
-  if (byte == '>' && ShortTag) {
-    const std::uint16_t element = Sink->TopOutputElement();
+  if (byte == '>' && Instance.ShortTag) {
+    const std::uint16_t element = Instance.Sink->TopOutputElement();
     if (element == kNoOutputElement) return kNotMarkup;
     Instance.StartOfContent = false;
     return SendElementEvent(element, ElementEvent::End);
@@ -39,13 +39,13 @@ Status HandleEndTagMarkup() {
   std::uint16_t element = CurrentScan.TagId;
   if (!FindTagElement(element, name)) return kNotMarkup;
   // In character content only the end tag of the element itself ends it.
-  if (InCharacterContent() && element != Sink->TopOutputElement()) return kNotMarkup;
+  if (InCharacterContent() && element != Instance.Sink->TopOutputElement()) return kNotMarkup;
   return HandleEndTag(element);
 }
 
 // "<>" with SHORTTAG: the innermost element again, or the default element.
 Status HandleEmptyStartTag() {
-  std::uint16_t element = Sink->TopOutputElement();
+  std::uint16_t element = Instance.Sink->TopOutputElement();
   if (element == kNoOutputElement) {
     element = Lgc->DefaultElement;
     if (!IsRealElement(element)) return kNotMarkup;
@@ -65,7 +65,7 @@ Status HandleMarkup() {
   switch (byte) {
     case '!': return HandleMarkupDeclaration();
     case '/': return HandleEndTagMarkup();
-    case '>': return ShortTag ? HandleEmptyStartTag() : kNotMarkup;
+    case '>': return Instance.ShortTag ? HandleEmptyStartTag() : kNotMarkup;
     case '?': return CopyProcessingInstruction();
     default: break;
   }

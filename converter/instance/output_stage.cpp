@@ -31,7 +31,6 @@ class OutputStage final : public InstanceSink {
   std::uint16_t TopOutputElement() override { return ::sg2prs::TopOutputElement(); }
   std::uint16_t TopMarkedOutputElement() override { return ::sg2prs::TopMarkedOutputElement(); }
   bool IsOutputElementOpen(std::uint16_t element) override { return ::sg2prs::IsOutputElementOpen(element); }
-  std::int32_t OutputTop() override { return ::sg2prs::OutputTop; }
   std::uint16_t TopOutputFlags() override { return ::sg2prs::TopOutputFlags(); }
   bool InElementContent() override { return ::sg2prs::InElementContent(); }
   std::uint64_t GetJournalPosition() override { return ::sg2prs::GetJournalPosition(); }

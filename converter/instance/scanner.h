@@ -12,12 +12,6 @@
 
 namespace sg2prs {
 
-// The sink of the running scan.
-extern InstanceSink* Sink;
-// Set when the current step has sent an element event: such a step is never
-// taken back by the recovery.
-extern bool StepSentEvent;
-
 // Element events, counted for the step.
 Status SendElementEvent(std::uint16_t element, ElementEvent event);
 
@@ -27,9 +21,6 @@ Status WriteTextChar(std::uint8_t byte, bool referenced = false);
 // After a content character: copies the plain data bytes that follow it in
 // the input buffer to the output as their own steps would (see WriteTextChar).
 void CopyDataRun();
-// Forgets the byte kinds that the runs take from the class table: a scan
-// begins with this.
-void ForgetStoreKinds();
 // A byte of copied markup (comments, processing instructions): written with
 // the escape rule only, and not at all in a table's measuring pass.
 Status PutMarkupChar(std::uint8_t byte);

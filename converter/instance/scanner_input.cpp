@@ -1,6 +1,7 @@
 #include "converter/instance/scanner_input.h"
 
 #include <cstring>
+#include <span>
 
 #include "converter/io/document_input.h"
 
@@ -17,21 +18,19 @@ bool NextByte(std::uint8_t& byte) { return ReadSourceByte(byte) == kOk; }
 // the name is read and stepped back over). False, with nothing read, for any
 // other name: one that reaches the buffer's end, is too long, or is none.
 bool ReadNameInBuffer(char* name) {
-  const std::uint8_t* const in = Io.InBuffer;
-  const std::uint32_t first = Io.InIndex;
-  const std::uint32_t end = Io.InCount;
-  if (first >= end || !IsNameStart(in[first])) return false;
+  const std::span<const std::uint8_t> window = InputWindow();
+  const std::uint8_t* const in = window.data();
+  const auto end = static_cast<std::uint32_t>(window.size());
+  if (end == 0 || !IsNameStart(in[0])) return false;
   const std::uint16_t* const classes = Lgc->CharClasses;
   // One byte past the longest name, so that a longer one shows.
-  const std::uint32_t limit = end - first > kMaxNameLength + 1 ? first + kMaxNameLength + 1 : end;
-  std::uint32_t stop = first;
-  while (stop < limit && (classes[in[stop]] & kNameCharMask)) ++stop;
-  const std::uint32_t length = stop - first;
-  if (stop == end || length > kMaxNameLength) return false;
-  std::memcpy(name, in + first, length);
+  const std::uint32_t limit = end > kMaxNameLength + 1 ? kMaxNameLength + 1 : end;
+  std::uint32_t length = 0;
+  while (length < limit && (classes[in[length]] & kNameCharMask)) ++length;
+  if (length == end || length > kMaxNameLength) return false;
+  std::memcpy(name, in, length);
   name[length] = '\0';
-  Io.InIndex = stop;
-  Io.BytesRead += length + 2;
+  ConsumeInput(length, 2);
   return true;
 }
 
@@ -70,12 +69,11 @@ void SkipWhiteSpace() {
   // White space that ends inside the input buffer is passed at once, with
   // the counts of the reads below (the byte after it is read and stepped
   // back over).
-  const std::uint32_t first = Io.InIndex;
-  std::uint32_t stop = first;
-  while (stop < Io.InCount && IsWhiteSpace(Io.InBuffer[stop])) ++stop;
-  if (stop < Io.InCount) {
-    Io.InIndex = stop;
-    Io.BytesRead += stop - first + 1;
+  const std::span<const std::uint8_t> window = InputWindow();
+  std::size_t white = 0;
+  while (white < window.size() && IsWhiteSpace(window[white])) ++white;
+  if (white < window.size()) {
+    ConsumeInput(static_cast<std::uint32_t>(white), 1);
     return;
   }
   std::uint8_t byte;

@@ -1,12 +1,10 @@
-// The element a tag's name names, remembered for the rest of the scan.
+// The element a tag's name names, remembered for the rest of the scan (in
+// the scanner's record, which a conversion starts empty).
 #pragma once
 
 #include <cstdint>
 
 namespace sg2prs {
-
-// Forgets every remembered answer; the scan calls it as it begins.
-void ForgetTagElements();
 
 // FindElementIndex(element, name), with `element` the hint as there.
 // Within one scan the answer depends on the name and the hint alone (the

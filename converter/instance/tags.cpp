@@ -20,11 +20,11 @@ Status CloseTag(bool startTag) {
   std::uint8_t byte;
   if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
   if (byte == '>') return kOk;
-  if (ShortTag && byte == '<') {
+  if (Instance.ShortTag && byte == '<') {
     UnreadInputByte();
     return kOk;
   }
-  if (ShortTag && startTag && byte == '/') {
+  if (Instance.ShortTag && startTag && byte == '/') {
     Props->NetPending = 1;
     return kOk;
   }
@@ -41,9 +41,9 @@ Status FinishStartTag() {
   if (IsEmptyElement(element)) {
     // The engine has closed the EMPTY element again, so the output stack
     // never sees it: this extra entry gives it its start and end rules.
-    const Status opened = Sink->OpenOutputElement(element, false, Session->TagCount);
-    const Status closed = Sink->CloseOutputElement();
-    StepSentEvent = true;
+    const Status opened = Instance.Sink->OpenOutputElement(element, false, Session->TagCount);
+    const Status closed = Instance.Sink->CloseOutputElement();
+    Instance.StepSentEvent = true;
     // Inside a table a refused entry is a refused tag.
     if (TableReading.Pass == kNoTablePass) return kOk;
     return opened != kOk ? opened : closed;
@@ -68,7 +68,7 @@ Status HandleEndTag(std::uint16_t element) {
   SkipWhiteSpace();
   if (const Status status = CloseTag(false); status != kOk) return status;
   Instance.StartOfContent = false;
-  if (!Sink->IsOutputElementOpen(element)) return kOk;
+  if (!Instance.Sink->IsOutputElementOpen(element)) return kOk;
   return SendElementEvent(element, ElementEvent::End);
 }
 

@@ -2,6 +2,7 @@
 // ends, the character-data event, and the doubling of "<" and ">".
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
@@ -48,38 +49,22 @@ bool IsPlainDataByte(std::uint8_t byte) {
   }
 }
 
-// What the byte-by-byte path of CopyDataRun does with a byte below 128:
-// stores it as it is, one output byte (kAsIs); the same, when white space
-// is data (kWhiteAsIs); anything more (kOther: no plain data byte, or ">",
-// which is doubled). Bytes of 128 and more are escaped, so kOther too.
-enum StoreKind : std::uint8_t { kAsIs, kWhiteAsIs, kOther };
-
+// What the byte-by-byte path of CopyDataRun does with a byte (see StoreKind).
 StoreKind KindOf(std::uint8_t byte) {
   if (!IsPlainDataByte(byte) || byte == '>') return kOther;
   return IsWhiteSpace(byte) ? kWhiteAsIs : kAsIs;
 }
 
-// The kind of every byte, made from the class table at the first run of a
-// scan. The class table is edited only before a scan (by the LGC loader, the
-// SGML declaration and the driver) and only read while it runs, as the tag
-// name answers assume too; each scan begins by forgetting the kinds.
-struct StoreKinds {
-  StoreKind Kinds[256] = {};
-  bool Made = false;
-};
-StoreKinds Kinds;
-
+// The kind of every byte, made at the first run of a scan.
 const StoreKind* CurrentStoreKinds() {
-  if (!Kinds.Made) {
-    for (int byte = 0; byte < 256; ++byte) Kinds.Kinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
-    Kinds.Made = true;
+  if (!Instance.StoreKindsMade) {
+    for (int byte = 0; byte < 256; ++byte) Instance.StoreKinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
+    Instance.StoreKindsMade = true;
   }
-  return Kinds.Kinds;
+  return Instance.StoreKinds;
 }
 
 }  // namespace
-
-void ForgetStoreKinds() { Kinds.Made = false; }
 
 Status PutMarkupChar(std::uint8_t byte) { return InMeasuringPass() ? kOk : PutOutputChar(byte); }
 
@@ -93,11 +78,11 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
     if (white) return kOk;
     Instance.StartOfContent = false;
   }
-  if (white && Sink->InElementContent()) return OutsideCellText() ? kOk : PutMarkupChar(byte);
+  if (white && Instance.Sink->InElementContent()) return OutsideCellText() ? kOk : PutMarkupChar(byte);
 
   if (IsRecordEnd(byte)) {
     if (!referenced) TakePairedRecordEnd(byte);
-    if (Sink->TopOutputFlags() & kSpanFlags) {
+    if (Instance.Sink->TopOutputFlags() & kSpanFlags) {
       byte = ' ';
     } else {
       // The record end straddles the event: CR, what the event writes, LF.
@@ -133,18 +118,20 @@ void CopyDataRun() {
   if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
   const bool writes = !InMeasuringPass();
   enum { kUnknown, kWhiteIsData, kWhiteStops } white = kUnknown;
-  // The buffers' counters stay in locals for the run and are stored back at
-  // its end: the compiler would otherwise reload them after every store
-  // into the output buffer, which might alias them.
+  // The run reads the input window and stores into the output room, and
+  // hands both back at its end: counters kept in the buffers' record would
+  // be reloaded after every store into the output, which might alias them.
+  const std::span<std::uint8_t> room = OutputRoom();
+  if (writes && room.size() < kOutputEscapeLength) return;
   const StoreKind* const kinds = CurrentStoreKinds();
-  const std::uint8_t* const in = Io.InBuffer;
-  const std::uint32_t end = Io.InCount;
-  const std::uint32_t first = Io.InIndex;
-  std::uint8_t* const out = Io.OutBuffer;
-  std::uint32_t pending = Io.OutPending;
-  // Up to here an escape still fits (BlockSize is at least 512).
-  const std::uint32_t lastFit = Io.BlockSize - kOutputEscapeLength;
-  std::uint32_t next = first;
+  const std::span<const std::uint8_t> window = InputWindow();
+  const std::uint8_t* const in = window.data();
+  const auto end = static_cast<std::uint32_t>(window.size());
+  std::uint8_t* const out = room.data();
+  std::uint32_t pending = 0;  // bytes stored into the room
+  // Up to here an escape still fits.
+  const std::uint32_t lastFit = writes ? static_cast<std::uint32_t>(room.size()) - kOutputEscapeLength : 0;
+  std::uint32_t next = 0;
   while (next < end) {
     // The stretch of bytes stored as they are, as far as the room check
     // below lets each of them be stored: one byte for each value of
@@ -169,7 +156,7 @@ void CopyDataRun() {
     const std::uint8_t byte = in[next];
     if (!IsPlainDataByte(byte)) break;
     if (IsWhiteSpace(byte)) {
-      if (white == kUnknown) white = Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
+      if (white == kUnknown) white = Instance.Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
       if (white == kWhiteStops) break;
     }
     if (writes) {
@@ -179,9 +166,8 @@ void CopyDataRun() {
     }
     ++next;
   }
-  Io.InIndex = next;
-  Io.BytesRead += next - first;
-  Io.OutPending = pending;
+  ConsumeInput(next);
+  CommitOutput(pending);
 }
 
 }  // namespace sg2prs

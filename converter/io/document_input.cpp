@@ -98,7 +98,7 @@ DocumentSource* PushSource() {
 
 // Fills the input buffer from the current source alone: kEndOfSource when a
 // memory source has nothing left, 42 at the end of the document.
-std::uint32_t RefillCurrent() {
+Status RefillCurrent() {
   Io.InIndex = 0;
   Io.InCount = 0;
   DocumentSource* source = Current();
@@ -123,7 +123,7 @@ std::uint32_t RefillCurrent() {
 
 }  // namespace
 
-std::uint32_t PushFileInput(platform::FileHandle file) {
+Status PushFileInput(platform::FileHandle file) {
   DocumentSource* source = PushSource();
   if (!source) return kOutOfMemory;
   source->Kind = kFileSource;
@@ -132,7 +132,7 @@ std::uint32_t PushFileInput(platform::FileHandle file) {
   return kOk;
 }
 
-std::uint32_t PushMemoryInput(const std::uint8_t* text, std::uint32_t count) {
+Status PushMemoryInput(const std::uint8_t* text, std::uint32_t count) {
   if (MemorySourceCount() >= kMaxMemorySources) return kNotMarkup;
   if (count > INT32_MAX) return kOutOfMemory;
   auto* copy = static_cast<std::uint8_t*>(ConversionHeap->Allocate(count));
@@ -160,7 +160,7 @@ void PopInput() {
   ResumeCurrent();
 }
 
-std::uint32_t RefillAndReadInputByte(std::uint8_t& byte) {
+Status RefillAndReadInputByte(std::uint8_t& byte) {
   while (Io.InIndex >= Io.InCount) {
     const std::uint32_t status = RefillCurrent();
     if (status == kEndOfSource) {
@@ -173,7 +173,7 @@ std::uint32_t RefillAndReadInputByte(std::uint8_t& byte) {
   return kOk;
 }
 
-std::uint32_t RefillAndReadSourceByte(std::uint8_t& byte) {
+Status RefillAndReadSourceByte(std::uint8_t& byte) {
   if (Io.InIndex >= Io.InCount) {
     const std::uint32_t status = RefillCurrent();
     if (status != kOk) return status;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "converter/io/io_block.h"
 #include "converter/session/status.h"
@@ -16,10 +17,10 @@ namespace sg2prs {
 // the block it was reading (in a second buffer, made at the first push) and
 // goes on from it when it is current again; a memory source, or a file when
 // that buffer cannot be had, is sought back over the bytes not yet read.
-std::uint32_t PushFileInput(platform::FileHandle file);
+Status PushFileInput(platform::FileHandle file);
 // Pushes a memory source over a copy of `count` bytes of `text`; 1 when the
 // stack already holds its most memory sources (nothing is pushed).
-std::uint32_t PushMemoryInput(const std::uint8_t* text, std::uint32_t count);
+Status PushMemoryInput(const std::uint8_t* text, std::uint32_t count);
 // Removes the current source; the one below goes on from its kept block, or
 // refills at its next read.
 void PopInput();
@@ -34,9 +35,9 @@ inline constexpr std::uint32_t kEndOfSource = 0x10000;
 
 // The next byte of the input from a refilled buffer: what ReadInputByte does
 // when the buffer is empty.
-std::uint32_t RefillAndReadInputByte(std::uint8_t& byte);
+Status RefillAndReadInputByte(std::uint8_t& byte);
 // The same for ReadSourceByte.
-std::uint32_t RefillAndReadSourceByte(std::uint8_t& byte);
+Status RefillAndReadSourceByte(std::uint8_t& byte);
 // UnreadInputByte at the start of the buffer.
 void UnreadBeforeBuffer();
 
@@ -47,14 +48,14 @@ inline std::uint8_t HandOutInputByte() {
 
 // The next byte of the input: entity texts read to their end are left on the
 // way; 42 at the end of the document.
-inline std::uint32_t ReadInputByte(std::uint8_t& byte) {
+inline Status ReadInputByte(std::uint8_t& byte) {
   if (Io.InIndex >= Io.InCount) return RefillAndReadInputByte(byte);
   byte = HandOutInputByte();
   return kOk;
 }
 // The next byte of the current source only: kEndOfSource at the end of an
 // entity text, which stays current.
-inline std::uint32_t ReadSourceByte(std::uint8_t& byte) {
+inline Status ReadSourceByte(std::uint8_t& byte) {
   if (Io.InIndex >= Io.InCount) return RefillAndReadSourceByte(byte);
   byte = HandOutInputByte();
   return kOk;
@@ -66,6 +67,28 @@ inline void UnreadInputByte() {
     return;
   }
   UnreadBeforeBuffer();
+}
+
+// The scanner's fast paths look at the bytes still in the input buffer and
+// hand out a run of them at once, with nothing between the buffer and them.
+
+// The bytes of the current source still in the input buffer, next first:
+// what the next reads would hand out before a refill. Empty when the buffer
+// is used up.
+inline std::span<const std::uint8_t> InputWindow() { return {Io.InBuffer + Io.InIndex, Io.InCount - Io.InIndex}; }
+// Hands out the first `count` bytes of the window, as `count` reads would.
+// `peeks` counts the further reads that the byte-by-byte way would have made
+// of them and stepped back over, so that the count of bytes read is the same
+// either way.
+inline void ConsumeInput(std::uint32_t count, std::uint32_t peeks = 0) {
+  Io.InIndex += count;
+  Io.BytesRead += count + peeks;
+}
+
+// Whether the source at `index` of the stack (an InputMark's Source) is
+// still on it and is a file: the document, not an entity text.
+inline bool IsFileSourceAt(std::uint16_t index) {
+  return index >= 1 && index <= Io.SourceTop && Io.Sources[index].Kind == kFileSource;
 }
 
 // The logical position in the current source.

@@ -7,7 +7,7 @@
 
 namespace sg2prs {
 
-std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
+Status TellFile(platform::FileHandle file, std::int64_t& position) {
   const bool documentIsCurrent =
       Io.SourceTop && Io.Sources[Io.SourceTop].Kind == kFileSource && Io.Sources[Io.SourceTop].Handle == file;
   if (documentIsCurrent) {
@@ -33,7 +33,7 @@ std::uint32_t TellFile(platform::FileHandle file, std::int64_t& position) {
   return kOk;
 }
 
-std::uint32_t SeekFile(platform::FileHandle file, std::int64_t position) {
+Status SeekFile(platform::FileHandle file, std::int64_t position) {
   if (file == Io.OutputHandle && Io.OutPending > 0) {
     const std::uint32_t status = FlushOutput();
     if (status != kOk) return status;

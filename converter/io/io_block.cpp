@@ -7,10 +7,10 @@ namespace sg2prs {
 
 IoBlock Io = {};
 
-void ClearIoBlock() { Io = IoBlock{}; }
+void ResetIoState() { Io = IoBlock{}; }
 
-std::uint32_t InitIoBuffers() {
-  ClearIoBlock();
+Status InitIoBuffers() {
+  ResetIoState();
   // Smaller buffers when memory is short: 2048, 1024 and 512 bytes are tried.
   Io.BlockSize = kIoBlockSize;
   while (!(Io.InBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(Io.BlockSize)))) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "converter/session/status.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
 
@@ -52,7 +53,7 @@ struct IoBlock {
   // Null while a file source keeps a block (the buffer is then InBuffer).
   std::uint8_t* SpareBuffer;
   std::uint8_t* OutBuffer;
-  std::uint32_t OutPending;
+  std::uint32_t OutPending;  // never more than BlockSize
   platform::FileHandle OutputHandle;
   // Where the output's file pointer stands. Only this layer moves it, so
   // telling the output's position (once per scanner step) costs no system call.
@@ -72,10 +73,10 @@ struct IoBlock {
 extern IoBlock Io;
 
 // Puts the block into its empty state without releasing anything.
-void ClearIoBlock();
+void ResetIoState();
 // Clears the block and makes the buffers and the source stack; 2 when memory
 // runs out (what was made stays for FreeIoBuffers).
-std::uint32_t InitIoBuffers();
+Status InitIoBuffers();
 // Releases the buffers, the source stack and the texts still on it.
 void FreeIoBuffers();
 

@@ -9,7 +9,7 @@
 
 namespace sg2prs {
 
-std::uint32_t PutEscapedByte(std::uint8_t byte) {
+Status PutEscapedByte(std::uint8_t byte) {
   if (Io.BlockSize - Io.OutPending < kOutputEscapeLength) {
     const std::uint32_t status = FlushOutput();
     if (status != kOk) return status;
@@ -35,7 +35,7 @@ std::size_t PlainRun(const char* text, std::size_t n) {
 
 }  // namespace
 
-std::uint32_t PutOutputText(std::string_view text) {
+Status PutOutputText(std::string_view text) {
   while (!text.empty()) {
     // The bytes below 128 that the buffer has room for go in at once, as
     // PutRawByte would store them one by one; a byte to escape, or the
@@ -53,9 +53,9 @@ std::uint32_t PutOutputText(std::string_view text) {
   return kOk;
 }
 
-std::uint32_t PutOutputString(const char* text) { return text ? PutOutputText(text) : kOk; }
+Status PutOutputString(const char* text) { return text ? PutOutputText(text) : kOk; }
 
-std::uint32_t FlushOutput() {
+Status FlushOutput() {
   if (Io.OutPending == 0) return kOk;
   const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
   Io.OutputOffset += static_cast<std::int64_t>(put.Count);
@@ -70,7 +70,7 @@ std::uint32_t FlushOutput() {
   return kOk;
 }
 
-std::uint32_t DiscardOutputFrom(std::int64_t mark) {
+Status DiscardOutputFrom(std::int64_t mark) {
   if (mark >= Io.OutputOffset + Io.OutPending) return kOk;  // nothing written since
   if (mark >= Io.OutputOffset) {
     Io.OutPending = static_cast<std::uint32_t>(mark - Io.OutputOffset);
@@ -84,7 +84,7 @@ std::uint32_t DiscardOutputFrom(std::int64_t mark) {
   return cut == platform::kNoError ? kOk : NoteWriteError(cut);
 }
 
-std::uint32_t NoteWriteError(platform::ErrorCode error) {
+Status NoteWriteError(platform::ErrorCode error) {
   // A write is short only with an error; a short one without is a full disk.
   if (Io.WriteError == platform::kNoError) Io.WriteError = error != platform::kNoError ? error : platform::kDiskFull;
   return kShortWrite;

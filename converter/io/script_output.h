@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "converter/io/io_block.h"
@@ -13,14 +14,14 @@ namespace sg2prs {
 
 // Writes the pending bytes. After a short write only the unwritten rest
 // stays pending, so no byte goes out twice.
-std::uint32_t FlushOutput();
+Status FlushOutput();
 // Keeps `error` as the output's WriteError unless an earlier one is kept,
 // and gives 14.
-std::uint32_t NoteWriteError(platform::ErrorCode error);
+Status NoteWriteError(platform::ErrorCode error);
 
 // One byte as it is. Inline, like PutOutputChar, because every content
 // character passes here: only a full buffer leaves the function.
-inline std::uint32_t PutRawByte(std::uint8_t byte) {
+inline Status PutRawByte(std::uint8_t byte) {
   if (Io.OutPending >= Io.BlockSize) {
     const std::uint32_t status = FlushOutput();
     if (status != kOk) return status;
@@ -46,13 +47,20 @@ inline std::uint32_t StoreOutputChar(std::uint8_t* at, std::uint8_t byte) {
   return kOutputEscapeLength;
 }
 // PutOutputChar for a byte of 128 or more.
-std::uint32_t PutEscapedByte(std::uint8_t byte);
+Status PutEscapedByte(std::uint8_t byte);
 // One byte with the escape rule; an escape is stored whole or not at all.
-inline std::uint32_t PutOutputChar(std::uint8_t byte) { return byte < 128 ? PutRawByte(byte) : PutEscapedByte(byte); }
+inline Status PutOutputChar(std::uint8_t byte) { return byte < 128 ? PutRawByte(byte) : PutEscapedByte(byte); }
 // PutOutputChar for each byte up to the NUL; stops at the first failure.
-std::uint32_t PutOutputString(const char* text);
+Status PutOutputString(const char* text);
 // PutOutputChar for each byte of `text`; stops at the first failure.
-std::uint32_t PutOutputText(std::string_view text);
+Status PutOutputText(std::string_view text);
+
+// The free room of the output buffer, for a writer that stores a run of
+// bytes itself (with the escape rule) rather than byte by byte; nothing is
+// flushed to make it. Empty when the buffer is full.
+inline std::span<std::uint8_t> OutputRoom() { return {Io.OutBuffer + Io.OutPending, Io.BlockSize - Io.OutPending}; }
+// Counts the first `count` bytes of the room as pending output.
+inline void CommitOutput(std::uint32_t count) { Io.OutPending += count; }
 
 // The output's logical position: the file pointer, which only this layer
 // moves, plus the bytes still pending.
@@ -62,6 +70,6 @@ inline std::int64_t OutputPosition() { return Io.OutputOffset + Io.OutPending; }
 // `mark`: from the pending buffer when all of them are still there, else by
 // cutting the file back to `mark` and dropping what is pending. 0, or 14 when
 // the file cannot be moved or cut.
-std::uint32_t DiscardOutputFrom(std::int64_t mark);
+Status DiscardOutputFrom(std::int64_t mark);
 
 }  // namespace sg2prs

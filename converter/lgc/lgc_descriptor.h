@@ -93,9 +93,12 @@ struct LgcDescriptor {
   LgcNameIndex* ElementNameIndex;
 };
 
-// The descriptor of the running conversion and its section table; null
-// outside a conversion.
+// The descriptor of the running conversion and its section table, the LGC
+// stage's process-wide state; null outside a conversion.
 extern LgcDescriptor* Lgc;
 extern LgcSection* LgcSections;
+
+// Both null: the LGC stage's start state (the descriptor goes with the heap).
+void ResetLgcState();
 
 }  // namespace sg2prs

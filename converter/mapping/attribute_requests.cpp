@@ -7,7 +7,7 @@
 
 namespace sg2prs {
 
-std::uint32_t GrowRequestList(RequestList*& list, std::size_t more) {
+MappingStatus GrowRequestList(RequestList*& list, std::size_t more) {
   RequestList* grown = list;
   if (!grown && !(grown = ConversionHeap->New<RequestList>())) return kMappingNoMemory;
   const std::size_t wanted = std::size_t{grown->Count} + more;
@@ -32,7 +32,7 @@ void AppendRequest(RequestList& list, const AttributeRequest& request) {
   if (list.Count < list.Capacity) list.Items[list.Count++] = request;
 }
 
-std::uint32_t CopyRequestList(const RequestList& list, RequestList*& copy) {
+MappingStatus CopyRequestList(const RequestList& list, RequestList*& copy) {
   copy = nullptr;
   if (GrowRequestList(copy, list.Count) != kMappingOk) return kMappingNoMemory;
   for (std::uint32_t i = 0; i < list.Count; ++i) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "converter/mapping/mapping_status.h"
+
 namespace sg2prs {
 
 struct AttributeRequest {
@@ -30,11 +32,11 @@ struct RequestList {
 
 // Makes the list when it is null and makes room for `more` requests: 0, or
 // 5 when memory runs out (the list is then as it was).
-std::uint32_t GrowRequestList(RequestList*& list, std::size_t more);
+MappingStatus GrowRequestList(RequestList*& list, std::size_t more);
 // Appends within the room made.
 void AppendRequest(RequestList& list, const AttributeRequest& request);
 // A copy without values: 0, or 5 when memory runs out (copy null).
-std::uint32_t CopyRequestList(const RequestList& list, RequestList*& copy);
+MappingStatus CopyRequestList(const RequestList& list, RequestList*& copy);
 // Sets a request's value to a copy of `value`: false when memory runs out
 // (the request then has no value).
 bool AnswerRequest(AttributeRequest& request, std::string_view value);

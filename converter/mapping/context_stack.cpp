@@ -6,7 +6,7 @@
 
 namespace sg2prs {
 
-std::uint32_t ContextStackPush(ContextStack& stack, const ContextEntry& entry) {
+MappingStatus ContextStackPush(ContextStack& stack, const ContextEntry& entry) {
   if (stack.Depth >= kContextCapacity) {
     ++stack.RefusedPushes;
     return kMappingBadFile;
@@ -15,7 +15,7 @@ std::uint32_t ContextStackPush(ContextStack& stack, const ContextEntry& entry) {
   return kMappingOk;
 }
 
-std::uint32_t ContextStackPop(ContextStack& stack) {
+MappingStatus ContextStackPop(ContextStack& stack) {
   if (stack.Depth == 0) return kMappingBadFile;
   ResetContextEntryActions(stack.Entries[--stack.Depth]);
   return kMappingOk;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "converter/mapping/mapping_status.h"
 #include "converter/mapping/packet_group.h"
 
 namespace sg2prs {
@@ -48,9 +49,9 @@ struct ContextStack {
 };
 
 // 0, or 13 when the stack is full.
-std::uint32_t ContextStackPush(ContextStack& stack, const ContextEntry& entry);
+MappingStatus ContextStackPush(ContextStack& stack, const ContextEntry& entry);
 // 0, or 13 when it is empty. Frees the popped entry's groups.
-std::uint32_t ContextStackPop(ContextStack& stack);
+MappingStatus ContextStackPop(ContextStack& stack);
 // Pops every entry.
 void ContextStackClear(ContextStack& stack);
 // Frees the entry's groups (a shared one is only let go) and clears their

@@ -11,37 +11,33 @@
 
 namespace sg2prs {
 
-MappingSession* SessionTable = nullptr;
-std::uint16_t SessionCount = 0;
+MappingState Mapping;
 
 namespace {
-
-// The table's records, index 0 unused, and how many are made.
-std::uint32_t TableRecords = 0;
 
 bool GrowSessionTable(std::uint32_t records) {
   auto* grown = static_cast<MappingSession*>(::operator new(records * sizeof(MappingSession), std::nothrow));
   if (!grown) return false;
   for (std::uint32_t i = 0; i < records; ++i) {
-    if (i < TableRecords) {
-      new (&grown[i]) MappingSession(std::move(SessionTable[i]));
-      SessionTable[i].~MappingSession();
+    if (i < Mapping.TableRecords) {
+      new (&grown[i]) MappingSession(std::move(Mapping.SessionTable[i]));
+      Mapping.SessionTable[i].~MappingSession();
     } else {
       new (&grown[i]) MappingSession{};
     }
   }
-  ::operator delete(SessionTable);
-  SessionTable = grown;
-  TableRecords = records;
+  ::operator delete(Mapping.SessionTable);
+  Mapping.SessionTable = grown;
+  Mapping.TableRecords = records;
   return true;
 }
 
 void DestroySessionTable() {
-  for (std::uint32_t i = 0; i < TableRecords; ++i) SessionTable[i].~MappingSession();
-  ::operator delete(SessionTable);
-  SessionTable = nullptr;
-  TableRecords = 0;
-  SessionCount = 0;
+  for (std::uint32_t i = 0; i < Mapping.TableRecords; ++i) Mapping.SessionTable[i].~MappingSession();
+  ::operator delete(Mapping.SessionTable);
+  Mapping.SessionTable = nullptr;
+  Mapping.TableRecords = 0;
+  Mapping.SessionCount = 0;
 }
 
 void FreeMappingSessionRecord(MappingSession& session) {
@@ -121,7 +117,7 @@ bool BuildRuleGroups(MappingSession& session) {
   return true;
 }
 
-std::uint32_t Fail(std::uint16_t handle, std::uint32_t status) {
+MappingStatus Fail(std::uint16_t handle, MappingStatus status) {
   CloseMappingSession(handle);
   return status;
 }
@@ -157,7 +153,7 @@ MappingStatus CopyMappingFile(MappingSession& session, const char* path) {
 }
 
 // The steps after the record is taken; a failure leaves cleaning to Fail.
-std::uint32_t OpenRecord(MappingSession& session, const char* path) {
+MappingStatus OpenRecord(MappingSession& session, const char* path) {
   if (const MappingStatus status = CopyMappingFile(session, path); status != kMappingOk) return status;
 
   session.Reader = new (std::nothrow) MappingReaderHolder{kMappingBadFile, nullptr};
@@ -189,30 +185,31 @@ std::uint32_t OpenRecord(MappingSession& session, const char* path) {
 }  // namespace
 
 MappingSession* FindSession(std::uint16_t handle) {
-  if (handle == 0 || handle > SessionCount || !SessionTable) return nullptr;
-  MappingSession& session = SessionTable[handle];
+  if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return nullptr;
+  MappingSession& session = Mapping.SessionTable[handle];
   return session.Flags ? &session : nullptr;
 }
 
-std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
+MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle) {
   *handle = 0;
   if (!ConversionHeap) return kMappingBadFile;
   std::uint16_t taken = 0;
-  for (std::uint16_t i = 1; i <= SessionCount; ++i) {
-    if (SessionTable[i].Flags == 0) {
+  for (std::uint16_t i = 1; i <= Mapping.SessionCount; ++i) {
+    if (Mapping.SessionTable[i].Flags == 0) {
       taken = i;
       break;
     }
   }
   if (taken == 0) {
-    if (SessionCount == UINT16_MAX) return kMappingBadFile;
-    if (SessionCount + 1u >= TableRecords && !GrowSessionTable(std::max<std::uint32_t>(4, 2 * (SessionCount + 1u)))) {
-      if (SessionCount == 0) DestroySessionTable();
+    if (Mapping.SessionCount == UINT16_MAX) return kMappingBadFile;
+    if (Mapping.SessionCount + 1u >= Mapping.TableRecords &&
+        !GrowSessionTable(std::max<std::uint32_t>(4, 2 * (Mapping.SessionCount + 1u)))) {
+      if (Mapping.SessionCount == 0) DestroySessionTable();
       return kMappingBadFile;
     }
-    taken = ++SessionCount;
+    taken = ++Mapping.SessionCount;
   }
-  MappingSession& session = SessionTable[taken];
+  MappingSession& session = Mapping.SessionTable[taken];
   session.Reader = nullptr;
   session.Context = nullptr;
   session.GroupIds = nullptr;
@@ -226,17 +223,24 @@ std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle) {
   return kMappingOk;
 }
 
-std::uint32_t CloseMappingSession(std::uint16_t handle) {
-  if (handle == 0 || handle > SessionCount || !SessionTable) return kMappingOk;
-  FreeMappingSessionRecord(SessionTable[handle]);
-  for (std::uint16_t i = 1; i <= SessionCount; ++i)
-    if (SessionTable[i].Flags) return kMappingOk;
+MappingStatus CloseMappingSession(std::uint16_t handle) {
+  if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return kMappingOk;
+  FreeMappingSessionRecord(Mapping.SessionTable[handle]);
+  for (std::uint16_t i = 1; i <= Mapping.SessionCount; ++i)
+    if (Mapping.SessionTable[i].Flags) return kMappingOk;
   DestroySessionTable();
   return kMappingOk;
 }
 
-std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length) {
-  if (handle == 0 || handle > SessionCount || !SessionTable) return kMappingBadFile;
+void ResetMappingState() {
+  for (std::uint16_t handle = Mapping.SessionCount; handle >= 1 && Mapping.SessionTable; --handle)
+    if (Mapping.SessionTable[handle].Flags) CloseMappingSession(handle);
+  if (Mapping.SessionTable) DestroySessionTable();
+  Mapping = MappingState{};
+}
+
+MappingStatus BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length) {
+  if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return kMappingBadFile;
   MappingSession* session = FindSession(handle);
   if (!session || !session->Reader || !session->Reader->Reader) return kMappingOk;
   return session->Reader->Reader->BuildNameIdMap(NameListView(names, length));
@@ -249,7 +253,7 @@ bool MappingSessionFailed(std::uint16_t handle) {
   return session->MemoryRefused || (reader && reader->MemoryRefused());
 }
 
-std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance) {
+MappingStatus PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance) {
   MappingSession* session = FindSession(handle);
   if (!session || !session->Context || !session->Reader || !session->Reader->Reader) return kMappingBadFile;
   ContextEntry entry{};
@@ -259,7 +263,7 @@ std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement,
   return ContextStackPush(*session->Context, entry);
 }
 
-std::uint32_t PopElementContext(std::uint16_t handle) {
+MappingStatus PopElementContext(std::uint16_t handle) {
   MappingSession* session = FindSession(handle);
   if (!session || !session->Context) return kMappingBadFile;
   return ContextStackPop(*session->Context);

@@ -10,6 +10,7 @@
 
 #include "converter/mapping/context_stack.h"
 #include "converter/mapping/mapping_file_reader.h"
+#include "converter/mapping/mapping_status.h"
 #include "platform/temporary_file.h"
 
 namespace sg2prs {
@@ -47,21 +48,33 @@ struct MappingSession {
   bool MemoryRefused;
 };
 
-// The session table: records 1 to SessionCount (record 0 is never used).
-extern MappingSession* SessionTable;
-extern std::uint16_t SessionCount;
+// The mapping stage's process-wide record: the session table, made with
+// the ordinary allocator when the first session opens and deleted when the
+// last one closes. Every field has its start value as its initializer.
+struct MappingState {
+  MappingSession* SessionTable = nullptr;  // records 1 to SessionCount (record 0 is never used)
+  std::uint16_t SessionCount = 0;
+  std::uint32_t TableRecords = 0;  // records made, record 0 among them
+};
+
+extern MappingState Mapping;
+
+// Closes every session still open, with its temporary copy, so that the
+// table goes: the mapping stage's start state. A session's records come from
+// the conversion heap, which must still be there when one is open.
+void ResetMappingState();
 
 // 0 and a handle from 1; else handle 0 and the reader's status (5, 10, 11,
 // 13, 14), or 13 for a failed copy or a lack of memory here. The context
 // stack and groups come from the conversion heap.
-std::uint32_t OpenMappingSession(const char* path, std::uint16_t* handle);
+MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle);
 // 0 always; a handle out of range does nothing. The last close destroys
 // the table.
-std::uint32_t CloseMappingSession(std::uint16_t handle);
+MappingStatus CloseMappingSession(std::uint16_t handle);
 // Binds the mapping file's element names to the LGC's (the driver's
 // ElementNameList): 13 for a handle out of range; 0 without doing anything
 // when the session is not open; else the reader's status.
-std::uint32_t BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length);
+MappingStatus BindSessionNames(std::uint16_t handle, const std::uint8_t* names, std::size_t length);
 
 // The open session of a handle, or null.
 MappingSession* FindSession(std::uint16_t handle);
@@ -75,8 +88,8 @@ bool MappingSessionFailed(std::uint16_t handle);
 // An element opens (with its output sequence number) or closes: one
 // context entry more or less. Nothing for a handle out of range or a
 // session without a context stack.
-std::uint32_t PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance);
-std::uint32_t PopElementContext(std::uint16_t handle);
+MappingStatus PushElementContext(std::uint16_t handle, std::uint16_t lgcElement, std::uint32_t instance);
+MappingStatus PopElementContext(std::uint16_t handle);
 
 // Position from 1 of a group offset in the session's set; 65534 when absent.
 std::uint16_t GroupIdOf(const MappingSession& session, std::uint32_t offset);

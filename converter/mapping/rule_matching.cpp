@@ -23,7 +23,7 @@ constexpr std::uint8_t kConditionOrEmpty = 0x02;
 constexpr std::uint8_t kMatchWithCase = 1;
 constexpr std::uint16_t kFirstUnmappedId = 0x8000;
 
-std::uint32_t CopyPacketGroup(const PacketGroup* group, PacketGroup*& copy) {
+MappingStatus CopyPacketGroup(const PacketGroup* group, PacketGroup*& copy) {
   copy = nullptr;
   if (!group || GroupByteLength(group) == 0) return kMappingOk;
   const std::uint16_t size = GroupByteLength(group);
@@ -33,7 +33,7 @@ std::uint32_t CopyPacketGroup(const PacketGroup* group, PacketGroup*& copy) {
   return kMappingOk;
 }
 
-std::uint32_t EnsurePacketGroup(MappingFileReader& reader, std::uint32_t offset, std::uint16_t size,
+MappingStatus EnsurePacketGroup(MappingFileReader& reader, std::uint32_t offset, std::uint16_t size,
                                 PacketGroup*& slot) {
   if (size == 0 || slot) return kMappingOk;
   return reader.LoadPacketGroup(*ConversionHeap, reader.PacketBase() + offset, size, slot);
@@ -53,7 +53,7 @@ bool TakesInstanceNumbers(const PacketGroup* group) {
 // EnsurePacketGroup for a rule's group. A group that takes no instance
 // numbers is the same for every entry, so once the reader has kept its
 // decoding the entry uses that in place of a copy (`shared` set).
-std::uint32_t EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
+MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
                               PacketGroup*& slot, std::uint16_t& flags, std::uint16_t shared) {
   if (size == 0 || slot) return kMappingOk;
   if (ref.Slot == MappingFileReader::kNoRuleGroup) return EnsurePacketGroup(reader, offset, size, slot);
@@ -503,7 +503,7 @@ std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketG
 
 }  // namespace
 
-std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::uint8_t qualifier,
+MappingStatus MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::uint8_t qualifier,
                                 std::uint16_t& actionId, const RequestList* answers, MatchOutput& out) {
   out = MatchOutput{};
   MappingSession* session = FindSession(handle);
@@ -518,7 +518,7 @@ std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
   return status;
 }
 
-std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags) {
+MappingStatus GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags) {
   *letter = 'd';
   *flags = 0;
   MappingSession* session = FindSession(handle);
@@ -532,7 +532,7 @@ std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::
   return kNoRule;
 }
 
-std::uint32_t LoadRootPacketGroup(MappingFileReader& reader, PacketGroup*& group) {
+MappingStatus LoadRootPacketGroup(MappingFileReader& reader, PacketGroup*& group) {
   group = nullptr;
   PacketGroupEntry entry{};
   if (reader.PacketDirEntry(0, entry) != kMappingOk || entry.Present == 0) return kMappingOk;

@@ -14,6 +14,7 @@
 
 #include "converter/mapping/attribute_requests.h"
 #include "converter/mapping/mapping_session.h"
+#include "converter/mapping/mapping_status.h"
 #include "converter/mapping/packet_group.h"
 
 namespace sg2prs {
@@ -39,16 +40,16 @@ struct MatchOutput {
 // the group that applies (65534 none, 0 when the group depends on enclosing
 // elements); when it already equals that id nothing is handed out. 0, 10
 // no rule, 13 malformed tables, 5 out of memory.
-std::uint32_t MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::uint8_t qualifier,
+MappingStatus MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::uint8_t qualifier,
                                 std::uint16_t& actionId, const RequestList* answers, MatchOutput& out);
 
 // Letter 'd' and flags 0 unless the element class table has an entry for
 // the LGC element: 0 found (or no session), 10 no table or no entry.
-std::uint32_t GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags);
+MappingStatus GetElementClass(std::uint16_t handle, std::uint16_t element, std::uint8_t* letter, std::uint8_t* flags);
 
 // The mapping file's root group (packet group 0), or none: always 0 unless
 // the group cannot be loaded.
-std::uint32_t LoadRootPacketGroup(MappingFileReader& reader, PacketGroup*& group);
+MappingStatus LoadRootPacketGroup(MappingFileReader& reader, PacketGroup*& group);
 
 // Frees a handed-out result.
 void FreeMatchOutput(MatchOutput& out);

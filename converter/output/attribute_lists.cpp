@@ -4,12 +4,10 @@
 
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
+#include "converter/output/output_state.h"
 #include "converter/session/conversion_heap.h"
 
 namespace sg2prs {
-
-CurrentAttributeEntry* CurrentAttributeList = nullptr;
-std::uint16_t CurrentAttributeCount = 0;
 
 namespace {
 
@@ -43,7 +41,7 @@ void ForEachPair(const char* list, std::size_t length, F&& fn) {
 void Remember(CurrentAttributeEntry& current, std::string_view value) {
   char* copy = static_cast<char*>(ConversionHeap->Allocate(value.size() + 1));
   if (!copy) {
-    OutputMemoryRefused = true;
+    Output.OutputMemoryRefused = true;
     return;
   }
   std::memcpy(copy, value.data(), value.size());
@@ -72,9 +70,24 @@ char* Put(char* at, std::string_view text) {
 
 }  // namespace
 
+void AdoptCurrentAttributes(CurrentAttributeEntry* list, std::uint16_t count) {
+  Output.CurrentAttributeList = list;
+  Output.CurrentAttributeCount = count;
+}
+
+void ReleaseCurrentAttributes() {
+  if (ConversionHeap) {
+    for (std::uint16_t i = 0; Output.CurrentAttributeList && i < Output.CurrentAttributeCount; ++i)
+      ConversionHeap->Free(Output.CurrentAttributeList[i].Value);
+    ConversionHeap->Free(Output.CurrentAttributeList);
+  }
+  Output.CurrentAttributeList = nullptr;
+  Output.CurrentAttributeCount = 0;
+}
+
 CurrentAttributeEntry* FindCurrentAttribute(std::uint16_t attribute) {
-  for (std::uint16_t i = 0; CurrentAttributeList && i < CurrentAttributeCount; ++i)
-    if (CurrentAttributeList[i].Attribute == attribute) return &CurrentAttributeList[i];
+  for (std::uint16_t i = 0; Output.CurrentAttributeList && i < Output.CurrentAttributeCount; ++i)
+    if (Output.CurrentAttributeList[i].Attribute == attribute) return &Output.CurrentAttributeList[i];
   return nullptr;
 }
 
@@ -99,7 +112,7 @@ void BuildAttributeList(OutputEntry& entry, TagAttributeList tagList) {
     const std::span<const LgcAttributeRecord> attributes = ElementAttributes(entry.Element);
     omissible = ConversionHeap->New<Omissible>(attributes.size() + 1);
     if (!omissible) {
-      OutputMemoryRefused = true;
+      Output.OutputMemoryRefused = true;
       return;
     }
     for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -157,15 +170,15 @@ void BuildAttributeList(OutputEntry& entry, TagAttributeList tagList) {
       entry.Attributes = list;
       entry.AttributesLength = length;
     } else {
-      OutputMemoryRefused = true;
+      Output.OutputMemoryRefused = true;
     }
   }
   ConversionHeap->Free(omissible);
 }
 
 const char* FindAttributeValue(std::uint32_t sequence, std::string_view name) {
-  for (int i = OutputTop; i >= 0; --i) {
-    const OutputEntry& entry = OutputStack[i];
+  for (int i = Output.OutputTop; i >= 0; --i) {
+    const OutputEntry& entry = Output.OutputStack[i];
     if (entry.Sequence != sequence) continue;
     if (!entry.Attributes) return nullptr;
     const char* found = nullptr;

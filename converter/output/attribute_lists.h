@@ -20,11 +20,12 @@ struct CurrentAttributeEntry {
   std::uint32_t ValueLength;
 };
 
-// The remembered attributes of the conversion, in definition order. The
-// driver makes the list before the scan and releases it, with the values,
-// at its end; null and 0 when the file defines none.
-extern CurrentAttributeEntry* CurrentAttributeList;
-extern std::uint16_t CurrentAttributeCount;
+// The remembered attributes of the conversion, in definition order: the
+// driver makes the list from the conversion heap before the scan and hands
+// it over here.
+void AdoptCurrentAttributes(CurrentAttributeEntry* list, std::uint16_t count);
+// Frees the list and the values remembered in it: the conversion's end.
+void ReleaseCurrentAttributes();
 
 // Fills the entry's Attributes from `tag`, the list of the entry's own start
 // tag (empty for an element opened on the way, which gets the remembered

@@ -4,6 +4,7 @@
 #include "converter/lgc/lgc_views.h"
 #include "converter/output/element_properties.h"
 #include "converter/output/output_stack.h"
+#include "converter/output/output_state.h"
 
 namespace sg2prs {
 
@@ -35,15 +36,15 @@ const SpanKind* KindOf(std::uint16_t element) {
 
 void WriteElementSpan(std::uint16_t element, bool start) {
   const SpanKind* kind = KindOf(element);
-  if (!kind || OutputTop < 0) return;
+  if (!kind || Output.OutputTop < 0) return;
   if (start) {
     // The new entry still carries its parent's flags.
-    OutputEntry& entry = OutputStack[OutputTop];
+    OutputEntry& entry = Output.OutputStack[Output.OutputTop];
     if (entry.SpanFlags & kind->Blocking) return;
     PutOutputString(kind->Open);
     entry.SpanFlags |= kind->Flag;
   } else {
-    const std::uint16_t parent = OutputTop > 0 ? OutputStack[OutputTop - 1].SpanFlags : 0;
+    const std::uint16_t parent = Output.OutputTop > 0 ? Output.OutputStack[Output.OutputTop - 1].SpanFlags : 0;
     if (parent & kind->Blocking) return;
     PutOutputString(">");
   }

@@ -11,17 +11,13 @@
 #include "converter/output/attribute_lists.h"
 #include "converter/output/element_properties.h"
 #include "converter/output/element_spans.h"
+#include "converter/output/output_state.h"
 #include "converter/output/rule_actions.h"
 #include "converter/session/conversion_heap.h"
 
 namespace sg2prs {
 
-WantedEntry WantedStack[kOutputCapacity];
-int WantedTop = -1;
-OutputEntry OutputStack[kOutputCapacity];
-int OutputTop = -1;
-std::uint32_t SequenceCounter = 0;
-bool OutputMemoryRefused = false;
+OutputState Output;
 ElementProperties* Props = nullptr;
 OutputTableSteps TableSteps = {nullptr, nullptr};
 TableReadingState TableReading = {kNoTablePass, false};
@@ -32,51 +28,31 @@ constexpr std::uint16_t kNoTextContext = 32763;
 constexpr std::uint16_t kFirstPseudoElement = 32764;
 constexpr std::uint16_t kLastPseudoElement = 32767;
 
-// The element and tag number of the last start tag: the entry that matches
-// both is the tag's own, whenever it opens, and takes the tag's attributes.
-// Every other entry is implied.
-struct TagRecord {
-  std::uint16_t Element;
-  std::uint32_t TagNumber;
-  TagAttributeList Attributes;
-};
-TagRecord LastStartTag = {kFreeEntry, 0, {}};
-
-// What the last build of the wanted stack read: per engine level, how many
-// wanted entries lie below it, up to the depth the build read (-1: none,
-// the next build reads the whole stack).
-int WantedBelow[kStackEntries + 1];
-int BuiltDepth = -1;
-// The output stack equals the wanted stack below this index: the lowest
-// index opened or popped since an alignment brought the two into line whole
-// (0 while an alignment runs, and after one that failed).
-int OutputLowWater = 0;
-
 constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0};
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 
 // Releases what the top entry holds and frees its slot.
 void PopEntry() {
-  if (OutputTop < OutputLowWater) OutputLowWater = OutputTop;
-  OutputEntry& entry = OutputStack[OutputTop];
+  if (Output.OutputTop < Output.OutputLowWater) Output.OutputLowWater = Output.OutputTop;
+  OutputEntry& entry = Output.OutputStack[Output.OutputTop];
   if (entry.PushedContext && Session) PopElementContext(Session->MappingHandle);
   if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
   entry = kFreeOutputEntry;
-  --OutputTop;
+  --Output.OutputTop;
 }
 
 Status OpenOutputEntry(const WantedEntry& wanted) {
-  if (OutputTop + 1 >= kOutputCapacity) return kNestingOverflow;
-  const bool own = wanted.Element == LastStartTag.Element && wanted.TagNumber == LastStartTag.TagNumber;
-  if (OutputTop + 1 < OutputLowWater) OutputLowWater = OutputTop + 1;
-  OutputEntry& entry = OutputStack[++OutputTop];
+  if (Output.OutputTop + 1 >= kOutputCapacity) return kNestingOverflow;
+  const bool own = wanted.Element == Output.LastStartTag.Element && wanted.TagNumber == Output.LastStartTag.TagNumber;
+  if (Output.OutputTop + 1 < Output.OutputLowWater) Output.OutputLowWater = Output.OutputTop + 1;
+  OutputEntry& entry = Output.OutputStack[++Output.OutputTop];
   entry = kFreeOutputEntry;
   entry.Element = wanted.Element;
   entry.TagNumber = wanted.TagNumber;
-  entry.Sequence = ++SequenceCounter;
+  entry.Sequence = ++Output.SequenceCounter;
   entry.Flags = wanted.Flags;
-  entry.SpanFlags = OutputTop > 0 ? OutputStack[OutputTop - 1].SpanFlags : 0;
+  entry.SpanFlags = Output.OutputTop > 0 ? Output.OutputStack[Output.OutputTop - 1].SpanFlags : 0;
   entry.OwnTag = own;
   if (own && Props) {
     entry.NetEnabled = Props->NetPending;
@@ -92,7 +68,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   }
   const std::uint16_t handle = Session ? Session->MappingHandle : 0;
   if (handle == 0) return kOk;
-  if (!InMeasuringPass()) BuildAttributeList(entry, own ? LastStartTag.Attributes : TagAttributeList{});
+  if (!InMeasuringPass()) BuildAttributeList(entry, own ? Output.LastStartTag.Attributes : TagAttributeList{});
   WriteElementSpan(entry.Element, true);
   entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == 0;
   RunElementRules(true);
@@ -101,15 +77,15 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
 
 // From index i to the top.
 Status CloseOutputEntries(int i) {
-  while (OutputTop >= i) {
+  while (Output.OutputTop >= i) {
     if (const Status status = CloseOutputElement(); status != kOk) return status;
   }
   return kOk;
 }
 
 Status OpenWantedEntries(int i) {
-  for (; i <= WantedTop; ++i) {
-    if (const Status status = OpenOutputEntry(WantedStack[i]); status != kOk) return status;
+  for (; i <= Output.WantedTop; ++i) {
+    if (const Status status = OpenOutputEntry(Output.WantedStack[i]); status != kOk) return status;
   }
   return kOk;
 }
@@ -120,33 +96,34 @@ Status OpenWantedEntries(int i) {
 // (same element and tag number), which alignment steps over.
 //
 // Only the engine's entries from the lowest level it changed since the last
-// build are read again (Session->ReloadLowWater); the wanted entries below
+// build are read again (TakeChangedDepth); the wanted entries below
 // stay as that build made them, and so does the output stack below the
-// lowest index changed since it last matched them (OutputLowWater).
+// lowest index changed since it last matched them (Output.OutputLowWater).
 Status BuildWantedStack(int& held) {
   const std::uint16_t first = Lgc ? Lgc->FirstRealElement : 0;
-  int from = Session->ReloadLowWater;
-  if (from > BuiltDepth + 1) from = BuiltDepth + 1;
+  int from = TakeChangedDepth();
+  if (from > Output.BuiltDepth + 1) from = Output.BuiltDepth + 1;
   if (from < 1) from = 1;
-  int count = WantedBelow[from];
+  int count = Output.WantedBelow[from];
   const int unchanged = count;
-  BuiltDepth = -1;
+  Output.BuiltDepth = -1;
   for (int i = from; i <= Session->Depth; ++i) {
-    WantedBelow[i] = count;
+    Output.WantedBelow[i] = count;
     const OpenElementEntry& open = Session->Stack[i];
     if (open.Element < first) continue;
     if (count == kOutputCapacity) return kNestingOverflow;
-    WantedStack[count++] = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
+    Output.WantedStack[count++] = {open.Element, open.TagNumber,
+                                   static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
   }
-  for (int i = count; i <= WantedTop; ++i) WantedStack[i] = {kFreeEntry, 0, 0};
-  WantedTop = count - 1;
-  BuiltDepth = Session->Depth < 0 ? 0 : Session->Depth;
-  WantedBelow[BuiltDepth + 1] = count;
-  Session->ReloadLowWater = std::int16_t(BuiltDepth + 1);
+  for (int i = count; i <= Output.WantedTop; ++i) Output.WantedStack[i] = {kFreeEntry, 0, 0};
+  Output.WantedTop = count - 1;
+  Output.BuiltDepth = Session->Depth < 0 ? 0 : Session->Depth;
+  Output.WantedBelow[Output.BuiltDepth + 1] = count;
 
-  held = std::min(unchanged, OutputLowWater);
-  while (held < count && held <= OutputTop && OutputStack[held].Element == WantedStack[held].Element &&
-         OutputStack[held].TagNumber == WantedStack[held].TagNumber)
+  held = std::min(unchanged, Output.OutputLowWater);
+  while (held < count && held <= Output.OutputTop &&
+         Output.OutputStack[held].Element == Output.WantedStack[held].Element &&
+         Output.OutputStack[held].TagNumber == Output.WantedStack[held].TagNumber)
     ++held;
   return kOk;
 }
@@ -156,11 +133,11 @@ Status BuildWantedStack(int& held) {
 // dispatch events of its own from inside an open or a close.
 Status AlignOutputStack(int i) {
   while (i < kOutputCapacity) {
-    const bool wantedFree = i > WantedTop;
-    const bool outputFree = i > OutputTop;
+    const bool wantedFree = i > Output.WantedTop;
+    const bool outputFree = i > Output.OutputTop;
     if (wantedFree && outputFree) return kOk;
-    if (!wantedFree && !outputFree && WantedStack[i].Element == OutputStack[i].Element) {
-      if (WantedStack[i].TagNumber == OutputStack[i].TagNumber) {
+    if (!wantedFree && !outputFree && Output.WantedStack[i].Element == Output.OutputStack[i].Element) {
+      if (Output.WantedStack[i].TagNumber == Output.OutputStack[i].TagNumber) {
         ++i;
         continue;
       }
@@ -177,24 +154,27 @@ Status AlignOutputStack(int i) {
 
 }  // namespace
 
+void ResetOutputState() {
+  Output = OutputState{};
+  Props = nullptr;
+  TableSteps = {nullptr, nullptr};
+  TableReading = {kNoTablePass, false};
+}
+
 void ResetOutputStacks() {
-  for (WantedEntry& entry : WantedStack) entry = {kFreeEntry, 0, 0};
-  for (OutputEntry& entry : OutputStack) entry = kFreeOutputEntry;
-  WantedTop = OutputTop = -1;
-  BuiltDepth = -1;
-  OutputLowWater = 0;
-  SequenceCounter = 0;
-  LastStartTag = {kFreeEntry, 0, {}};
-  FirstParagraph = true;
-  OutputMemoryRefused = false;
+  CurrentAttributeEntry* const list = Output.CurrentAttributeList;
+  const std::uint16_t count = Output.CurrentAttributeCount;
+  Output = OutputState{};
+  Output.CurrentAttributeList = list;
+  Output.CurrentAttributeCount = count;
 }
 
 // A refused allocation has broken the element engine's state, or cost the
 // rules or the output an answer: what follows would be converted wrongly,
 // so the conversion ends for want of memory.
 Status RefusalStatus() {
-  const bool refused =
-      OutputMemoryRefused || (Session && (Session->EngineFailed || MappingSessionFailed(Session->MappingHandle)));
+  const bool refused = Output.OutputMemoryRefused ||
+                       (Session && (Session->EngineFailed || MappingSessionFailed(Session->MappingHandle)));
   return refused ? kOutOfMemory : kOk;
 }
 
@@ -205,7 +185,7 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttribu
   } else {
     HandleTagEvent(element, event == OutputEvent::End ? 1 : 0);
     if (Session->Depth >= kMaxDepth) return kNestingOverflow;
-    if (event == OutputEvent::Start) LastStartTag = {element, Session->TagCount, attributes};
+    if (event == OutputEvent::Start) Output.LastStartTag = {element, Session->TagCount, attributes};
   }
   if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
   if (Session->EngineFailed) return kOutOfMemory;
@@ -213,28 +193,28 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttribu
   if (const Status status = BuildWantedStack(held); status != kOk) return status;
   // A table step may dispatch an event of its own while the stacks are out
   // of line: its build compares the whole output stack.
-  OutputLowWater = 0;
+  Output.OutputLowWater = 0;
   const Status aligned = AlignOutputStack(held);
-  if (aligned == kOk) OutputLowWater = kOutputCapacity;
+  if (aligned == kOk) Output.OutputLowWater = kOutputCapacity;
   return aligned != kOk ? aligned : RefusalStatus();
 }
 
 std::uint16_t OutputTextContext() {
-  if (OutputTop < 0) return kNoTextContext;
-  const std::uint16_t top = OutputStack[OutputTop].Element;
+  if (Output.OutputTop < 0) return kNoTextContext;
+  const std::uint16_t top = Output.OutputStack[Output.OutputTop].Element;
   return top >= kFirstPseudoElement && top <= kLastPseudoElement ? top : kNoTextContext;
 }
 
 Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber) {
-  const ClosedEntry& closed = LastClosedEntry;
+  const ClosedEntry& closed = LastClosedEntry();
   const std::uint8_t flags =
       closed.Element == element && closed.TagNumber == tagNumber ? closed.Flags & kFirstOfItsKind : 0;
   return OpenOutputEntry({element, tagNumber, flags});
 }
 
 Status CloseOutputElement() {
-  if (OutputTop < 0) return kOk;
-  OutputEntry& entry = OutputStack[OutputTop];
+  if (Output.OutputTop < 0) return kOk;
+  OutputEntry& entry = Output.OutputStack[Output.OutputTop];
   if (entry.Element == kUndeclaredElement || !IsLgcElement(entry.Element)) {
     PopEntry();
     return kOk;
@@ -256,36 +236,38 @@ Status CloseOutputElement() {
 }
 
 Status CloseAllOutputElements() {
-  const Status closed = OutputTop >= 0 ? CloseOutputEntries(0) : kOk;
+  const Status closed = Output.OutputTop >= 0 ? CloseOutputEntries(0) : kOk;
   return closed != kOk ? closed : RefusalStatus();
 }
 
 void PopOutputToDepth(int depth) {
-  while (OutputTop > depth && OutputTop >= 0) PopEntry();
+  while (Output.OutputTop > depth && Output.OutputTop >= 0) PopEntry();
 }
 
 void DropTopOutputEntry() {
-  if (OutputTop >= 0) PopEntry();
+  if (Output.OutputTop >= 0) PopEntry();
 }
 
 std::uint16_t TopOutputElement() {
-  for (int i = OutputTop; i >= 0; --i)
-    if (IsLgcElement(OutputStack[i].Element)) return OutputStack[i].Element;
+  for (int i = Output.OutputTop; i >= 0; --i)
+    if (IsLgcElement(Output.OutputStack[i].Element)) return Output.OutputStack[i].Element;
   return kFreeEntry;
 }
 
 std::uint16_t TopMarkedOutputElement() {
-  for (int i = OutputTop; i >= 0; --i)
-    if (OutputStack[i].NetEnabled) return OutputStack[i].Element;
+  for (int i = Output.OutputTop; i >= 0; --i)
+    if (Output.OutputStack[i].NetEnabled) return Output.OutputStack[i].Element;
   return kUndeclaredElement;
 }
 
 bool IsOutputElementOpen(std::uint16_t element) {
-  for (int i = OutputTop; i >= 0; --i)
-    if (OutputStack[i].Element == element) return true;
+  for (int i = Output.OutputTop; i >= 0; --i)
+    if (Output.OutputStack[i].Element == element) return true;
   return false;
 }
 
-std::uint16_t TopOutputFlags() { return OutputTop >= 0 ? OutputStack[OutputTop].SpanFlags : 0; }
+int OutputStackTop() { return Output.OutputTop; }
+
+std::uint16_t TopOutputFlags() { return Output.OutputTop >= 0 ? Output.OutputStack[Output.OutputTop].SpanFlags : 0; }
 
 }  // namespace sg2prs

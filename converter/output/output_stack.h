@@ -20,13 +20,13 @@ inline constexpr std::uint16_t kFreeEntry = 65535;
 inline constexpr std::uint8_t kFirstOfItsKind = 0x20;
 
 struct WantedEntry {
-  std::uint16_t Element;  // 65535 free
-  std::uint32_t TagNumber;
-  std::uint8_t Flags;  // the engine entry's 0x20
+  std::uint16_t Element = kFreeEntry;
+  std::uint32_t TagNumber = 0;
+  std::uint8_t Flags = 0;  // the engine entry's 0x20
 };
 
 struct OutputEntry {
-  std::uint16_t Element;  // 65535 free
+  std::uint16_t Element = kFreeEntry;
   std::uint32_t TagNumber;
   std::uint32_t Sequence;    // identifies the element instance to the rules
   std::uint32_t NetEnabled;  // its own start tag ended with "/" under SHORTTAG
@@ -53,17 +53,12 @@ struct TagAttributeList {
   std::uint16_t Length;
 };
 
-extern WantedEntry WantedStack[kOutputCapacity];
-extern int WantedTop;
-extern OutputEntry OutputStack[kOutputCapacity];
-extern int OutputTop;
-extern std::uint32_t SequenceCounter;
-// Set when a refused allocation has cost the output an element's attribute
-// list, a remembered value or an answer to the rules; cleared with the
-// stacks. DispatchElementEvent then ends the conversion with status 2.
-extern bool OutputMemoryRefused;
-
-// Both stacks empty, the sequence at 0, the first paragraph pending.
+// The output stage's start state (output_state.h): the record, the element
+// properties and the table hooks cleared.
+void ResetOutputState();
+// Both stacks empty, the sequence at 0, the first paragraph pending: the
+// record as ResetOutputState leaves it, but for the remembered attributes,
+// which the conversion keeps. An instance scan begins with it.
 void ResetOutputStacks();
 // Runs the element engine on the event and brings the output stack into
 // line: 0, 43 when the engine or the output stack is too deep, 2 once a
@@ -97,5 +92,7 @@ std::uint16_t TopMarkedOutputElement();
 bool IsOutputElementOpen(std::uint16_t element);
 // SpanFlags of the top entry; 0 when empty.
 std::uint16_t TopOutputFlags();
+// The index of the top entry; -1 when the stack is empty.
+int OutputStackTop();
 
 }  // namespace sg2prs

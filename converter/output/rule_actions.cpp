@@ -1,10 +1,9 @@
 #include "converter/output/rule_actions.h"
 
 #include <cstring>
+#include <span>
 
 #include "converter/engine/engine_state.h"
-#include "converter/io/file_positions.h"
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/mapping/little_endian.h"
 #include "converter/mapping/mapping_session.h"
@@ -12,10 +11,9 @@
 #include "converter/mapping/rule_matching.h"
 #include "converter/output/attribute_lists.h"
 #include "converter/output/output_stack.h"
+#include "converter/output/output_state.h"
 
 namespace sg2prs {
-
-bool FirstParagraph = true;
 
 namespace {
 
@@ -34,7 +32,7 @@ constexpr std::uint32_t kAttributeName = 12;
 constexpr std::size_t kAttributeNameField = 101;
 constexpr std::uint16_t kAnySpan = kInBracketSpan | kInNSpan | kInFSpan | kInBangSpan;
 
-OutputEntry& TopEntry() { return OutputStack[OutputTop]; }
+OutputEntry& TopEntry() { return Output.OutputStack[Output.OutputTop]; }
 
 // A packet's text, up to its stated length or its first zero byte.
 std::string_view PacketText(const std::uint8_t* packet) {
@@ -43,24 +41,23 @@ std::string_view PacketText(const std::uint8_t* packet) {
 }
 
 void PutText(std::string_view text) {
-  // With room for every byte escaped no PutOutputChar would flush, so the
-  // bytes are stored as it stores them.
-  if (Io.OutPending <= Io.BlockSize && text.size() <= (Io.BlockSize - Io.OutPending) / kOutputEscapeLength) {
-    std::uint8_t* at = Io.OutBuffer + Io.OutPending;
-    for (const char c : text) at += StoreOutputChar(at, static_cast<std::uint8_t>(c));
-    Io.OutPending = static_cast<std::uint32_t>(at - Io.OutBuffer);
+  const std::span<std::uint8_t> room = OutputRoom();
+  if (text.size() > room.size() / kOutputEscapeLength) {
+    PutOutputText(text);
     return;
   }
-  for (const char c : text)
-    if (PutOutputChar(static_cast<std::uint8_t>(c)) != 0) return;
+  // With room for every byte escaped no PutOutputChar would flush, so the
+  // bytes are stored as it stores them.
+  std::uint8_t* at = room.data();
+  for (const char c : text) at += StoreOutputChar(at, static_cast<std::uint8_t>(c));
+  CommitOutput(static_cast<std::uint32_t>(at - room.data()));
 }
 
 void WriteParagraphTag(std::string_view tag, bool start) {
-  std::int64_t position = 0;
-  if (FirstParagraph && TellFile(Io.OutputHandle, position) == 0 && position != 0) FirstParagraph = false;
+  if (Output.FirstParagraph && OutputPosition() != 0) Output.FirstParagraph = false;
   if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
-  if (!FirstParagraph) PutOutputString("\r\n\r\n");
-  FirstParagraph = false;
+  if (!Output.FirstParagraph) PutOutputString("\r\n\r\n");
+  Output.FirstParagraph = false;
   PutOutputString("@");
   PutText(tag);
   PutOutputString(" = ");
@@ -91,16 +88,16 @@ void AnswerRequests(RequestList& requests) {
   for (std::uint32_t i = 0; i < requests.Count; ++i) {
     AttributeRequest& request = requests.Items[i];
     const char* value = request.Instance ? FindAttributeValue(request.Instance, request.Name) : nullptr;
-    if (!AnswerRequest(request, value ? value : "")) OutputMemoryRefused = true;
+    if (!AnswerRequest(request, value ? value : "")) Output.OutputMemoryRefused = true;
   }
 }
 
 }  // namespace
 
-std::uint8_t SelectRuleQualifier() { return OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S'; }
+std::uint8_t SelectRuleQualifier() { return Output.OutputTop >= 0 && (TopEntry().Flags & kFirstOfItsKind) ? 'Q' : 'S'; }
 
 void RunActionList(const PacketGroup* group, bool start) {
-  if (!group || OutputTop < 0) return;
+  if (!group || Output.OutputTop < 0) return;
   ForEachPacket(group, false, [&](std::uint32_t offset) {
     const std::uint8_t* packet = group + offset;
     switch (PacketCodeAt(group, offset)) {
@@ -118,8 +115,8 @@ void RunActionList(const PacketGroup* group, bool start) {
   });
 }
 
-std::uint32_t RunElementRules(bool start) {
-  if (!Session || OutputTop < 0) return 1;
+Status RunElementRules(bool start) {
+  if (!Session || Output.OutputTop < 0) return 1;
   const std::uint16_t handle = Session->MappingHandle;
   const std::uint16_t event = start ? kStartEvent : kEndEvent;
   const std::uint8_t qualifier = SelectRuleQualifier();

@@ -7,15 +7,12 @@
 #include <cstdint>
 
 #include "converter/mapping/packet_group.h"
+#include "converter/session/status.h"
 
 namespace sg2prs {
 
-// Set when a conversion starts: the first paragraph tag written while the
-// output is still empty gets no line breaks before it.
-extern bool FirstParagraph;
-
 // For the top output entry. 0 when a rule was found and ran, 1 otherwise.
-std::uint32_t RunElementRules(bool start);
+Status RunElementRules(bool start);
 
 // 'Q' for the first element of its kind inside its enclosing element, else
 // 'S': the flag the engine gave the top output entry.

@@ -8,6 +8,8 @@ namespace sg2prs {
 
 PrologContext* Prolog = nullptr;
 
+void ResetPrologState() { Prolog = nullptr; }
+
 char* CopyText(const char* text, std::size_t length) {
   char* copy = static_cast<char*>(ConversionHeap->Allocate(length + 1));
   if (!copy) return nullptr;

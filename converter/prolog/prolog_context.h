@@ -116,7 +116,13 @@ inline constexpr std::uint32_t kSeparatorsRead = 1;
 inline constexpr std::uint32_t kDelimiterRead = 2;
 inline constexpr std::uint32_t kNameRead = 3;
 
+// The prolog parser's state, the prolog stage's process-wide record: made
+// when the prolog pass opens, released when it closes; null outside it.
 extern PrologContext* Prolog;
+// Null: the prolog stage's start state (a context goes with the heap). The
+// symbol table's level generator keeps its seed, as its sequence runs on
+// over every conversion of the process.
+void ResetPrologState();
 
 // A NUL-terminated copy of `length` characters on the conversion heap; null
 // when memory runs out.

@@ -58,8 +58,10 @@ struct RowRuling {
   std::uint8_t Code;
 };
 
+}  // namespace
+
 // The table's own figures, from its start in the measuring pass to its end
-// in the writing pass.
+// in the writing pass (the table engine's ActiveCtblBlock).
 struct CtblBlock {
   std::uint8_t SubheadPending;           // a spanning subheading waits for its span
   std::uint8_t SubheadColumn;            // where it stands
@@ -75,37 +77,41 @@ struct CtblBlock {
   std::uint8_t RightFrame;
 };
 
-// Made by the table start; forgotten when a scan begins, since a conversion
-// that ended inside a table took its heap, and the block, with it.
-CtblBlock* ActiveCtblBlock = nullptr;
+namespace {
 
-void CtblScanStart() { ActiveCtblBlock = nullptr; }
+// The block is made by the table start and forgotten when a scan begins,
+// since a conversion that ended inside a table took its heap, and the
+// block, with it.
+void CtblScanStart() { TableEngine.ActiveCtblBlock = nullptr; }
 
 bool IsStart() { return (Tables->Event & 1) == 0; }
-bool IsReady() { return ActiveCtblBlock != nullptr && ActiveCtblBlock->CellDefaults != nullptr; }
+bool IsReady() {
+  return TableEngine.ActiveCtblBlock != nullptr && TableEngine.ActiveCtblBlock->CellDefaults != nullptr;
+}
 
 std::uint8_t GivenOr(std::uint8_t code, std::uint8_t fallback) { return code == kNotGiven ? fallback : code; }
 
 // The code of row line `line` from the list, else the inner rows' code.
 std::uint8_t RowLineCode(std::int64_t line) {
-  const RowRuling* first = ActiveCtblBlock->RowRulings;
-  const RowRuling* last = first + ActiveCtblBlock->RulingCount;
+  const RowRuling* first = TableEngine.ActiveCtblBlock->RowRulings;
+  const RowRuling* last = first + TableEngine.ActiveCtblBlock->RulingCount;
   const RowRuling* entry =
       std::lower_bound(first, last, line, [](const RowRuling& r, std::int64_t l) { return r.Line < l; });
-  return entry != last && entry->Line == line ? entry->Code : ActiveCtblBlock->InnerRows;
+  return entry != last && entry->Line == line ? entry->Code : TableEngine.ActiveCtblBlock->InnerRows;
 }
 
 // The table's top edge: an entry of line 0, else the inner rows' code when
 // the list has any entry.
 std::uint8_t TopFrameCode() {
-  const CtblBlock& block = *ActiveCtblBlock;
+  const CtblBlock& block = *TableEngine.ActiveCtblBlock;
   if (block.RulingCount == 0) return kRuleNone;
   return block.RowRulings[0].Line == 0 ? block.RowRulings[0].Code : block.InnerRows;
 }
 
 // Column line k: its own code, else that of all lines, else none.
 std::uint8_t ColumnLineCode(std::uint8_t line) {
-  return GivenOr(ActiveCtblBlock->ColumnLines[line], GivenOr(ActiveCtblBlock->AllColumns, kRuleNone));
+  return GivenOr(TableEngine.ActiveCtblBlock->ColumnLines[line],
+                 GivenOr(TableEngine.ActiveCtblBlock->AllColumns, kRuleNone));
 }
 
 void SetRightCode(TableCell& cell, std::uint8_t code) {
@@ -118,7 +124,7 @@ std::uint8_t RightCode(const TableCell& cell) { return (cell.After & kColumnBits
 std::uint8_t LeftCode(const TableCell& cell) { return (cell.Before & kColumnBits) >> kColumnShift; }
 
 void OrIntoBottoms(std::uint8_t code) {
-  for (std::uint8_t c = 0; c < Tables->Columns; ++c) ActiveCtblBlock->CellDefaults[c].After |= code;
+  for (std::uint8_t c = 0; c < Tables->Columns; ++c) TableEngine.ActiveCtblBlock->CellDefaults[c].After |= code;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -127,17 +133,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 void ApplySeparator(bool columns, const char* position, std::uint8_t code) {
   const char first = position[0];
   if (first == 'A' || first == 'a') {
-    (columns ? ActiveCtblBlock->AllColumns : ActiveCtblBlock->InnerRows) = code;
+    (columns ? TableEngine.ActiveCtblBlock->AllColumns : TableEngine.ActiveCtblBlock->InnerRows) = code;
     return;
   }
   if (first == 'F' || first == 'f') {
-    (columns ? ActiveCtblBlock->RightFrame : ActiveCtblBlock->BottomFrame) = code;
+    (columns ? TableEngine.ActiveCtblBlock->RightFrame : TableEngine.ActiveCtblBlock->BottomFrame) = code;
     return;
   }
   const std::int32_t line = TableNumber(position);
   if (line < 0) return;
   if (columns) {
-    if (line <= kMaxTableColumns) ActiveCtblBlock->ColumnLines[line] = code;
+    if (line <= kMaxTableColumns) TableEngine.ActiveCtblBlock->ColumnLines[line] = code;
   } else if (line <= 0xFFFF) {
     if (std::uint8_t* slot = InsertRowRuling(static_cast<std::uint16_t>(line))) *slot = code;
   }
@@ -164,7 +170,7 @@ void ReadSeparators(bool columns) {
 // The default cells, the box and the grid, from the separators.
 void MakeDefaultCells() {
   TableState& t = *Tables;
-  const CtblBlock& block = *ActiveCtblBlock;
+  const CtblBlock& block = *TableEngine.ActiveCtblBlock;
   TableCell* cells = block.CellDefaults;
   const std::uint8_t last = t.Columns - 1;
   for (std::uint8_t c = 0; c < t.Columns; ++c) {
@@ -193,12 +199,12 @@ Status MeasureTableStart() {
   t.RowOpen = 0;
   t.GridRulings = 0;
   t.BoxRuling = 0;
-  ActiveCtblBlock = ConversionHeap->New<CtblBlock>();
-  if (ActiveCtblBlock == nullptr) return kOutOfMemory;
-  ActiveCtblBlock->BottomFrame = kNotGiven;
-  std::memset(ActiveCtblBlock->ColumnLines, kNotGiven, sizeof ActiveCtblBlock->ColumnLines);
-  ActiveCtblBlock->AllColumns = kNotGiven;
-  ActiveCtblBlock->RightFrame = kNotGiven;
+  TableEngine.ActiveCtblBlock = ConversionHeap->New<CtblBlock>();
+  if (TableEngine.ActiveCtblBlock == nullptr) return kOutOfMemory;
+  TableEngine.ActiveCtblBlock->BottomFrame = kNotGiven;
+  std::memset(TableEngine.ActiveCtblBlock->ColumnLines, kNotGiven, sizeof TableEngine.ActiveCtblBlock->ColumnLines);
+  TableEngine.ActiveCtblBlock->AllColumns = kNotGiven;
+  TableEngine.ActiveCtblBlock->RightFrame = kNotGiven;
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
 
   std::int32_t columns = 0;
@@ -213,10 +219,10 @@ Status MeasureTableStart() {
   }
   if (columns < 1 || columns > kMaxTableColumns) return kTableEventRefused;
   t.Columns = static_cast<std::uint8_t>(columns);
-  ActiveCtblBlock->CellDefaults = ConversionHeap->New<TableCell>(kMaxTableColumns);
-  if (ActiveCtblBlock->CellDefaults == nullptr) return kOutOfMemory;
+  TableEngine.ActiveCtblBlock->CellDefaults = ConversionHeap->New<TableCell>(kMaxTableColumns);
+  if (TableEngine.ActiveCtblBlock->CellDefaults == nullptr) return kOutOfMemory;
   MakeDefaultCells();
-  t.Defaults = ActiveCtblBlock->CellDefaults;
+  t.Defaults = TableEngine.ActiveCtblBlock->CellDefaults;
   return kOk;
 }
 
@@ -277,7 +283,7 @@ Status MeasureRowStart() {
   if (t.Row == 0) {
     const std::uint8_t top = TopFrameCode();
     if (top != kRuleNone)
-      for (std::uint8_t c = 0; c < t.Columns; ++c) ActiveCtblBlock->CellDefaults[c].Before |= top;
+      for (std::uint8_t c = 0; c < t.Columns; ++c) TableEngine.ActiveCtblBlock->CellDefaults[c].Before |= top;
   }
   return kOk;
 }
@@ -341,7 +347,7 @@ Placement ReadPlacement() {
 Status MoveToColumn(std::uint8_t target) {
   TableState& t = *Tables;
   if (target == t.Column) return kOk;
-  if (ActiveCtblBlock->SubheadPending)
+  if (TableEngine.ActiveCtblBlock->SubheadPending)
     if (const Status status = FinishSubhead(target); status != kOk) return status;
   return t.Column == target ? kOk : AdvanceToColumn(target);
 }
@@ -354,7 +360,7 @@ Status MeasureCellStart() {
   if (p.HasColumn) {
     if (p.FirstColumn < 1 || p.LastColumn < p.FirstColumn || p.LastColumn > t.Columns) return kTableEventRefused;
     if (const Status status = MoveToColumn(static_cast<std::uint8_t>(p.FirstColumn - 1)); status != kOk) return status;
-    ActiveCtblBlock->SubheadPending = 0;
+    TableEngine.ActiveCtblBlock->SubheadPending = 0;
   }
   if (p.HasRow) {
     if (p.FirstRow < t.Row + 1 || p.FirstRow > kMaxRowNumber || p.LastRow < p.FirstRow) return kTableEventRefused;
@@ -370,10 +376,10 @@ Status MeasureCellStart() {
   if (t.Column >= t.Columns) return kTableEventRefused;
   // The template is the default cell of the column the cell stands in, so
   // a moved cell takes that column's rules.
-  TableCell cell = ActiveCtblBlock->CellDefaults[t.Column];
+  TableCell cell = TableEngine.ActiveCtblBlock->CellDefaults[t.Column];
   if (p.HasColumn) {
     cell.Span = static_cast<std::uint8_t>(p.LastColumn - p.FirstColumn + 1);
-    if (cell.Span > 1) SetRightCode(cell, RightCode(ActiveCtblBlock->CellDefaults[p.LastColumn - 1]));
+    if (cell.Span > 1) SetRightCode(cell, RightCode(TableEngine.ActiveCtblBlock->CellDefaults[p.LastColumn - 1]));
   }
   if (p.HasRow) {
     cell.RowsLeft = static_cast<std::uint8_t>(std::min<std::int32_t>(p.LastRow - p.FirstRow + 1, kMaxRowSpan));
@@ -397,9 +403,9 @@ Status CtblSubheadHandler() {
   if (TableReading.Pass != kMeasuringPass) return IsStart() ? BeginCell() : EndCell();
   if (!IsStart()) return kOk;
   if (t.Column >= t.Columns) return kTableEventRefused;
-  ActiveCtblBlock->SubheadPending = 1;
-  ActiveCtblBlock->SubheadColumn = t.Column;
-  return PlaceTableCell(ActiveCtblBlock->CellDefaults[t.Column]);
+  TableEngine.ActiveCtblBlock->SubheadPending = 1;
+  TableEngine.ActiveCtblBlock->SubheadColumn = t.Column;
+  return PlaceTableCell(TableEngine.ActiveCtblBlock->CellDefaults[t.Column]);
 }
 
 // After each row record: the next row starts with no top or bottom rules
@@ -407,27 +413,27 @@ Status CtblSubheadHandler() {
 // too. A subheading still waiting ends with its row.
 void CtblRowWritten() {
   if (!IsReady()) return;
-  ActiveCtblBlock->SubheadPending = 0;
+  TableEngine.ActiveCtblBlock->SubheadPending = 0;
   ClearRowRulings();
   OrIntoBottoms(RowLineCode(static_cast<std::int64_t>(Tables->Row) + 2));
 }
 
 // The last row read back takes the bottom frame's code.
 void CtblRowRead() {
-  if (!IsReady() || Tables->Row != Tables->LastRow || ActiveCtblBlock->BottomFrame == kNotGiven) return;
+  if (!IsReady() || Tables->Row != Tables->LastRow || TableEngine.ActiveCtblBlock->BottomFrame == kNotGiven) return;
   for (std::uint8_t c = 0; c < Tables->Columns; ++c) {
-    TableCell& cell = ActiveCtblBlock->CellDefaults[c];
-    cell.After = static_cast<std::uint8_t>((cell.After & ~kLineBits) | ActiveCtblBlock->BottomFrame);
+    TableCell& cell = TableEngine.ActiveCtblBlock->CellDefaults[c];
+    cell.After = static_cast<std::uint8_t>((cell.After & ~kLineBits) | TableEngine.ActiveCtblBlock->BottomFrame);
   }
 }
 
 // Releases the blocks: the table has ended or was abandoned.
 void CtblTableEnd() {
   Tables->Defaults = nullptr;
-  if (ActiveCtblBlock == nullptr) return;
-  ConversionHeap->Free(ActiveCtblBlock->CellDefaults);
-  ConversionHeap->Free(ActiveCtblBlock);
-  ActiveCtblBlock = nullptr;
+  if (TableEngine.ActiveCtblBlock == nullptr) return;
+  ConversionHeap->Free(TableEngine.ActiveCtblBlock->CellDefaults);
+  ConversionHeap->Free(TableEngine.ActiveCtblBlock);
+  TableEngine.ActiveCtblBlock = nullptr;
 }
 
 constexpr TableModelElement kElements[] = {
@@ -474,31 +480,32 @@ constexpr TableKeyword kKeywords[] = {
 }  // namespace
 
 std::uint8_t* InsertRowRuling(std::uint16_t line) {
-  if (ActiveCtblBlock == nullptr || ActiveCtblBlock->RulingCount >= kMaxRowRulings) return nullptr;
-  RowRuling* first = ActiveCtblBlock->RowRulings;
-  RowRuling* last = first + ActiveCtblBlock->RulingCount;
+  if (TableEngine.ActiveCtblBlock == nullptr || TableEngine.ActiveCtblBlock->RulingCount >= kMaxRowRulings)
+    return nullptr;
+  RowRuling* first = TableEngine.ActiveCtblBlock->RowRulings;
+  RowRuling* last = first + TableEngine.ActiveCtblBlock->RulingCount;
   RowRuling* at = std::lower_bound(first, last, line, [](const RowRuling& r, std::uint16_t l) { return r.Line < l; });
   std::memmove(at + 1, at, static_cast<std::size_t>(last - at) * sizeof(RowRuling));
   *at = RowRuling{line, kRuleNone};
-  ++ActiveCtblBlock->RulingCount;
+  ++TableEngine.ActiveCtblBlock->RulingCount;
   return &at->Code;
 }
 
 void ClearRowRulings() {
   if (!IsReady()) return;
   for (std::uint8_t c = 0; c < Tables->Columns; ++c) {
-    ActiveCtblBlock->CellDefaults[c].Before &= ~kLineBits;
-    ActiveCtblBlock->CellDefaults[c].After &= ~kLineBits;
+    TableEngine.ActiveCtblBlock->CellDefaults[c].Before &= ~kLineBits;
+    TableEngine.ActiveCtblBlock->CellDefaults[c].After &= ~kLineBits;
   }
 }
 
 Status FinishSubhead(std::uint8_t column) {
-  if (!IsReady() || !ActiveCtblBlock->SubheadPending) return kOk;
-  ActiveCtblBlock->SubheadPending = 0;
+  if (!IsReady() || !TableEngine.ActiveCtblBlock->SubheadPending) return kOk;
+  TableEngine.ActiveCtblBlock->SubheadPending = 0;
   TableState& t = *Tables;
   if (column < t.Column || column > t.Columns) return kTableEventRefused;
   if (column == t.Column) return kOk;
-  const std::uint8_t head = ActiveCtblBlock->SubheadColumn;
+  const std::uint8_t head = TableEngine.ActiveCtblBlock->SubheadColumn;
   const std::uint8_t shift = column - t.Column;
   const std::uint8_t from = head + 1;
   // A cell spanning down from above stands in the way: the subheading keeps
@@ -510,14 +517,14 @@ Status FinishSubhead(std::uint8_t column) {
   for (std::uint8_t c = from + shift; c < column; c += CellSpan(t.Grid[c])) {
     TableCell& cell = t.Grid[c];
     const std::uint8_t end = std::min<std::uint8_t>(c + CellSpan(cell), column) - 1;
-    SetLeftCode(cell, LeftCode(ActiveCtblBlock->CellDefaults[c]));
-    SetRightCode(cell, RightCode(ActiveCtblBlock->CellDefaults[end]));
+    SetLeftCode(cell, LeftCode(TableEngine.ActiveCtblBlock->CellDefaults[c]));
+    SetRightCode(cell, RightCode(TableEngine.ActiveCtblBlock->CellDefaults[end]));
   }
   if (t.LastPlaced >= &t.Grid[from] && t.LastPlaced < &t.Grid[t.Column]) t.LastPlaced += shift;
 
   TableCell& subhead = t.Grid[head];
   subhead.Span = static_cast<std::uint8_t>(shift + 1);
-  SetRightCode(subhead, RightCode(ActiveCtblBlock->CellDefaults[head + shift]));
+  SetRightCode(subhead, RightCode(TableEngine.ActiveCtblBlock->CellDefaults[head + shift]));
   t.Column = column;
   t.LastCell = column;
   return kOk;

@@ -16,16 +16,15 @@
 
 namespace sg2prs {
 
-namespace {
-
 // What the grid model keeps from the table start of the measuring pass to
-// the table end of the writing pass.
+// the table end of the writing pass (the table engine's ActiveGridBlock).
 struct GridBlock {
   TableCell* DefaultCells;   // one per column: the model's Defaults
   std::uint16_t* ColWidths;  // one per column, 0 = not given
   std::uint8_t ColinfCount;  // colinfs read, at most Columns
 };
-GridBlock* ActiveGridBlock = nullptr;
+
+namespace {
 
 Status GridCellHandler();
 Status GridColinfHandler();
@@ -113,8 +112,8 @@ constexpr std::uint8_t BothWays(std::uint8_t ruling) { return static_cast<std::u
 
 Status MeasureTableStart() {
   BeginKeywordTable(BothWays(kRuleSingle));
-  ActiveGridBlock = ConversionHeap->New<GridBlock>();
-  if (!ActiveGridBlock) return kOutOfMemory;
+  TableEngine.ActiveGridBlock = ConversionHeap->New<GridBlock>();
+  if (!TableEngine.ActiveGridBlock) return kOutOfMemory;
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
 
   while (NextTableAttribute()) {
@@ -138,24 +137,24 @@ Status MeasureTableStart() {
   }
   if (Tables->Columns == 0) return kTableEventRefused;
 
-  ActiveGridBlock->DefaultCells = ConversionHeap->New<TableCell>(Tables->Columns);
-  ActiveGridBlock->ColWidths = ConversionHeap->New<std::uint16_t>(Tables->Columns);
-  if (!ActiveGridBlock->DefaultCells || !ActiveGridBlock->ColWidths) return kOutOfMemory;
+  TableEngine.ActiveGridBlock->DefaultCells = ConversionHeap->New<TableCell>(Tables->Columns);
+  TableEngine.ActiveGridBlock->ColWidths = ConversionHeap->New<std::uint16_t>(Tables->Columns);
+  if (!TableEngine.ActiveGridBlock->DefaultCells || !TableEngine.ActiveGridBlock->ColWidths) return kOutOfMemory;
   const TableCell cell = {1, 1, Tables->GridRulings, Tables->GridRulings, 0};
-  std::fill_n(ActiveGridBlock->DefaultCells, Tables->Columns, cell);
-  Tables->Defaults = ActiveGridBlock->DefaultCells;
+  std::fill_n(TableEngine.ActiveGridBlock->DefaultCells, Tables->Columns, cell);
+  Tables->Defaults = TableEngine.ActiveGridBlock->DefaultCells;
   return kOk;
 }
 
 // The measuring pass goes on only while the model's blocks exist.
-bool Measuring() { return Tables->Defaults && ActiveGridBlock && ActiveGridBlock->ColWidths; }
+bool Measuring() { return Tables->Defaults && TableEngine.ActiveGridBlock && TableEngine.ActiveGridBlock->ColWidths; }
 
 Status GridTableHandler() {
   if (TableReading.Pass == kMeasuringPass) {
     if (!ElementEnds()) return MeasureTableStart();
     return Measuring() ? MeasureKeywordTableEnd() : kTableEventRefused;
   }
-  if (!ActiveGridBlock || !ActiveGridBlock->ColWidths) return kTableEventRefused;
+  if (!TableEngine.ActiveGridBlock || !TableEngine.ActiveGridBlock->ColWidths) return kTableEventRefused;
   return ElementEnds() ? WriteKeywordTableEnd(GridTableEnd) : WriteKeywordTableStart(FillDefaultColumnWidthsB);
 }
 
@@ -168,7 +167,7 @@ bool IsWidthBlank(unsigned char c) {
 Status GridColinfHandler() {
   if (TableReading.Pass != kMeasuringPass || ElementEnds()) return kOk;
   if (!Measuring()) return kTableEventRefused;
-  GridBlock& block = *ActiveGridBlock;
+  GridBlock& block = *TableEngine.ActiveGridBlock;
   if (block.ColinfCount >= Tables->Columns) return kOk;  // no column left to give a width
   while (NextTableAttribute()) {
     if (!Tables->Attribute || Tables->Attribute->Number != kCwidth) continue;
@@ -223,16 +222,16 @@ const TableModel GridTableModel = {
 
 void FillDefaultColumnWidthsB() {
   const std::uint8_t columns = std::min(Tables->Columns, kMaxTableColumns);
-  std::copy_n(ActiveGridBlock->ColWidths, columns, Tables->Widths);
+  std::copy_n(TableEngine.ActiveGridBlock->ColWidths, columns, Tables->Widths);
   ShareOutColumnWidths(Tables->Widths, columns);
 }
 
 void GridTableEnd() {
-  if (GridBlock* block = ActiveGridBlock) {
+  if (GridBlock* block = TableEngine.ActiveGridBlock) {
     ConversionHeap->Free(block->DefaultCells);
     ConversionHeap->Free(block->ColWidths);
     ConversionHeap->Free(block);
-    ActiveGridBlock = nullptr;
+    TableEngine.ActiveGridBlock = nullptr;
   }
   Tables->Defaults = nullptr;
 }

@@ -27,24 +27,27 @@ enum HtmlKeyword : std::uint8_t { kNone = 0, kZero = 1, kFalse = 2, kBorderWord 
 constexpr int kDefaultPixelsPerInch = 96;
 constexpr std::uint8_t kMaxRowSpan = 255;
 
+}  // namespace
+
 // The table's own figures, from its start in the measuring pass to its end
-// in the writing pass.
+// in the writing pass (the table engine's ActiveHtmlBlock).
 struct HtmlBlock {
   std::uint16_t TableWidth;                  // 1/1200 inch
   std::uint16_t PixelUnits;                  // 1/1200 inch per screen pixel
   TableCell DefaultCells[kMaxTableColumns];  // all zero: the engine's Defaults
 };
 
-// Made by the table start; forgotten when a scan begins, since a conversion
-// that ended inside a table took its heap, and the block, with it.
-HtmlBlock* ActiveHtmlBlock = nullptr;
+namespace {
 
-void HtmlScanStart() { ActiveHtmlBlock = nullptr; }
+// The block is made by the table start and forgotten when a scan begins,
+// since a conversion that ended inside a table took its heap, and the
+// block, with it.
+void HtmlScanStart() { TableEngine.ActiveHtmlBlock = nullptr; }
 
 void ReleaseBlock() {
   Tables->Defaults = nullptr;
-  ConversionHeap->Free(ActiveHtmlBlock);
-  ActiveHtmlBlock = nullptr;
+  ConversionHeap->Free(TableEngine.ActiveHtmlBlock);
+  TableEngine.ActiveHtmlBlock = nullptr;
 }
 
 bool IsStart() { return (Tables->Event & 1) == 0; }
@@ -63,7 +66,7 @@ std::uint16_t ClampWidth(std::uint64_t width) {
 std::uint16_t WidthValue(std::uint64_t whole) {
   const std::uint64_t n = AttributeNumber();
   if (std::memchr(Tables->AttributeValue, '%', Tables->ValueLength) != nullptr) return ClampWidth(whole * n / 100);
-  return ClampWidth(n * ActiveHtmlBlock->PixelUnits);
+  return ClampWidth(n * TableEngine.ActiveHtmlBlock->PixelUnits);
 }
 
 // One pixel in 1/1200 inch: 1200 / dpi rounded half up.
@@ -105,7 +108,7 @@ void ReadTableAttributes() {
     if (Tables->Attribute == nullptr) continue;
     const char* value = Tables->AttributeValue;
     switch (Tables->Attribute->Number) {
-      case kWidth: ActiveHtmlBlock->TableWidth = WidthValue(kStandardTableWidth); break;
+      case kWidth: TableEngine.ActiveHtmlBlock->TableWidth = WidthValue(kStandardTableWidth); break;
       case kBorder:
         if (value[0] >= '0' && value[0] <= '9')
           ReadBorderNumber();
@@ -126,13 +129,13 @@ Status MeasureTableStart() {
   t.RowOpen = 0;
   t.GridRulings = 0;
   t.BoxRuling = 0;
-  ActiveHtmlBlock = ConversionHeap->New<HtmlBlock>();
-  if (ActiveHtmlBlock == nullptr) return kOutOfMemory;
-  ActiveHtmlBlock->TableWidth = kStandardTableWidth;
-  ActiveHtmlBlock->PixelUnits = PixelUnits();
+  TableEngine.ActiveHtmlBlock = ConversionHeap->New<HtmlBlock>();
+  if (TableEngine.ActiveHtmlBlock == nullptr) return kOutOfMemory;
+  TableEngine.ActiveHtmlBlock->TableWidth = kStandardTableWidth;
+  TableEngine.ActiveHtmlBlock->PixelUnits = PixelUnits();
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
   ReadTableAttributes();
-  t.Defaults = ActiveHtmlBlock->DefaultCells;
+  t.Defaults = TableEngine.ActiveHtmlBlock->DefaultCells;
   return kOk;
 }
 
@@ -162,7 +165,7 @@ Status HtmlTableHandler() {
   }
   if (TableReading.Pass == kMeasuringPass && IsStart()) return MeasureTableStart();
   // A table whose block could not be made is refused at its next event.
-  if (ActiveHtmlBlock == nullptr) return kTableEventRefused;
+  if (TableEngine.ActiveHtmlBlock == nullptr) return kTableEventRefused;
   if (TableReading.Pass == kMeasuringPass) return MeasureTableEnd();
   if (IsStart()) {
     t.Flags |= kHeadPending;
@@ -176,7 +179,7 @@ Status WriteHeadAtFirstRow() {
   TableState& t = *Tables;
   t.Row = -1;
   t.Column = 0;
-  DistributeColumnWidths(ActiveHtmlBlock->TableWidth);
+  DistributeColumnWidths(TableEngine.ActiveHtmlBlock->TableWidth);
   WriteTableBegin();
   t.Flags &= ~kHeadPending;
   return RewindTableScratchFile();
@@ -185,7 +188,7 @@ Status WriteHeadAtFirstRow() {
 Status HtmlRowHandler() {
   TableState& t = *Tables;
   if (t.HtmlNesting > 1) return kOk;
-  if (ActiveHtmlBlock == nullptr) return kTableEventRefused;
+  if (TableEngine.ActiveHtmlBlock == nullptr) return kTableEventRefused;
   if (TableReading.Pass == kMeasuringPass) {
     if (!IsStart()) return FinishTableRow();
     if (const Status status = FinishTableRow(); status != kOk) return status;
@@ -222,7 +225,9 @@ Status MeasureCellStart() {
       case kRowspan:
         cell.RowsLeft = static_cast<std::uint8_t>(std::min<std::uint64_t>(AttributeNumber(), kMaxRowSpan));
         break;
-      case kWidth: t.Widths[t.Column] = std::max(t.Widths[t.Column], WidthValue(ActiveHtmlBlock->TableWidth)); break;
+      case kWidth:
+        t.Widths[t.Column] = std::max(t.Widths[t.Column], WidthValue(TableEngine.ActiveHtmlBlock->TableWidth));
+        break;
       default: break;
     }
   }
@@ -237,7 +242,7 @@ Status MeasureCellStart() {
 Status HtmlCellHandler() {
   TableState& t = *Tables;
   if (t.HtmlNesting > 1) return kOk;
-  if (ActiveHtmlBlock == nullptr) return kTableEventRefused;
+  if (TableEngine.ActiveHtmlBlock == nullptr) return kTableEventRefused;
   if (TableReading.Pass == kMeasuringPass) return IsStart() ? MeasureCellStart() : kOk;
   return IsStart() ? BeginCell() : EndCell();
 }

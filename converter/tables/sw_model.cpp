@@ -14,14 +14,13 @@
 
 namespace sg2prs {
 
-namespace {
-
 // What the sw model keeps from the table start of the measuring pass to the
-// table end of the writing pass.
+// table end of the writing pass (the table engine's ActiveSwBlock).
 struct SwBlock {
   TableCell* DefaultCells;  // one per column: the model's Defaults, set by each row
 };
-SwBlock* ActiveSwBlock = nullptr;
+
+namespace {
 
 Status SwCellHandler();
 Status SwRowHandler();
@@ -107,8 +106,8 @@ void ReadWidthList(const char* value) {
 
 Status MeasureTableStart() {
   BeginKeywordTable(0);  // the first row decides the grid
-  ActiveSwBlock = ConversionHeap->New<SwBlock>();
-  if (!ActiveSwBlock) return kOutOfMemory;
+  TableEngine.ActiveSwBlock = ConversionHeap->New<SwBlock>();
+  if (!TableEngine.ActiveSwBlock) return kOutOfMemory;
   if (const Status status = CreateTableScratchFile(); status != kOk) return status;
 
   while (NextTableAttribute()) {
@@ -121,22 +120,22 @@ Status MeasureTableStart() {
   }
   if (Tables->Columns == 0) return kTableEventRefused;
 
-  ActiveSwBlock->DefaultCells = ConversionHeap->New<TableCell>(Tables->Columns);
-  if (!ActiveSwBlock->DefaultCells) return kOutOfMemory;
+  TableEngine.ActiveSwBlock->DefaultCells = ConversionHeap->New<TableCell>(Tables->Columns);
+  if (!TableEngine.ActiveSwBlock->DefaultCells) return kOutOfMemory;
   // Every row start sets both edge bytes of these.
-  std::fill_n(ActiveSwBlock->DefaultCells, Tables->Columns, TableCell{1, 1, 0, 0x38, 0});
-  Tables->Defaults = ActiveSwBlock->DefaultCells;
+  std::fill_n(TableEngine.ActiveSwBlock->DefaultCells, Tables->Columns, TableCell{1, 1, 0, 0x38, 0});
+  Tables->Defaults = TableEngine.ActiveSwBlock->DefaultCells;
   return kOk;
 }
 
-bool Measuring() { return Tables->Defaults && ActiveSwBlock && ActiveSwBlock->DefaultCells; }
+bool Measuring() { return Tables->Defaults && TableEngine.ActiveSwBlock && TableEngine.ActiveSwBlock->DefaultCells; }
 
 Status SwTableHandler() {
   if (TableReading.Pass == kMeasuringPass) {
     if (!ElementEnds()) return MeasureTableStart();
     return Measuring() ? MeasureKeywordTableEnd() : kTableEventRefused;
   }
-  if (!ActiveSwBlock || !ActiveSwBlock->DefaultCells) return kTableEventRefused;
+  if (!TableEngine.ActiveSwBlock || !TableEngine.ActiveSwBlock->DefaultCells) return kTableEventRefused;
   return ElementEnds() ? WriteKeywordTableEnd(SwTableEnd) : WriteKeywordTableStart(FillDefaultColumnWidths);
 }
 
@@ -224,10 +223,10 @@ const TableModel SwTableModel = {
 void FillDefaultColumnWidths() { ShareOutColumnWidths(Tables->Widths, std::min(Tables->Columns, kMaxTableColumns)); }
 
 void SwTableEnd() {
-  if (SwBlock* block = ActiveSwBlock) {
+  if (SwBlock* block = TableEngine.ActiveSwBlock) {
     ConversionHeap->Free(block->DefaultCells);
     ConversionHeap->Free(block);
-    ActiveSwBlock = nullptr;
+    TableEngine.ActiveSwBlock = nullptr;
   }
   Tables->Defaults = nullptr;
 }

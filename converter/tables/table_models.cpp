@@ -21,7 +21,6 @@ void SelectTableModel() {
   TableReading.Pass = kNoTablePass;
   Tables->Abandoned = 0;
   Tables->HtmlNesting = 0;
-  ForgetTableMatches();
   const std::uint16_t flags = Lgc ? Lgc->ModelFlags : 0;
   for (const TableModelSlot& slot : TableModelSlots) {
     if (!(flags & slot.Flag)) continue;

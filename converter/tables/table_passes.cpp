@@ -7,11 +7,10 @@
 #include "converter/engine/journal.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
-#include "converter/io/file_positions.h"
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/output/output_stack.h"
+#include "converter/session/settings.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
@@ -58,10 +57,7 @@ void ApplyHtmlNesting(bool end) {
 
 // A table read twice must be read from the document itself: an entity
 // text is gone once the reading has moved past it.
-bool StepInDocument() {
-  const std::uint16_t source = CurrentScan.StepInput.Source;
-  return source >= 1 && source <= Io.SourceTop && Io.Sources[source].Kind == kFileSource;
-}
+bool StepInDocument() { return IsFileSourceAt(CurrentScan.StepInput.Source); }
 
 bool IsFrameElement(std::uint16_t element) {
   SetElementName(element);
@@ -70,9 +66,7 @@ bool IsFrameElement(std::uint16_t element) {
   return false;
 }
 
-Status BeginMeasuringPass() {
-  std::int64_t output = 0;
-  if (const Status status = TellFile(Io.OutputHandle, output); status != kOk) return status;
+void BeginMeasuringPass() {
   Tables->OpenLevels = 0;
   Tables->State = 0;
   Tables->HeaderRows = 0;
@@ -87,9 +81,8 @@ Status BeginMeasuringPass() {
   Tables->TableInput = {CurrentScan.StepInput.Source, CurrentScan.StepInput.Offset - 1};
   Tables->TableJournalMark = CurrentScan.StepJournalMark;
   Tables->StartKept = TableStart::Rewound;
-  Tables->TableOutputDepth = OutputTop - 1;
-  Tables->TableOutputStart = output;
-  return kOk;
+  Tables->TableOutputDepth = OutputStackTop() - 1;
+  Tables->TableOutputStart = OutputPosition();
 }
 
 // The journal's records of the table's reading past which its start is
@@ -100,7 +93,7 @@ constexpr JournalPosition kLongTableRecords = 8192;
 // Once the table's records grow long, its start is kept as a checkpoint,
 // and from the next step on the journal drops them.
 void KeepLongTableStart() {
-  if (Tables->StartKept != TableStart::Rewound || !KeepTableStarts ||
+  if (Tables->StartKept != TableStart::Rewound || !Settings.KeepTableStarts ||
       GetJournalPosition() - Tables->TableJournalMark < kLongTableRecords)
     return;
   Tables->StartKept = TakeEngineCheckpoint(Tables->TableJournalMark) ? TableStart::Kept : TableStart::CannotKeep;
@@ -143,8 +136,6 @@ InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJourna
 
 }  // namespace
 
-bool KeepTableStarts = true;
-
 Status TableElementStart(OutputEntry& entry, bool& taken) {
   taken = false;
   if (!Tables || !Tables->Model) return kOk;
@@ -155,7 +146,7 @@ Status TableElementStart(OutputEntry& entry, bool& taken) {
       if (Model().TableFrameHook && IsFrameElement(entry.Element)) Model().TableFrameHook();
       return kOk;
     }
-    if (const Status status = BeginMeasuringPass(); status != kOk) return status;
+    BeginMeasuringPass();
   }
   KeepLongTableStart();
   if (Tables->Event == kNoTableEvent) {

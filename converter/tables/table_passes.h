@@ -30,10 +30,4 @@ void EndTableEngine();
 // Puts the table engine behind the output stack's and the scanner's hooks.
 void InstallTableEngine();
 
-// Whether a table's start is kept as an engine checkpoint, so that the
-// journal drops the records of the table's reading as it goes; off, the
-// start is reached by a rewind through them, as when no checkpoint can be
-// taken. On, but in tests of that rewind.
-extern bool KeepTableStarts;
-
 }  // namespace sg2prs

@@ -40,12 +40,6 @@ int CompareTableNames(std::string_view a, std::string_view b) {
 
 namespace {
 
-// The match of each element id: 0 not looked up yet, 1 no model element,
-// else 2 plus the index of its model element.
-constexpr std::size_t kMatchIds = 32768;
-constexpr std::size_t kMatchIndexes = 250;
-std::uint8_t KeptMatches[kMatchIds];
-
 void SetMatch(const TableModelElement* element, bool end) {
   Tables->Element = element;
   Tables->Event = element ? static_cast<std::uint8_t>(element->StartEvent + (end ? 1 : 0)) : kNoTableEvent;
@@ -68,7 +62,7 @@ bool MatchKeptTableElement(std::uint16_t element, bool end) {
     MatchTableElement(end);
     return true;
   }
-  const std::uint8_t kept = element < kMatchIds ? KeptMatches[element] : 0;
+  const std::uint8_t kept = element < kKeptMatchIds ? TableEngine.KeptMatches[element] : 0;
   if (kept == 0) return false;
   SetMatch(kept == 1 ? nullptr : &Tables->Model->Elements[kept - 2], end);
   return true;
@@ -76,12 +70,10 @@ bool MatchKeptTableElement(std::uint16_t element, bool end) {
 
 void KeepTableMatch(std::uint16_t element) {
   const TableModel* model = Tables->Model;
-  if (!model || element >= kMatchIds || model->Elements.size() > kMatchIndexes) return;
-  KeptMatches[element] =
+  if (!model || element >= kKeptMatchIds || model->Elements.size() > kKeptMatchIndexes) return;
+  TableEngine.KeptMatches[element] =
       static_cast<std::uint8_t>(Tables->Element ? 2 + (Tables->Element - model->Elements.data()) : 1);
 }
-
-void ForgetTableMatches() { std::memset(KeptMatches, 0, sizeof KeptMatches); }
 
 Status StepTableStateMachine() {
   const TableModel* model = Tables->Model;

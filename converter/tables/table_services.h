@@ -27,8 +27,6 @@ bool MatchKeptTableElement(std::uint16_t element, bool end);
 // Keeps the match that MatchTableElement has just found for the name of
 // `element`.
 void KeepTableMatch(std::uint16_t element);
-// Forgets the kept matches (the model or the LGC file changes).
-void ForgetTableMatches();
 
 // Takes the transition of Event from State: 0, or 41 with State unchanged.
 Status StepTableStateMachine();

@@ -3,5 +3,11 @@
 namespace sg2prs {
 
 TableState* Tables = nullptr;
+TableEngineState TableEngine;
+
+void ResetTableState() {
+  Tables = nullptr;
+  TableEngine = TableEngineState{};
+}
 
 }  // namespace sg2prs

@@ -2,6 +2,7 @@
 // before the mapping file is bound and releases it in the teardown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "converter/engine/engine_state.h"
@@ -9,6 +10,7 @@
 #include "converter/io/document_input.h"
 #include "converter/output/table_hooks.h"
 #include "converter/session/status.h"
+#include "converter/tables/cals/cals_frame.h"
 #include "converter/tables/table_model.h"
 
 namespace platform {
@@ -125,5 +127,42 @@ struct TableState {
 };
 
 extern TableState* Tables;
+
+// The table models' blocks of the table being read; each model file defines
+// its own.
+struct CalsGroup;
+struct CtblBlock;
+struct GridBlock;
+struct HtmlBlock;
+struct SwBlock;
+
+// Element ids whose match with the active model's elements can be kept, and
+// models with few enough elements for a match to be kept in a byte.
+inline constexpr std::size_t kKeptMatchIds = 32768;
+inline constexpr std::size_t kKeptMatchIndexes = 250;
+
+// What the table engine keeps process-wide beside the TableState, in one
+// record; every field has its start value as its initializer.
+struct TableEngineState {
+  // The match of each element id with the active model's elements: 0 not
+  // looked up yet, 1 no model element, else 2 plus the index of its model
+  // element. The model and the LGC file do not change while a scan runs.
+  std::uint8_t KeptMatches[kKeptMatchIds] = {};
+  // Each model's block, from a table's start in the measuring pass to its
+  // end in the writing pass; null between tables. CALS keeps the frame of
+  // the last table or informaltable element besides, for the tgroups that
+  // follow.
+  CalsGroup* ActiveCalsGroup = nullptr;
+  CalsFrame CalsFrameBytes = {};
+  CtblBlock* ActiveCtblBlock = nullptr;
+  GridBlock* ActiveGridBlock = nullptr;
+  HtmlBlock* ActiveHtmlBlock = nullptr;
+  SwBlock* ActiveSwBlock = nullptr;
+};
+
+extern TableEngineState TableEngine;
+
+// The table engine's start state: no TableState, the record cleared.
+void ResetTableState();
 
 }  // namespace sg2prs

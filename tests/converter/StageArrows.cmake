@@ -2,21 +2,10 @@
 # lean on. For every stage and every other stage, a source of the first that
 # includes a header of the second is compiled with the first's include
 # directories, as its library has them: it must compile exactly when the
-# layout lets the first lean on the second.
-#   cmake -DCXX=... -DWORK=<scratch dir> -DINCLUDES_<stage>=<dirs, |-separated>... -P StageArrows.cmake
-
-# What each stage may include besides itself: the layout's arrows and what
-# the stages they point to lean on in turn.
-set(leans_session "")
-set(leans_io session)
-set(leans_lgc io session)
-set(leans_engine lgc io session)
-set(leans_prolog io lgc session)
-set(leans_mapping io session)
-set(leans_output engine mapping io lgc session)
-set(leans_instance output prolog engine mapping io lgc session)
-set(leans_tables output instance prolog engine mapping io lgc session)
-set(leans_driver tables instance output prolog engine mapping io lgc session)
+# first's library links the second, directly or through the stages it links.
+#   cmake -DCXX=... -DWORK=<scratch dir> -DSTAGES=<stages, |-separated>
+#         -DINCLUDES_<stage>=<dirs, |-separated>... -DLEANS_<stage>=<stages it links, |-separated>...
+#         -P StageArrows.cmake
 
 # A header of each stage.
 set(header_session session/status.h)
@@ -30,9 +19,23 @@ set(header_instance instance/table_hooks.h)
 set(header_tables tables/table_state.h)
 set(header_driver driver/export.h)
 
-set(stages session io lgc engine prolog mapping output instance tables driver)
-file(MAKE_DIRECTORY ${WORK})
+cmake_policy(SET CMP0057 NEW)
+
+# The stages come bottom first, and every arrow points down the list: a
+# stage leans only on stages before it, so no arrow runs back up.
+string(REPLACE "|" ";" stages "${STAGES}")
 set(wrong "")
+set(below "")
+foreach(stage IN LISTS stages)
+  string(REPLACE "|" ";" leans_${stage} "${LEANS_${stage}}")
+  foreach(other IN LISTS leans_${stage})
+    if(NOT other IN_LIST below)
+      string(APPEND wrong "${stage} leans on ${other}, which is not below it\n")
+    endif()
+  endforeach()
+  list(APPEND below ${stage})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
 foreach(stage IN LISTS stages)
   string(REPLACE "|" ";" dirs "${INCLUDES_${stage}}")
   list(TRANSFORM dirs PREPEND -I)

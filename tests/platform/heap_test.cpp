@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/test_hooks.h"
+
 namespace platform {
 namespace {
 

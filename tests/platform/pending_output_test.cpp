@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/unprivileged.h"
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
 
 namespace platform {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
 
 namespace platform {

@@ -9,8 +9,6 @@
 
 namespace sg2prs {
 
-CalsFrame CalsFrameBytes = {};
-
 namespace {
 
 // By frame keyword (the model's keyword values, in order): the edges ruled
@@ -34,22 +32,22 @@ constexpr std::uint8_t kBoxDouble = kRuleDouble;
 }  // namespace
 
 void ResetCalsModel() {
-  CalsFrameBytes = {};
+  TableEngine.CalsFrameBytes = {};
   // The block went with the heap of the conversion that made it.
-  ActiveCalsGroup = nullptr;
+  TableEngine.ActiveCalsGroup = nullptr;
 }
 
 void HandleCalsFrame() {
-  CalsFrameBytes = {9, 9, 9};
+  TableEngine.CalsFrameBytes = {9, 9, 9};
   Tables->BoxRuling = 0;
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;
     switch (Tables->Attribute->Number) {
       case kCalsColsep:
-        if (TableNumber(Tables->AttributeValue) == 0) CalsFrameBytes.Separators &= ~kColumnSeparator;
+        if (TableNumber(Tables->AttributeValue) == 0) TableEngine.CalsFrameBytes.Separators &= ~kColumnSeparator;
         break;
       case kCalsRowsep:
-        if (TableNumber(Tables->AttributeValue) == 0) CalsFrameBytes.Separators &= ~kRowSeparator;
+        if (TableNumber(Tables->AttributeValue) == 0) TableEngine.CalsFrameBytes.Separators &= ~kRowSeparator;
         break;
       case kCalsFrame: {
         // An unknown word counts as all.
@@ -57,8 +55,8 @@ void HandleCalsFrame() {
         Tables->Cursor = Tables->AttributeValue;
         if (LookupTableKeyword(word) != kOk || word >= std::size(kFrameRules)) word = kFrameAll;
         const FrameRule& rule = kFrameRules[word];
-        CalsFrameBytes.TopLeft = rule.TopLeft;
-        CalsFrameBytes.BottomRight = rule.BottomRight;
+        TableEngine.CalsFrameBytes.TopLeft = rule.TopLeft;
+        TableEngine.CalsFrameBytes.BottomRight = rule.BottomRight;
         if (rule.Box) Tables->BoxRuling = kBoxDouble;
         break;
       }

@@ -12,6 +12,6 @@ struct CalsFrame {
   std::uint8_t Separators;   // row separator bits 0-2, column separator bits 3-5
 };
 
-extern CalsFrame CalsFrameBytes;
+// The frame itself is kept in the table engine's record (table_state.h).
 
 }  // namespace sg2prs

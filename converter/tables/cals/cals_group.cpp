@@ -7,12 +7,10 @@
 
 namespace sg2prs {
 
-CalsGroup* ActiveCalsGroup = nullptr;
-
 bool MakeCalsGroup() {
   ReleaseCalsGroup();
-  ActiveCalsGroup = ConversionHeap->New<CalsGroup>();
-  return ActiveCalsGroup != nullptr;
+  TableEngine.ActiveCalsGroup = ConversionHeap->New<CalsGroup>();
+  return TableEngine.ActiveCalsGroup != nullptr;
 }
 
 void FreeColspecList(CalsColspec*& list) {
@@ -24,7 +22,7 @@ void FreeColspecList(CalsColspec*& list) {
 }
 
 void FreeSpanspecList() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   while (CalsSpanspec* node = group->Spanspecs) {
     group->Spanspecs = node->Next;
     ConversionHeap->Free(node->Name);
@@ -33,7 +31,7 @@ void FreeSpanspecList() {
 }
 
 void ReleaseCalsLists() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group) return;
   FreeColspecList(group->GroupColspecs);
   FreeColspecList(group->HeadColspecs);
@@ -46,10 +44,10 @@ void ReleaseCalsLists() {
 }
 
 void ReleaseCalsGroup() {
-  if (!ActiveCalsGroup) return;
+  if (!TableEngine.ActiveCalsGroup) return;
   ReleaseCalsLists();
-  ConversionHeap->Free(ActiveCalsGroup);
-  ActiveCalsGroup = nullptr;
+  ConversionHeap->Free(TableEngine.ActiveCalsGroup);
+  TableEngine.ActiveCalsGroup = nullptr;
 }
 
 char* CopyCalsName(std::string_view name) {
@@ -99,7 +97,7 @@ bool InsertColspec(CalsColspec*& list, CalsColspec* node) {
 }
 
 bool InsertSpanspec(CalsSpanspec* node) {
-  CalsSpanspec** link = InsertionPoint(&ActiveCalsGroup->Spanspecs, node->Name);
+  CalsSpanspec** link = InsertionPoint(&TableEngine.ActiveCalsGroup->Spanspecs, node->Name);
   if (!link) return false;
   node->Next = *link;
   *link = node;
@@ -107,7 +105,7 @@ bool InsertSpanspec(CalsSpanspec* node) {
 }
 
 Status FindColspecColumn(std::string_view name, std::uint8_t& column) {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   const CalsColspec* found = FindByName(*group->CurrentList, name);
   if (!found && group->CurrentList != &group->GroupColspecs) found = FindByName(group->GroupColspecs, name);
   if (!found) return kTableEventRefused;
@@ -116,12 +114,12 @@ Status FindColspecColumn(std::string_view name, std::uint8_t& column) {
 }
 
 Status FindSpanspec(std::string_view name, const CalsSpanspec*& spanspec) {
-  spanspec = FindByName(ActiveCalsGroup->Spanspecs, name);
+  spanspec = FindByName(TableEngine.ActiveCalsGroup->Spanspecs, name);
   return spanspec ? kOk : kTableEventRefused;
 }
 
 void MakeHeadDefaults() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   group->HeadDefaults = group->GroupDefaults;
   group->HeadDefaults.Present = true;
   Tables->Defaults = group->HeadDefaults.Cells;
@@ -130,7 +128,7 @@ void MakeHeadDefaults() {
 }
 
 void ReleaseHeadList() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   FreeColspecList(group->HeadColspecs);
   if (group->HeadDefaults.Present) {
     group->HeadDefaults.Present = false;

@@ -55,8 +55,8 @@ struct CalsGroup {
   std::uint8_t ColspecCursor;  // columns the colspecs of the current list have passed
 };
 
-// The tgroup being read; null between tables.
-extern CalsGroup* ActiveCalsGroup;
+// The tgroup being read is the table engine's ActiveCalsGroup
+// (table_state.h); null between tables.
 
 // Makes a zeroed group (freeing one left over first); false when memory runs out.
 bool MakeCalsGroup();

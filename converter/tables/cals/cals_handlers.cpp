@@ -35,10 +35,10 @@ void ReadColumnCount() {
 
 Status StartGroupMeasuring() {
   if (!MakeCalsGroup()) return kTableEventRefused;
-  CalsGroup* group = ActiveCalsGroup;
-  group->TopLeft = CalsFrameBytes.TopLeft;
-  group->BottomRight = CalsFrameBytes.BottomRight;
-  group->Separators = CalsFrameBytes.Separators;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
+  group->TopLeft = TableEngine.CalsFrameBytes.TopLeft;
+  group->BottomRight = TableEngine.CalsFrameBytes.BottomRight;
+  group->Separators = TableEngine.CalsFrameBytes.Separators;
   group->CurrentList = &group->GroupColspecs;
   if (CreateTableScratchFile() != kOk) return kTableEventRefused;
   Tables->LastRow = -1;
@@ -116,15 +116,15 @@ Status CalsGroupHandler() {
   }
   if (Measuring()) {
     if (!IsEnd()) return StartGroupMeasuring();
-    if (!ActiveCalsGroup) return kTableEventRefused;
+    if (!TableEngine.ActiveCalsGroup) return kTableEventRefused;
     return EndGroupMeasuring();
   }
-  if (!ActiveCalsGroup) return kTableEventRefused;
+  if (!TableEngine.ActiveCalsGroup) return kTableEventRefused;
   return IsEnd() ? EndGroupWriting() : StartGroupWriting();
 }
 
 Status CalsColspecHandler() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group) return kTableEventRefused;
   if (!Measuring() || IsEnd()) return kOk;
   if (!Tables->Defaults) return kTableEventRefused;
@@ -173,7 +173,7 @@ Status CalsColspecHandler() {
 }
 
 Status CalsSpanspecHandler() {
-  if (!ActiveCalsGroup) return kTableEventRefused;
+  if (!TableEngine.ActiveCalsGroup) return kTableEventRefused;
   if (!Measuring() || IsEnd()) return kOk;
 
   CalsSpanspec* node = ConversionHeap->New<CalsSpanspec>();
@@ -206,7 +206,7 @@ Status CalsSpanspecHandler() {
 }
 
 Status CalsHeadHandler() {
-  if (!ActiveCalsGroup) return kTableEventRefused;
+  if (!TableEngine.ActiveCalsGroup) return kTableEventRefused;
   if (!Measuring()) return kOk;
   if (const Status status = FinishTableRow(); status != kOk) return status;
   if (IsEnd()) return kOk;
@@ -216,7 +216,7 @@ Status CalsHeadHandler() {
 }
 
 Status CalsFootHandler() {
-  if (!ActiveCalsGroup) return kTableEventRefused;
+  if (!TableEngine.ActiveCalsGroup) return kTableEventRefused;
   if (!Measuring()) return kOk;
   if (const Status status = FinishTableRow(); status != kOk) return status;
   if (IsEnd()) return kOk;
@@ -227,7 +227,7 @@ Status CalsFootHandler() {
 }
 
 Status CalsBodyHandler() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group) return kTableEventRefused;
   if (!Measuring()) return kOk;
   if (const Status status = FinishTableRow(); status != kOk) return status;
@@ -242,7 +242,7 @@ Status CalsBodyHandler() {
 }
 
 Status CalsRowHandler() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group) return kTableEventRefused;
   if (!Measuring()) {
     if (IsEnd()) return WriteRowEnd();
@@ -276,7 +276,7 @@ Status CalsRowHandler() {
 }
 
 Status CalsEntryHandler() {
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group) return kTableEventRefused;
   if (!Measuring()) return IsEnd() ? EndCell() : BeginCell();
   if (IsEnd()) return kOk;
@@ -370,7 +370,7 @@ Status CalsEntryHandler() {
 
 void CalsRowWritten() {
   // Only the first row has the frame's top rule.
-  CalsGroup* group = ActiveCalsGroup;
+  CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group) return;
   for (CalsDefaults* defaults : {&group->GroupDefaults, &group->HeadDefaults, &group->RowDefaults}) {
     if (!defaults->Present) continue;
@@ -379,7 +379,7 @@ void CalsRowWritten() {
 }
 
 void CalsRowRead() {
-  const CalsGroup* group = ActiveCalsGroup;
+  const CalsGroup* group = TableEngine.ActiveCalsGroup;
   if (!group || Tables->Row < 0 || Tables->Row > Tables->LastRow) return;
   // The cells that reach the table's bottom take the frame's bottom rule.
   const std::uint8_t bottom = group->BottomRight & kLowRule;

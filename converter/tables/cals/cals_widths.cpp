@@ -56,7 +56,7 @@ void ReadCalsColwidth(const char* text, CalsColspec& colspec) {
 }
 
 void ComputeCalsColumnWidths() {
-  const CalsGroup* group = ActiveCalsGroup;
+  const CalsGroup* group = TableEngine.ActiveCalsGroup;
   std::int32_t fixed = 0, shares = 0, specified = 0;
   for (const CalsColspec* node = group->GroupColspecs; node; node = node->Next) {
     fixed += node->FixedWidth;

@@ -6,6 +6,7 @@
 #include "converter/driver/export.h"
 #include "converter/engine/stream_buffer.h"
 #include "converter/mapping/mapping_session.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/driver/driver_stubs.h"
 
 namespace sg2prs::testing {
@@ -47,7 +48,7 @@ TEST_F(DriverTest, EveryRefusedAllocationEndsCleanly) {
   // The input buffer at 2048 and the list of carried-over attributes, with
   // its shrink, can be refused without harm.
   EXPECT_GE(recovered, 3);
-  EXPECT_EQ(SessionTable, nullptr);
+  EXPECT_EQ(Mapping.SessionTable, nullptr);
   EXPECT_EQ(CurrentStreamBuffer(), nullptr);
 }
 

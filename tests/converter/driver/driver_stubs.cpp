@@ -10,6 +10,7 @@
 #include "converter/session/status.h"
 #include "lgc_builder.h"
 #include "mapping_builder.h"
+#include "platform/test_hooks.h"
 
 namespace sg2prs::testing {
 
@@ -42,7 +43,6 @@ class OutputStub : public InstanceSink {
   std::uint16_t TopOutputElement() override { return kNoOutputElement; }
   std::uint16_t TopMarkedOutputElement() override { return kNoMarkedElement; }
   bool IsOutputElementOpen(std::uint16_t) override { return false; }
-  std::int32_t OutputTop() override { return -1; }
   std::uint16_t TopOutputFlags() override { return 0; }
   bool InElementContent() override { return false; }
   bool InDeclaredCharacterContent() override { return false; }

@@ -21,6 +21,7 @@
 #include "converter/engine/stream_buffer.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/session/status.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/driver/driver_stubs.h"
 #include "tests/support/unprivileged.h"
 
@@ -127,7 +128,7 @@ class ExportTable : public DriverTest {
     EXPECT_EQ(platform::GetHeapStats().LiveBlocks, heaps.LiveBlocks);
     const platform::FileStats after = platform::GetFileStats();
     EXPECT_EQ(after.Opens - files.Opens, after.Closes - files.Closes);
-    EXPECT_EQ(SessionTable, nullptr);
+    EXPECT_EQ(Mapping.SessionTable, nullptr);
     EXPECT_EQ(CurrentStreamBuffer(), nullptr);
   }
 };

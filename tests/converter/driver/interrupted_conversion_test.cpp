@@ -16,6 +16,7 @@
 #include <string>
 
 #include "converter/driver/export.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/driver/driver_stubs.h"
 
 namespace sg2prs::testing {

@@ -11,6 +11,7 @@
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/journal.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/converter/engine/journal_driver.h"

@@ -110,7 +110,7 @@ EngineRun::EngineRun(const std::vector<std::string>& declarations, const std::st
   const std::string path = dir_.Write("trace.lgc", std::string(image.bytes.begin(), image.bytes.end()));
   CloseSession();
   ClearConversionState();
-  opened_ = OpenSession(path.c_str()) == 1;
+  opened_ = OpenSession(path.c_str());
   if (opened_ && !instance.empty()) Feed(instance);
 }
 

@@ -4,6 +4,7 @@
 
 #include "converter/driver/session_lifecycle.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 
 namespace sg2prs {
 
@@ -15,7 +16,7 @@ bool EngineTest::OpenOn(const lgcbuild::LgcImage& image) {
   std::string path = dir_ / "engine.lgc";
   image.WriteFile(path);
   ClearConversionState();
-  return OpenSession(path.c_str()) == 1;
+  return OpenSession(path.c_str());
 }
 
 std::vector<std::uint8_t> EngineTest::JournalBytes(std::uint64_t from) const {
@@ -31,8 +32,7 @@ std::vector<std::uint8_t> EngineTest::JournalBytes(std::uint64_t from) const {
 }
 
 void EngineTest::TearDown() {
-  platform::FailAllocations(0);
-  CloseSession();
+  state_.Release();
   EXPECT_EQ(platform::GetHeapStats().LiveHeaps, liveHeaps_) << "a conversion heap is left alive";
   EXPECT_EQ(CurrentStreamBuffer(), nullptr);
 }

@@ -2,7 +2,8 @@
 // An element engine on a test DTD, opened as a conversion opens it: the DTD,
 // given as LGC builder description lines, becomes an LGC file that
 // OpenSession loads, so the journal is empty and the document level open.
-// Every test ends with the session closed and no heap left alive.
+// Every test ends with the session closed, no heap left alive and every
+// process-wide record started afresh (a ConversionScope).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "converter/engine/engine_state.h"
 #include "converter/engine/stream_buffer.h"
 #include "lgc_builder.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
@@ -36,6 +38,7 @@ class EngineTest : public testing::Test {
 
  private:
   testing_support::ScratchDirectory dir_;
+  ConversionScope state_;
   lgcbuild::LgcLayout layout_;
   std::size_t liveHeaps_ = 0;
 };

@@ -1,26 +1,24 @@
 #pragma once
-// A conversion heap for the engine during one test; the test fails when
-// something is left in it.
+// A conversion heap for the engine during one test, in a ConversionScope;
+// the test fails when something is left in it.
 
 #include <gtest/gtest.h>
 
 #include "converter/session/conversion_heap.h"
-#include "platform/heap.h"
+#include "tests/converter/conversion_scope.h"
 
 namespace sg2prs {
 
 class EngineHeapTest : public testing::Test {
  protected:
   void SetUp() override {
-    ConversionHeap = platform::Heap::Create();
-    ASSERT_NE(ConversionHeap, nullptr);
+    state_.MakeHeap();
+    state_.ExpectEmptyHeap();
   }
-  void TearDown() override {
-    platform::FailAllocations(0);
-    EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u) << "blocks left in the conversion heap";
-    platform::Heap::Destroy(ConversionHeap);
-    ConversionHeap = nullptr;
-  }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  ConversionScope state_;
 };
 
 }  // namespace sg2prs

@@ -11,6 +11,7 @@
 #include "converter/engine/element_stack.h"
 #include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/journal.h"
+#include "converter/session/settings.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/converter/engine/journal_driver.h"
@@ -195,7 +196,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
     std::vector<std::uint8_t> journal;
   };
   auto run = [&](bool atOnce) {
-    OpenElementsAtOnce = atOnce;
+    Settings.OpenElementsAtOnce = atOnce;
     Run out;
     Open(RewindDtd());
     JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
@@ -219,7 +220,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
     }
     EXPECT_FALSE(E().EngineFailed);
     out.journal = JournalBytes();
-    OpenElementsAtOnce = true;
+    Settings.OpenElementsAtOnce = true;
     return out;
   };
   const Run stepwise = run(false);

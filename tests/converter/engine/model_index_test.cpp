@@ -20,6 +20,7 @@
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/support/test_seed.h"

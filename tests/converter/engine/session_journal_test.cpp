@@ -9,6 +9,7 @@
 #include "converter/engine/journal.h"
 #include "platform/heap.h"
 #include "platform/message_sink.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/journal_driver.h"
 

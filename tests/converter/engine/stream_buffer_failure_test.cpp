@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converter/engine/stream_buffer.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/engine/engine_heap_test.h"
 
 namespace sg2prs {

@@ -20,6 +20,7 @@
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
 #include "converter/lgc/lgc_views.h"
+#include "converter/session/settings.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/support/test_seed.h"
@@ -102,7 +103,7 @@ struct Leftovers {
       l.slots.insert(l.slots.end(),
                      {entry.Element, entry.Flags, entry.State, entry.TokenIndex, entry.SavedIndex, entry.TagNumber});
     }
-    l.closed = LastClosedEntry;
+    l.closed = LastClosedEntry();
     return l;
   }
   bool operator==(const Leftovers& o) const {
@@ -152,16 +153,16 @@ struct Walks {
 };
 
 void SetWalks(const Walks& walks) {
-  PassChoiceRunsAtOnce = walks.RunsAtOnce;
-  RestartGroupsInPlace = walks.RestartsInPlace;
-  InclusionsPassUnwalked = walks.InclusionsUnwalked;
+  Settings.PassChoiceRunsAtOnce = walks.RunsAtOnce;
+  Settings.RestartGroupsInPlace = walks.RestartsInPlace;
+  Settings.InclusionsPassUnwalked = walks.InclusionsUnwalked;
 }
 
 // Runs the events that `seed` chooses on `dtd`; the choices depend only on
 // the seed, so both walks see the same events.
 Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const Walks& walks) {
   SetWalks(walks);
-  LastClosedEntry = {};  // not the session's: the last run left it
+  Engine.LastClosedEntry = {};  // not the session's: the last run left it
   Outcome outcome;
   EngineRun run(dtd);
   outcome.opened = run.Opened();

@@ -14,6 +14,7 @@
 #include "lgc_builder.h"
 #include "platform/file.h"
 #include "platform/heap.h"
+#include "tests/converter/conversion_scope.h"
 
 namespace sg2prs::testing_instance {
 
@@ -54,27 +55,22 @@ ScanResult InstanceTest::ScanWith(const std::string& description, const std::str
   const std::string outputPath = dir_ / "out.txt";
 
   ScanResult result;
-  ClearConversionState();
-  EXPECT_EQ(OpenSession(lgcPath.c_str()), 1);
+  ConversionScope state;
+  EXPECT_TRUE(OpenSession(lgcPath.c_str()));
   if (Session && Lgc) {
-    ShortTag = (Lgc->Features & kFeatureShortTag) ? 1 : 0;
+    AllowShortTags((Lgc->Features & kFeatureShortTag) != 0);
     ResetControlCharClasses();
-    EXPECT_EQ(InitIoBuffers(), kOk);
-    Props = ConversionHeap->New<ElementProperties>();
-    platform::ErrorCode error;
-    Io.InputHandle = platform::OpenFile(documentPath.c_str(), error);
-    Io.OutputHandle = platform::CreateFile(outputPath.c_str(), error);
+    state.CreateOutput(outputPath);
+    state.MakeProps();
+    state.OpenInput(documentPath);
     EXPECT_EQ(PushFileInput(Io.InputHandle), kOk);
     BeforeScan();
     result.Result = ConvertInstance(*sink_);
     if (Io.OutPending) FlushOutput();
     bytesRead_ = Io.BytesRead;
     bytesPushed_ = Io.BytesPushed;
-    ConversionHeap->Free(Props);
-    Props = nullptr;
   }
-  CloseConversion();
-  CloseSession();
+  state.Release();
   result.Output = testing_support::ReadWhole(outputPath);
   EXPECT_EQ(platform::GetHeapStats().LiveHeaps, heaps.LiveHeaps);
   const platform::FileStats now = platform::GetFileStats();

@@ -32,7 +32,6 @@ class InstanceRecorder : public InstanceSink {
   std::uint16_t TopOutputElement() override;
   std::uint16_t TopMarkedOutputElement() override;
   bool IsOutputElementOpen(std::uint16_t element) override;
-  std::int32_t OutputTop() override { return static_cast<std::int32_t>(stack_.size()) - 1; }
   std::uint16_t TopOutputFlags() override { return stack_.empty() ? 0 : stack_.back().Flags; }
   bool InElementContent() override;
   bool InDeclaredCharacterContent() override;

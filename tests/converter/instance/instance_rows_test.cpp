@@ -6,6 +6,7 @@
 
 #include "converter/output/table_hooks.h"
 #include "platform/file.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/instance/instance_fixture.h"
 
 namespace sg2prs::testing_instance {

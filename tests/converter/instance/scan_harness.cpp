@@ -26,22 +26,13 @@ ScanHarness::ScanHarness(const std::string& description) {
   lgcbuild::Build(lgcbuild::ParseDescription(description)).WriteFile(lgcPath);
   documentPath_ = dir_.Write("doc.sgm", "");
   outputPath_ = dir_ / "out.txt";
-  ClearConversionState();
-  if (OpenSession(lgcPath.c_str()) != 1 || InitIoBuffers() != kOk) std::abort();
+  if (!OpenSession(lgcPath.c_str())) std::abort();
   ResetControlCharClasses();
-  Props = ConversionHeap->New<ElementProperties>();
-  platform::ErrorCode error;
-  Io.InputHandle = platform::OpenFile(documentPath_.c_str(), error);
-  Io.OutputHandle = platform::CreateFile(outputPath_.c_str(), error);
+  state_.CreateOutput(outputPath_);
+  state_.MakeProps();
+  state_.OpenInput(documentPath_);
   PushFileInput(Io.InputHandle);
   recorder_.Spans = {"b"};
-}
-
-ScanHarness::~ScanHarness() {
-  ConversionHeap->Free(Props);
-  Props = nullptr;
-  CloseConversion();
-  CloseSession();
 }
 
 HarnessScan ScanHarness::Scan(const std::string& document, bool shortTag) {
@@ -51,7 +42,7 @@ HarnessScan ScanHarness::Scan(const std::string& document, bool shortTag) {
   SeekInput(0);
   Io.BytesRead = Io.BytesPushed = 0;
   PushMemoryInput(reinterpret_cast<const std::uint8_t*>(document.data()), static_cast<std::uint32_t>(document.size()));
-  ShortTag = shortTag ? 1 : 0;
+  AllowShortTags(shortTag);
   recorder_.Log.clear();
   recorder_.Recoveries.clear();
   // Each scan's output follows the one before: cutting the file back would

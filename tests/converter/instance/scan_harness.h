@@ -7,6 +7,7 @@
 #include <string>
 
 #include "converter/session/status.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/converter/instance/instance_recorder.h"
 #include "tests/support/scratch_directory.h"
 
@@ -22,7 +23,6 @@ struct HarnessScan {
 class ScanHarness {
  public:
   explicit ScanHarness(const std::string& description);
-  ~ScanHarness();
   ScanHarness(const ScanHarness&) = delete;
   ScanHarness& operator=(const ScanHarness&) = delete;
 
@@ -32,6 +32,7 @@ class ScanHarness {
  private:
   testing_support::ScratchDirectory dir_;
   std::string documentPath_, outputPath_;
+  ConversionScope state_;
   InstanceRecorder recorder_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "converter/io/file_positions.h"
 #include "converter/session/status.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/io/io_fixture.h"
 
 namespace sg2prs {

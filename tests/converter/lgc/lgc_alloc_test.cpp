@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lgc_test_support.h"
+#include "platform/test_hooks.h"
 
 namespace sg2prs::testing_lgc {
 namespace {

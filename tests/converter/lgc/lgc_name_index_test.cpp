@@ -7,6 +7,7 @@
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "lgc_test_support.h"
+#include "platform/test_hooks.h"
 
 namespace sg2prs::testing_lgc {
 namespace {

@@ -14,6 +14,7 @@
 #include "lgc_builder.h"
 #include "platform/heap.h"
 #include "platform/message_sink.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs::testing_lgc {
@@ -22,12 +23,10 @@ inline std::string Text(const std::vector<uint8_t>& bytes) { return std::string(
 
 class LgcSandbox {
  public:
-  LgcSandbox() : heap_(platform::Heap::Create()) { ConversionHeap = heap_; }
+  LgcSandbox() : heap_(&state_.MakeHeap()) { state_.ExpectEmptyHeap("descriptor blocks left on the heap"); }
   ~LgcSandbox() {
     Unload();
-    EXPECT_EQ(heap_->LiveBlocks(), 0u) << "descriptor blocks left on the heap";
-    platform::Heap::Destroy(heap_);
-    ConversionHeap = nullptr;
+    state_.Release();
   }
   LgcSandbox(const LgcSandbox&) = delete;
   LgcSandbox& operator=(const LgcSandbox&) = delete;
@@ -43,10 +42,7 @@ class LgcSandbox {
   uint16_t Load(const std::string& path) {
     Unload();
     const uint16_t code = LoadLgcFile(path.c_str(), &descriptor_);
-    if (code == 0) {
-      Lgc = &descriptor_;
-      LgcSections = descriptor_.Sections;
-    }
+    if (code == 0) ConversionScope::InstallLgc(descriptor_);
     return code;
   }
   uint16_t Load(const lgcbuild::LgcImage& image) { return Load(Write(image.bytes)); }
@@ -54,8 +50,7 @@ class LgcSandbox {
 
   void Unload() {
     FreeLgcDescriptor(&descriptor_);
-    Lgc = nullptr;
-    LgcSections = nullptr;
+    ResetLgcState();
   }
 
   LgcDescriptor& Descriptor() { return descriptor_; }
@@ -65,6 +60,7 @@ class LgcSandbox {
   const testing_support::ScratchDirectory& Dir() const { return dir_; }
 
  private:
+  ConversionScope state_;
   platform::Heap* heap_;
   LgcDescriptor descriptor_{};
   testing_support::ScratchDirectory dir_;

@@ -9,6 +9,7 @@
 #include "golden_fixture.h"
 #include "platform/file.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "reader_support.h"
 #include "rich_fixture.h"
 

@@ -14,6 +14,8 @@
 #include "platform/file.h"
 #include "platform/heap.h"
 #include "platform/message_sink.h"
+#include "platform/test_hooks.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
@@ -22,7 +24,7 @@ namespace {
 class MappingSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConversionHeap = platform::Heap::Create();
+    state_.MakeHeap();
     temporary_ = dir_.Path() / "tmp";
     std::filesystem::create_directory(temporary_);
     const char* saved = std::getenv("TMPDIR");
@@ -31,9 +33,8 @@ class MappingSessionTest : public ::testing::Test {
     ::setenv("TMPDIR", temporary_.c_str(), 1);
   }
   void TearDown() override {
-    EXPECT_EQ(SessionTable, nullptr);
-    platform::Heap::Destroy(ConversionHeap);
-    ConversionHeap = nullptr;
+    EXPECT_EQ(Mapping.SessionTable, nullptr);
+    state_.Release();
     if (hadTmp_)
       ::setenv("TMPDIR", savedTmp_.c_str(), 1);
     else
@@ -54,6 +55,7 @@ class MappingSessionTest : public ::testing::Test {
   std::filesystem::path temporary_;
   std::string savedTmp_;
   bool hadTmp_ = false;
+  ConversionScope state_;
 };
 
 TEST_F(MappingSessionTest, HandlesAreReusedAndTheTableGoesWithTheLastSession) {
@@ -68,11 +70,11 @@ TEST_F(MappingSessionTest, HandlesAreReusedAndTheTableGoesWithTheLastSession) {
   CloseMappingSession(a);
   ASSERT_EQ(OpenMappingSession(path.c_str(), &c), 0u);
   EXPECT_EQ(c, 1);
-  EXPECT_EQ(SessionCount, 2);
+  EXPECT_EQ(Mapping.SessionCount, 2);
   CloseMappingSession(c);
   CloseMappingSession(b);
-  EXPECT_EQ(SessionTable, nullptr);
-  EXPECT_EQ(SessionCount, 0);
+  EXPECT_EQ(Mapping.SessionTable, nullptr);
+  EXPECT_EQ(Mapping.SessionCount, 0);
   ASSERT_EQ(OpenMappingSession(path.c_str(), &a), 0u);
   EXPECT_EQ(a, 1);
   CloseMappingSession(a);
@@ -97,7 +99,7 @@ TEST_F(MappingSessionTest, FailedOpensLeaveNoHandleAndNoCopy) {
     EXPECT_EQ(OpenMappingSession(c.Path.c_str(), &handle), c.Status);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(TemporaryFiles(), 0);
-    EXPECT_EQ(SessionTable, nullptr);
+    EXPECT_EQ(Mapping.SessionTable, nullptr);
     EXPECT_EQ(messages_.Messages().size(), 1u);  // each refusal is reported
     messages_.Clear();
   }

@@ -1,6 +1,7 @@
 // Binding the mapping file's element names to LGC element ids.
 #include <gtest/gtest.h>
 
+#include "platform/test_hooks.h"
 #include "reader_support.h"
 
 namespace sg2prs {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "reader_support.h"
 #include "rich_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
+#include "converter/output/output_state.h"
 #include "lgc_builder.h"
 #include "mapping_builder.h"
 #include "platform/message_sink.h"
@@ -51,7 +52,6 @@ class CheckingSink : public InstanceSink {
   std::uint16_t TopOutputElement() override { return real_.TopOutputElement(); }
   std::uint16_t TopMarkedOutputElement() override { return real_.TopMarkedOutputElement(); }
   bool IsOutputElementOpen(std::uint16_t element) override { return real_.IsOutputElementOpen(element); }
-  std::int32_t OutputTop() override { return real_.OutputTop(); }
   std::uint16_t TopOutputFlags() override { return real_.TopOutputFlags(); }
   bool InElementContent() override { return real_.InElementContent(); }
   bool InDeclaredCharacterContent() override { return real_.InDeclaredCharacterContent(); }
@@ -64,8 +64,8 @@ class CheckingSink : public InstanceSink {
 
   // Lists are complete once the entry's open is done.
   void RecordLists() {
-    for (int i = 0; i <= sg2prs::OutputTop; ++i) {
-      const OutputEntry& entry = OutputStack[i];
+    for (int i = 0; i <= Output.OutputTop; ++i) {
+      const OutputEntry& entry = Output.OutputStack[i];
       if (entry.Sequence <= recorded_ || entry.Element >= LgcElementCount()) continue;
       recorded_ = entry.Sequence;
       std::string line(ElementName(entry.Element));
@@ -87,9 +87,10 @@ class CheckingSink : public InstanceSink {
     if (const StreamBuffer* journal = CurrentStreamBuffer())
       result_.MostJournalSpill = std::max(result_.MostJournalSpill, journal->LowSpill.Count);
     int pushed = 0;
-    for (int i = 0; i <= sg2prs::OutputTop; ++i) {
-      pushed += OutputStack[i].PushedContext;
-      if (i > 0 && OutputStack[i].Sequence <= OutputStack[i - 1].Sequence) Fail(where, "sequence not ascending");
+    for (int i = 0; i <= Output.OutputTop; ++i) {
+      pushed += Output.OutputStack[i].PushedContext;
+      if (i > 0 && Output.OutputStack[i].Sequence <= Output.OutputStack[i - 1].Sequence)
+        Fail(where, "sequence not ascending");
     }
     if (const MappingSession* session = FindSession(Session->MappingHandle); session && session->Context) {
       if (session->Context->Depth - 1 != pushed) Fail(where, "context depth does not follow the output stack");
@@ -104,14 +105,15 @@ class CheckingSink : public InstanceSink {
       if (open.Element >= Lgc->FirstRealElement)
         read.push_back({open.Element, open.TagNumber, std::uint8_t(open.Flags & kFirstOfItsKind)});
     }
-    bool built = int(read.size()) == WantedTop + 1;
-    for (int i = 0; built && i <= WantedTop; ++i)
-      built = read[i].Element == WantedStack[i].Element && read[i].TagNumber == WantedStack[i].TagNumber &&
-              read[i].Flags == WantedStack[i].Flags;
+    bool built = int(read.size()) == Output.WantedTop + 1;
+    for (int i = 0; built && i <= Output.WantedTop; ++i)
+      built = read[i].Element == Output.WantedStack[i].Element &&
+              read[i].TagNumber == Output.WantedStack[i].TagNumber && read[i].Flags == Output.WantedStack[i].Flags;
     if (!built) Fail(where, "wanted stack differs from the engine's stack");
-    bool same = WantedTop == sg2prs::OutputTop;
-    for (int i = 0; same && i <= WantedTop; ++i)
-      same = WantedStack[i].Element == OutputStack[i].Element && WantedStack[i].TagNumber == OutputStack[i].TagNumber;
+    bool same = Output.WantedTop == Output.OutputTop;
+    for (int i = 0; same && i <= Output.WantedTop; ++i)
+      same = Output.WantedStack[i].Element == Output.OutputStack[i].Element &&
+             Output.WantedStack[i].TagNumber == Output.OutputStack[i].TagNumber;
     if (!same) Fail(where, "output stack differs from the wanted stack");
   }
 

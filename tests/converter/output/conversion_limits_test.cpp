@@ -6,8 +6,9 @@
 #include <string>
 
 #include "converter/driver/export.h"
-#include "converter/engine/element_events.h"
+#include "converter/session/settings.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/output/conversion_fixture.h"
 
 namespace sg2prs::testing_output {
@@ -86,9 +87,9 @@ TEST(ConversionLimits, AnEventPastTheEnginesBoundEndsTheConversion) {
   const std::string lgc = "element doc - - (sec)\nelement sec - O (p)\nelement p - O (#PCDATA)\n";
   const std::string mapping = "rule p\n start text \"P\"\n";
   EXPECT_EQ(Convert(lgc, mapping, "<doc>text</doc>").Status, 0);
-  SetStartTagRoundLimit(2);
+  Settings.StartTagRoundLimit = 2;
   const Converted result = Convert(lgc, mapping, "<doc>text</doc>");
-  SetStartTagRoundLimit(0);
+  Settings.StartTagRoundLimit = ConverterSettings{}.StartTagRoundLimit;
   EXPECT_EQ(result.Status, 2);
   EXPECT_FALSE(result.OutputExists);
   EXPECT_EQ(result.TemporaryFilesLeft, 0);

@@ -10,6 +10,7 @@
 
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
+#include "converter/output/output_state.h"
 #include "converter/session/conversion_heap.h"
 #include "mapping_builder.h"
 #include "tests/converter/engine/engine_fixture.h"
@@ -43,32 +44,25 @@ class OutputStackTest : public EngineTest {
     EngineTest::SetUp();
     Log.clear();
     RestartAtClose = Closes = 0;
-    saved_ = TableSteps;
-    TableSteps = {RecordStart, RecordEnd};
-  }
-  void TearDown() override {
-    ResetOutputStacks();
-    TableSteps = saved_;
-    EngineTest::TearDown();
   }
   // The table steps run only when the LGC file offers a table model.
   void OpenDtd(const std::string& description) {
     Open("models cals\n" + description);
     ResetOutputStacks();
+    // Opening starts every stage afresh, its hooks too.
+    TableSteps = {RecordStart, RecordEnd};
   }
   Status Start(const std::string& name) { return DispatchElementEvent(Id(name), OutputEvent::Start); }
   Status End(const std::string& name) { return DispatchElementEvent(Id(name), OutputEvent::End); }
   Status Data() { return DispatchElementEvent(32767, OutputEvent::Data); }
   std::vector<std::string> Open() const {
     std::vector<std::string> names;
-    for (int i = 0; i <= OutputTop; ++i)
-      names.emplace_back(OutputStack[i].Element >= 32764 ? "#PCDATA" : ElementName(OutputStack[i].Element));
+    for (int i = 0; i <= Output.OutputTop; ++i)
+      names.emplace_back(Output.OutputStack[i].Element >= 32764 ? "#PCDATA"
+                                                                : ElementName(Output.OutputStack[i].Element));
     return names;
   }
   using EngineTest::Open;
-
- private:
-  OutputTableSteps saved_{};
 };
 
 using Names = std::vector<std::string>;
@@ -84,7 +78,7 @@ TEST_F(OutputStackTest, ImpliedAncestorsOpenBottomUp) {
   ASSERT_EQ(Start("doc"), kOk);
   ASSERT_EQ(Start("c"), kOk);
   EXPECT_EQ(Log, (Names{"o doc", "o a", "o b", "o c"}));
-  for (int i = 1; i <= OutputTop; ++i) EXPECT_EQ(OutputStack[i].NetEnabled, 0u);
+  for (int i = 1; i <= Output.OutputTop; ++i) EXPECT_EQ(Output.OutputStack[i].NetEnabled, 0u);
 }
 
 TEST_F(OutputStackTest, AnEndTagClosesFromTheTopDown) {
@@ -101,11 +95,11 @@ TEST_F(OutputStackTest, AnElementThatEndsAndStartsAgainIsClosedAndOpened) {
   OpenDtd(kChain);
   ASSERT_EQ(Start("doc"), kOk);
   ASSERT_EQ(Start("a"), kOk);
-  const std::uint32_t first = OutputStack[1].Sequence;
+  const std::uint32_t first = Output.OutputStack[1].Sequence;
   Log.clear();
   ASSERT_EQ(Start("a"), kOk);
   EXPECT_EQ(Log, (Names{"c a", "o a"}));
-  EXPECT_GT(OutputStack[1].Sequence, first);
+  EXPECT_GT(Output.OutputStack[1].Sequence, first);
 }
 
 TEST_F(OutputStackTest, TheDocumentElementOpensAtOnceAfterTextAtTheDocumentLevel) {
@@ -145,7 +139,7 @@ TEST_F(OutputStackTest, FiveHundredNestedElementsStopTheConversion) {
   }
   EXPECT_EQ(status, kNestingOverflow);
   EXPECT_EQ(tags, 500);
-  EXPECT_LE(OutputTop, kOutputCapacity - 1);
+  EXPECT_LE(Output.OutputTop, kOutputCapacity - 1);
 }
 
 // The table engine's rewind removes entries without output; their context
@@ -160,8 +154,8 @@ TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
   ASSERT_EQ(Start("c"), kOk);
   const std::size_t blocks = ConversionHeap->LiveBlocks();
   const MappingSession& session = *FindSession(Session->MappingHandle);
-  EXPECT_EQ(session.Context->Depth, 5);           // the bottom entry, doc, a, b, c
-  EXPECT_NE(OutputStack[2].Attributes, nullptr);  // b's default
+  EXPECT_EQ(session.Context->Depth, 5);                  // the bottom entry, doc, a, b, c
+  EXPECT_NE(Output.OutputStack[2].Attributes, nullptr);  // b's default
   PopOutputToDepth(0);
   EXPECT_EQ(Open(), (Names{"doc"}));
   EXPECT_EQ(session.Context->Depth, 2);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/test_hooks.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 #include "tests/support/test_seed.h"
 

@@ -19,6 +19,7 @@
 #include "converter/prolog/symbol_table.h"
 #include "converter/prolog/tokenizer.h"
 #include "converter/session/conversion_heap.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs::testing {
@@ -26,21 +27,13 @@ namespace sg2prs::testing {
 class PrologTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConversionHeap = platform::Heap::Create();
-    descriptor_ = LgcDescriptor{};
-    std::memcpy(descriptor_.CharClasses, BuiltinCharClasses.data(), sizeof descriptor_.CharClasses);
-    Lgc = &descriptor_;
+    state_.MakeHeap();
+    state_.ExpectEmptyHeap();
     ResetControlCharClasses();
-    std::copy(std::begin(descriptor_.CharClasses), std::end(descriptor_.CharClasses), start_.begin());
+    std::copy(std::begin(Lgc->CharClasses), std::end(Lgc->CharClasses), start_.begin());
   }
-  void TearDown() override {
-    CloseEntityFiles();
-    ClosePrologPass();
-    EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u);
-    platform::Heap::Destroy(ConversionHeap);
-    ConversionHeap = nullptr;
-    Lgc = nullptr;
-  }
+  // The prolog pass is closed with the rest.
+  void TearDown() override { state_.Release(); }
 
   std::string Write(const std::string& bytes, const std::string& name = "doc.sgm") { return dir_.Write(name, bytes); }
 
@@ -82,7 +75,8 @@ class PrologTest : public ::testing::Test {
   }
 
   testing_support::ScratchDirectory dir_;
-  LgcDescriptor descriptor_;
+  ConversionScope state_;
+  LgcDescriptor& descriptor_ = state_.MakeLgc();  // the built-in classes, the driver's edits made by SetUp
   std::array<std::uint16_t, 256> start_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_hooks.h"
 #include "tests/converter/prolog/class_words.h"
 #include "tests/converter/prolog/package_files.h"
 #include "tests/converter/prolog/prolog_fixture.h"

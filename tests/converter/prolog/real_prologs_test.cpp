@@ -4,6 +4,7 @@
 // naming the package, except in CI, where it fails.
 #include <vector>
 
+#include "platform/test_hooks.h"
 #include "tests/converter/prolog/package_files.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 

@@ -1,6 +1,7 @@
 // The parameter entity table: lookups, definitions, and a refused insertion.
 #include <vector>
 
+#include "platform/test_hooks.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 
 namespace sg2prs::testing {

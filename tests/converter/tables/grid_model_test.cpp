@@ -9,6 +9,7 @@
 #include "converter/io/char_classes.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/tables/table_models.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/tables/keyword_model_expect.h"
 #include "tests/converter/tables/keyword_model_player.h"
 #include "tests/converter/tables/memory_scratch_file.h"

@@ -10,6 +10,7 @@
 
 #include "platform/heap.h"
 #include "platform/system_info.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/pass_harness.h"
 #include "tests/converter/tables/table_conversion.h"

@@ -6,6 +6,7 @@
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
 #include "platform/system_info.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/tables/model_table_checks.h"
 #include "tests/converter/tables/pass_harness.h"
 #include "tests/converter/tables/table_conversion.h"

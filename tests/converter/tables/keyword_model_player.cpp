@@ -4,28 +4,19 @@
 #include <cctype>
 #include <cstring>
 
-#include "converter/io/char_classes.h"
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
-#include "converter/session/conversion_heap.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
-#include "platform/file.h"
 
 namespace sg2prs::testing_tables {
 
 void KeywordModelTest::Install(std::uint16_t modelFlags) {
-  ConversionHeap = platform::Heap::Create();
-  ASSERT_EQ(InitIoBuffers(), 0u);
-  outputPath_ = dir_ / "out.txt";
-  platform::ErrorCode error;
-  Io.OutputHandle = platform::CreateFile(outputPath_.c_str(), error);
-  ASSERT_TRUE(Io.OutputHandle.IsValid());
-  Lgc = ConversionHeap->New<LgcDescriptor>();
-  std::copy(BuiltinCharClasses.begin(), BuiltinCharClasses.end(), Lgc->CharClasses);
-  Lgc->ModelFlags = modelFlags;
-  Tables = ConversionHeap->New<TableState>();
+  state_.CreateOutput(dir_ / "out.txt");
+  state_.MakeLgc(modelFlags);
+  state_.MakeTables();
+  // Every block a table made is released by the table's end or its hook.
+  state_.ExpectEmptyHeap("a table's block was not released");
   SelectTableModel();
   ASSERT_NE(Tables->Model, nullptr);
   Abandoned = 0;
@@ -33,21 +24,7 @@ void KeywordModelTest::Install(std::uint16_t modelFlags) {
   openNames_.clear();
 }
 
-void KeywordModelTest::Uninstall() {
-  if (!ConversionHeap) return;
-  if (TableReading.Pass != kNoTablePass) Abandon();
-  CloseTableScratchFile();
-  ConversionHeap->Free(Tables);
-  Tables = nullptr;
-  ConversionHeap->Free(Lgc);
-  Lgc = nullptr;
-  FreeIoBuffers();
-  // Every block a table made was released by the table's end or its hook.
-  EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u);
-  platform::Heap::Destroy(ConversionHeap);
-  ConversionHeap = nullptr;
-  platform::CloseFile(Io.OutputHandle);
-}
+void KeywordModelTest::Uninstall() { state_.Release(); }
 
 std::vector<KeywordModelTest::Event> KeywordModelTest::Parse(const std::string& text) {
   std::vector<Event> events;
@@ -212,8 +189,7 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
 Status KeywordModelTest::Measure(const std::string& text) { return Play(text, static_cast<int>(Parse(text).size())); }
 
 std::vector<std::string> KeywordModelTest::Pieces() {
-  FlushOutput();
-  const std::string text = testing_support::ReadWhole(outputPath_);
+  const std::string text = state_.Output();
   std::vector<std::string> pieces;
   const std::string mark = "\r\n\r\n";
   std::size_t at = text.find(mark);

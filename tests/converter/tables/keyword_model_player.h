@@ -19,6 +19,7 @@
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/session/status.h"
 #include "converter/tables/table_state.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs::testing_tables {
@@ -29,8 +30,8 @@ class KeywordModelTest : public ::testing::Test {
   // an LGC descriptor with the built-in classes and `modelFlags`, with the
   // model selected.
   void Install(std::uint16_t modelFlags);
-  // Abandons an open table and releases everything; no block of the heap
-  // may be left.
+  // Ends an open table and releases everything; no block of the heap may be
+  // left.
   void Uninstall();
   void TearDown() override { Uninstall(); }
 
@@ -65,7 +66,7 @@ class KeywordModelTest : public ::testing::Test {
   std::vector<std::string> openNames_;
   std::string attributes_;
   testing_support::ScratchDirectory dir_;
-  std::string outputPath_;
+  ConversionScope state_;
 };
 
 }  // namespace sg2prs::testing_tables

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/tables/keyword_model_expect.h"
 #include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/table_conversion.h"

@@ -3,10 +3,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
-#include "converter/session/conversion_heap.h"
 #include "converter/tables/row_records.h"
+#include "converter/tables/table_passes.h"
 #include "converter/tables/table_services.h"
 #include "platform/scratch_file.h"
 
@@ -54,26 +53,15 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 void PassHarness::SetUp() {
-  ConversionHeap = platform::Heap::Create();
-  ASSERT_NE(ConversionHeap, nullptr);
-  Tables = ConversionHeap->New<TableState>();
-  ASSERT_NE(Tables, nullptr);
+  state_.MakeTables();
+  state_.ExpectEmptyHeap("a model block was not released");
 }
 
-void PassHarness::TearDown() {
-  if (Tables->Model && TableReading.Pass != kNoTablePass) Tables->Model->TableEndHook();
-  CloseTableScratchFile();
-  ConversionHeap->Free(Tables);
-  Tables = nullptr;
-  EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u) << "a model block was not released";
-  platform::Heap::Destroy(ConversionHeap);
-  ConversionHeap = nullptr;
-}
+void PassHarness::TearDown() { state_.Release(); }
 
 void PassHarness::Install(const TableModel& model) {
-  // A table still being read is abandoned, as the engine would.
-  if (Tables->Model && TableReading.Pass != kNoTablePass) Tables->Model->TableEndHook();
-  CloseTableScratchFile();
+  // A table still being read ends, as at the end of a conversion.
+  EndTableEngine();
   *Tables = TableState{};
   Tables->Model = &model;
   Tables->TableEvent = model.TableEvent;
@@ -99,16 +87,11 @@ Status PassHarness::Run(std::string_view tags) {
 Status PassHarness::Convert(std::string_view tags, std::string& output) {
   if (const Status status = Run(tags); status != kOk) return status;
   if (TableReading.Pass != kWritingPass) return kTableEventRefused;  // the table did not end
-  const std::string path = dir_ / "out.txt";
-  platform::ErrorCode error;
-  if (InitIoBuffers() != kOk) return kOutOfMemory;
-  Io.OutputHandle = platform::CreateFile(path.c_str(), error);
+  state_.CreateOutput(dir_ / "out.txt");
   Status status = Run(tags);
   if (status == kOk && Tables->Failure != kOk) status = Tables->Failure;
-  FlushOutput();
-  FreeIoBuffers();
-  platform::CloseFile(Io.OutputHandle);
-  output = testing_support::ReadWhole(path);
+  output = state_.Output();
+  state_.CloseFiles();
   return status;
 }
 

@@ -14,6 +14,7 @@
 #include "converter/session/status.h"
 #include "converter/tables/table_model.h"
 #include "converter/tables/table_state.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sg2prs {
@@ -51,6 +52,7 @@ class PassHarness : public ::testing::Test {
   Status Event(bool end);
   std::vector<std::uint8_t> attributes_;
   testing_support::ScratchDirectory dir_;
+  ConversionScope state_;
 };
 
 // Table markup as written: each piece after CR LF CR LF.

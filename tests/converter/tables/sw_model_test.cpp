@@ -9,6 +9,7 @@
 
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/tables/keyword_model_expect.h"
 #include "tests/converter/tables/keyword_model_player.h"
 #include "tests/converter/tables/model_table_checks.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "converter/io/script_output.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_writer.h"
 #include "tests/converter/tables/tables_fixture.h"

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "converter/session/settings.h"
 #include "platform/file.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/output/conversion_fixture.h"
 #include "tests/converter/tables/memory_scratch_file.h"
 #include "tests/converter/tables/table_conversion.h"
@@ -165,14 +167,14 @@ TEST(TablePasses, ALongTableIsReadTwiceAcrossManyJournalBlocks) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.Name) + (kept ? ", its start kept" : ", its start rewound to"));
       TestModelScope model;
-      KeepTableStarts = kept;
+      Settings.KeepTableStarts = kept;
       if (c.RefuseFrom) {
         TestTable.RefuseElement = "c";
         TestTable.RefuseFrom = c.RefuseFrom;
         TestTable.RefusePass = c.RefusePass;
       }
       const TableConversion result = ConvertTables("<doc><p>x<t cols=1>" + c.Cells + "</t><p>y</doc>");
-      KeepTableStarts = true;
+      Settings.KeepTableStarts = true;
       EXPECT_EQ(result.Status, 0);
       EXPECT_EQ(result.Bytes, c.Expected);
       EXPECT_TRUE(result.Violations.empty());

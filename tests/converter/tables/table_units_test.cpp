@@ -156,12 +156,12 @@ TEST_F(TableServicesTest, AKeptMatchIsTheMatchOfTheName) {
     for (std::string& name : byId) name = names[random() % std::size(names)];
   };
   rename();
-  ForgetTableMatches();
+  TableEngine = TableEngineState{};
   int kept = 0;
   for (int i = 0; i < 3000; ++i) {
     if (random() % 500 == 0) {
       rename();
-      ForgetTableMatches();
+      TableEngine = TableEngineState{};
     }
     const std::uint16_t id = static_cast<std::uint16_t>(random() % std::size(byId));
     const bool end = random() % 2;
@@ -247,17 +247,10 @@ namespace {
 
 class SelectTableModelTest : public TablesTest {
  protected:
-  void TearDown() override {
-    Lgc = saved_;
-    TablesTest::TearDown();
-  }
   void Select(std::uint16_t flags) {
-    descriptor_.ModelFlags = flags;
-    Lgc = &descriptor_;
+    state_.MakeLgc(flags);
     SelectTableModel();
   }
-  LgcDescriptor descriptor_{};
-  LgcDescriptor* saved_ = Lgc;
 };
 
 TEST_F(SelectTableModelTest, TheFirstFlagSetDecides) {

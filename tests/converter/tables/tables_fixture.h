@@ -1,6 +1,7 @@
 // The table engine alone: a conversion heap, the output buffers over a file,
 // a zeroed TableState with the test model active and a scratch file in
-// memory. Output() flushes and gives what was written, CR LF shown as "|".
+// memory, in a ConversionScope. Output() flushes and gives what was written,
+// CR LF shown as "|".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/io/io_block.h"
-#include "converter/io/script_output.h"
-#include "converter/session/conversion_heap.h"
 #include "converter/tables/table_state.h"
-#include "platform/file.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/converter/tables/memory_scratch_file.h"
 #include "tests/converter/tables/test_table_model.h"
 #include "tests/support/scratch_directory.h"
@@ -22,26 +20,13 @@ namespace sg2prs::testing_tables {
 class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConversionHeap = platform::Heap::Create();
-    ASSERT_EQ(InitIoBuffers(), 0u);
-    outputPath_ = dir_ / "out.txt";
-    platform::ErrorCode error;
-    Io.OutputHandle = platform::CreateFile(outputPath_.c_str(), error);
-    ASSERT_TRUE(Io.OutputHandle.IsValid());
-    Tables = ConversionHeap->New<TableState>();
-    Tables->Model = &TestTableModel;
-    Tables->Row = -1;
-    Tables->LastRow = -1;
+    state_.CreateOutput(dir_ / "out.txt");
+    TableState& tables = state_.MakeTables();
+    tables.Model = &TestTableModel;
+    tables.Row = -1;
+    tables.LastRow = -1;
   }
-  void TearDown() override {
-    CloseTableScratchFile();
-    ConversionHeap->Free(Tables);
-    Tables = nullptr;
-    FreeIoBuffers();
-    platform::Heap::Destroy(ConversionHeap);
-    ConversionHeap = nullptr;
-    platform::CloseFile(Io.OutputHandle);
-  }
+  void TearDown() override { state_.Release(); }
 
   // A table of `columns` with its scratch file open and every default cell
   // {1, 1, before, after}.
@@ -59,8 +44,7 @@ class TablesTest : public ::testing::Test {
   }
 
   std::string Output() {
-    FlushOutput();
-    std::string text = testing_support::ReadWhole(outputPath_);
+    const std::string text = state_.Output();
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text.compare(i, 2, "\r\n") == 0) {
@@ -73,11 +57,11 @@ class TablesTest : public ::testing::Test {
     return shown;
   }
 
+  testing_support::ScratchDirectory dir_;
   MemoryScratchFile scratch_;
   ScratchFileScope scratchScope_{scratch_};
+  ConversionScope state_;  // released before the scratch file goes
   std::vector<TableCell> defaults_;
-  testing_support::ScratchDirectory dir_;
-  std::string outputPath_;
 };
 
 // The five bytes of a cell, for comparing records.

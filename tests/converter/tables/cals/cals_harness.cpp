@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "converter/io/char_classes.h"
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
-#include "converter/lgc/lgc_descriptor.h"
-#include "converter/session/conversion_heap.h"
 #include "converter/tables/row_records.h"
 #include "converter/tables/table_models.h"
 #include "converter/tables/table_services.h"
 #include "converter/tables/table_state.h"
-#include "platform/file.h"
 
 namespace cals_test {
 
 using namespace sg2prs;
 
 namespace {
-
-LgcDescriptor HarnessLgc;
 
 void Add(Events& events, Event::Kind kind, const std::string& name, const Attributes& attributes = {}) {
   events.push_back({kind, name, attributes});
@@ -164,32 +157,13 @@ Events EventsFromMarkup(std::string_view markup) {
 }
 
 CalsHarness::CalsHarness() {
-  ConversionHeap = platform::Heap::Create();
-  HarnessLgc = {};
-  HarnessLgc.ModelFlags = 0x02;
-  std::copy(BuiltinCharClasses.begin(), BuiltinCharClasses.end(), HarnessLgc.CharClasses);
-  Lgc = &HarnessLgc;
-  InitIoBuffers();
-  outputPath_ = dir_ / "out.txt";
-  platform::ErrorCode error;
-  Io.OutputHandle = platform::CreateFile(outputPath_.c_str(), error);
-  Tables = ConversionHeap->New<TableState>();
-  CurrentScan.AttributeBuffer = static_cast<std::uint8_t*>(ConversionHeap->AllocateZeroed(kAttributeBufferSize));
+  state_.MakeLgc(0x02);
+  state_.CreateOutput(dir_ / "out.txt");
+  state_.MakeTables();
   SelectTableModel();
-  ownBlocks_ = ConversionHeap->LiveBlocks();
 }
 
-CalsHarness::~CalsHarness() {
-  CloseTableScratchFile();
-  FreeIoBuffers();
-  platform::CloseFile(Io.OutputHandle);
-  platform::Heap::Destroy(ConversionHeap);
-  ConversionHeap = nullptr;
-  Tables = nullptr;
-  Lgc = nullptr;
-}
-
-std::size_t CalsHarness::LiveModelBlocks() const { return ConversionHeap->LiveBlocks() - ownBlocks_; }
+std::size_t CalsHarness::LiveModelBlocks() const { return state_.BlocksBeyondOwn(); }
 
 RunResult CalsHarness::Run(const Events& events) {
   RunResult result;
@@ -241,8 +215,7 @@ RunResult CalsHarness::Run(const Events& events) {
     Abandon();
     ++result.abandoned;
   }
-  FlushOutput();
-  result.output = testing_support::ReadWhole(outputPath_);
+  result.output = state_.Output();
   return result;
 }
 

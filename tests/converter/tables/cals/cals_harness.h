@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cals_document.h"
-#include "platform/heap.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/support/scratch_directory.h"
 
 namespace cals_test {
@@ -41,7 +41,6 @@ struct RunResult {
 class CalsHarness {
  public:
   CalsHarness();
-  ~CalsHarness();
   CalsHarness(const CalsHarness&) = delete;
   CalsHarness& operator=(const CalsHarness&) = delete;
 
@@ -54,8 +53,7 @@ class CalsHarness {
 
  private:
   testing_support::ScratchDirectory dir_;
-  std::string outputPath_;
-  std::size_t ownBlocks_ = 0;
+  sg2prs::ConversionScope state_;
 };
 
 }  // namespace cals_test

@@ -11,6 +11,7 @@
 #include "cals_harness.h"
 #include "converter/tables/table_models.h"
 #include "platform/heap.h"
+#include "platform/test_hooks.h"
 #include "tests/converter/tables/model_table_checks.h"
 #include "tests/converter/tables/table_markup.h"
 #include "tests/support/test_seed.h"

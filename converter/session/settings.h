@@ -1,0 +1,52 @@
+// What the converter's tests may change, kept apart from the conversion's
+// state: no conversion resets it, so a test sets a value around the
+// conversions it runs and puts it back afterwards. A host cannot reach it.
+#pragma once
+
+#include <cstdint>
+
+namespace sg2prs {
+
+struct ConverterSettings {
+  // The speed switches. Each turns on a quicker way of its stage that
+  // leaves exactly what the plain way leaves; all are on, and only the
+  // differential test named beside each turns it off, to compare the two.
+
+  // The element engine opens an element above the document level in one
+  // go, with its records in one write (OpenElement).
+  // tests/converter/engine/journal_rewind_test.cpp:
+  //   JournalRewindProperty.OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves
+  bool OpenElementsAtOnce = true;
+  // A model walk passes a run of choice tokens that cannot match in one
+  // step rather than one token at a time.
+  // tests/converter/engine/walk_runs_test.cpp:
+  //   WalkRuns.PassingARunAtOnceLeavesWhatTheSingleStepsLeave
+  bool PassChoiceRunsAtOnce = true;
+  // A walk that completes a repeating nested group and would open it again
+  // restarts it in place.
+  // tests/converter/engine/walk_runs_test.cpp:
+  //   WalkRuns.RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave
+  bool RestartGroupsInPlace = true;
+  // An included element that the top's flat model cannot place is placed
+  // as an inclusion without the walk that would find that out.
+  // tests/converter/engine/walk_runs_test.cpp:
+  //   WalkRuns.AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves
+  bool InclusionsPassUnwalked = true;
+  // The start of a long table is kept as an engine checkpoint, so that the
+  // journal drops the records of the table's reading as it goes.
+  // tests/converter/tables/table_passes_test.cpp:
+  //   TablePasses.ALongTableIsReadTwiceAcrossManyJournalBlocks
+  bool KeepTableStarts = true;
+
+  // Rounds of the element engine's start-tag loop that one event may take
+  // before the conversion ends. Each round opens, closes or decides once,
+  // and an event opens at most the depth limit's 500 elements and closes
+  // what is open, so a real DTD stays far below this (a few thousand at the
+  // depth limit); only a file whose models lead the engine round in a
+  // circle reaches it. A test lowers it to reach it with a small document.
+  std::uint32_t StartTagRoundLimit = 1u << 16;
+};
+
+extern ConverterSettings Settings;
+
+}  // namespace sg2prs
