@@ -53,6 +53,8 @@ class LrEngine {
 
   // The next pending action code, or -1 at the list's end (where it stays).
   int NextPendingAction();
+  // Whether NextPendingAction has a code to give.
+  bool HasPendingActions() const { return cursor_ > terminator_; }
 
   // The raw array, for tests that check its invariants.
   struct View {

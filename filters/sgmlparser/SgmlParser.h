@@ -119,6 +119,8 @@ class SgmlParser {
 
   // Dispatcher.
   uint16_t RunActions();
+  // One action by its group; 0 to go on, or the code it set.
+  uint16_t RunAction(uint16_t code, uint16_t argument);
   bool Queue(uintptr_t word);
   bool QueueAction(uint16_t code, uint16_t argument = 0);
 
