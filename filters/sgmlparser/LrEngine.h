@@ -70,10 +70,12 @@ class LrEngine {
   int Lookup(int base, int key) const;
   bool CanRead(int state, int token) const;
   void ClearPending();
-  // Pops the rule's symbols, appends its code and pushes the goto state;
-  // false (nothing changed) when that would not fit.
-  bool Reduce(int rule, bool& accepted);
-  bool ReduceDefaults();
+  // Reduces by the rule, then by the default reduction of each state that
+  // leads to: pops each rule's symbols, appends its code and pushes the goto
+  // state. kStackFull when a reduction would not fit (it changes nothing;
+  // those before it stay made); 1 when the start symbol was reduced from
+  // state 0 and stopAtAccept holds, the chain then ending there; else 0.
+  int ReduceFrom(int rule, bool stopAtAccept);
 
   struct FreeStack {
     void operator()(int16_t* entries) const { FreeBlock(entries); }
