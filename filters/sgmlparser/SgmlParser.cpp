@@ -200,6 +200,7 @@ uint32_t SgmlParser::Depth() const {
 
 bool SgmlParser::Detach(InputSource& source) {
   if (source.buffer != inputBuffer_.get()) return true;
+  source.Rebase(CodeChar(13));
   std::unique_ptr<char16_t[]> copy;
   if (source.count > 0) {
     copy.reset(new (std::nothrow) char16_t[source.count]);
@@ -216,6 +217,7 @@ bool SgmlParser::Detach(InputSource& source) {
 
 void SgmlParser::AttachBuffer(InputSource& source) {
   if (source.buffer == inputBuffer_.get()) return;
+  source.Rebase(CodeChar(13));
   const uint32_t count = std::min<uint32_t>(source.count, kInputUnits);
   if (count > 0) std::memmove(inputBuffer_.get(), source.buffer + source.start, count * sizeof(char16_t));
   source.privateText.reset();
@@ -226,6 +228,7 @@ void SgmlParser::AttachBuffer(InputSource& source) {
 }
 
 void SgmlParser::Compact(InputSource& source) {
+  source.Rebase(CodeChar(13));
   if (source.start > 0 && source.count > 0)
     std::memmove(source.buffer, source.buffer + source.start, source.count * sizeof(char16_t));
   source.start = 0;
@@ -286,7 +289,7 @@ uint16_t SgmlParser::ReportInternalError() { return InternalError(); }
 bool SgmlParser::RunToken(uint16_t& code) {
   InputSource* head = sources_;
   if (head->token == token::EndOfSource) return EndHeadSource(code);
-  head->Consume(CodeChar(13));
+  head->Consume();
   bool stop = false;
   int16_t token = 0;
   if (TakeToken(token, stop, code)) return true;
@@ -370,11 +373,14 @@ bool SgmlParser::SkipNonSgml(InputSource& head) {
   // Another character ends the run being skipped: that run is reported
   // first, and this one is taken at the next step.
   if (nonSgml_.count > 0 && unit != nonSgml_.unit) return false;
-  if (nonSgml_.count == 0) nonSgml_ = {0, unit, head.line, head.column};
+  if (nonSgml_.count == 0) {
+    head.Count(CodeChar(13));
+    nonSgml_ = {0, unit, head.line, head.column};
+  }
   nonSgml_.count += n;
   head.token = 0;
   head.tokenLength = static_cast<int16_t>(n);
-  head.Consume(CodeChar(13));
+  head.Consume();
   return true;
 }
 
