@@ -221,7 +221,9 @@ class SgmlParser {
   ValueStack runs_{20};
   ValueStack actions_{20};
   ValueStack openEntities_{20};
-  ValueList values_;
+  // The pool before the tree: it outlives the nodes it serves.
+  ValueListPool valuePool_;
+  ValueList values_{&valuePool_};
 
   // The list of the attribute definition list declaration being read; a
   // notation it names takes a reference to it.
