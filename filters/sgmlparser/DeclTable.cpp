@@ -47,9 +47,12 @@ NamedDecl* DeclTable::Find(uint16_t kind, const char16_t* name, const uint16_t* 
 }
 
 NamedDecl* DeclTable::FindOrCreate(uint16_t kind, const char16_t* name, const uint16_t* fold) {
-  if (NamedDecl* found = Find(kind, name, fold)) return found;
   if (!KnownKind(kind)) return nullptr;
   const uint32_t keyUnits = MakeKey(kind, name, fold) + 2;
+  // One descent finds the declaration or the place for a new one.
+  const auto place = map_.Locate(reinterpret_cast<uintptr_t>(key_), -1);
+  if (const auto found = map_.EntryEqualTo(place, reinterpret_cast<uintptr_t>(key_)))
+    return reinterpret_cast<NamedDecl*>(found.Value());
   // With a fold table the key holds the folded name, so the name as
   // written follows it in the same block.
   const uint32_t nameUnits = fold ? WideLength(name) : 0;
@@ -66,7 +69,7 @@ NamedDecl* DeclTable::FindOrCreate(uint16_t kind, const char16_t* name, const ui
     decl->name = block.get() + 1;
   }
   decl->kind = kind;
-  if (!map_.Insert(reinterpret_cast<uintptr_t>(block.get()), reinterpret_cast<uintptr_t>(decl.get()), 1))
+  if (!map_.InsertAt(place, reinterpret_cast<uintptr_t>(block.get()), reinterpret_cast<uintptr_t>(decl.get())))
     return nullptr;
   block.release();
   ++count_;

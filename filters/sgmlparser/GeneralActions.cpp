@@ -24,15 +24,6 @@ uint16_t SgmlParser::GeneralAction(uint16_t code, uint16_t argument) {
   int32_t start = 0;
   int32_t length = 0;
   switch (code) {
-    case action::TakePendingAction: {
-      const int next = engine_.NextPendingAction();
-      if (next >= 0) {
-        QueueAction(action::TakePendingAction);
-        QueueAction(static_cast<uint16_t>(next));
-        return 0;
-      }
-      return StoreTokenText();
-    }
     case action::KeepName:
     case action::KeepEntityName: return 0;
     case action::EmitDoctypeName: return EmitEventFromStack(EventCode::DoctypeName);

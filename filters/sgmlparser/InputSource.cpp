@@ -12,7 +12,7 @@ uint32_t Lower(uint32_t value, uint32_t by) { return value > by ? value - by : 0
 
 }  // namespace
 
-void InputSource::Consume(char16_t recordEnd) {
+void InputSource::AdjustNesting() {
   switch (token) {
     case token::DSC: nesting = Lower(nesting, 1); break;
     case token::DSO: ++nesting; break;
@@ -23,23 +23,31 @@ void InputSource::Consume(char16_t recordEnd) {
     ignoreDepth += static_cast<uint32_t>(tokenMark);
   else if (tokenMark < 0)
     ignoreDepth = Lower(ignoreDepth, static_cast<uint32_t>(-tokenMark));
+  tokenMark = 0;
+}
 
-  // A token never reaches past the unread units; a length that says more
-  // (or a negative one) consumes only what is there.
-  const uint32_t length = std::min(count, static_cast<uint32_t>(std::max<int16_t>(tokenLength, 0)));
-  for (uint32_t i = 0; i < length; ++i) {
-    if (buffer[start + i] == recordEnd) {
-      column = 0;
-      ++line;
-    } else {
-      ++column;
+void InputSource::Count(char16_t recordEnd) {
+  if (counted >= start) {
+    counted = start;
+    return;
+  }
+  const char16_t* const from = buffer + counted;
+  const char16_t* const to = buffer + start;
+  const char16_t* lastEnd = nullptr;
+  int32_t ends = 0;
+  for (const char16_t* p = from; p < to; ++p) {
+    if (*p == recordEnd) {
+      ++ends;
+      lastEnd = p;
     }
   }
-  start += length;
-  count -= length;
-  token = 0;
-  tokenLength = 0;
-  tokenMark = 0;
+  if (lastEnd) {
+    line += ends;
+    column = static_cast<uint32_t>(to - lastEnd - 1);
+  } else {
+    column += static_cast<uint32_t>(to - from);
+  }
+  counted = start;
 }
 
 }  // namespace vx::sgml

@@ -40,47 +40,58 @@ void LrEngine::ClearPending() {
   stack_[terminator_] = -1;
 }
 
-bool LrEngine::Reduce(int rule, bool& accepted) {
-  const int length = grammar_->ruleLength[rule];
-  const int lhs = grammar_->lhs[rule];
-  const int code = grammar_->actionCode[rule];
-  const int exposed = top_ - length;
-  if (lhs < 0 || exposed < 0) return false;
-  // After the code goes in, the pushed state must stay below the terminator.
-  const int limit = code ? terminator_ - 1 : terminator_;
-  if (exposed + 1 >= limit) return false;
-  if (code) {
-    stack_[terminator_] = static_cast<int16_t>(code);
-    --terminator_;
-    stack_[terminator_] = -1;
+int LrEngine::ReduceFrom(int rule, bool stopAtAccept) {
+  // The stack's top and the list's terminator stay in locals for the whole
+  // chain, which is most of the engine's work.
+  const GrammarDescriptor& g = *grammar_;
+  int16_t* const stack = stack_.get();
+  int top = top_;
+  int terminator = terminator_;
+  int result = 0;
+  for (;;) {
+    const int length = g.ruleLength[rule];
+    const int lhs = g.lhs[rule];
+    const int code = g.actionCode[rule];
+    const int exposed = top - length;
+    // After the code goes in, the pushed state must stay below the
+    // terminator; a reduction that would not fit changes nothing.
+    if (lhs < 0 || exposed < 0 || exposed + 1 >= (code ? terminator - 1 : terminator)) {
+      result = kStackFull;
+      break;
+    }
+    if (code) {
+      stack[terminator] = static_cast<int16_t>(code);
+      stack[--terminator] = -1;
+    }
+    const int below = stack[exposed];
+    const bool accepted = below == 0 && lhs == 0;
+    int next;
+    if (accepted) {
+      next = g.finalState;
+    } else {
+      next = Lookup(g.gotoBase[lhs], below);
+      if (next < 0) next = g.defaultGoto[lhs];
+    }
+    top = exposed + 1;
+    stack[top] = static_cast<int16_t>(next);
+    if (accepted && stopAtAccept) {
+      result = 1;
+      break;
+    }
+    rule = g.defaultReduction[next];
+    if (rule == 0) break;
   }
-  const int below = stack_[exposed];
-  int next;
-  accepted = below == 0 && lhs == 0;
-  if (accepted) {
-    next = grammar_->finalState;
-  } else {
-    next = Lookup(grammar_->gotoBase[lhs], below);
-    if (next < 0) next = grammar_->defaultGoto[lhs];
-  }
-  top_ = exposed + 1;
-  stack_[top_] = static_cast<int16_t>(next);
-  return true;
-}
-
-bool LrEngine::ReduceDefaults() {
-  bool accepted = false;
-  while (const int rule = grammar_->defaultReduction[stack_[top_]]) {
-    if (!Reduce(rule, accepted)) return false;
-  }
-  return true;
+  top_ = top;
+  terminator_ = terminator;
+  return result;
 }
 
 int LrEngine::DefaultReductions() {
   if (!stack_) return kStackFull;
   ClearPending();
   keepActions_ = true;
-  return ReduceDefaults() ? kShifted : kStackFull;
+  const int rule = grammar_->defaultReduction[stack_[top_]];
+  return rule == 0 || ReduceFrom(rule, false) >= 0 ? kShifted : kStackFull;
 }
 
 int LrEngine::Process(int token) {
@@ -89,30 +100,29 @@ int LrEngine::Process(int token) {
   if (!keepActions_) ClearPending();
   keepActions_ = false;
   if (token < 0) token = 0;
+  const GrammarDescriptor& g = *grammar_;
+  const bool known = token <= kMaxTokenCode;
   for (;;) {
     const int state = stack_[top_];
-    int rule = grammar_->defaultReduction[state];
+    int rule = g.defaultReduction[state];
     if (rule == 0) {
-      const bool known = token <= kMaxTokenCode;
-      const int target = known ? Lookup(grammar_->shiftBase[state], token) : -1;
+      const int target = known ? Lookup(g.shiftBase[state], token) : -1;
       if (target >= 0) {
         if (top_ + 1 >= terminator_) return kStackFull;
         stack_[++top_] = static_cast<int16_t>(target);
         return kShifted;
       }
-      rule = known ? Lookup(grammar_->reduceBase[state], token) : -1;
+      rule = known ? Lookup(g.reduceBase[state], token) : -1;
       if (rule < 0) {
-        if (state == grammar_->finalState && token == 0) return kShifted;
+        if (state == g.finalState && token == 0) return kShifted;
         keepActions_ = true;
         return kSyntaxError;
       }
     }
-    do {
-      bool accepted = false;
-      if (!Reduce(rule, accepted)) return kStackFull;
-      if (accepted && token == 0) return kShifted;
-      rule = grammar_->defaultReduction[stack_[top_]];
-    } while (rule != 0);
+    // Accepting the input ends the token 0 (the end of input) here.
+    const int reduced = ReduceFrom(rule, token == 0);
+    if (reduced < 0) return kStackFull;
+    if (reduced > 0) return kShifted;
   }
 }
 

@@ -53,6 +53,8 @@ class LrEngine {
 
   // The next pending action code, or -1 at the list's end (where it stays).
   int NextPendingAction();
+  // Whether NextPendingAction has a code to give.
+  bool HasPendingActions() const { return cursor_ > terminator_; }
 
   // The raw array, for tests that check its invariants.
   struct View {
@@ -68,10 +70,12 @@ class LrEngine {
   int Lookup(int base, int key) const;
   bool CanRead(int state, int token) const;
   void ClearPending();
-  // Pops the rule's symbols, appends its code and pushes the goto state;
-  // false (nothing changed) when that would not fit.
-  bool Reduce(int rule, bool& accepted);
-  bool ReduceDefaults();
+  // Reduces by the rule, then by the default reduction of each state that
+  // leads to: pops each rule's symbols, appends its code and pushes the goto
+  // state. kStackFull when a reduction would not fit (it changes nothing;
+  // those before it stay made); 1 when the start symbol was reduced from
+  // state 0 and stopAtAccept holds, the chain then ending there; else 0.
+  int ReduceFrom(int rule, bool stopAtAccept);
 
   struct FreeStack {
     void operator()(int16_t* entries) const { FreeBlock(entries); }

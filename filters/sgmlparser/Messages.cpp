@@ -101,6 +101,8 @@ void Expand(MessageWriter& writer, const char16_t* pattern, Put put) {
 
 uint16_t SgmlParser::ReportError(int code, int severity, const MessageDetail& detail) {
   if (code < 0 || code >= kMessageCount) code = 0;
+  // The places that the message gives are counted now.
+  for (InputSource* source = sources_; source; source = source->next) source->Count(CodeChar(13));
   const InputSource* head = sources_;
   const char16_t* name = head ? head->name.get() : nullptr;
   const int32_t line = detail.placed ? detail.line + 1 : head ? head->line + 1 : 1;

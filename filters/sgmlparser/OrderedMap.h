@@ -85,7 +85,15 @@ class BasicOrderedMap {
 
   // Inserts at Locate(key, tie); no position when memory runs out (the map
   // unchanged).
-  Position Insert(uintptr_t key, uintptr_t value, int tie);
+  Position Insert(uintptr_t key, uintptr_t value, int tie) { return InsertAt(Locate(key, tie), key, value); }
+  // Inserts at a position that Locate gave for the key, the map unchanged
+  // since: a lookup that found nothing then inserts without a second
+  // descent.
+  Position InsertAt(Position at, uintptr_t key, uintptr_t value);
+  // The entry at a position that Locate gave, or at the start of the next
+  // leaf for a position past a leaf's end, when its key equals key; none
+  // otherwise.
+  Position EntryEqualTo(Position at, uintptr_t key) const;
 
   // Removes the entry; returns the position of the one that followed it.
   // No position, or an index outside the leaf, does nothing.
@@ -110,6 +118,14 @@ class BasicOrderedMap {
   static void UpdateSeparators(Node* node, uintptr_t key);
 
   int Place(const Node* node, uintptr_t key, int tie) const;
+  template <typename Order>
+  static int PlaceBy(const Node* node, uintptr_t key, int tie, Order order);
+  static int CompareUnits(const char16_t* x, const char16_t* y) {
+    for (;; ++x, ++y) {
+      if (*x != *y) return *x > *y ? 1 : -1;
+      if (*x == 0) return 0;
+    }
+  }
   // Puts entry at index, splitting full nodes upwards with the nodes in
   // spare; returns where the entry went.
   Position InsertEntry(Node* node, int index, Entry entry, Node**& spare);
@@ -138,14 +154,8 @@ int BasicOrderedMap<C>::Compare(uintptr_t a, uintptr_t b) const {
         if (*x == 0) return 0;
       }
     }
-    case kUnitStringKeys: {
-      auto* x = reinterpret_cast<const char16_t*>(a);
-      auto* y = reinterpret_cast<const char16_t*>(b);
-      for (;; ++x, ++y) {
-        if (*x != *y) return *x > *y ? 1 : -1;
-        if (*x == 0) return 0;
-      }
-    }
+    case kUnitStringKeys:
+      return CompareUnits(reinterpret_cast<const char16_t*>(a), reinterpret_cast<const char16_t*>(b));
     default: return a > b ? 1 : a < b ? -1 : 0;
   }
 }
@@ -204,18 +214,30 @@ typename BasicOrderedMap<C>::Position BasicOrderedMap<C>::Previous(Position at) 
 }
 
 template <int C>
-int BasicOrderedMap<C>::Place(const Node* node, uintptr_t key, int tie) const {
+template <typename Order>
+int BasicOrderedMap<C>::PlaceBy(const Node* node, uintptr_t key, int tie, Order order) {
   // The number of entries that go before key.
   int low = 0, high = node->count;
   while (low < high) {
     const int middle = (low + high) / 2;
-    const int order = Compare(key, node->entries[middle].key);
-    if (order > 0 || (order == 0 && tie >= 0))
+    const int o = order(key, node->entries[middle].key);
+    if (o > 0 || (o == 0 && tie >= 0))
       low = middle + 1;
     else
       high = middle;
   }
   return low;
+}
+
+template <int C>
+int BasicOrderedMap<C>::Place(const Node* node, uintptr_t key, int tie) const {
+  // String keys, the declaration table's, are compared inline.
+  if (keyKind_ == kUnitStringKeys) {
+    return PlaceBy(node, key, tie, [](uintptr_t a, uintptr_t b) {
+      return CompareUnits(reinterpret_cast<const char16_t*>(a), reinterpret_cast<const char16_t*>(b));
+    });
+  }
+  return PlaceBy(node, key, tie, [this](uintptr_t a, uintptr_t b) { return Compare(a, b); });
 }
 
 template <int C>
@@ -262,7 +284,13 @@ void BasicOrderedMap<C>::UpdateSeparators(Node* node, uintptr_t key) {
 }
 
 template <int C>
-typename BasicOrderedMap<C>::Position BasicOrderedMap<C>::Insert(uintptr_t key, uintptr_t value, int tie) {
+typename BasicOrderedMap<C>::Position BasicOrderedMap<C>::EntryEqualTo(Position at, uintptr_t key) const {
+  if (at && at.index >= at.node->count) at = at.node->next ? Position{at.node->next, 0} : Position{};
+  return at && Compare(at.Key(), key) == 0 ? at : Position{};
+}
+
+template <int C>
+typename BasicOrderedMap<C>::Position BasicOrderedMap<C>::InsertAt(Position at, uintptr_t key, uintptr_t value) {
   if (!root_) {
     root_ = NewNode(true);
     if (!root_) return {};
@@ -270,7 +298,7 @@ typename BasicOrderedMap<C>::Position BasicOrderedMap<C>::Insert(uintptr_t key, 
     root_->count = 1;
     return {root_, 0};
   }
-  const Position at = Locate(key, tie);
+  if (!at) return {};
   // A split goes up while the nodes are full; a full root needs a new root.
   int needed = 0;
   Node* node = at.node;

@@ -200,6 +200,7 @@ uint32_t SgmlParser::Depth() const {
 
 bool SgmlParser::Detach(InputSource& source) {
   if (source.buffer != inputBuffer_.get()) return true;
+  source.Rebase(CodeChar(13));
   std::unique_ptr<char16_t[]> copy;
   if (source.count > 0) {
     copy.reset(new (std::nothrow) char16_t[source.count]);
@@ -216,6 +217,7 @@ bool SgmlParser::Detach(InputSource& source) {
 
 void SgmlParser::AttachBuffer(InputSource& source) {
   if (source.buffer == inputBuffer_.get()) return;
+  source.Rebase(CodeChar(13));
   const uint32_t count = std::min<uint32_t>(source.count, kInputUnits);
   if (count > 0) std::memmove(inputBuffer_.get(), source.buffer + source.start, count * sizeof(char16_t));
   source.privateText.reset();
@@ -226,6 +228,7 @@ void SgmlParser::AttachBuffer(InputSource& source) {
 }
 
 void SgmlParser::Compact(InputSource& source) {
+  source.Rebase(CodeChar(13));
   if (source.start > 0 && source.count > 0)
     std::memmove(source.buffer, source.buffer + source.start, source.count * sizeof(char16_t));
   source.start = 0;
@@ -286,7 +289,7 @@ uint16_t SgmlParser::ReportInternalError() { return InternalError(); }
 bool SgmlParser::RunToken(uint16_t& code) {
   InputSource* head = sources_;
   if (head->token == token::EndOfSource) return EndHeadSource(code);
-  head->Consume(CodeChar(13));
+  head->Consume();
   bool stop = false;
   int16_t token = 0;
   if (TakeToken(token, stop, code)) return true;
@@ -370,11 +373,14 @@ bool SgmlParser::SkipNonSgml(InputSource& head) {
   // Another character ends the run being skipped: that run is reported
   // first, and this one is taken at the next step.
   if (nonSgml_.count > 0 && unit != nonSgml_.unit) return false;
-  if (nonSgml_.count == 0) nonSgml_ = {0, unit, head.line, head.column};
+  if (nonSgml_.count == 0) {
+    head.Count(CodeChar(13));
+    nonSgml_ = {0, unit, head.line, head.column};
+  }
   nonSgml_.count += n;
   head.token = 0;
   head.tokenLength = static_cast<int16_t>(n);
-  head.Consume(CodeChar(13));
+  head.Consume();
   return true;
 }
 
@@ -449,6 +455,13 @@ bool SgmlParser::ProcessToken(int16_t token, bool& stop, uint16_t& code) {
       return true;
     }
   }
+  // The reductions' codes run from the action stack. A token that made
+  // none has only its text to store, which is done here unless a message
+  // waits in the record: the text then goes in at the next step.
+  if (!engine_.HasPendingActions() && !stop) {
+    code = StoreTokenText();
+    return code != 0;
+  }
   QueueAction(action::TakePendingAction);
   if (memoryFailed_) {
     code = InternalError();
@@ -471,32 +484,46 @@ uint16_t SgmlParser::RunActions() {
   textLength_ = 0;
   for (;;) {
     const uintptr_t word = PeekWord(actions_);
-    if (LowHalf(word) == 0) return 0;
-    actions_.Pop();
-    const uint16_t code = LowHalf(word);
-    const uint16_t argument = HighHalf(word);
+    uint16_t code = LowHalf(word);
+    if (code == 0) return 0;
     uint16_t result = 0;
-    switch (ActionGroupOf(code)) {
-      case action_group::General: result = GeneralAction(code, argument); break;
-      case action_group::EmptyNode:
-        if (!values_.AddChild(nullptr, 0, code & 0xFF)) result = InternalError();
-        break;
-      case action_group::RunNode: result = AddRunToValues(code & 0xFF); break;
-      case action_group::GroupNodes:
-        if (values_.Count() < (code & 0xFFu) || !values_.Group(code & 0xFF, 0)) result = InternalError();
-        break;
-      case action_group::Entity: result = EntityAction(code, argument); break;
-      case action_group::Element: result = ElementAction(code, argument); break;
-      case action_group::Attlist: result = AttlistAction(code, argument); break;
-      case action_group::Shortref: result = ShortrefAction(code, argument); break;
-      case action_group::MarkedSection: result = MarkedSectionAction(code); break;
-      default: break;
+    if (code == action::TakePendingAction) {
+      // The codes of the reductions run in their order, each while this
+      // word stays queued below whatever the code queues, so that it comes
+      // back after them; at the end of the codes it goes, and the token's
+      // text is stored.
+      const int next = engine_.NextPendingAction();
+      if (next >= 0) {
+        result = RunAction(static_cast<uint16_t>(next), 0);
+      } else {
+        actions_.Pop();
+        result = StoreTokenText();
+      }
+    } else {
+      actions_.Pop();
+      result = RunAction(code, HighHalf(word));
     }
     if (memoryFailed_) {
       memoryFailed_ = false;
       return InternalError();
     }
     if (result) return result;
+  }
+}
+
+uint16_t SgmlParser::RunAction(uint16_t code, uint16_t argument) {
+  switch (ActionGroupOf(code)) {
+    case action_group::General: return GeneralAction(code, argument);
+    case action_group::EmptyNode: return values_.AddChild(nullptr, 0, code & 0xFF) ? 0 : InternalError();
+    case action_group::RunNode: return AddRunToValues(code & 0xFF);
+    case action_group::GroupNodes:
+      return values_.Count() >= (code & 0xFFu) && values_.Group(code & 0xFF, 0) ? 0 : InternalError();
+    case action_group::Entity: return EntityAction(code, argument);
+    case action_group::Element: return ElementAction(code, argument);
+    case action_group::Attlist: return AttlistAction(code, argument);
+    case action_group::Shortref: return ShortrefAction(code, argument);
+    case action_group::MarkedSection: return MarkedSectionAction(code);
+    default: return 0;
   }
 }
 

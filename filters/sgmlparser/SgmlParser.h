@@ -119,6 +119,8 @@ class SgmlParser {
 
   // Dispatcher.
   uint16_t RunActions();
+  // One action by its group; 0 to go on, or the code it set.
+  uint16_t RunAction(uint16_t code, uint16_t argument);
   bool Queue(uintptr_t word);
   bool QueueAction(uint16_t code, uint16_t argument = 0);
 
@@ -219,7 +221,9 @@ class SgmlParser {
   ValueStack runs_{20};
   ValueStack actions_{20};
   ValueStack openEntities_{20};
-  ValueList values_;
+  // The pool before the tree: it outlives the nodes it serves.
+  ValueListPool valuePool_;
+  ValueList values_{&valuePool_};
 
   // The list of the attribute definition list declaration being read; a
   // notation it names takes a reference to it.

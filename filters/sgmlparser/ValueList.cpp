@@ -6,7 +6,42 @@
 
 namespace vx::sgml {
 
+ValueListPool::~ValueListPool() {
+  while (Spare* spare = spares_) {
+    spares_ = spare->next;
+    ::operator delete(spare);
+  }
+}
+
+void* ValueListPool::Take() {
+  Spare* spare = spares_;
+  if (!spare) return ::operator new(sizeof(ValueList), std::nothrow);
+  spares_ = spare->next;
+  return spare;
+}
+
+void ValueListPool::Give(void* block) {
+  static_assert(sizeof(ValueList) >= sizeof(Spare));
+  Spare* spare = static_cast<Spare*>(block);
+  spare->next = spares_;
+  spares_ = spare;
+}
+
 ValueList::~ValueList() { Clear(); }
+
+ValueList* ValueList::NewChild() const {
+  void* block = pool_ ? pool_->Take() : ::operator new(sizeof(ValueList), std::nothrow);
+  return block ? new (block) ValueList(pool_) : nullptr;
+}
+
+void ValueList::Destroy(ValueList* node) {
+  ValueListPool* pool = node->pool_;
+  node->~ValueList();
+  if (pool)
+    pool->Give(node);
+  else
+    ::operator delete(node);
+}
 
 bool ValueList::SetText(const char16_t* text, uint16_t length, uint16_t type) {
   type_ = type;
@@ -51,14 +86,18 @@ ValueList* ValueList::Unlink() {
 }
 
 ValueList* ValueList::AddChild(const char16_t* text, uint16_t length, uint16_t type) {
-  std::unique_ptr<ValueList> child(new (std::nothrow) ValueList);
-  if (!child || !child->SetText(text, length, type)) return nullptr;
-  Append(child.get());
-  return child.release();
+  ValueList* child = NewChild();
+  if (!child) return nullptr;
+  if (!child->SetText(text, length, type)) {
+    Destroy(child);
+    return nullptr;
+  }
+  Append(child);
+  return child;
 }
 
 bool ValueList::Group(uint32_t n, uint16_t type) {
-  ValueList* group = new (std::nothrow) ValueList;
+  ValueList* group = NewChild();
   if (!group) return false;
   group->type_ = type;
   if (n > count_) n = count_;
@@ -104,13 +143,13 @@ bool ValueList::Remove(ValueList* child) {
   at->next_ = nullptr;
   at->prev_ = nullptr;
   --count_;
-  delete at;
+  Destroy(at);
   return true;
 }
 
 bool ValueList::RemoveLast() {
   if (count_ == 0) return false;
-  delete Unlink();
+  Destroy(Unlink());
   return true;
 }
 
@@ -136,7 +175,7 @@ void ValueList::Clear() {
     else
       last_ = nullptr;
     --count_;
-    delete child;
+    Destroy(child);
   }
 }
 

@@ -13,9 +13,37 @@
 
 namespace vx::sgml {
 
+class ValueList;
+
+// Spare nodes for a tree to reuse. A declaration's parts are built into the
+// tree and torn down again at every declaration, so its nodes change hands
+// here rather than through the allocator. Every node below a root that uses
+// a pool takes its memory from it and gives it back; the pool must outlive
+// them.
+class ValueListPool {
+ public:
+  ValueListPool() = default;
+  ~ValueListPool();
+  ValueListPool(const ValueListPool&) = delete;
+  ValueListPool& operator=(const ValueListPool&) = delete;
+
+  // Memory for one node: a spare one, or a new block; null without memory.
+  void* Take();
+  // Keeps the memory of a destroyed node for the next Take.
+  void Give(void* block);
+
+ private:
+  struct Spare {
+    Spare* next;
+  };
+  Spare* spares_ = nullptr;
+};
+
 class ValueList {
  public:
   ValueList() = default;
+  // A root whose descendants take their memory from the pool.
+  explicit ValueList(ValueListPool* pool) : pool_(pool) {}
   // Destroys every descendant and frees the text.
   ~ValueList();
   ValueList(const ValueList&) = delete;
@@ -58,10 +86,17 @@ class ValueList {
   void SetType(uint16_t type) { type_ = type; }
 
  private:
+  // A new child of this node's pool (or of the allocator), without text;
+  // null without memory.
+  ValueList* NewChild() const;
+  // Destroys a child and all below it, its memory back to where it came
+  // from.
+  static void Destroy(ValueList* node);
   void Append(ValueList* child);
   // Takes the last child out of the list and returns it.
   ValueList* Unlink();
 
+  ValueListPool* pool_ = nullptr;
   ValueList* next_ = nullptr;
   ValueList* prev_ = nullptr;
   ValueList* first_ = nullptr;

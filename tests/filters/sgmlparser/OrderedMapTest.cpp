@@ -181,6 +181,30 @@ TEST(OrderedMap, FindStepsBackAndAcrossLeaves) {
   EXPECT_FALSE(map.Find(0, -1));   // before the start, stepping back
 }
 
+// A lookup's place serves the insert that follows it: found keys are found
+// across leaf ends, and a key put at the place of a failed lookup lands in
+// order.
+TEST(OrderedMap, ThePlaceOfALookupTakesTheInsert) {
+  Map<4> map(kUnsignedKeys);
+  Model model;
+  for (uintptr_t k = 0; k < 60; k += 3) {
+    ASSERT_TRUE(map.Insert(k, k, 1));
+    model.emplace(k, k);
+  }
+  for (uintptr_t k = 0; k < 62; ++k) {
+    const auto place = map.Locate(k, -1);
+    const auto found = map.EntryEqualTo(place, k);
+    ASSERT_EQ(static_cast<bool>(found), model.count(k) > 0) << k;
+    if (found) {
+      EXPECT_EQ(found.Key(), k);
+      continue;
+    }
+    ASSERT_TRUE(map.InsertAt(place, k, k + 1000));
+    model.emplace(k, k + 1000);
+    ASSERT_TRUE(SameAs(map, model)) << k;
+  }
+}
+
 TEST(OrderedMap, KeyKindsOrder) {
   auto p = [](const auto* s) { return reinterpret_cast<uintptr_t>(s); };
   const char16_t empty[] = u"", a[] = u"a", ab[] = u"ab";

@@ -55,10 +55,22 @@ TEST(ParserBadInput, TheLimitPassedIsNamedWhereItIsPassed) {
   laughs.mainText = Laughs();
   FakeHost instruction;
   instruction.mainText = "<?" + std::string(20000, 'p') + ">\n";
+  // A parameter entity reference in a literal is replaced when the literal
+  // is read: the external entity's whole text becomes the literal's. Its
+  // lines are 65 units each, RS and RE included.
+  auto joined = [](int units) {
+    FakeHost host;
+    host.mainText = "<!ENTITY % ext SYSTEM \"ext.ent\">\n<!ENTITY % ref \"%ext;\">\n%ref;\n";
+    for (int i = 0; i < units / 65; ++i)
+      host.entities["ext.ent"] += "<!ELEMENT x - - ANY -- a declaration of the external entity -->\n";
+    return host;
+  };
+
   const Row rows[] = {
       {"a literal of 16,400 units", literal, message::kMarkupTooLong, "main.dtd"},
       {"parameter entities that multiply", laughs, message::kMarkupTooLong, "l3"},
       {"a processing instruction of 20,000 units", instruction, message::kMarkupTooLong, "main.dtd"},
+      {"an external entity of 16,700 units read into a literal", joined(16700), message::kMarkupTooLong, "ext.ent"},
       {"external entities nested 40 deep", NestedEntities(40), message::kEntitiesTooDeep, "e31.ent"},
   };
   for (const Row& row : rows) {
@@ -76,6 +88,7 @@ TEST(ParserBadInput, TheLimitPassedIsNamedWhereItIsPassed) {
   FakeHost fits;
   fits.mainText = "<!ENTITY big \"" + std::string(16000, 'a') + "\">\n";
   EXPECT_TRUE(fits.Run().messages.empty());
+  EXPECT_TRUE(joined(16000).Run().messages.empty());
   EXPECT_TRUE(NestedEntities(31).Run().messages.empty());
 }
 

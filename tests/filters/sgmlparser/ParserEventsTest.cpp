@@ -9,6 +9,7 @@
 #include "EventCodes.h"
 #include "FakeHost.h"
 #include "SgmlMessageCodes.h"
+#include "SgmlParser.h"
 
 namespace vx::sgml {
 namespace {
@@ -357,6 +358,72 @@ TEST(ParserEvents, ExternalEntitiesAreRequestedByNameAndIdentifiers) {
   EXPECT_EQ(run.requests, (std::vector<std::string>{"x|-//X//EN|ext.ent"}));
   // Every stream opened is closed once.
   EXPECT_EQ(run.closedInputs.size(), run.openedInputs);
+}
+
+// Declarations of every kind, n of them, some 75 units each.
+std::string Declarations(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    switch (i % 4) {
+      case 0: text += "<!ELEMENT e" + k + " - O (a|b|c)+ -- the element of declaration " + k + " -->\n"; break;
+      case 1: text += "<!ATTLIST e" + k + " id ID #IMPLIED kind (x|y|z) x -- its list -->\n"; break;
+      case 2: text += "<!ENTITY % p" + k + " \"(#PCDATA|e" + k + ")*\" -- a model for later -->\n"; break;
+      default: text += "<!NOTATION n" + k + " SYSTEM \"notation" + k + "\" -- and a notation -->\n"; break;
+    }
+  }
+  return text;
+}
+
+// The events between the reference to `name` and its end.
+std::vector<std::string> EventsOf(const FakeRun& run, const std::string& name) {
+  const std::string opens = "ParameterEntityRef \"" + name + "\"";
+  const std::string ends = "ParameterEntityRefEnd \"" + name + "\"";
+  std::vector<std::string> lines;
+  bool inside = false;
+  for (const RecordedEvent& event : run.events) {
+    if (event.line == ends) break;
+    if (inside) lines.push_back(event.line);
+    inside = inside || event.line == opens;
+  }
+  return lines;
+}
+
+// A DTD many times longer than the item buffer and the input buffer gives
+// the same events read directly, read through an external parameter entity,
+// and through parameter entities whose text refers to that one.
+TEST(ParserEvents, ALongDtdReadThroughEntitiesGivesTheEventsItGivesReadDirectly) {
+  const std::string body = Declarations(1000);
+  ASSERT_GT(body.size(), 3u * SgmlParser::kItemCapacity);
+  FakeHost direct;
+  direct.mainText = body;
+  const FakeRun read = direct.Run();
+  ASSERT_TRUE(read.done);
+  ASSERT_TRUE(read.messages.empty()) << read.messages[0].text;
+  std::vector<std::string> expected;
+  for (const RecordedEvent& event : read.events) expected.push_back(event.line);
+  ASSERT_GT(expected.size(), 5000u);
+
+  const std::string external = "<!ENTITY % ext SYSTEM \"body.ent\">\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } rows[] = {
+      {"an external parameter entity", external + "%ext;\n"},
+      {"a parameter entity whose text refers to it", external + "<!ENTITY % ref \"&#37;ext;\">\n%ref;\n"},
+      {"two such entities", external + "<!ENTITY % ref \"&#37;ext;\">\n<!ENTITY % ref2 \"&#37;ref;\">\n%ref2;\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakeHost host;
+    host.mainText = row.text;
+    host.entities["body.ent"] = body;
+    const FakeRun run = host.Run();
+    ASSERT_TRUE(run.done);
+    EXPECT_TRUE(run.messages.empty()) << run.messages[0].text;
+    EXPECT_EQ(EventsOf(run, "ext"), expected);
+    EXPECT_EQ(run.closedInputs.size(), run.openedInputs);
+  }
 }
 
 // Where messages are located: the head source for the text, the innermost

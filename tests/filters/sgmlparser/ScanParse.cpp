@@ -40,7 +40,8 @@ ScanParseResult ScanParse(const Scanner& scanner, std::u16string text) {
     for (int code; (code = engine.NextPendingAction()) >= 0;) result.actions.push_back(code);
   };
   for (;;) {
-    source.Consume(u'\r');
+    source.Consume();
+    source.Count(u'\r');
     result.line = source.line;
     result.column = source.column;
     if (engine.DefaultReductions() < 0) {

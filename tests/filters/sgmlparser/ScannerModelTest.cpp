@@ -255,7 +255,7 @@ TEST_F(ScannerModel, AutomataAgreeWithALongestMatchModel) {
       ASSERT_EQ(Show(got), Show(expected)) << "mode " << mode << ", set " << set << ", at " << source.start
                                            << ", nesting " << source.nesting << ", ignore depth " << source.ignoreDepth;
       if (token == 0 || token == token::EndOfSource || got.length == 0) break;
-      source.Consume(u'\r');
+      source.Consume();
     }
   }
   EXPECT_GT(scans, 0);

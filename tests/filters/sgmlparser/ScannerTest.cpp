@@ -172,37 +172,62 @@ TEST_F(ScannerCases, IgnoredSectionsCountTheirMarkedSections) {
   source.nesting = 2;
   std::vector<uint32_t> depths;
   while (scanner_.Scan(11, 0, source) == token::IgnoredChars) {
-    source.Consume(u'\r');
+    source.Consume();
     depths.push_back(source.ignoreDepth);
   }
   EXPECT_EQ(depths, (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 0}));
   EXPECT_EQ(source.nesting, 2u);
 }
 
-TEST_F(ScannerCases, ConsumeCountsLinesColumnsAndBrackets) {
+// Lines and columns are counted when asked for, over all that was consumed
+// since: one count after many tokens gives what a count after each does,
+// and a count before the text moves keeps the place across the move.
+TEST_F(ScannerCases, ConsumeMovesOnAndCountGivesLinesColumnsAndBrackets) {
   std::u16string text = u"ab\r[[]]]";
   InputSource source;
   source.buffer = text.data();
   source.capacity = source.count = static_cast<uint32_t>(text.size());
   source.token = token::Text;
   source.tokenLength = 2;
-  source.Consume(u'\r');
+  source.Consume();
+  source.Count(u'\r');
   EXPECT_EQ(source.column, 2u);
   source.token = token::Separator;
   source.tokenLength = 1;
-  source.Consume(u'\r');
+  source.Consume();
+  source.Count(u'\r');
   EXPECT_EQ(source.line, 1);
   EXPECT_EQ(source.column, 0u);
   for (int16_t t : {token::DSO, token::DSO, token::MSC, token::DSC, token::MSC}) {
     source.token = t;
     source.tokenLength = t == token::MSC ? 2 : 1;
-    source.Consume(u'\r');
+    source.Consume();
   }
   // The last MSC finds no brackets open: the count stays at 0.
   EXPECT_EQ(source.nesting, 0u);
   EXPECT_EQ(source.count, 0u);
   EXPECT_EQ(source.start, 8u);
   EXPECT_EQ(source.token, 0);
+  source.Count(u'\r');
+  EXPECT_EQ(source.line, 1);
+  EXPECT_EQ(source.column, 5u);
+
+  // Two lines and a half consumed at once, then the unread rest moved to
+  // the buffer's start.
+  std::u16string lines = u"one\rtwo\rthree";
+  InputSource moved;
+  moved.buffer = lines.data();
+  moved.capacity = moved.count = static_cast<uint32_t>(lines.size());
+  moved.tokenLength = 10;
+  moved.Consume();
+  moved.Rebase(u'\r');
+  lines.erase(0, moved.start);
+  moved.start = 0;
+  moved.tokenLength = 2;
+  moved.Consume();
+  moved.Count(u'\r');
+  EXPECT_EQ(moved.line, 2);
+  EXPECT_EQ(moved.column, 4u);
 }
 
 TEST_F(ScannerCases, StatesOutsideTheGrammarGiveNoToken) {

@@ -14,7 +14,6 @@ std::string TokenName(int token);
 // What a scanner makes of a source in one mode: every token with its length,
 // each consumed before the next, up to EndOfSource, a 0 token or a token of
 // no length (which would repeat).
-std::string ScanTrace(const Scanner& scanner, int mode, int reservedSet, InputSource& source,
-                      char16_t recordEnd = u'\r');
+std::string ScanTrace(const Scanner& scanner, int mode, int reservedSet, InputSource& source);
 
 }  // namespace vx::sgml

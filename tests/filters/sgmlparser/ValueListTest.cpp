@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ValueList.h"
@@ -56,6 +57,25 @@ TEST(ValueList, GroupMovesTheLastChildrenUnderANewNode) {
     EXPECT_EQ(Draw(root), row.expected);
     EXPECT_EQ(root.Last()->Count(), std::min<uint32_t>(row.n, static_cast<uint32_t>(std::strlen(row.children))));
   }
+}
+
+// A tree over a pool builds what a tree without one does, and a tree torn
+// down lends its nodes to the next one, grandchildren included.
+TEST(ValueList, APoolLendsTheNodesOfATreeTornDownToTheNext) {
+  ValueListPool pool;
+  ValueList root(&pool);
+  AddLetters(root, "abcd");
+  ASSERT_TRUE(root.Group(2, 7));
+  ASSERT_TRUE(root.AttachLast());
+  EXPECT_EQ(Draw(root), "a b{-:7{c d}}");
+  const ValueList* group = root.Last()->First();
+  const std::set<const ValueList*> first = {root.First(), root.Last(), group, group->First(), group->Last()};
+  root.Clear();
+  AddLetters(root, "vwxyz");
+  EXPECT_EQ(Draw(root), "v w x y z");
+  for (const ValueList* child = root.First(); child; child = child->Next()) EXPECT_TRUE(first.count(child));
+  ASSERT_TRUE(root.RemoveLast());
+  EXPECT_EQ(Draw(root), "v w x y");
 }
 
 TEST(ValueList, AttachAndRemoveTheLastChild) {

@@ -11,6 +11,7 @@
 namespace {
 
 using testing_support::Quoted;
+using testing_support::ReadWhole;
 using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
 
@@ -134,6 +135,31 @@ TEST(Dtd2evt, AnExternalEntityOpenedFromEntityTextGivesTheEventsOnRecord) {
   EXPECT_EQ(run.Exit, 0) << run.Printed;
   const auto digest = RunCommand("sha256sum < " + Quoted(dir / "out.evt"));
   EXPECT_EQ(digest.Printed.substr(0, 64), "d1b9b1e29cdf57bca8149c845b831715a12bd7e5428f7a91f2cb39fb9c87aa39");
+}
+
+// A DTD many times longer than the parser's buffers, read through a
+// parameter entity whose text refers to the external entity that holds it:
+// the run ends well, and its records are those of the DTD read directly.
+TEST(Dtd2evt, ALongDtdReadThroughEntitiesGivesTheRecordsOfTheDtdReadDirectly) {
+  ScratchDirectory dir;
+  std::string body;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(i);
+    body += "<!ELEMENT e" + n + " - O (a|b|c)* -- the " + n + "th element of the external entity -->\n";
+  }
+  dir.Write("body.ent", body);
+  dir.Write("direct.dtd", body);
+  dir.Write("through.dtd", "<!ENTITY % ext SYSTEM \"body.ent\">\n<!ENTITY % ref \"&#37;ext;\">\n%ref;\n");
+  const std::string in = "cd " + Quoted(dir.Path().string()) + " && ";
+  const auto direct = RunCommand(in + Dtd2evt("direct.dtd direct.evt"));
+  ASSERT_EQ(direct.Exit, 0) << direct.Printed;
+  const auto through = RunCommand(in + Dtd2evt("through.dtd through.evt"));
+  EXPECT_EQ(through.Exit, 0);
+  EXPECT_EQ(through.Printed, "");
+  // All of the direct file but its end-of-data record lies inside the other.
+  const std::string records = ReadWhole(dir / "direct.evt");
+  ASSERT_GT(records.size(), 2u);
+  EXPECT_NE(ReadWhole(dir / "through.evt").find(records.substr(0, records.size() - 2)), std::string::npos);
 }
 
 }  // namespace
