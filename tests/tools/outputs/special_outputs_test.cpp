@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -311,10 +310,23 @@ TEST_F(SpecialOutputs, AFullFileSystem) {
 }
 
 // Why an output cannot be begun, in each command's words: the converter's
-// reason texts, or the system's own where it has none; the DTD tools' the
-// system's.
+// reason texts (null: the system's own), the DTD tools' the system's.
+void ExpectRefusal(Inputs& inputs, const std::string& out, int errnum, const char* reason) {
+  for (const Host& host : Hosts()) {
+    SCOPED_TRACE(std::string(host.Name) + " writing " + out);
+    const auto run = Sh((inputs.*host.Line)(out));
+    if (std::string(host.Name) == "sg2prs") {
+      EXPECT_EQ(run.Printed, "Error Creating Temporary File: Cannot create temporary file " + out + "\n\n" +
+                                 (reason ? reason : std::strerror(errnum)) +
+                                 "\nstatus 13: cannot open the document or create the output\n");
+    } else {
+      EXPECT_EQ(run.Printed, HostFailure(host.Name, out, errnum));
+    }
+    EXPECT_EQ(run.Exit, 1);
+  }
+}
+
 TEST_F(SpecialOutputs, RefusedOutputsSayWhy) {
-  SmallFileSystem readOnly(work_.Path() / "ro", "ro,size=64k");
   std::filesystem::create_directory(work_.Path() / "folder");
   std::filesystem::create_symlink("loop", work_.Path() / "loop");
   const std::string socket = work_ / "socket";
@@ -323,37 +335,18 @@ TEST_F(SpecialOutputs, RefusedOutputsSayWhy) {
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
   ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  const struct {
-    std::string Out;
-    int Errnum;
-    const char* Reason;  // the converter's
-  } rows[] = {
-      {work_ / "folder", EISDIR, "\n\nThe name is that of a folder, not of a file"},
-      {work_ / std::string(300, 'n'), ENAMETOOLONG,
-       "\n\nThe file name, or the name of a folder in its path, is too long"},
-      {work_ / "loop", ELOOP, "\n\nThe path passes too many symbolic links; they may form a loop"},
-      {socket, ENXIO, nullptr},
-      {work_ / "ro/out", EROFS, "\n\nAccess denied; the file system is read-only"},
-  };
-  for (const auto& row : rows) {
-    if (row.Errnum == EROFS && !readOnly.Ready()) {
-      std::cout << "skipped the read-only row: " << readOnly.Why() << "\n";
-      continue;
-    }
-    for (const Host& host : Hosts()) {
-      SCOPED_TRACE(std::string(host.Name) + " writing " + row.Out);
-      const auto run = Sh((inputs_.*host.Line)(row.Out));
-      if (std::string(host.Name) == "sg2prs") {
-        EXPECT_EQ(run.Printed, "Error Creating Temporary File: Cannot create temporary file " + row.Out +
-                                   (row.Reason ? row.Reason : "\n\n" + std::string(std::strerror(row.Errnum))) +
-                                   "\nstatus 13: cannot open the document or create the output\n");
-      } else {
-        EXPECT_EQ(run.Printed, HostFailure(host.Name, row.Out, row.Errnum));
-      }
-      EXPECT_EQ(run.Exit, 1);
-    }
-  }
+  ExpectRefusal(inputs_, work_ / "folder", EISDIR, "The name is that of a folder, not of a file");
+  ExpectRefusal(inputs_, work_ / std::string(300, 'n'), ENAMETOOLONG,
+                "The file name, or the name of a folder in its path, is too long");
+  ExpectRefusal(inputs_, work_ / "loop", ELOOP, "The path passes too many symbolic links; they may form a loop");
+  ExpectRefusal(inputs_, socket, ENXIO, nullptr);
   ::close(listener);
+}
+
+TEST_F(SpecialOutputs, AReadOnlyFileSystemSaysSo) {
+  SmallFileSystem readOnly(work_.Path() / "ro", "ro,size=64k");
+  if (!readOnly.Ready()) GTEST_SKIP() << readOnly.Why();
+  ExpectRefusal(inputs_, work_ / "ro/out", EROFS, "Access denied; the file system is read-only");
 }
 
 // A document that comes through a pipe or a FIFO converts to the bytes that
