@@ -349,6 +349,31 @@ TEST_F(SpecialOutputs, AReadOnlyFileSystemSaysSo) {
   ExpectRefusal(inputs_, work_ / "ro/out", EROFS, "Access denied; the file system is read-only");
 }
 
+// A command started with its standard descriptors closed gives none of their
+// numbers to a file of its own: its messages go nowhere, never into its
+// output, and each writes the bytes it writes with them open. dtd2evt prints
+// its message for a NUL byte while its event file, the file that would take
+// the number of a closed standard error, is open.
+TEST_F(SpecialOutputs, ClosedStandardDescriptorsTakeNoFile) {
+  // Small, so that its file is closed when the message is printed.
+  const std::string withNul = work_.Write("nul.dtd", std::string(1, '\0') + "<!ELEMENT a - - EMPTY>\n");
+  const std::string dtd2evt = Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " " + Quoted(withNul);
+  const std::string out = work_ / "out", open = work_ / "open";
+  for (const Host& host : Hosts()) {
+    SCOPED_TRACE(host.Name);
+    const std::string reference = Reference(host);
+    const auto run = Sh((inputs_.*host.Line)(out) + " <&- >&- 2>&-");
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(ReadWhole(out) == reference) << "the output differs";
+  }
+  const auto opened = Sh(dtd2evt + " " + Quoted(open) + " 2>/dev/null");
+  EXPECT_EQ(opened.Exit, 1);
+  const auto closed = Sh(dtd2evt + " " + Quoted(out) + " 2>&-");
+  EXPECT_EQ(closed.Exit, 1);
+  EXPECT_FALSE(ReadWhole(open).empty());
+  EXPECT_TRUE(ReadWhole(out) == ReadWhole(open)) << "the message went into the event file";
+}
+
 // A document that comes through a pipe or a FIFO converts to the bytes that
 // the same document gives from a file, tables included (a table is read
 // twice); an empty pipe is an empty document. The DTD tools read theirs
