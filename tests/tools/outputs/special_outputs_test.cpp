@@ -481,6 +481,24 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
   }
 }
 
+// A temporary folder that does not exist: each command names it, with the
+// reason in its own words.
+TEST_F(SpecialOutputs, AMissingTemporaryFolder) {
+  const std::string missing = work_ / "missing";
+  const std::string tmpdir = "TMPDIR=" + Quoted(missing) + " ";
+  const std::string catalogs = " -c " + Quoted(inputs_ / "empty.cat") + " -c " + Quoted(inputs_ / "empty.cat") + " ";
+  auto run = Sh(tmpdir + Quoted(SG2PRS_PATH) + " " + Quoted(inputs_ / "memo.sgm") + " " + Quoted(inputs_ / "memo.lgc") +
+                " " + Quoted(inputs_ / "memo.map") + " " + Quoted(work_ / "out"));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "Error Creating Temporary File: Cannot create a temporary file in " + missing +
+                             "\n\nInvalid drive or path specified\n"
+                             "status 36: LGC or mapping file not loaded, or no document instance\n");
+  run = Sh(tmpdir + Quoted(DTD2EVT_PATH) + catalogs + Quoted(inputs_ / "big.dtd") + " " + Quoted(work_ / "out"));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "dtd2evt: cannot write the joined catalog in " + missing + ": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(work_ / "out"));
+}
+
 // Root replacing another user's file: the new file keeps that user as its
 // owner, and the group and mode, so that the owner can still read it; a
 // set-user-id or set-group-id bit is never given to the written text.
