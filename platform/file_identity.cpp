@@ -22,6 +22,11 @@ bool IdentifyFile(const char* path, FileIdentity* identity) {
   return true;
 }
 
+bool IsCharacterDevice(const char* path) {
+  struct stat st;
+  return path != nullptr && ::stat(path, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 bool StampFile(const char* path, FileStamp* stamp) {
   struct stat st;
   if (path == nullptr || stamp == nullptr || ::stat(path, &st) != 0) return false;

@@ -19,6 +19,11 @@ struct FileIdentity {
 // none to be had.
 bool IdentifyFile(const char* path, FileIdentity* identity);
 
+// Whether `path` names a character device (a terminal, /dev/null), links
+// followed. What is written to one never changes what is read from it, so a
+// run may read and write the same one (/dev/null as a catalog and the output).
+bool IsCharacterDevice(const char* path);
+
 // A file's identity with its size and the times of its last changes, in
 // nanoseconds since the epoch: `modified` moves with every write, `changed`
 // with every write, rename onto the path's file, link count or permission

@@ -185,8 +185,10 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
   bool direct = false;
   if (exists) {
     const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-    for (const FileIdentity& input : inputs)
-      if (input == identity) return refuse(0, kSharingViolation);
+    // Writing a character device changes nothing that was read from it.
+    if (!S_ISCHR(status.st_mode))
+      for (const FileIdentity& input : inputs)
+        if (input == identity) return refuse(0, kSharingViolation);
     if (S_ISDIR(status.st_mode)) return refuse(EISDIR, kIsDirectory);
     // What could not be written in place may not be replaced either.
     if (::access(target.c_str(), W_OK) != 0) return fail(errno);

@@ -34,10 +34,11 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   return *this;
 }
 
-TemporaryFile TemporaryFile::Create(const char* prefix, ErrorCode& error) {
+TemporaryFile TemporaryFile::Create(const char* prefix, ErrorCode& error, int* systemError) {
   TemporaryFile file;
   std::string name = TemporaryDirectory() + "/" + (prefix ? prefix : "") + "XXXXXX";
   const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (systemError) *systemError = descriptor < 0 ? errno : 0;
   if (descriptor < 0) {
     error = MapPathErrno(errno, name.c_str());
     return file;

@@ -23,8 +23,10 @@ class TemporaryFile {
   TemporaryFile& operator=(TemporaryFile&& other) noexcept;
   ~TemporaryFile() { Close(); }
 
-  // A new empty file named prefix + six unique characters.
-  static TemporaryFile Create(const char* prefix, ErrorCode& error);
+  // A new empty file named prefix + six unique characters. `systemError`,
+  // when given, gets the system's errno of a failure (0 on success), for a
+  // reason in the system's own words.
+  static TemporaryFile Create(const char* prefix, ErrorCode& error, int* systemError = nullptr);
 
   bool IsOpen() const { return handle_.IsValid(); }
   FileHandle Handle() const { return handle_; }

@@ -118,9 +118,11 @@ TEST_F(TemporaryFileTest, AFileReadAgainByNameCanLoseItsNameFirst) {
 TEST_F(TemporaryFileTest, MissingDirectoryFailsWithItsCode) {
   ::setenv("TMPDIR", (tmp_ / "gone").c_str(), 1);
   ErrorCode error = kNoError;
-  TemporaryFile file = TemporaryFile::Create("OSE", error);
+  int systemError = 0;
+  TemporaryFile file = TemporaryFile::Create("OSE", error, &systemError);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(error, kPathNotFound);
+  EXPECT_EQ(systemError, ENOENT);
 }
 
 }  // namespace

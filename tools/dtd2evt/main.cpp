@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "BrokenPipes.h"
 #include "CommandLine.h"
 #include "CommandOutput.h"
 #include "CommandPaths.h"
@@ -17,6 +16,7 @@
 #include "JoinedCatalog.h"
 #include "MessageLimit.h"
 #include "SgmlMessageLocation.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ void PrintMessage(const vx::HostMessage& message, const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::PrepareStandardStreams();
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
-  vx::ReportBrokenPipes();
   std::vector<std::string> catalogs;
   for (const auto& option : arguments.options) catalogs.push_back(option.second);
   const std::vector<std::string>& operands = arguments.operands;

@@ -13,13 +13,13 @@
 #include <iterator>
 #include <string>
 
-#include "BrokenPipes.h"
 #include "CommandLine.h"
 #include "CommandOutput.h"
 #include "CommandPaths.h"
 #include "EventCodes.h"
 #include "FilterHost.h"
 #include "MessageLimit.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ std::string Narrow(const char16_t* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::PrepareStandardStreams();
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
-  vx::ReportBrokenPipes();
   const std::string in = arguments.operands[0];
   const std::string out = arguments.operands[1];
   // A file that cannot be used stops the command before the run, in one line.

@@ -9,10 +9,11 @@ namespace vx {
 namespace {
 
 // The first of `inputs` that is the file `path` names (through any link);
-// null when none is.
+// null when none is, or when `path` is a character device, which a run may
+// read and write at once.
 const std::string* InputAt(const std::string& path, const std::vector<std::string>& inputs) {
   platform::FileIdentity output;
-  if (!platform::IdentifyFile(path.c_str(), &output)) return nullptr;
+  if (platform::IsCharacterDevice(path.c_str()) || !platform::IdentifyFile(path.c_str(), &output)) return nullptr;
   for (const std::string& input : inputs) {
     platform::FileIdentity identity;
     if (platform::IdentifyFile(input.c_str(), &identity) && identity == output) return &input;

@@ -20,7 +20,9 @@ std::string JoinedCatalog::Option(const std::vector<std::string>& catalogs, std:
     return {};
   }
   platform::ErrorCode error{};
-  *joined_ = platform::TemporaryFile::Create(program_.c_str(), error);
+  // The system's reason: a missing folder is "No such file or directory".
+  int systemError = 0;
+  *joined_ = platform::TemporaryFile::Create(program_.c_str(), error, &systemError);
   // The entity manager reads the file under a name that goes with the
   // process: its own name can go before it is written.
   joined_->RemoveNameIfReopenable();
@@ -32,11 +34,12 @@ std::string JoinedCatalog::Option(const std::vector<std::string>& catalogs, std:
   if (joined_->IsOpen()) {
     const platform::Transfer put = platform::WriteFile(joined_->Handle(), text.data(), text.size());
     error = put.Count == text.size() ? platform::kNoError : put.Error;
+    systemError = platform::ErrnoOf(error);
   }
   if (error != platform::kNoError) {
     joined_->Close();
     return program_ + ": cannot write the joined catalog in " + platform::TemporaryDirectory() + ": " +
-           std::strerror(platform::ErrnoOf(error)) + "\n";
+           std::strerror(systemError) + "\n";
   }
   option = "-I " + joined_->OpenPath();
   return {};

@@ -3,10 +3,10 @@
 // status, 2 for bad usage or a library that does not load.
 #include <cstdio>
 
-#include "BrokenPipes.h"
 #include "CommandLine.h"
 #include "CommandPaths.h"
 #include "FilterLibrary.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ const vx::CommandSyntax kSyntax = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::PrepareStandardStreams();
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
-  vx::ReportBrokenPipes();
   const auto& files = arguments.operands;
   vx::FilterLibrary library;
   if (!library.Open(vx::BesideCommand(SG2PRS_LIBRARY))) {

@@ -125,6 +125,21 @@ TEST(CommandOutput, AnOutputThatIsAnInputIsRefused) {
   }
 }
 
+// Writing a character device changes nothing that was read from it: the
+// device that a run reads (/dev/null as the catalog, or as the event file)
+// may be its output too.
+TEST(CommandOutput, ADeviceMayBeAnInputAndTheOutput) {
+  Inputs files;
+  const std::string plain = files / "plain.dtd";
+  std::ofstream(plain) << "<!ELEMENT a - - EMPTY>\n";
+  auto run = RunCommand(Quoted(DTD2EVT_PATH) + " -c /dev/null " + Quoted(plain) + " /dev/null");
+  EXPECT_EQ(run.Exit, 0) << run.Printed;
+  EXPECT_EQ(run.Printed, "");
+  run = RunCommand(Quoted(EVT2DTD_PATH) + " /dev/null /dev/null");
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "evt2dtd: /dev/null: Error - Unknown File Format\n");
+}
+
 TEST(CommandOutput, AFailedRunLeavesAnEarlierOutputAndAWholeOneReplacesIt) {
   for (const Command& command : Commands()) {
     SCOPED_TRACE(command.Name);

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -311,10 +310,23 @@ TEST_F(SpecialOutputs, AFullFileSystem) {
 }
 
 // Why an output cannot be begun, in each command's words: the converter's
-// reason texts, or the system's own where it has none; the DTD tools' the
-// system's.
+// reason texts (null: the system's own), the DTD tools' the system's.
+void ExpectRefusal(Inputs& inputs, const std::string& out, int errnum, const char* reason) {
+  for (const Host& host : Hosts()) {
+    SCOPED_TRACE(std::string(host.Name) + " writing " + out);
+    const auto run = Sh((inputs.*host.Line)(out));
+    if (std::string(host.Name) == "sg2prs") {
+      EXPECT_EQ(run.Printed, "Error Creating Temporary File: Cannot create temporary file " + out + "\n\n" +
+                                 (reason ? reason : std::strerror(errnum)) +
+                                 "\nstatus 13: cannot open the document or create the output\n");
+    } else {
+      EXPECT_EQ(run.Printed, HostFailure(host.Name, out, errnum));
+    }
+    EXPECT_EQ(run.Exit, 1);
+  }
+}
+
 TEST_F(SpecialOutputs, RefusedOutputsSayWhy) {
-  SmallFileSystem readOnly(work_.Path() / "ro", "ro,size=64k");
   std::filesystem::create_directory(work_.Path() / "folder");
   std::filesystem::create_symlink("loop", work_.Path() / "loop");
   const std::string socket = work_ / "socket";
@@ -323,37 +335,43 @@ TEST_F(SpecialOutputs, RefusedOutputsSayWhy) {
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
   ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  const struct {
-    std::string Out;
-    int Errnum;
-    const char* Reason;  // the converter's
-  } rows[] = {
-      {work_ / "folder", EISDIR, "\n\nThe name is that of a folder, not of a file"},
-      {work_ / std::string(300, 'n'), ENAMETOOLONG,
-       "\n\nThe file name, or the name of a folder in its path, is too long"},
-      {work_ / "loop", ELOOP, "\n\nThe path passes too many symbolic links; they may form a loop"},
-      {socket, ENXIO, nullptr},
-      {work_ / "ro/out", EROFS, "\n\nAccess denied; the file system is read-only"},
-  };
-  for (const auto& row : rows) {
-    if (row.Errnum == EROFS && !readOnly.Ready()) {
-      std::cout << "skipped the read-only row: " << readOnly.Why() << "\n";
-      continue;
-    }
-    for (const Host& host : Hosts()) {
-      SCOPED_TRACE(std::string(host.Name) + " writing " + row.Out);
-      const auto run = Sh((inputs_.*host.Line)(row.Out));
-      if (std::string(host.Name) == "sg2prs") {
-        EXPECT_EQ(run.Printed, "Error Creating Temporary File: Cannot create temporary file " + row.Out +
-                                   (row.Reason ? row.Reason : "\n\n" + std::string(std::strerror(row.Errnum))) +
-                                   "\nstatus 13: cannot open the document or create the output\n");
-      } else {
-        EXPECT_EQ(run.Printed, HostFailure(host.Name, row.Out, row.Errnum));
-      }
-      EXPECT_EQ(run.Exit, 1);
-    }
-  }
+  ExpectRefusal(inputs_, work_ / "folder", EISDIR, "The name is that of a folder, not of a file");
+  ExpectRefusal(inputs_, work_ / std::string(300, 'n'), ENAMETOOLONG,
+                "The file name, or the name of a folder in its path, is too long");
+  ExpectRefusal(inputs_, work_ / "loop", ELOOP, "The path passes too many symbolic links; they may form a loop");
+  ExpectRefusal(inputs_, socket, ENXIO, nullptr);
   ::close(listener);
+}
+
+TEST_F(SpecialOutputs, AReadOnlyFileSystemSaysSo) {
+  SmallFileSystem readOnly(work_.Path() / "ro", "ro,size=64k");
+  if (!readOnly.Ready()) GTEST_SKIP() << readOnly.Why();
+  ExpectRefusal(inputs_, work_ / "ro/out", EROFS, "Access denied; the file system is read-only");
+}
+
+// A command started with its standard descriptors closed gives none of their
+// numbers to a file of its own: its messages go nowhere, never into its
+// output, and each writes the bytes it writes with them open. dtd2evt prints
+// its message for a NUL byte while its event file, the file that would take
+// the number of a closed standard error, is open.
+TEST_F(SpecialOutputs, ClosedStandardDescriptorsTakeNoFile) {
+  // Small, so that its file is closed when the message is printed.
+  const std::string withNul = work_.Write("nul.dtd", std::string(1, '\0') + "<!ELEMENT a - - EMPTY>\n");
+  const std::string dtd2evt = Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " " + Quoted(withNul);
+  const std::string out = work_ / "out", open = work_ / "open";
+  for (const Host& host : Hosts()) {
+    SCOPED_TRACE(host.Name);
+    const std::string reference = Reference(host);
+    const auto run = Sh((inputs_.*host.Line)(out) + " <&- >&- 2>&-");
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(ReadWhole(out) == reference) << "the output differs";
+  }
+  const auto opened = Sh(dtd2evt + " " + Quoted(open) + " 2>/dev/null");
+  EXPECT_EQ(opened.Exit, 1);
+  const auto closed = Sh(dtd2evt + " " + Quoted(out) + " 2>&-");
+  EXPECT_EQ(closed.Exit, 1);
+  EXPECT_FALSE(ReadWhole(open).empty());
+  EXPECT_TRUE(ReadWhole(out) == ReadWhole(open)) << "the message went into the event file";
 }
 
 // A document that comes through a pipe or a FIFO converts to the bytes that
@@ -461,6 +479,24 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
     EXPECT_TRUE(Files(folder) == before) << "a file was left in the temporary folder";
     EXPECT_FALSE(std::filesystem::exists(work_ / "out"));
   }
+}
+
+// A temporary folder that does not exist: each command names it, with the
+// reason in its own words.
+TEST_F(SpecialOutputs, AMissingTemporaryFolder) {
+  const std::string missing = work_ / "missing";
+  const std::string tmpdir = "TMPDIR=" + Quoted(missing) + " ";
+  const std::string catalogs = " -c " + Quoted(inputs_ / "empty.cat") + " -c " + Quoted(inputs_ / "empty.cat") + " ";
+  auto run = Sh(tmpdir + Quoted(SG2PRS_PATH) + " " + Quoted(inputs_ / "memo.sgm") + " " + Quoted(inputs_ / "memo.lgc") +
+                " " + Quoted(inputs_ / "memo.map") + " " + Quoted(work_ / "out"));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "Error Creating Temporary File: Cannot create a temporary file in " + missing +
+                             "\n\nInvalid drive or path specified\n"
+                             "status 36: LGC or mapping file not loaded, or no document instance\n");
+  run = Sh(tmpdir + Quoted(DTD2EVT_PATH) + catalogs + Quoted(inputs_ / "big.dtd") + " " + Quoted(work_ / "out"));
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "dtd2evt: cannot write the joined catalog in " + missing + ": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(work_ / "out"));
 }
 
 // Root replacing another user's file: the new file keeps that user as its
