@@ -152,8 +152,7 @@ void ResetOutputStacks() {
 // rules or the output an answer: what follows would be converted wrongly,
 // so the conversion ends for want of memory.
 Status RefusalStatus() {
-  const bool refused = Output.OutputMemoryRefused ||
-                       (Session && (Session->EngineFailed || MappingSessionFailed(Session->MappingHandle)));
+  const bool refused = Output.OutputMemoryRefused || (Session && (Session->EngineFailed || AnyMappingSessionFailed()));
   return refused ? kOutOfMemory : kOk;
 }
 
