@@ -1,8 +1,9 @@
 // The output stage's process-wide state in one record: the output element
-// stack, what following the engine's stack keeps from one event to the next, the first-paragraph flag and the
-// conversion's remembered attributes. Beside it stand the ElementProperties (Props) and the hook records through which
-// the table engine plugs in (output/table_hooks.h). Other stages reach the record through the functions of
-// output_stack.h and attribute_lists.h.
+// stack, what following the engine's stack keeps from one event to the next,
+// the first-paragraph flag and the conversion's remembered attributes.
+// Beside it stand the ElementProperties (Props) and the hook records through
+// which the table engine plugs in (output/table_hooks.h). Other stages reach
+// the record through the functions of output_stack.h and attribute_lists.h.
 #pragma once
 
 #include <cstdint>
