@@ -40,6 +40,13 @@ void DestroySessionTable() {
   Mapping.SessionCount = 0;
 }
 
+// Whether some open session has failed, for AnyMappingSessionFailed.
+void NoteSessionFailures() {
+  Mapping.SessionFailed = false;
+  for (std::uint16_t handle = 1; handle <= Mapping.SessionCount && Mapping.SessionTable; ++handle)
+    Mapping.SessionFailed = Mapping.SessionFailed || MappingSessionFailed(handle);
+}
+
 void FreeMappingSessionRecord(MappingSession& session) {
   if (session.Reader) {
     delete session.Reader->Reader;
@@ -60,6 +67,7 @@ void FreeMappingSessionRecord(MappingSession& session) {
   session.RuleGroups = nullptr;
   session.MemoryRefused = false;
   session.Flags = 0;
+  NoteSessionFailures();
 }
 
 // Adds the offsets of the groups the rules name to the sorted set.
@@ -243,7 +251,9 @@ MappingStatus BindSessionNames(std::uint16_t handle, const std::uint8_t* names, 
   if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return kMappingBadFile;
   MappingSession* session = FindSession(handle);
   if (!session || !session->Reader || !session->Reader->Reader) return kMappingOk;
-  return session->Reader->Reader->BuildNameIdMap(NameListView(names, length));
+  const MappingStatus status = session->Reader->Reader->BuildNameIdMap(NameListView(names, length));
+  if (MappingSessionFailed(handle)) Mapping.SessionFailed = true;
+  return status;
 }
 
 bool MappingSessionFailed(std::uint16_t handle) {

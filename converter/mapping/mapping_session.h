@@ -55,6 +55,9 @@ struct MappingState {
   MappingSession* SessionTable = nullptr;  // records 1 to SessionCount (record 0 is never used)
   std::uint16_t SessionCount = 0;
   std::uint32_t TableRecords = 0;  // records made, record 0 among them
+  // Set while an open session has failed (MappingSessionFailed), so that a
+  // caller that asks after every event asks one flag.
+  bool SessionFailed = false;
 };
 
 extern MappingState Mapping;
@@ -84,6 +87,8 @@ MappingSession* FindSession(std::uint16_t handle);
 // answered since may be wrong, so the conversion fails rather than go on.
 // False for a handle out of range.
 bool MappingSessionFailed(std::uint16_t handle);
+// Whether any open session has failed so.
+inline bool AnyMappingSessionFailed() { return Mapping.SessionFailed; }
 
 // An element opens (with its output sequence number) or closes: one
 // context entry more or less. Nothing for a handle out of range or a

@@ -515,6 +515,7 @@ MappingStatus MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
   if (status == kMappingOk && event == kEndEvent && out.Handed == MatchOutput::kRuleGroup)
     status = matcher.InheritEndPackets(out);
   if (status == kMappingNoMemory) session->MemoryRefused = true;
+  if (session->MemoryRefused || session->Reader->Reader->MemoryRefused()) Mapping.SessionFailed = true;
   return status;
 }
 

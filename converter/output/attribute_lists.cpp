@@ -102,19 +102,23 @@ void BuildAttributeList(OutputEntry& entry, TagAttributeList tagList) {
     tag = reinterpret_cast<const char*>(tagList.Data);
     tagLength = tagList.Length;
   }
-  const std::uint32_t current = CountAttrsDefaultTwo(entry.Element);
-  const std::uint32_t defaults = CountAttrsDefaultZero(entry.Element);
+  // Kind 2 counts only for an element that keeps last values.
+  const bool current = CountAttrsDefaultTwo(entry.Element) != 0;
+  const std::span<const LgcAttributeRecord> attributes = ElementAttributes(entry.Element);
 
-  Omissible* omissible = nullptr;
-  std::uint32_t count = 0;
-  if (current || defaults) {
-    const LgcElementRecord* record = LgcElement(entry.Element);
-    const std::span<const LgcAttributeRecord> attributes = ElementAttributes(entry.Element);
-    omissible = ConversionHeap->New<Omissible>(attributes.size() + 1);
+  // An element's few definitions fit the frame; more take a heap block.
+  constexpr std::size_t kInFrame = 32;
+  Omissible inFrame[kInFrame];
+  Omissible* omissible = inFrame;
+  if (attributes.size() > kInFrame) {
+    omissible = ConversionHeap->New<Omissible>(attributes.size());
     if (!omissible) {
       Output.OutputMemoryRefused = true;
       return;
     }
+  }
+  std::uint32_t count = 0;
+  if (const LgcElementRecord* record = attributes.empty() ? nullptr : LgcElement(entry.Element)) {
     for (std::size_t i = 0; i < attributes.size(); ++i) {
       const auto index = static_cast<std::uint16_t>(record->FirstAttribute + i);
       const std::uint8_t kind = attributes[i].DefaultKind;
@@ -123,6 +127,8 @@ void BuildAttributeList(OutputEntry& entry, TagAttributeList tagList) {
       else if (kind == kDefaultValue)
         omissible[count++] = {index, kind, false, nullptr};
     }
+  }
+  if (count) {
     // Each name in the list is followed by its NUL.
     ForEachPair(tag, tagLength, [&](std::string_view name, std::string_view value) {
       const std::int32_t index = FindAttributeIndex(name.data(), entry.Element);
@@ -173,7 +179,7 @@ void BuildAttributeList(OutputEntry& entry, TagAttributeList tagList) {
       Output.OutputMemoryRefused = true;
     }
   }
-  ConversionHeap->Free(omissible);
+  if (omissible != inFrame) ConversionHeap->Free(omissible);
 }
 
 const char* FindAttributeValue(std::uint32_t sequence, std::string_view name) {

@@ -14,6 +14,7 @@
 #include "converter/output/output_state.h"
 #include "converter/output/rule_actions.h"
 #include "converter/session/conversion_heap.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -28,7 +29,7 @@ constexpr std::uint16_t kNoTextContext = 32763;
 constexpr std::uint16_t kFirstPseudoElement = 32764;
 constexpr std::uint16_t kLastPseudoElement = 32767;
 
-constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0};
+constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0, 0};
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 
@@ -50,6 +51,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   entry = kFreeOutputEntry;
   entry.Element = wanted.Element;
   entry.TagNumber = wanted.TagNumber;
+  entry.EngineDepth = wanted.EngineDepth;
   entry.Sequence = ++Output.SequenceCounter;
   entry.Flags = wanted.Flags;
   entry.SpanFlags = Output.OutputTop > 0 ? Output.OutputStack[Output.OutputTop - 1].SpanFlags : 0;
@@ -83,73 +85,50 @@ Status CloseOutputEntries(int i) {
   return kOk;
 }
 
-Status OpenWantedEntries(int i) {
-  for (; i <= Output.WantedTop; ++i) {
-    if (const Status status = OpenOutputEntry(Output.WantedStack[i]); status != kOk) return status;
-  }
-  return kOk;
+// Where the output stack may stop mirroring the engine's: the first output
+// entry to compare (`k`) and the engine depth to read from with it
+// (`depth`); below both the two agree. The engine's entries below the
+// lowest depth it changed since the last event (TakeChangedDepth) are as
+// they were, and so are the output entries that mirror them, unless an entry
+// was opened or popped outside an alignment since (OutputLowWater). Without
+// the speed switch the whole stack is compared.
+void FindChangedEntries(int& k, int& depth) {
+  const int changed = std::min(TakeChangedDepth(), Session->Depth + 1);
+  k = Settings.FollowEngineChanges ? std::min(Output.OutputTop + 1, Output.OutputLowWater) : 0;
+  while (k > 0 && Output.OutputStack[k - 1].EngineDepth >= changed) --k;
+  depth = k > 0 ? Output.OutputStack[k - 1].EngineDepth + 1 : 1;
 }
 
-// The elements the engine has open above the document level, real elements
-// and pseudo elements alike; 43 when they do not fit. `held` becomes the
-// length of the run at the bottom that the output stack already holds
-// (same element and tag number), which alignment steps over.
-//
-// Only the engine's entries from the lowest level it changed since the last
-// build are read again (TakeChangedDepth); the wanted entries below
-// stay as that build made them, and so does the output stack below the
-// lowest index changed since it last matched them (Output.OutputLowWater).
-Status BuildWantedStack(int& held) {
+// Brings the output stack into line with the elements the engine has open
+// above the document level, real elements and pseudo elements alike: the
+// engine's entries are read from where they may have changed and compared
+// with the output entries there (same element and tag number); from the
+// first that differs, the output entries are closed from the top down and
+// the engine's opened bottom up, and output entries the engine no longer
+// has are closed.
+Status FollowEngineStack() {
   const std::uint16_t first = Lgc ? Lgc->FirstRealElement : 0;
-  int from = TakeChangedDepth();
-  if (from > Output.BuiltDepth + 1) from = Output.BuiltDepth + 1;
-  if (from < 1) from = 1;
-  int count = Output.WantedBelow[from];
-  const int unchanged = count;
-  Output.BuiltDepth = -1;
-  for (int i = from; i <= Session->Depth; ++i) {
-    Output.WantedBelow[i] = count;
-    const OpenElementEntry& open = Session->Stack[i];
+  int k = 0;
+  int depth = 1;
+  FindChangedEntries(k, depth);
+  for (; depth <= Session->Depth; ++depth) {
+    const OpenElementEntry& open = Session->Stack[depth];
     if (open.Element < first) continue;
-    if (count == kOutputCapacity) return kNestingOverflow;
-    Output.WantedStack[count++] = {open.Element, open.TagNumber,
-                                   static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind)};
-  }
-  for (int i = count; i <= Output.WantedTop; ++i) Output.WantedStack[i] = {kFreeEntry, 0, 0};
-  Output.WantedTop = count - 1;
-  Output.BuiltDepth = Session->Depth < 0 ? 0 : Session->Depth;
-  Output.WantedBelow[Output.BuiltDepth + 1] = count;
-
-  held = std::min(unchanged, Output.OutputLowWater);
-  while (held < count && held <= Output.OutputTop &&
-         Output.OutputStack[held].Element == Output.WantedStack[held].Element &&
-         Output.OutputStack[held].TagNumber == Output.WantedStack[held].TagNumber)
-    ++held;
-  return kOk;
-}
-
-// Brings the output stack into line with the wanted one, from index `i`
-// (below it the two agree). The index stays in this frame: a table step may
-// dispatch events of its own from inside an open or a close.
-Status AlignOutputStack(int i) {
-  while (i < kOutputCapacity) {
-    const bool wantedFree = i > Output.WantedTop;
-    const bool outputFree = i > Output.OutputTop;
-    if (wantedFree && outputFree) return kOk;
-    if (!wantedFree && !outputFree && Output.WantedStack[i].Element == Output.OutputStack[i].Element) {
-      if (Output.WantedStack[i].TagNumber == Output.OutputStack[i].TagNumber) {
-        ++i;
+    if (k <= Output.OutputTop) {
+      OutputEntry& entry = Output.OutputStack[k];
+      if (entry.Element == open.Element && entry.TagNumber == open.TagNumber) {
+        entry.EngineDepth = static_cast<std::int16_t>(depth);
+        ++k;
         continue;
       }
-      if (const Status status = CloseOutputEntries(i); status != kOk) return status;
-      continue;
+      if (const Status status = CloseOutputEntries(k); status != kOk) return status;
     }
-    if (outputFree) return OpenWantedEntries(i);
-    // A close may empty the stack; what is wanted opens at once, so an
-    // element's start rules never wait for whatever the next markup writes.
-    if (const Status status = CloseOutputEntries(i); status != kOk) return status;
+    const WantedEntry wanted = {open.Element, open.TagNumber, static_cast<std::uint8_t>(open.Flags & kFirstOfItsKind),
+                                static_cast<std::int16_t>(depth)};
+    if (const Status status = OpenOutputEntry(wanted); status != kOk) return status;
+    k = Output.OutputTop + 1;
   }
-  return kOk;
+  return CloseOutputEntries(k);
 }
 
 }  // namespace
@@ -173,8 +152,7 @@ void ResetOutputStacks() {
 // rules or the output an answer: what follows would be converted wrongly,
 // so the conversion ends for want of memory.
 Status RefusalStatus() {
-  const bool refused = Output.OutputMemoryRefused ||
-                       (Session && (Session->EngineFailed || MappingSessionFailed(Session->MappingHandle)));
+  const bool refused = Output.OutputMemoryRefused || (Session && (Session->EngineFailed || AnyMappingSessionFailed()));
   return refused ? kOutOfMemory : kOk;
 }
 
@@ -189,13 +167,9 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttribu
   }
   if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
   if (Session->EngineFailed) return kOutOfMemory;
-  int held = 0;
-  if (const Status status = BuildWantedStack(held); status != kOk) return status;
-  // A table step may dispatch an event of its own while the stacks are out
-  // of line: its build compares the whole output stack.
-  Output.OutputLowWater = 0;
-  const Status aligned = AlignOutputStack(held);
-  if (aligned == kOk) Output.OutputLowWater = kOutputCapacity;
+  const Status aligned = FollowEngineStack();
+  // After a failed alignment the next one compares the whole stack.
+  Output.OutputLowWater = aligned == kOk ? kOutputCapacity : 0;
   return aligned != kOk ? aligned : RefusalStatus();
 }
 
@@ -209,7 +183,7 @@ Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber) {
   const ClosedEntry& closed = LastClosedEntry();
   const std::uint8_t flags =
       closed.Element == element && closed.TagNumber == tagNumber ? closed.Flags & kFirstOfItsKind : 0;
-  return OpenOutputEntry({element, tagNumber, flags});
+  return OpenOutputEntry({element, tagNumber, flags, static_cast<std::int16_t>(Session ? Session->Depth + 1 : 0)});
 }
 
 Status CloseOutputElement() {

@@ -1,8 +1,9 @@
 // The output element stack: the elements for which output has been started.
-// After every element event the engine's stack gives the elements that
-// should be open (the wanted stack); entries that no longer match are closed
-// from the top down and missing ones opened bottom up. Opening and closing
-// an entry is where its span is written and its mapping rules run.
+// After every element event it follows the engine's stack, whose entries
+// above the document level (but for internal groups) are the elements that
+// should be open: entries that no longer match are closed from the top down
+// and missing ones opened bottom up. Opening and closing an entry is where
+// its span is written and its mapping rules run.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,12 @@ inline constexpr std::uint16_t kFreeEntry = 65535;
 // Entry flags copied from the element engine.
 inline constexpr std::uint8_t kFirstOfItsKind = 0x20;
 
+// An entry to open, as the engine has it.
 struct WantedEntry {
   std::uint16_t Element = kFreeEntry;
   std::uint32_t TagNumber = 0;
   std::uint8_t Flags = 0;  // the engine entry's 0x20
+  std::int16_t EngineDepth = 0;
 };
 
 struct OutputEntry {
@@ -36,6 +39,9 @@ struct OutputEntry {
   bool OwnTag;               // opened by its own start tag, not implied
   char* Attributes;          // name NUL value NUL ... NUL, owned; null for none
   std::size_t AttributesLength;
+  // The index of the engine's entry it mirrors, as of the last alignment
+  // (for the extra entry of an EMPTY element, the index above the top).
+  std::int16_t EngineDepth;
 };
 
 // Span flags.

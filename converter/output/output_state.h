@@ -1,15 +1,13 @@
-// The output stage's process-wide state in one record: the wanted and the
-// output element stacks, what the stacks' comparison keeps from one event to
-// the next, the first-paragraph flag and the conversion's remembered
-// attributes. Beside it stand the ElementProperties (Props) and the hook
-// records through which the table engine plugs in (output/table_hooks.h).
-// Other stages reach the record through the functions of output_stack.h and
-// attribute_lists.h.
+// The output stage's process-wide state in one record: the output element
+// stack, what following the engine's stack keeps from one event to the next,
+// the first-paragraph flag and the conversion's remembered attributes.
+// Beside it stand the ElementProperties (Props) and the hook records through
+// which the table engine plugs in (output/table_hooks.h). Other stages reach
+// the record through the functions of output_stack.h and attribute_lists.h.
 #pragma once
 
 #include <cstdint>
 
-#include "converter/engine/engine_state.h"
 #include "converter/output/attribute_lists.h"
 #include "converter/output/output_stack.h"
 
@@ -26,22 +24,16 @@ struct TagRecord {
 
 // Every field has its start value as its initializer.
 struct OutputState {
-  // Both stacks bottom first, every entry above a top free; a top is -1
-  // when its stack is empty.
-  WantedEntry WantedStack[kOutputCapacity];
-  int WantedTop = -1;
+  // Bottom first, every entry above the top free; the top is -1 when the
+  // stack is empty.
   OutputEntry OutputStack[kOutputCapacity];
   int OutputTop = -1;
   std::uint32_t SequenceCounter = 0;
   TagRecord LastStartTag = {kFreeEntry, 0, {}};
-  // What the last build of the wanted stack read: per engine level, how many
-  // wanted entries lie below it, up to the depth the build read (-1: none,
-  // the next build reads the whole stack).
-  int WantedBelow[kStackEntries + 1] = {};
-  int BuiltDepth = -1;
-  // The output stack equals the wanted stack below this index: the lowest
-  // index opened or popped since an alignment brought the two into line whole
-  // (0 while an alignment runs, and after one that failed).
+  // The output entries below this index mirror the engine's entries as the
+  // last alignment left them: the lowest index opened or popped outside an
+  // alignment since one brought the stacks into line whole (0 before the
+  // first, and after one that failed).
   int OutputLowWater = 0;
   // Set when a refused allocation has cost the output an element's attribute
   // list, a remembered value or an answer to the rules. DispatchElementEvent

@@ -37,6 +37,12 @@ struct ConverterSettings {
   // tests/converter/tables/table_passes_test.cpp:
   //   TablePasses.ALongTableIsReadTwiceAcrossManyJournalBlocks
   bool KeepTableStarts = true;
+  // After an element event the output stack compares with the engine's
+  // stack only the entries from the lowest depth the engine changed, rather
+  // than the whole stack.
+  // tests/converter/tables/table_passes_test.cpp:
+  //   TablePasses.FollowingTheEngineByItsChangesLeavesWhatComparingTheWholeStackLeaves
+  bool FollowEngineChanges = true;
 
   // Rounds of the element engine's start-tag loop that one event may take
   // before the conversion ends. Each round opens, closes or decides once,

@@ -97,24 +97,19 @@ class CheckingSink : public InstanceSink {
       result_.DeepestContext = std::max<int>(result_.DeepestContext, session->Context->Depth);
     }
     if (!dispatched) return;
-    // The wanted stack, built from what changed since the last event, is
-    // what a read of the engine's whole stack gives.
-    std::vector<WantedEntry> read;
-    for (int i = 1; i <= Session->Depth; ++i) {
-      const OpenElementEntry& open = Session->Stack[i];
-      if (open.Element >= Lgc->FirstRealElement)
-        read.push_back({open.Element, open.TagNumber, std::uint8_t(open.Flags & kFirstOfItsKind)});
+    // The output stack, brought into line from what changed since the last
+    // event, is what a read of the engine's whole stack gives, and each entry
+    // knows the engine entry it mirrors.
+    std::vector<int> read;
+    for (int i = 1; i <= Session->Depth; ++i)
+      if (Session->Stack[i].Element >= Lgc->FirstRealElement) read.push_back(i);
+    bool same = int(read.size()) == Output.OutputTop + 1;
+    for (int i = 0; same && i <= Output.OutputTop; ++i) {
+      const OpenElementEntry& open = Session->Stack[read[i]];
+      const OutputEntry& entry = Output.OutputStack[i];
+      same = open.Element == entry.Element && open.TagNumber == entry.TagNumber && entry.EngineDepth == read[i];
     }
-    bool built = int(read.size()) == Output.WantedTop + 1;
-    for (int i = 0; built && i <= Output.WantedTop; ++i)
-      built = read[i].Element == Output.WantedStack[i].Element &&
-              read[i].TagNumber == Output.WantedStack[i].TagNumber && read[i].Flags == Output.WantedStack[i].Flags;
-    if (!built) Fail(where, "wanted stack differs from the engine's stack");
-    bool same = Output.WantedTop == Output.OutputTop;
-    for (int i = 0; same && i <= Output.WantedTop; ++i)
-      same = Output.WantedStack[i].Element == Output.OutputStack[i].Element &&
-             Output.WantedStack[i].TagNumber == Output.OutputStack[i].TagNumber;
-    if (!same) Fail(where, "output stack differs from the wanted stack");
+    if (!same) Fail(where, "output stack differs from the engine's stack");
   }
 
   InstanceSink& real_;

@@ -186,6 +186,57 @@ TEST(TablePasses, ALongTableIsReadTwiceAcrossManyJournalBlocks) {
   }
 }
 
+// After each event the output stack compares with the engine's stack only
+// what the engine changed; compared whole at every event, as without the
+// switch, it leaves the same output, through both passes of a table, its
+// rewinds (to the journal's mark, or to a kept checkpoint), refusals in
+// either pass and an abandoned table.
+TEST(TablePasses, FollowingTheEngineByItsChangesLeavesWhatComparingTheWholeStackLeaves) {
+  std::string dtd = kTableDtd;
+  dtd.replace(dtd.find("element p - O (#PCDATA)\n"), std::string_view("element p - O (#PCDATA)\n").size(),
+              "element p - O (#PCDATA|br)*\nelement br - O EMPTY\n");
+  const std::string rules = std::string(kTableRules) + "rule body\n start text \"[B]\"\n end text \"[/B]\"\n";
+  std::string longTable;
+  for (int i = 0; i < 400; ++i) longTable += "<r><c>a" + std::to_string(i);
+  const struct {
+    std::string Document;
+    int RefuseFrom;  // of c's starts; 0 refuses none
+    std::uint8_t RefusePass;
+    bool KeepStart;
+  } cases[] = {
+      {"<doc><p>x<br>y<t cols=2><r><c>a<c>b<r><c>c&cell;</t><p>y<br></doc>", 0, 0, true},
+      {"<doc><p>x<t cols=1>" + longTable + "</t><p>y<br></doc>", 0, 0, true},
+      {"<doc><p>x<t cols=1>" + longTable + "</t><p>y<br></doc>", 0, 0, false},
+      {"<doc><p>x<t cols=1>" + longTable + "</t><p>y</doc>", 400, 1, true},
+      {"<doc><p>x<t><r><c>a</t><t cols=1><r><c>b</t><p>y</doc>", 0, 0, true},
+      {"<doc><p>x<t cols=2><r><c>a<c>b</t><p>y</doc>", 2, 1, true},
+      {"<doc><t cols=2><r><c>a<c>b<br></t></doc>", 2, 2, true},
+      {"<doc><p>x<t cols=1><r>a</t><p>y</doc>", 1, 2, true},
+      {"<doc><p>x<t cols=1><r><c>a", 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Document.substr(0, 60));
+    TableConversion results[2];
+    for (const bool follow : {true, false}) {
+      TestModelScope model;
+      if (c.RefuseFrom) {
+        TestTable.RefuseElement = "c";
+        TestTable.RefuseFrom = c.RefuseFrom;
+        TestTable.RefusePass = c.RefusePass;
+      }
+      Settings.KeepTableStarts = c.KeepStart;
+      Settings.FollowEngineChanges = follow;
+      results[follow] = ConvertTables(c.Document, dtd, rules);
+      Settings.FollowEngineChanges = true;
+      Settings.KeepTableStarts = true;
+      EXPECT_TRUE(results[follow].Violations.empty()) << results[follow].Violations.front();
+    }
+    EXPECT_EQ(results[1].Status, results[0].Status);
+    EXPECT_EQ(Visible(results[1].Bytes), Visible(results[0].Bytes));
+    EXPECT_NE(results[1].Bytes.find("[/B]"), std::string::npos);
+  }
+}
+
 TEST(TablePasses, AnImpliedParentOpensOnce) {
   TestModelScope model;
   const TableConversion result =
