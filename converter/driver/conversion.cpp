@@ -52,7 +52,7 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   ResetControlCharClasses();
   // The name the document is read under; messages name it as given.
   std::string reading;
-  if (const std::uint32_t status = PrepareDocument(document, reading); status != kOk) return status;
+  if (const Status status = PrepareDocument(document, reading); status != kOk) return status;
   // A prolog that cannot be parsed still leaves the offset where the pass got.
   RunPrologPass(reading.c_str(), &InstanceStart);
 
@@ -60,8 +60,8 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   if (!(Tables = ConversionHeap->New<TableState>())) return kOutOfMemory;
   if (!(Props = ConversionHeap->New<ElementProperties>())) return kOutOfMemory;
   // Without the list, values of #CURRENT attributes would be lost.
-  if (const std::uint32_t status = BuildCurrentAttributeList(); status != kOk) return status;
-  if (const std::uint32_t status = LoadElementInfo(mapping); status != kOk) return status;
+  if (const Status status = BuildCurrentAttributeList(); status != kOk) return status;
+  if (const Status status = LoadElementInfo(mapping); status != kOk) return status;
 
   // Both are attempted, so both messages appear when both fail. The output
   // may replace none of the files the conversion reads.
@@ -74,7 +74,7 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   Io.OutputHandle = CreateOutputFile(output, std::span(inputs, known));
   if (!Io.InputHandle.IsValid() || !Io.OutputHandle.IsValid()) return kFileNotOpened;
 
-  if (const std::uint32_t status = PushFileInput(Io.InputHandle); status != kOk) return status;
+  if (const Status status = PushFileInput(Io.InputHandle); status != kOk) return status;
   SeekInput(InstanceStart.Offset);
   if (!HoldsInstance()) {
     platform::ShowMessage(platform::LoadText(kInputErrorCaption),
@@ -85,7 +85,7 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
 
   Session->DataSeen = 0;
   InstallTableEngine();
-  const std::uint32_t scanned = ConvertInstance(*InstanceOutput);
+  const Status scanned = ConvertInstance(*InstanceOutput);
   if (Io.ReadError != platform::kNoError) {
     // The document could not be read to its end: not a finished conversion.
     ShowFileError(document, Io.ReadError, kOpenErrorCaption, kCannotOpenDocumentText);
@@ -93,8 +93,8 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   }
   if (scanned == kWorkLimitPassed) return kOutOfMemory;
   if (scanned != kEndOfInput) return scanned;
-  const std::uint32_t closed = InstanceOutput->CloseAllOutputElements();
-  const std::uint32_t flushed = Io.OutPending ? FlushOutput() : kOk;
+  const Status closed = InstanceOutput->CloseAllOutputElements();
+  const Status flushed = Io.OutPending ? FlushOutput() : kOk;
   return closed != kOk ? closed : flushed;
 }
 
@@ -119,7 +119,7 @@ void Teardown() {
 Status RunConversion(const char* document, const char* lgc, const char* mapping, const char* output) {
   ClearConversionState();
   output = output ? output : "";
-  std::uint32_t status = Convert(document ? document : "", lgc, mapping ? mapping : "", output);
+  Status status = Convert(document ? document : "", lgc, mapping ? mapping : "", output);
   // A failed write is the one failure the stages cannot name: they know
   // neither the file nor the folder.
   if (status == kShortWrite) ShowOutputWriteError(output);
@@ -127,7 +127,7 @@ Status RunConversion(const char* document, const char* lgc, const char* mapping,
     ShowFileError(platform::TemporaryDirectory().c_str(), TableScratchFile->Error(), kWriteErrorCaption,
                   kCannotWriteTemporaryText);
   // Only a whole conversion takes the output's name.
-  if (const std::uint32_t finished = FinishOutputFile(output, status == kOk); status == kOk) status = finished;
+  if (const Status finished = FinishOutputFile(output, status == kOk); status == kOk) status = finished;
   Teardown();
   return status;
 }

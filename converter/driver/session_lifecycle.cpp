@@ -43,7 +43,8 @@ void ResetDriverState() {
 //   output    Output, Props, and the hooks TableSteps and TableReading.
 //   instance  Instance, and the hooks TableHooks and CurrentScan.
 //   tables    Tables and TableEngine; TableScratchFile, where the row records
-//             go, is a setting that tests change and stays.
+//             go, and TableModelSlots, the built-in models, are settings that
+//             tests change, and stay.
 //   driver    InstanceStart, the document's copy and the pending output file.
 constexpr void (*kStageResets[])() = {
     ResetIoState,     ResetLgcState,      ResetEngineState, ResetPrologState, ResetMappingState,

@@ -225,7 +225,7 @@ MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle) {
   session.RuleGroups = nullptr;
   // A record is in use from here, so a failed open closes it like any other.
   session.Flags = kSessionOpen;
-  if (const std::uint32_t status = OpenRecord(session, path ? path : ""); status != kMappingOk)
+  if (const MappingStatus status = OpenRecord(session, path ? path : ""); status != kMappingOk)
     return Fail(taken, status);
   *handle = taken;
   return kMappingOk;

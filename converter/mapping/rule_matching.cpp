@@ -63,7 +63,7 @@ MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std:
     flags |= shared;
     return kMappingOk;
   }
-  const std::uint32_t status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
+  const MappingStatus status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
   if (status == kMappingOk && ref.Sharing == RuleGroupRef::kUnknown)
     if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot))
       ref.Sharing = TakesInstanceNumbers(kept) ? RuleGroupRef::kCopied : RuleGroupRef::kShared;
@@ -89,31 +89,31 @@ class Matcher {
         qualifier_(qualifier),
         answers_(answers) {}
 
-  std::uint32_t MatchRules(std::uint16_t& actionId, MatchOutput& out);
-  std::uint32_t InheritEndPackets(MatchOutput& out);
+  MappingStatus MatchRules(std::uint16_t& actionId, MatchOutput& out);
+  MappingStatus InheritEndPackets(MatchOutput& out);
 
  private:
   ContextEntry& Top() { return context_.Entries[top_]; }
   bool IsStart() const { return event_ == kStartEvent; }
   void MarkUnmatched(std::uint16_t& actionId);
 
-  std::uint32_t MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
+  MappingStatus MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
                                const MappingRule*& rule) const;
   bool MatchContextPath(const MappingRule& rule, std::uint32_t& score) const;
   bool MatchConditions(std::uint16_t element, std::uint16_t first, std::uint16_t count) const;
   bool MatchCondition(std::uint16_t element, const AttributeCondition& condition) const;
   std::uint16_t LookupValueId(std::string_view value, bool withCase) const;
 
-  std::uint32_t BuildAttributeRequest(MatchOutput& out);
-  std::uint32_t RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count);
-  std::uint32_t RequestPathAttributes(const MappingRule& rule);
-  std::uint32_t AddConditionRequests(const ContextStep& step, std::uint16_t k);
+  MappingStatus BuildAttributeRequest(MatchOutput& out);
+  MappingStatus RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count);
+  MappingStatus RequestPathAttributes(const MappingRule& rule);
+  MappingStatus AddConditionRequests(const ContextStep& step, std::uint16_t k);
   bool HasRequest(std::uint16_t level, std::uint16_t attribute) const;
   std::string_view FindNameText(std::uint16_t attribute) const;
 
-  std::uint32_t LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out);
+  MappingStatus LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out);
   void FillInstanceNumbers();
-  std::uint32_t ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
+  MappingStatus ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
                                  std::uint32_t offset);
 
   MappingFileReader& reader_;
@@ -131,7 +131,7 @@ void Matcher::MarkUnmatched(std::uint16_t& actionId) {
   actionId = kNoGroupId;
 }
 
-std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
+MappingStatus Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   if (reader_.RuleIndex().empty()) return kMappingBadFile;
   ContextEntry& e = Top();
 
@@ -164,7 +164,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
       return kMappingBadFile;
     }
     if (!answers_) {
-      const std::uint32_t status = BuildAttributeRequest(out);
+      const MappingStatus status = BuildAttributeRequest(out);
       if (status != kMappingOk || out.Handed == MatchOutput::kRequestList) {
         actionId = kNoGroupId;
         return status;
@@ -176,7 +176,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   // Its groups: two per rule, over the first, second and third tables.
   RuleGroupRef* groups = nullptr;
   auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first, std::uint16_t count) {
-    const std::uint32_t status = MatchRuleTable(table, first, count, rule);
+    const MappingStatus status = MatchRuleTable(table, first, count, rule);
     if (rule) groups = session_.RuleGroups + 2 * (before + static_cast<std::size_t>(rule - table.data()));
     return status;
   };
@@ -192,7 +192,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
       MarkUnmatched(actionId);
       return kNoRule;
     }
-    if (const std::uint32_t status =
+    if (const MappingStatus status =
             match(reader_.ThirdRules(), firstCount + secondCount, index->First3, index->Count3);
         status != kMappingOk) {
       actionId = kNoGroupId;
@@ -206,7 +206,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   e.EndGroupId = groups[1].Id;
   std::uint16_t id = IsStart() ? e.StartGroupId : e.EndGroupId;
 
-  std::uint32_t status = kMappingOk;
+  MappingStatus status = kMappingOk;
   if (actionId == 0 || actionId != id) {
     status = LoadRuleGroups(*rule, groups, out);
     if (status != kMappingOk) id = kNoGroupId;
@@ -229,7 +229,7 @@ std::uint32_t Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   return status;
 }
 
-std::uint32_t Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
+MappingStatus Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
                                       const MappingRule*& rule) const {
   rule = nullptr;
   if (count == 0) return kNoRule;
@@ -301,11 +301,11 @@ std::uint16_t Matcher::LookupValueId(std::string_view value, bool withCase) cons
   return id;
 }
 
-std::uint32_t Matcher::BuildAttributeRequest(MatchOutput& out) {
+MappingStatus Matcher::BuildAttributeRequest(MatchOutput& out) {
   ContextEntry& e = Top();
   const RuleIndexEntry* index = reader_.FindRuleIndexEntry(e.Element);
   if (e.EntryFlags & kRequestPending) {
-    std::uint32_t status = RequestRuleAttributes(reader_.FirstRules(), index->First1, index->Count1);
+    MappingStatus status = RequestRuleAttributes(reader_.FirstRules(), index->First1, index->Count1);
     if (status == kMappingOk) status = RequestRuleAttributes(reader_.SecondRules(), index->First2, index->Count2);
     if (status != kMappingOk) {
       FreeRequestList(e.RequestGroup);
@@ -314,17 +314,17 @@ std::uint32_t Matcher::BuildAttributeRequest(MatchOutput& out) {
     e.EntryFlags &= ~kRequestPending;
   }
   if (!e.RequestGroup) return kMappingOk;
-  const std::uint32_t status = CopyRequestList(*e.RequestGroup, out.Requests);
+  const MappingStatus status = CopyRequestList(*e.RequestGroup, out.Requests);
   if (out.Requests) out.Handed = MatchOutput::kRequestList;
   return status;
 }
 
-std::uint32_t Matcher::RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first,
+MappingStatus Matcher::RequestRuleAttributes(std::span<const MappingRule> table, std::uint16_t first,
                                              std::uint16_t count) {
   if (count == 0) return kMappingOk;
   if (table.empty() || std::size_t{first} + count > table.size() || table[first].StepCount == 0) return kMappingBadFile;
   for (const MappingRule& rule : table.subspan(first, count)) {
-    const std::uint32_t status = RequestPathAttributes(rule);
+    const MappingStatus status = RequestPathAttributes(rule);
     if (status != kMappingOk && status != kNoRule) return status;
   }
   return kMappingOk;
@@ -332,7 +332,7 @@ std::uint32_t Matcher::RequestRuleAttributes(std::span<const MappingRule> table,
 
 // Requests the values that the path's conditions read, when the path fits
 // the context.
-std::uint32_t Matcher::RequestPathAttributes(const MappingRule& rule) {
+MappingStatus Matcher::RequestPathAttributes(const MappingRule& rule) {
   const std::span<const ContextStep> steps = reader_.ContextSteps();
   const std::uint32_t n = rule.StepCount;
   if (n == 0 || top_ + 1u < n || std::size_t{rule.FirstStep} + n > steps.size()) return kNoRule;
@@ -344,14 +344,14 @@ std::uint32_t Matcher::RequestPathAttributes(const MappingRule& rule) {
   }
   if (GrowRequestList(Top().RequestGroup, conditions) != kMappingOk) return kMappingNoMemory;
   for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t status =
+    const MappingStatus status =
         AddConditionRequests(steps[rule.FirstStep + i], static_cast<std::uint16_t>(top_ - n + 1 + i));
     if (status != kMappingOk) return status;
   }
   return kMappingOk;
 }
 
-std::uint32_t Matcher::AddConditionRequests(const ContextStep& step, std::uint16_t k) {
+MappingStatus Matcher::AddConditionRequests(const ContextStep& step, std::uint16_t k) {
   RequestList* list = Top().RequestGroup;
   if (!list) return kMappingNoMemory;
   const std::span<const AttributeCondition> conditions = reader_.AttributeConditions();
@@ -387,12 +387,12 @@ std::string_view Matcher::FindNameText(std::uint16_t attribute) const {
   return {};
 }
 
-std::uint32_t Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out) {
+MappingStatus Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* groups, MatchOutput& out) {
   ContextEntry& e = Top();
-  std::uint32_t status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup,
+  MappingStatus status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup,
                                          e.EntryFlags, kStartShared);
   if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
-  const std::uint32_t end =
+  const MappingStatus end =
       EnsureRuleGroup(reader_, groups[1], rule.EndGroupOffset, rule.EndGroupSize, e.EndGroup, e.EntryFlags, kEndShared);
   if (end == kMappingOk) e.EntryFlags &= ~kEndPending;
   if (status == kMappingOk) status = end;
@@ -433,10 +433,10 @@ void Matcher::FillInstanceNumbers() {
 // then the next one down, the root group last. The group handed out is
 // lent; the first packet replaced makes it the caller's own copy, so the
 // entry's group stays as it was. 0, or 5 when that copy cannot be made.
-std::uint32_t Matcher::InheritEndPackets(MatchOutput& out) {
+MappingStatus Matcher::InheritEndPackets(MatchOutput& out) {
   if (!out.Group || context_.Depth < 2 || !Top().StartGroup) return kMappingOk;
   const PacketGroup* group = out.Group;
-  std::uint32_t status = kMappingOk;
+  MappingStatus status = kMappingOk;
   for (int j = top_ - 1; j >= 0 && status == kMappingOk; --j) {
     const PacketGroup* source = context_.Entries[j].StartGroup;
     if (!source) continue;
@@ -462,7 +462,7 @@ std::uint32_t Matcher::InheritEndPackets(MatchOutput& out) {
 // it is not one yet; `group` then points to it. A packet of another length
 // is put in its place in a rebuilt group; when that cannot be made, the
 // packet keeps its content.
-std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
+MappingStatus Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketGroup*& group, PacketGroup*& owned,
                                         std::uint32_t offset) {
   const std::uint16_t code = PacketCodeAt(group, offset);
   std::int64_t found = -1;
@@ -471,7 +471,7 @@ std::uint32_t Matcher::ReplaceFromGroup(const PacketGroup* source, const PacketG
   });
   if (found < 0) return kMappingOk;
   if (!owned) {
-    if (const std::uint32_t status = CopyPacketGroup(group, owned); status != kMappingOk) return status;
+    if (const MappingStatus status = CopyPacketGroup(group, owned); status != kMappingOk) return status;
     group = owned;
   }
   const std::uint8_t* replacement = source + found;
@@ -511,7 +511,7 @@ MappingStatus MatchElementEvent(std::uint16_t handle, std::uint16_t event, std::
       session->Context->Depth < 2)
     return kNoRule;
   Matcher matcher(*session, event, qualifier, answers);
-  std::uint32_t status = matcher.MatchRules(actionId, out);
+  MappingStatus status = matcher.MatchRules(actionId, out);
   if (status == kMappingOk && event == kEndEvent && out.Handed == MatchOutput::kRuleGroup)
     status = matcher.InheritEndPackets(out);
   if (status == kMappingNoMemory) session->MemoryRefused = true;

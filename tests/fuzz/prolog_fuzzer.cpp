@@ -1,22 +1,20 @@
 // Documents through the prolog pass alone, in process: the SGML declaration,
 // the document type declaration and its internal subset. Each input gets a
-// fresh conversion heap and class table; the pass must end with a status of
-// the prolog parser, find the instance inside the document only when it
-// succeeds, touch no class word but those of the bytes 128 to 255 and of
-// the naming characters, and free everything it took.
+// fresh conversion heap and class table in a ConversionScope; the pass must
+// end with a status of the prolog parser, find the instance inside the
+// document only when it succeeds, touch no class word but those of the bytes
+// 128 to 255 and of the naming characters, and free everything it took.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "converter/driver/session_lifecycle.h"
-#include "converter/io/char_classes.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/prolog/prolog_pass.h"
 #include "converter/prolog/sgml_declaration_tables.h"
-#include "converter/session/conversion_heap.h"
+#include "tests/converter/conversion_scope.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -35,20 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::WriteScratch("document.sgm", {reinterpret_cast<const char*>(data), size});
   const int descriptors = fuzzing::OpenDescriptors();
 
-  ConversionHeap = platform::Heap::Create();
-  LgcDescriptor descriptor{};
-  std::memcpy(descriptor.CharClasses, BuiltinCharClasses.data(), sizeof descriptor.CharClasses);
-  Lgc = &descriptor;
+  ConversionScope scope;
+  scope.MakeHeap();
+  const LgcDescriptor& descriptor = scope.MakeLgc();
   ResetControlCharClasses();
   std::uint16_t start[256];
   std::copy(std::begin(descriptor.CharClasses), std::end(descriptor.CharClasses), start);
 
   const PrologPassReport report = InspectPrologPass(path.c_str());
 
-  const std::size_t left = ConversionHeap->LiveBlocks();
-  platform::Heap::Destroy(ConversionHeap);
-  ConversionHeap = nullptr;
-  Lgc = nullptr;
+  const std::size_t left = scope.BlocksBeyondOwn();
+  scope.Release();
   if (left != 0) FuzzFailure("the pass left " + std::to_string(left) + " heap block(s)");
   fuzzing::CheckNothingLeft(descriptors, "the prolog pass");
 

@@ -1,8 +1,9 @@
 # cmake -DBUILD=DIR -DWORK=DIR -DSOURCE=DIR -DLIBDIR=lib -DCOMPILER=CXX -DFLAGS=... -DGENERATOR=G
 #       -P install_check.cmake
 # Installs the build into a prefix in WORK, moves the prefix elsewhere, runs
-# the installed commands from there on the bundled memo, and builds and runs
-# a host program against the moved prefix's package and headers.
+# the installed commands from there on the bundled memo, compiles each
+# installed header alone, and builds and runs a host program against the
+# moved prefix's package and headers.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -53,6 +54,16 @@ file(READ ${WORK}/memo.dtd written)
 if(NOT written MATCHES "^<!--<Title>A short memo" OR NOT written MATCHES "<!ELEMENT memo  - - \\(head , body\\) >")
   message(FATAL_ERROR "the installed evt2dtd wrote:\n${written}")
 endif()
+
+# Each installed header compiles alone, from the prefix alone.
+file(GLOB_RECURSE headers RELATIVE ${prefix}/include ${prefix}/include/*.h)
+if(NOT headers)
+  message(FATAL_ERROR "the install put no header under ${prefix}/include")
+endif()
+foreach(header IN LISTS headers)
+  file(WRITE ${WORK}/header_alone.cpp "#include <${header}>\n")
+  run(${COMPILER} -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I${prefix}/include ${WORK}/header_alone.cpp)
+endforeach()
 
 run(${CMAKE_COMMAND} -S ${SOURCE}/tests/install/host -B ${WORK}/host -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}")

@@ -75,6 +75,17 @@ const Row kRows[] = {
      {"h O O (head, body)", "head O O (title & base?) +(meta)", "(title|body) - - (#PCDATA)", "(base|meta) - O EMPTY"},
      R"(<title>"T"</title><meta><body>"x"</body>)",
      "(h* (head* (title )title (meta )meta* )head* (body )body )h*"},
+    // The README's limit: an outer inclusion wins over an inner exclusion
+    // where the inner model names the element. An SGML parser ends the note
+    // there and takes x as the doc's inclusion, as in I10.
+    {"I9 an outer inclusion over an inner exclusion, where the inner model names the element",
+     {"doc - - (note+) +(x)", "note - O (#PCDATA|x)* -(x)", "x - - (#PCDATA)"},
+     R"(<doc><note>"text"<x>"aside"</x><note>"more"</doc>)",
+     "(doc (note (x )x )note* (note )note* )doc"},
+    {"I10 the same where the inner model does not name it: ISO",
+     {"doc - - (note+) +(x)", "note - O (#PCDATA)* -(x)", "x - - (#PCDATA)"},
+     R"(<doc><note>"text"<x>"aside"</x><note>"more"</doc>)",
+     "(doc (note )note* (x )x (note )note* )doc"},
     {"E1 an excluded element closes what can end",
      {"p - - (x, n)", "x - O (#PCDATA|a)* -(n)", "(a|n) - - (#PCDATA)"},
      R"(<p><x>"t"<n>"u"</n></p>)",

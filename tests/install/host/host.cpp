@@ -6,13 +6,15 @@
 // input when a parse starts. Prints one line per step; exit 0 when each
 // step did what it should.
 //
-// Every header the prefix holds is included, so that each must compile on
-// its own, from the prefix alone.
+// Every header the prefix holds is included, so that they compile together
+// from the prefix alone (the install check compiles each alone as well).
 #include <dlfcn.h>
 #include <sg2prs7/export.h>
 #include <vx/EventCodes.h>
 #include <vx/EventRecord.h>
+#include <vx/SgmlMessageCodes.h>
 #include <vx/SgmlMessageLocation.h>
+#include <vx/Slots.h>
 #include <vx/vxeman.h>
 
 #include <cstdint>
