@@ -63,10 +63,9 @@ void PrintMessage(const vx::HostMessage& message, const std::string& input) {
       static_cast<unsigned>(where->file ? where->fileColumn : where->column), fatal ? "fatal: " : "", text.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  vx::PrepareStandardStreams();
+// The command's run, whose status main returns once standard output is
+// known to have taken what it printed.
+int Run(int argc, char** argv) {
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
   std::vector<std::string> catalogs;
@@ -156,4 +155,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vx::PrepareStandardStreams();
+  return vx::FinishStandardOutput("dtd2evt", Run(argc, argv));
 }

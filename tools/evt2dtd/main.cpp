@@ -75,10 +75,9 @@ std::string Narrow(const char16_t* text) {
   return narrow;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  vx::PrepareStandardStreams();
+// The command's run, whose status main returns once standard output is
+// known to have taken what it printed.
+int Run(int argc, char** argv) {
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
   const std::string in = arguments.operands[0];
@@ -151,4 +150,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vx::PrepareStandardStreams();
+  return vx::FinishStandardOutput("evt2dtd", Run(argc, argv));
 }

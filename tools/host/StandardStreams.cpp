@@ -1,6 +1,9 @@
 #include "StandardStreams.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/standard_descriptors.h"
 
@@ -9,6 +12,19 @@ namespace vx {
 void PrepareStandardStreams() {
   platform::HoldStandardDescriptors();
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+int FinishStandardOutput(const char* program, int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  // A run that failed has said why already; standard output may well be
+  // the output whose failure it named.
+  if (status != 0 || (flushed && !std::ferror(stdout))) return status;
+  // A write that failed before the flush has left the error mark and
+  // perhaps no errno of its own.
+  std::fprintf(stderr, "%s: standard output: %s\n", program, error != 0 ? std::strerror(error) : "write error");
+  return 1;
 }
 
 }  // namespace vx

@@ -5,11 +5,20 @@
 //   its messages or its text;
 // - writes to a pipe or FIFO whose reader has gone away fail with EPIPE,
 //   which the command reports with the file's name and a failure status,
-//   instead of ending the process by SIGPIPE without a word.
+//   instead of ending the process by SIGPIPE without a word;
+// - what the command printed on standard output (its status line, its help)
+//   is checked at the end: a write there that failed, to a full disk or a
+//   reader that went away, is named and fails the run, never exit 0.
 
 namespace vx {
 
 // Call once, first thing.
 void PrepareStandardStreams();
+
+// The exit status of a run that ends with `status`: standard output is
+// flushed, and when a write to it failed in a run that had succeeded,
+// "PROGRAM: standard output: REASON" goes to standard error and the status
+// becomes 1.
+int FinishStandardOutput(const char* program, int status);
 
 }  // namespace vx

@@ -46,10 +46,9 @@ const vx::CommandSyntax kSyntax = {
     4,
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  vx::PrepareStandardStreams();
+// The command's run, whose status main returns once standard output is
+// known to have taken what it printed.
+int Run(int argc, char** argv) {
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
   const auto& files = arguments.operands;
@@ -67,4 +66,11 @@ int main(int argc, char** argv) {
   std::fflush(stderr);
   std::printf("status %d: %s\n", status, TextOf(status));
   return status == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vx::PrepareStandardStreams();
+  return vx::FinishStandardOutput("sg2prs", Run(argc, argv));
 }

@@ -98,6 +98,16 @@ TEST_F(CommandLines, HelpNamesEveryOptionAndTheExitStatuses) {
   }
 }
 
+// A help that standard output does not take is a failure that says so.
+TEST_F(CommandLines, HelpToAFullDeviceFails) {
+  for (const Host& host : kHosts) {
+    SCOPED_TRACE(host.Name);
+    const auto run = RunCommand("(" + Quoted(host.Path) + " -h >/dev/full)");
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Printed, std::string(host.Name) + ": standard output: No space left on device\n");
+  }
+}
+
 // After "--" a name that begins with "-" is a file like any other.
 TEST_F(CommandLines, DoubleDashEndsTheOptions) {
   const std::string samples = SAMPLES_DIR;

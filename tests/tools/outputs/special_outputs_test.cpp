@@ -268,6 +268,18 @@ TEST_F(SpecialOutputs, NullAndFullDevices) {
   }
 }
 
+// sg2prs's status line that standard output does not take: the conversion
+// stands, and the run fails with a line that says why.
+TEST_F(SpecialOutputs, AStatusLineThatCannotBeWritten) {
+  const Host& host = Hosts()[0];
+  const std::string reference = Reference(host);
+  const std::string out = work_ / "out";
+  const auto run = Sh((inputs_.*host.Line)(out) + " >/dev/full");
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Printed, "sg2prs: standard output: No space left on device\n");
+  EXPECT_TRUE(ReadWhole(out) == reference) << "the output differs";
+}
+
 // /dev/stdout redirected to a file is written where standard output stands:
 // the text, and after it what the command prints there (sg2prs its status
 // line); after what ">>" appends to.
