@@ -5,15 +5,19 @@
 // and when the output fails.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/output/table_hooks.h"
+#include "converter/session/settings.h"
 #include "platform/file.h"
 #include "platform/test_hooks.h"
 #include "tests/converter/instance/instance_fixture.h"
+#include "tests/converter/instance/scan_harness.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing_instance {
 namespace {
@@ -115,6 +119,89 @@ TEST_F(DataRuns, AFailedWriteInsideARun) {
     if (row.BytesRead) {
       EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
     }
+  }
+}
+
+// Documents of data pieces, record ends of every kind, spans, element
+// content, "/" with and without a null end tag to close, references and a
+// filler that puts the edge of the input buffer anywhere, scanned with runs
+// and with a main-loop step for every byte, in and out of a table's passes:
+// the same output, events, recoveries, status and bytes read.
+TEST(DataRunsDifferential, CopyingRunsLeavesWhatAStepPerByteLeaves) {
+  const std::vector<std::string> pieces = {"text",
+                                           "a b",
+                                           " ",
+                                           "\t",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           "\n\r",
+                                           "\r\r",
+                                           "\n\n",
+                                           ">",
+                                           "/",
+                                           "x/y",
+                                           "\xE9",
+                                           "\x01",
+                                           "&amp;",
+                                           "&#13;",
+                                           "&#10;",
+                                           "&eacute;",
+                                           "&bold;",
+                                           "<p>",
+                                           "</p>",
+                                           "<b>",
+                                           "</b>",
+                                           "<b/",
+                                           "<ul>",
+                                           "<li>",
+                                           "</ul>",
+                                           "<code>",
+                                           "</code>",
+                                           "<br>",
+                                           "<!-- c -->",
+                                           "<?pi>",
+                                           "<",
+                                           "&",
+                                           "&tag;",
+                                           "<p align=x>",
+                                           "</>",
+                                           "<>",
+                                           "]]>",
+                                           std::string(kBlock - 37, 'w')};
+  ScanHarness harness(kScannerLgc);
+  const testing_support::TestSeed seed(20261216);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> count(1, 60), pick(0, pieces.size() - 1);
+  const TableReadingState passes[] = {
+      {kNoTablePass, false}, {kMeasuringPass, false}, {kWritingPass, false}, {kWritingPass, true}};
+  for (int i = 0; i < 1500; ++i) {
+    std::string document;
+    for (std::size_t n = count(random); n-- > 0;) {
+      const std::size_t piece = pick(random);
+      // The filler, long, at most once in four documents.
+      if (piece + 1 == pieces.size() && (document.size() >= kBlock || random() % 4 != 0)) continue;
+      document += pieces[piece];
+    }
+    const bool shortTag = random() % 2 == 0;
+    TableReading = passes[random() % 4];
+    HarnessScan scans[2];
+    InstanceRecorder seen[2];
+    for (const bool runs : {true, false}) {
+      Settings.CopyDataRuns = runs;
+      scans[runs] = harness.Scan(document, shortTag);
+      seen[runs].Log = harness.Recorder().Log;
+      seen[runs].Recoveries = harness.Recorder().Recoveries;
+    }
+    Settings.CopyDataRuns = true;
+    TableReading = {kNoTablePass, false};
+    const std::string shown = ::testing::PrintToString(document.size() > 400 ? document.substr(0, 400) : document);
+    ASSERT_EQ(scans[1].Result, scans[0].Result) << shown;
+    ASSERT_TRUE(scans[1].Output == scans[0].Output) << shown;
+    ASSERT_EQ(seen[1].Log, seen[0].Log) << shown;
+    ASSERT_EQ(seen[1].Recoveries, seen[0].Recoveries) << shown;
+    ASSERT_EQ(scans[1].BytesRead, scans[0].BytesRead) << shown;
+    ASSERT_EQ(scans[1].BytesPushed, scans[0].BytesPushed) << shown;
   }
 }
 
