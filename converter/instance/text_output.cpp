@@ -140,6 +140,8 @@ std::uint32_t EndOfStretch(const StoreKind* kinds, const std::uint8_t* in, std::
   return at;
 }
 
+constexpr std::uint32_t kShortCopy = 16;
+
 }  // namespace
 
 // Each byte copied here would otherwise be a step of its own: the scanner
@@ -189,7 +191,13 @@ void CopyDataRun() {
     if (writes) limit = pending > lastFit ? next : std::min(end, next + (lastFit - pending + 1));
     const std::uint32_t stop = EndOfStretch(kinds, in, next, limit, mostAsIs);
     if (writes) {
-      std::memcpy(out + pending, in + next, stop - next);
+      // A short stretch is copied as 16 bytes where both buffers have them:
+      // one fixed move, not a call. What lands past the stretch is room
+      // still free, which the next stores write over or leave uncounted.
+      if (stop - next <= kShortCopy && next + kShortCopy <= end && pending + kShortCopy <= room.size())
+        std::memcpy(out + pending, in + next, kShortCopy);
+      else
+        std::memcpy(out + pending, in + next, stop - next);
       pending += stop - next;
     }
     next = stop;
