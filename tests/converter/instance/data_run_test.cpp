@@ -127,7 +127,7 @@ TEST_F(DataRuns, AFailedWriteInsideARun) {
 // filler that puts the edge of the input buffer anywhere, scanned with runs
 // and with a main-loop step for every byte, in and out of a table's passes:
 // the same output, events, recoveries, status and bytes read.
-TEST(DataRunsDifferential, CopyingRunsLeavesWhatAStepPerByteLeaves) {
+TEST_F(DataRuns, CopyingRunsLeavesWhatAStepPerByteLeaves) {
   const std::vector<std::string> pieces = {"text",
                                            "a b",
                                            " ",
