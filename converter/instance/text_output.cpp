@@ -12,6 +12,7 @@
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/output/table_hooks.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -99,25 +100,74 @@ Status WriteTextChar(std::uint8_t byte, bool referenced) {
   return PutMarkupChar(byte);
 }
 
+namespace {
+
+// What a run asks of the stages behind the scanner only when a byte needs
+// it, each at most once: no element event comes between the bytes of a run,
+// so each answer holds for all of them.
+class RunQuestions {
+ public:
+  // A record end is written as a space: the innermost entry is a span.
+  bool RecordEndIsSpace() {
+    return Ask(spans_, [] { return (Instance.Sink->TopOutputFlags() & kSpanFlags) != 0; });
+  }
+  // A "/" is data: there is no null end tag for it to be.
+  bool SlashIsData() {
+    return Ask(slash_,
+               [] { return !Instance.ShortTag || Instance.Sink->TopMarkedOutputElement() == kNoMarkedElement; });
+  }
+
+ private:
+  enum Answer : std::uint8_t { kUnasked, kTrue, kFalse };
+  template <typename Question>
+  static bool Ask(Answer& answer, Question question) {
+    if (answer == kUnasked) answer = question() ? kTrue : kFalse;
+    return answer == kTrue;
+  }
+  Answer spans_ = kUnasked, slash_ = kUnasked;
+};
+
+// The first of [at, limit) whose kind is above `most`: four bytes to a
+// bound check while four are left, then one by one. (The stretches are a
+// few words long: a test of eight bytes at once, by their kinds or by their
+// values, costs more than it saves.)
+std::uint32_t EndOfStretch(const StoreKind* kinds, const std::uint8_t* in, std::uint32_t at, std::uint32_t limit,
+                           StoreKind most) {
+  while (at + 4 <= limit && kinds[in[at]] <= most && kinds[in[at + 1]] <= most && kinds[in[at + 2]] <= most &&
+         kinds[in[at + 3]] <= most)
+    at += 4;
+  while (at < limit && kinds[in[at]] <= most) ++at;
+  return at;
+}
+
+constexpr std::uint32_t kShortCopy = 16;
+
+}  // namespace
+
 // Each byte copied here would otherwise be a step of its own: the scanner
 // would mark the input and the output, find no markup, and WriteTextChar
 // would store the byte, nothing else. What WriteTextChar decides from the
 // state and not from the byte (the text context, the start of content,
-// element content, the pass) only an element event changes, and such a
-// step sends none; the marks it takes are read only by a later event or a
-// failure in the same step. So the copy stores the same bytes and leaves
-// the same state. It stops before any byte that needs more than that, at
-// the end of the input buffer (the next read refills it or leaves an
+// element content, the span flags, the pass) only an element event changes,
+// and such a step sends none; the marks it takes are read only by a later
+// event or a failure in the same step. So the copy stores the same bytes and
+// leaves the same state. It stops before any byte that needs more than that,
+// at the end of the input buffer (the next read refills it or leaves an
 // entity text), and where the output buffer has no room for an escape (no
 // store here flushes, so none can fail).
 //
 // Most bytes of a run are stored as they are: those are found first, with
 // nothing stored, and then copied at once. The bytes between such stretches
-// (a doubled ">", an escape, white space) take the byte-by-byte path.
+// (a doubled ">", an escape, white space, a record end, a "/") take the
+// byte-by-byte path.
 void CopyDataRun() {
-  if (Instance.TextContext == kNoTextContext || Instance.StartOfContent) return;
+  if (Instance.TextContext == kNoTextContext || Instance.StartOfContent || !Settings.CopyDataRuns) return;
   const bool writes = !InMeasuringPass();
-  enum { kUnknown, kWhiteIsData, kWhiteStops } white = kUnknown;
+  // Whether white space is data (not element-content white space) is asked
+  // first: most runs hold a space, and a stretch may then go past it.
+  const bool whiteIsData = !Instance.Sink->InElementContent();
+  const StoreKind mostAsIs = whiteIsData ? kWhiteAsIs : kAsIs;
+  RunQuestions asked;
   // The run reads the input window and stores into the output room, and
   // hands both back at its end: counters kept in the buffers' record would
   // be reloaded after every store into the output, which might alias them.
@@ -129,6 +179,7 @@ void CopyDataRun() {
   const auto end = static_cast<std::uint32_t>(window.size());
   std::uint8_t* const out = room.data();
   std::uint32_t pending = 0;  // bytes stored into the room
+  std::uint32_t peeks = 0;    // bytes after a lone record end, read and stepped back over
   // Up to here an escape still fits.
   const std::uint32_t lastFit = writes ? static_cast<std::uint32_t>(room.size()) - kOutputEscapeLength : 0;
   std::uint32_t next = 0;
@@ -138,26 +189,50 @@ void CopyDataRun() {
     // `pending` up to lastFit.
     std::uint32_t limit = end;
     if (writes) limit = pending > lastFit ? next : std::min(end, next + (lastFit - pending + 1));
-    const StoreKind mostKind = white == kWhiteIsData ? kWhiteAsIs : kAsIs;
-    const auto storedAsIs = [&](std::uint32_t at) { return kinds[in[at]] <= mostKind; };
-    std::uint32_t stop = next;
-    // Four bytes to a bound check while four are left, then one by one.
-    while (stop + 4 <= limit && storedAsIs(stop) && storedAsIs(stop + 1) && storedAsIs(stop + 2) &&
-           storedAsIs(stop + 3))
-      stop += 4;
-    while (stop < limit && storedAsIs(stop)) ++stop;
+    const std::uint32_t stop = EndOfStretch(kinds, in, next, limit, mostAsIs);
     if (writes) {
-      std::memcpy(out + pending, in + next, stop - next);
+      // A short stretch is copied as 16 bytes where both buffers have them:
+      // one fixed move, not a call. What lands past the stretch is room
+      // still free, which the next stores write over or leave uncounted.
+      if (stop - next <= kShortCopy && next + kShortCopy <= end && pending + kShortCopy <= room.size())
+        std::memcpy(out + pending, in + next, kShortCopy);
+      else
+        std::memcpy(out + pending, in + next, stop - next);
       pending += stop - next;
     }
     next = stop;
     if (next == end) break;
     // One byte the long way.
     const std::uint8_t byte = in[next];
-    if (!IsPlainDataByte(byte)) break;
-    if (IsWhiteSpace(byte)) {
-      if (white == kUnknown) white = Instance.Sink->InElementContent() ? kWhiteStops : kWhiteIsData;
-      if (white == kWhiteStops) break;
+    if (IsRecordEnd(byte)) {
+      // Dropped inside a table outside a cell's text; else a record end of
+      // mixed content, taken with the other half of a CR LF or LF CR pair.
+      if (OutsideCellText()) {
+        ++next;
+        continue;
+      }
+      // The other half may lie past the buffer: the byte's own step reads on.
+      if (!whiteIsData || next + 1 == end) break;
+      if (writes) {
+        if (pending > lastFit) break;
+        if (asked.RecordEndIsSpace()) {
+          out[pending++] = ' ';
+        } else {
+          out[pending++] = '\r';
+          out[pending++] = '\n';
+        }
+      }
+      const std::uint8_t after = in[next + 1];
+      const bool paired = IsRecordEnd(after) && after != byte;
+      if (!paired) ++peeks;
+      next += paired ? 2 : 1;
+      continue;
+    }
+    if (byte == '/') {
+      // Data, as its own step would find, when it can close no element.
+      if (!asked.SlashIsData() || !(Lgc->CharClasses[byte] & kAnyClassMask)) break;
+    } else if (!IsPlainDataByte(byte) || (IsWhiteSpace(byte) && !whiteIsData)) {
+      break;
     }
     if (writes) {
       if (pending > lastFit) break;
@@ -166,7 +241,7 @@ void CopyDataRun() {
     }
     ++next;
   }
-  ConsumeInput(next);
+  ConsumeInput(next, peeks);
   CommitOutput(pending);
 }
 

@@ -1,5 +1,6 @@
 #include "converter/io/document_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "converter/io/file_positions.h"
@@ -114,7 +115,7 @@ Status RefillCurrent() {
   }
   const std::int32_t left = source->Size - source->Position;
   if (left <= 0) return kEndOfSource;
-  const std::int32_t take = left < Io.BlockSize ? left : Io.BlockSize;
+  const std::int32_t take = std::min(left, static_cast<std::int32_t>(Io.BlockSize));
   std::memcpy(Io.InBuffer, source->Text + source->Position, static_cast<std::size_t>(take));
   source->Position += take;
   Io.InCount = static_cast<std::uint32_t>(take);

@@ -11,11 +11,12 @@ void ResetIoState() { Io = IoBlock{}; }
 
 Status InitIoBuffers() {
   ResetIoState();
-  // Smaller buffers when memory is short: 2048, 1024 and 512 bytes are tried.
+  // Smaller buffers when memory is short: halves of the block down to the
+  // smallest are tried.
   Io.BlockSize = kIoBlockSize;
   while (!(Io.InBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(Io.BlockSize)))) {
     Io.BlockSize /= 2;
-    if (Io.BlockSize < 512) return kOutOfMemory;
+    if (Io.BlockSize < kSmallestIoBlock) return kOutOfMemory;
   }
   Io.OutBuffer = static_cast<std::uint8_t*>(ConversionHeap->Allocate(Io.BlockSize));
   if (!Io.OutBuffer) {

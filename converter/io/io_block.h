@@ -12,7 +12,13 @@
 
 namespace sg2prs {
 
-inline constexpr std::uint16_t kIoBlockSize = 2048;
+// Bytes in each of the two buffers. Every block costs the document a read
+// or the output a write: at 2048 bytes those calls took 6 to 12 percent of a
+// large conversion's time, at 64 KiB a third of that; 16 KiB saves less,
+// on either side.
+inline constexpr std::uint32_t kIoBlockSize = 65536;
+// The smallest block tried when memory is short.
+inline constexpr std::uint32_t kSmallestIoBlock = 512;
 // Memory sources allowed above the document. A source that has been read to
 // its end leaves the stack only at the next refill, so an entity that refers
 // to itself would otherwise grow the stack until memory ran out.
@@ -40,7 +46,7 @@ struct DocumentSource {
 };
 
 struct IoBlock {
-  std::uint16_t BlockSize;
+  std::uint32_t BlockSize;
   std::uint8_t* InBuffer;
   std::uint32_t InCount;
   std::uint32_t InIndex;

@@ -43,6 +43,11 @@ struct ConverterSettings {
   // tests/converter/tables/table_passes_test.cpp:
   //   TablePasses.FollowingTheEngineByItsChangesLeavesWhatComparingTheWholeStackLeaves
   bool FollowEngineChanges = true;
+  // The scanner copies a run of data characters from the input buffer to
+  // the output buffer at once rather than one main-loop step per byte.
+  // tests/converter/instance/data_run_test.cpp:
+  //   DataRuns.CopyingRunsLeavesWhatAStepPerByteLeaves
+  bool CopyDataRuns = true;
 
   // Rounds of the element engine's start-tag loop that one event may take
   // before the conversion ends. Each round opens, closes or decides once,

@@ -45,8 +45,8 @@ TEST_F(DriverTest, EveryRefusedAllocationEndsCleanly) {
     EXPECT_EQ(platform::GetHeapStats().LiveHeaps, heaps.LiveHeaps);
     EXPECT_EQ(platform::GetHeapStats().LiveBlocks, heaps.LiveBlocks);
   }
-  // The input buffer at 2048 and the list of carried-over attributes, with
-  // its shrink, can be refused without harm.
+  // The buffers at their full size and the list of carried-over attributes,
+  // with its shrink, can be refused without harm.
   EXPECT_GE(recovered, 3);
   EXPECT_EQ(Mapping.SessionTable, nullptr);
   EXPECT_EQ(CurrentStreamBuffer(), nullptr);

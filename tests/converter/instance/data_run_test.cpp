@@ -5,26 +5,33 @@
 // and when the output fails.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "converter/io/io_block.h"
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/output/table_hooks.h"
+#include "converter/session/settings.h"
 #include "platform/file.h"
 #include "platform/test_hooks.h"
 #include "tests/converter/instance/instance_fixture.h"
+#include "tests/converter/instance/scan_harness.h"
+#include "tests/support/test_seed.h"
 
 namespace sg2prs::testing_instance {
 namespace {
 
 using DataRuns = TablePassTest;
 
-// Both buffers hold 2048 bytes; the document's text starts 3 bytes into the
-// input ("<p>"), the output's 7 bytes in ("{+p}{#}"). Shifting an escape, a
-// doubled ">", a dropped control character and a space across both edges
-// puts each of them at, before and after every edge.
+constexpr std::size_t kBlock = kIoBlockSize;
+
+// The document's text starts 3 bytes into the input buffer ("<p>"), the
+// output's 7 bytes in ("{+p}{#}"). Shifting an escape, a doubled ">", a
+// dropped control character and a space across both edges puts each of
+// them at, before and after every edge.
 TEST_F(DataRuns, AcrossTheEdgesOfBothBuffers) {
-  for (std::size_t lead = 2030; lead <= 2050; ++lead) {
+  for (std::size_t lead = kBlock - 18; lead <= kBlock + 2; ++lead) {
     const std::string tail(3000, 'e');
     const ScanResult result = Scan("<p>" + std::string(lead, 'a') +
                                    "\xE9>b c\x01"
@@ -56,10 +63,11 @@ TEST_F(DataRuns, StopWhereTheNextByteIsNoPlainData) {
   for (const auto& row : rows) EXPECT_EQ(Scan(row.Input, row.ShortTag).Output, row.Output) << row.Input;
 }
 
-// An entity text is read in blocks of the buffer's size: a run stops at the
-// end of each block and at the end of the text, and goes on after it.
-TEST_F(DataRuns, AcrossTheBlocksOfAnEntityText) {
-  for (std::size_t lead : {2046u, 2047u, 2048u, 4095u}) {
+// An entity text of an LGC file (65535 bytes at most, so one block) is read
+// in one block: a run stops at the end of the text and goes on after it.
+TEST_F(DataRuns, AtTheEndOfAnEntityText) {
+  static_assert(kBlock >= 65535);
+  for (std::size_t lead : {0u, 1000u, 65000u}) {
     const std::string text = std::string(lead, 'a') + ">b\xE9";
     const std::string lgc = std::string(kScannerLgc) + "entity long \"" + text + "\"\n";
     EXPECT_TRUE(ScanWith(lgc, "<p>x&long;y>z").Output == "{+p}{#}x" + std::string(lead, 'a') + ">>b<@233>y>>z") << lead;
@@ -67,41 +75,133 @@ TEST_F(DataRuns, AcrossTheBlocksOfAnEntityText) {
 }
 
 TEST_F(DataRuns, InATablesPasses) {
-  const std::string text = std::string(3000, 'a') + "b>c d\r\ne";
+  const std::string lead(kBlock + 952, 'a');
+  const std::string text = lead + "b>c d\r\ne";
   pass_ = kMeasuringPass;
   EXPECT_EQ(Scan("<p>" + text + "</p>").Output, "");
   pass_ = kWritingPass;
-  EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + std::string(3000, 'a') + "b>>c de{-p}");
+  EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + lead + "b>>c de{-p}");
   inCellText_ = true;
-  EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + std::string(3000, 'a') + "b>>c d\r\ne{-p}");
+  EXPECT_TRUE(Scan("<p>" + text + "</p>").Output == "{+p}{#}" + lead + "b>>c d\r\ne{-p}");
 }
 
 // A failed write ends the scan at the byte whose store failed, with what
 // reached the file, whether the flush fell inside a run or not. The bytes
-// read show where the scan ended: with no room, the store of the 2042nd
-// "a" flushes (7 bytes of markers before it); after one good flush, the
-// 332nd escape finds 3 bytes of room. The tag's reads (a byte stepped back
-// over is read again) are those of a document of the tag and one "a".
+// read show where the scan ended: with no room, the store of the "a" that
+// would fill the buffer's last byte flushes (7 bytes of markers before the
+// text); after one good flush, the first escape that finds less than its 6
+// bytes of room. The tag's reads (a byte stepped back over is read again)
+// are those of a document of the tag and one "a".
 TEST_F(DataRuns, AFailedWriteInsideARun) {
   Scan("<p>a");
   const std::uint64_t tag = bytesRead_ - 1;
-  const std::string text = std::string(2100, 'a') + std::string(1000, '\xE9') + std::string(3000, 'b');
+  const std::size_t as = kBlock + 52, escapes = kBlock / 4;
+  const std::string text = std::string(as, 'a') + std::string(escapes, '\xE9') + std::string(kBlock, 'b');
+  const std::size_t pendingAfterFlush = 7 + as - kBlock;
+  const int block = int(kBlock);
   const struct {
     int Budget;
     std::uint64_t BytesRead;  // after the tag; 0: not checked
-  } rows[] = {{0, 2042}, {2047, 0}, {2048, 2100 + 332}, {3000, 0}, {6000, 0}};
+  } rows[] = {{0, kBlock - 6},
+              {block - 1, 0},
+              {block, as + (kBlock - pendingAfterFlush) / 6 + 1},
+              {block + block / 2, 0},
+              {2 * block + block / 4, 0}};
   for (const auto& row : rows) {
     platform::SetWriteBudget(row.Budget);
     const ScanResult result = Scan("<p>" + text);
     platform::SetWriteBudget(-1);
-    std::string expected = "{+p}{#}" + std::string(2100, 'a');
-    for (int i = 0; i < 1000; ++i) expected += "<@233>";
-    expected += std::string(3000, 'b');
+    std::string expected = "{+p}{#}" + std::string(as, 'a');
+    for (std::size_t i = 0; i < escapes; ++i) expected += "<@233>";
+    expected += std::string(kBlock, 'b');
     EXPECT_EQ(result.Result, kShortWrite) << row.Budget;
     EXPECT_TRUE(result.Output == expected.substr(0, static_cast<std::size_t>(row.Budget))) << row.Budget;
     if (row.BytesRead) {
       EXPECT_EQ(bytesRead_, tag + row.BytesRead) << row.Budget;
     }
+  }
+}
+
+// Documents of data pieces, record ends of every kind, spans, element
+// content, "/" with and without a null end tag to close, references and a
+// filler that puts the edge of the input buffer anywhere, scanned with runs
+// and with a main-loop step for every byte, in and out of a table's passes:
+// the same output, events, recoveries, status and bytes read.
+TEST_F(DataRuns, CopyingRunsLeavesWhatAStepPerByteLeaves) {
+  const std::vector<std::string> pieces = {"text",
+                                           "a b",
+                                           " ",
+                                           "\t",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           "\n\r",
+                                           "\r\r",
+                                           "\n\n",
+                                           ">",
+                                           "/",
+                                           "x/y",
+                                           "\xE9",
+                                           "\x01",
+                                           "&amp;",
+                                           "&#13;",
+                                           "&#10;",
+                                           "&eacute;",
+                                           "&bold;",
+                                           "<p>",
+                                           "</p>",
+                                           "<b>",
+                                           "</b>",
+                                           "<b/",
+                                           "<ul>",
+                                           "<li>",
+                                           "</ul>",
+                                           "<code>",
+                                           "</code>",
+                                           "<br>",
+                                           "<!-- c -->",
+                                           "<?pi>",
+                                           "<",
+                                           "&",
+                                           "&tag;",
+                                           "<p align=x>",
+                                           "</>",
+                                           "<>",
+                                           "]]>",
+                                           std::string(kBlock - 37, 'w')};
+  ScanHarness harness(kScannerLgc);
+  const testing_support::TestSeed seed(20261216);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> count(1, 60), pick(0, pieces.size() - 1);
+  const TableReadingState passes[] = {
+      {kNoTablePass, false}, {kMeasuringPass, false}, {kWritingPass, false}, {kWritingPass, true}};
+  for (int i = 0; i < 1500; ++i) {
+    std::string document;
+    for (std::size_t n = count(random); n-- > 0;) {
+      const std::size_t piece = pick(random);
+      // The filler, long, at most once in four documents.
+      if (piece + 1 == pieces.size() && (document.size() >= kBlock || random() % 4 != 0)) continue;
+      document += pieces[piece];
+    }
+    const bool shortTag = random() % 2 == 0;
+    TableReading = passes[random() % 4];
+    HarnessScan scans[2];
+    InstanceRecorder seen[2];
+    for (const bool runs : {true, false}) {
+      Settings.CopyDataRuns = runs;
+      scans[runs] = harness.Scan(document, shortTag);
+      seen[runs].Log = harness.Recorder().Log;
+      seen[runs].Recoveries = harness.Recorder().Recoveries;
+    }
+    Settings.CopyDataRuns = true;
+    TableReading = {kNoTablePass, false};
+    const std::string shown = ::testing::PrintToString(document.size() > 400 ? document.substr(0, 400) : document);
+    ASSERT_EQ(scans[1].Result, scans[0].Result) << shown;
+    ASSERT_TRUE(scans[1].Output == scans[0].Output) << shown;
+    ASSERT_EQ(seen[1].Log, seen[0].Log) << shown;
+    ASSERT_EQ(seen[1].Recoveries, seen[0].Recoveries) << shown;
+    ASSERT_EQ(scans[1].BytesRead, scans[0].BytesRead) << shown;
+    ASSERT_EQ(scans[1].BytesPushed, scans[0].BytesPushed) << shown;
   }
 }
 
@@ -115,10 +215,10 @@ TEST_F(DataRuns, TagNamesAcrossTheInputBuffersEdge) {
   const std::string tail = "<b  >x</b  ><" + longName + "><" + tooLong + ">y</p>";
   const std::string expected = "{#}x{-b}{#}<<" + longName + ">><<" + tooLong + ">>y{-p}";
   std::uint64_t beyondLead = 0;
-  for (std::size_t lead = 1900; lead <= 2050; ++lead) {
+  for (std::size_t lead = kBlock - 148; lead <= kBlock + 2; ++lead) {
     const ScanResult result = Scan("<p>" + std::string(lead, 'a') + tail);
     EXPECT_TRUE(result.Output == "{+p}{#}" + std::string(lead, 'a') + "{+b}" + expected) << lead;
-    if (lead == 1900) beyondLead = bytesRead_ - lead;
+    if (lead == kBlock - 148) beyondLead = bytesRead_ - lead;
     EXPECT_EQ(bytesRead_ - lead, beyondLead) << lead;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/io/io_block.h"
 #include "converter/output/table_hooks.h"
 #include "platform/file.h"
 #include "platform/test_hooks.h"
@@ -139,7 +140,7 @@ TEST_F(InstanceRows, SelfReferenceStopsAtTheCap) {
 
 TEST_F(InstanceRows, FailedWriteEndsTheScanAtOnce) {
   platform::SetWriteBudget(0);
-  const ScanResult result = Scan("<p>" + std::string(5000, 'x'));
+  const ScanResult result = Scan("<p>" + std::string(2 * kIoBlockSize, 'x'));
   platform::SetWriteBudget(-1);
   EXPECT_EQ(result.Result, kShortWrite);
 }

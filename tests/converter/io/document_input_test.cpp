@@ -33,8 +33,13 @@ int NextByte() {
   return ReadInputByte(byte) == kOk ? byte : -1;
 }
 
+// A document of two blocks and part of a third, and an entity text of one
+// block and part of a second.
+constexpr std::size_t kLong = 2 * kBlock + 904;
+constexpr std::uint32_t kLongEntity = kBlock + 952;
+
 TEST_F(IoTest, DocumentIsReadWholeThenEndsWith42) {
-  for (std::size_t size : {0u, 2047u, 2048u, 2049u, 5000u}) {
+  for (std::size_t size : {std::size_t{0}, kBlock - 1, kBlock, kBlock + 1, kLong}) {
     SCOPED_TRACE(size);
     TearDown();
     SetUp();
@@ -48,13 +53,13 @@ TEST_F(IoTest, DocumentIsReadWholeThenEndsWith42) {
 }
 
 TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
-  const std::string document = Pattern(5000);
-  const std::string entity = Pattern(3000, 7);
+  const std::string document = Pattern(kLong);
+  const std::string entity = Pattern(kLongEntity, 7);
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
   std::string seen = ReadBytes(10);
-  ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), 3000), kOk);
-  seen += ReadBytes(3000 + 4990);
+  ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity), kOk);
+  seen += ReadBytes(kLongEntity + kLong - 10);
   EXPECT_EQ(seen, document.substr(0, 10) + entity + document.substr(10));
   EXPECT_EQ(NextStatus(), kEndOfInput);
 }
@@ -66,13 +71,13 @@ std::uint64_t FileCalls(const platform::FileStats& before) {
 }
 
 TEST_F(IoTest, EntityTextsCostTheDocumentNoSecondRead) {
-  const std::string document = Pattern(5000);
-  const std::string entity = Pattern(3000, 7);
+  const std::string document = Pattern(kLong);
+  const std::string entity = Pattern(kLongEntity, 7);
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
   // Without entities: three blocks and the read that finds the end.
   const platform::FileStats start = platform::GetFileStats();
-  EXPECT_EQ(ReadBytes(5000), document);
+  EXPECT_EQ(ReadBytes(kLong), document);
   EXPECT_EQ(NextStatus(), kEndOfInput);
   const std::uint64_t plain = FileCalls(start);
   EXPECT_EQ(plain, 4u);
@@ -80,12 +85,12 @@ TEST_F(IoTest, EntityTextsCostTheDocumentNoSecondRead) {
   SeekInput(0);
   const platform::FileStats again = platform::GetFileStats();
   std::string seen;
-  for (std::size_t at : {10u, 2047u, 2048u, 2049u, 4999u}) {
+  for (std::size_t at : {std::size_t{10}, kBlock - 1, kBlock, kBlock + 1, kLong - 1}) {
     seen += ReadBytes(at - seen.size());
-    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), 3000), kOk);
-    EXPECT_EQ(ReadBytes(3000), entity) << "at " << at;
+    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity), kOk);
+    EXPECT_EQ(ReadBytes(kLongEntity), entity) << "at " << at;
   }
-  seen += ReadBytes(5000 - seen.size());
+  seen += ReadBytes(kLong - seen.size());
   EXPECT_EQ(seen, document);
   EXPECT_EQ(NextStatus(), kEndOfInput);
   // The same four reads: the entities cost the file no call.
@@ -115,16 +120,17 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
   // block refused, the document is sought back instead of keeping its block;
   // an entity inside an entity, and a second file over an entity (which
   // gives its bytes back, since the one spare block is taken).
-  const std::string document = Pattern(5000);
-  const std::string inner = Pattern(2500, 3);
+  const std::string document = Pattern(kLong);
+  const std::string inner = Pattern(kBlock + 452, 3);
   const std::string outer = Pattern(100, 5);
+  const std::string second = Pattern(kLongEntity, 9);
   for (const bool refused : {false, true}) {
     SCOPED_TRACE(refused);
     TearDown();
     SetUp();
     OpenDocument(document);
     PushFileInput(Io.InputHandle);
-    std::string seen = ReadBytes(2040);
+    std::string seen = ReadBytes(kBlock - 8);
     if (refused) platform::FailAllocations(3);  // after the text's copy and the stack's growth
     ASSERT_EQ(
         PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), static_cast<std::uint32_t>(outer.size())),
@@ -135,69 +141,70 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
     ASSERT_EQ(
         PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), static_cast<std::uint32_t>(inner.size())),
         kOk);
-    seen += ReadBytes(2500 + 50 + 10);
+    seen += ReadBytes(inner.size() + 50 + 10);
 
     platform::ErrorCode error;
-    const std::string second = dir_.Write("second.sgm", Pattern(3000, 9));
-    platform::FileHandle file = platform::OpenFile(second.c_str(), error);
+    const std::string secondPath = dir_.Write("second.sgm", second);
+    platform::FileHandle file = platform::OpenFile(secondPath.c_str(), error);
     ASSERT_TRUE(file.IsValid());
     PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), 10);
     seen += ReadBytes(4);
     PushFileInput(file);
-    seen += ReadBytes(2100);
+    seen += ReadBytes(kBlock + 52);
     PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), 20);
-    seen += ReadBytes(20 + 900);
+    seen += ReadBytes(20 + second.size() - (kBlock + 52));
     EXPECT_EQ(NextStatus(), kEndOfInput);  // the file on top ends the input
     PopInput();
-    seen += ReadBytes(6 + 5000 - 2050);
-    EXPECT_EQ(seen, document.substr(0, 2040) + outer.substr(0, 50) + inner + outer.substr(50) +
-                        document.substr(2040, 10) + outer.substr(0, 4) + Pattern(3000, 9).substr(0, 2100) +
-                        inner.substr(0, 20) + Pattern(3000, 9).substr(2100) + outer.substr(4, 6) +
-                        document.substr(2050));
+    seen += ReadBytes(6 + kLong - (kBlock + 2));
+    EXPECT_EQ(seen, document.substr(0, kBlock - 8) + outer.substr(0, 50) + inner + outer.substr(50) +
+                        document.substr(kBlock - 8, 10) + outer.substr(0, 4) + second.substr(0, kBlock + 52) +
+                        inner.substr(0, 20) + second.substr(kBlock + 52) + outer.substr(4, 6) +
+                        document.substr(kBlock + 2));
     EXPECT_EQ(NextStatus(), kEndOfInput);
     platform::CloseFile(file);
   }
 }
 
 TEST_F(IoTest, ASeekInsideTheBlockReadNeedsNoCall) {
-  const std::string document = Pattern(5000);
+  const std::string document = Pattern(kLong);
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
-  ReadBytes(2100);  // the second block is in the buffer: 2048 to 4095
+  ReadBytes(kBlock + 52);  // the second block is in the buffer
   const platform::FileStats start = platform::GetFileStats();
-  for (std::int64_t at : {2048, 2099, 4095, 4096}) {
+  const std::int64_t block = kBlock;
+  for (std::int64_t at : {block, block + 51, 2 * block - 1, 2 * block}) {
     SeekInput(at);
     EXPECT_EQ(TellInput(), at);
-    EXPECT_EQ(NextByte(), at < 5000 ? static_cast<std::uint8_t>(document[at]) : -1) << at;
-    if (at < 4096) {
+    EXPECT_EQ(NextByte(), at < std::int64_t(kLong) ? static_cast<std::uint8_t>(document[at]) : -1) << at;
+    if (at < 2 * block) {
       EXPECT_EQ(FileCalls(start), 0u) << at;
     }
   }
-  SeekInput(2047);  // the block before: one seek, one read
+  SeekInput(block - 1);  // the block before: one seek, one read
   const platform::FileStats before = platform::GetFileStats();
-  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2047]));
+  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[kBlock - 1]));
   EXPECT_EQ(FileCalls(before), 1u);
 }
 
 TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
-  const std::string document = Pattern(5000);
+  const std::string document = Pattern(kLong);
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
-  ReadBytes(2049);  // the second block was just read
+  ReadBytes(kBlock + 1);  // the second block was just read
   UnreadInputByte();
   UnreadInputByte();  // back into the first block
-  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2047]));
+  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[kBlock - 1]));
 
   // Inside a long entity text, an unread right after its refill stays in the
   // text: the entity is not lost.
-  const std::string entity = Pattern(3000, 9);
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), 3000);
-  ReadBytes(2049);
+  const std::string entity = Pattern(kLongEntity, 9);
+  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity);
+  ReadBytes(kBlock + 1);
   UnreadInputByte();
   UnreadInputByte();
   EXPECT_EQ(Io.SourceTop, 2);
-  EXPECT_EQ(ReadBytes(953), entity.substr(2047));
-  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[2048]));
+  EXPECT_EQ(ReadBytes(kLongEntity - (kBlock - 1)), entity.substr(kBlock - 1));
+  EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[kBlock]));
 }
 
 TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
@@ -227,7 +234,7 @@ TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
 }
 
 TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
-  const std::string document = Pattern(5000);
+  const std::string document = Pattern(kLong);
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
   ReadBytes(100);
@@ -236,12 +243,12 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   EXPECT_EQ(TellInput(), 7);
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[7]));
   EXPECT_EQ(TellInput(), 8);
-  ReadBytes(2100);
-  EXPECT_EQ(TellInput(), 2108);
+  ReadBytes(kBlock + 52);
+  EXPECT_EQ(TellInput(), std::int64_t(kBlock + 60));
   std::int64_t position = 0;
   EXPECT_EQ(TellFile(Io.InputHandle, position), kOk);
-  EXPECT_EQ(position, 2108);
-  EXPECT_EQ(SeekFile(Io.InputHandle, 9000), kOk);  // clamped to the end
+  EXPECT_EQ(position, std::int64_t(kBlock + 60));
+  EXPECT_EQ(SeekFile(Io.InputHandle, 3 * kBlock), kOk);  // clamped to the end
   EXPECT_EQ(NextStatus(), kEndOfInput);
   EXPECT_EQ(SeekFile(Io.InputHandle, -5), kOk);  // clamped to the start
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[0]));
@@ -279,11 +286,11 @@ TEST_F(IoTest, RefusedMemoryLeavesTheStackAsItWas) {
 }
 
 TEST_F(IoTest, FailedReadEndsTheInputAndIsRecorded) {
-  const std::string document = Pattern(5000);
-  platform::SetReadFault((dir_ / "doc.sgm").c_str(), 3000, EIO);
+  const std::string document = Pattern(kLong);
+  platform::SetReadFault((dir_ / "doc.sgm").c_str(), kLongEntity, EIO);  // inside the second block
   OpenDocument(document);
   PushFileInput(Io.InputHandle);
-  EXPECT_EQ(ReadBytes(3000), document.substr(0, 3000));
+  EXPECT_EQ(ReadBytes(kLongEntity), document.substr(0, kLongEntity));
   EXPECT_EQ(NextStatus(), kEndOfInput);
   EXPECT_EQ(Io.ReadError, platform::MapErrno(EIO));
   EXPECT_EQ(NextStatus(), kEndOfInput);

@@ -45,6 +45,9 @@ class IoTest : public ::testing::Test {
   ConversionScope state_;
 };
 
+// The size of each buffer, by which the tests place the edges of blocks.
+inline constexpr std::size_t kBlock = kIoBlockSize;
+
 // Bytes 0, 1, 2, ... wrapping at 251, so that every block differs.
 inline std::string Pattern(std::size_t size, int seed = 0) {
   std::string bytes(size, '\0');

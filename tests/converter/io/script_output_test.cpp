@@ -25,22 +25,22 @@ TEST_F(IoTest, BytesFrom128AreEscapedWithThreeDigits) {
 
 TEST_F(IoTest, EscapeThatDoesNotFitFlushesFirstAndStaysWhole) {
   CreateOutput();
-  PutRepeated('a', 2045);
+  PutRepeated('a', kBlock - 3);
   ASSERT_EQ(PutOutputChar(233), kOk);
-  EXPECT_EQ(Output(), std::string(2045, 'a'));
+  EXPECT_EQ(Output(), std::string(kBlock - 3, 'a'));
   EXPECT_EQ(Io.OutPending, 6u);
   EXPECT_EQ(FlushOutput(), kOk);
-  EXPECT_EQ(Output(), std::string(2045, 'a') + "<@233>");
+  EXPECT_EQ(Output(), std::string(kBlock - 3, 'a') + "<@233>");
 }
 
 TEST_F(IoTest, ShortWriteKeepsOnlyTheUnwrittenRestPending) {
   CreateOutput();
-  const std::string bytes = Pattern(2048);
+  const std::string bytes = Pattern(kBlock);
   for (char byte : bytes) PutRawByte(static_cast<std::uint8_t>(byte));
   platform::SetWriteBudget(1000);
   EXPECT_EQ(FlushOutput(), kShortWrite);
   EXPECT_EQ(Output(), bytes.substr(0, 1000));
-  EXPECT_EQ(Io.OutPending, 1048u);
+  EXPECT_EQ(Io.OutPending, kBlock - 1000);
   platform::SetWriteBudget(-1);
   EXPECT_EQ(FlushOutput(), kOk);
   EXPECT_EQ(Output(), bytes);
@@ -48,16 +48,16 @@ TEST_F(IoTest, ShortWriteKeepsOnlyTheUnwrittenRestPending) {
 
 TEST_F(IoTest, EscapeAgainstAFailingFlushStoresNothing) {
   CreateOutput();
-  PutRepeated('a', 2045);
+  PutRepeated('a', kBlock - 3);
   platform::SetWriteBudget(0);
   EXPECT_EQ(PutOutputChar(200), kShortWrite);
-  EXPECT_EQ(Io.OutPending, 2045u);
+  EXPECT_EQ(Io.OutPending, kBlock - 3);
   PutRepeated('b', 3);
   EXPECT_EQ(PutRawByte('c'), kShortWrite);  // the buffer is full and cannot go out
   platform::SetWriteBudget(-1);
   EXPECT_EQ(PutOutputChar(200), kOk);
   EXPECT_EQ(FlushOutput(), kOk);
-  EXPECT_EQ(Output(), std::string(2045, 'a') + "bbb<@200>");
+  EXPECT_EQ(Output(), std::string(kBlock - 3, 'a') + "bbb<@200>");
 }
 
 // A text goes out as its bytes do one by one through PutOutputChar, which
@@ -74,7 +74,7 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
   };
   int failed = 0, escaped = 0;
   for (int c = 0; c < 400; ++c) {
-    std::string text(random() % 6000, 'a');
+    std::string text(random() % (3 * kBlock), 'a');
     const int escapes = int(random() % 4);  // none, few, many, runs
     for (std::size_t i = 0; i < text.size(); ++i) {
       const bool high = escapes == 1   ? random() % 500 == 0
@@ -82,8 +82,8 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
                                        : escapes == 3 && (i / 37) % 3 == 0;
       text[i] = static_cast<char>(high ? 128 + random() % 128 : 1 + random() % 127);
     }
-    const std::size_t before = random() % 2100;
-    const std::int64_t budget = random() % 3 == 0 ? std::int64_t(random() % 9000) : -1;
+    const std::size_t before = random() % (kBlock + 52);
+    const std::int64_t budget = random() % 3 == 0 ? std::int64_t(random() % (4 * kBlock + 800)) : -1;
     Outcome outcomes[2];
     for (int fast = 0; fast < 2; ++fast) {
       const std::string path = dir_ / ("out" + std::to_string(fast) + ".txt");
