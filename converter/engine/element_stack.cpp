@@ -143,6 +143,8 @@ std::uint8_t OpenElement(std::uint16_t id) {
   if (id == kUndeclaredElement) return RefuseOpen(*e);
   if (Settings.OpenElementsAtOnce && OpenAtOnce(*e, id)) return 0;
 
+  // A failed placement undoes what this open wrote.
+  const JournalEverything recorded;
   const bool reset = e->Depth < 0;
   const JournalPosition start = GetJournalPosition();
   if (reset) {

@@ -147,6 +147,14 @@ struct EngineState {
   // when the current tag began.
   std::uint32_t Rounds = 0;
   std::uint32_t TagRestarts = 0;
+  // What a rewind can reach (journal.h): whether one from outside the
+  // engine may reach the next element event, the current one and the last
+  // one, as the scanner says, and whether the journal writes the records
+  // it is given now. Outside an event every record is written.
+  bool NextEventReached = true;
+  bool EventReached = true;
+  bool LastEventReached = true;
+  bool Recording = true;
   // One checkpoint (engine_checkpoint.h): whether it is kept, its journal
   // position and the engine there, and the engine as it stood while the
   // checkpoint was taken.

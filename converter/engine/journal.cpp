@@ -6,6 +6,7 @@
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal_codes.h"
 #include "converter/engine/stream_buffer.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -14,7 +15,7 @@ namespace {
 void Byte(std::uint8_t b) { JournalByte(b); }
 
 void Word(std::uint16_t w) {
-  if (!PushLowWord(w)) JournalPushRefused();
+  if (Engine.Recording && !PushLowWord(w)) JournalPushRefused();
 }
 
 // A record's bytes are described once, by a function over its output, and
@@ -63,6 +64,7 @@ struct Push {
 // Writes the records that `body(out)` describes.
 template <class Body>
 void Write(const Body& body) {
+  if (!Engine.Recording) return;
   Measure measure;
   body(measure);
   if (std::uint8_t* at = ReserveLowInBuffer(measure.Width)) {
@@ -180,6 +182,20 @@ void JournalPushRefused() {
   if (ConversionSession* e = Session) e->EngineFailed = true;
 }
 
+void SetNextEventOuterReach(bool reached) { Engine.NextEventReached = reached; }
+
+void BeginEventRecords() {
+  Engine.EventReached = Engine.NextEventReached || !Settings.WriteOnlyReachableRecords;
+  Engine.LastEventReached = Engine.EventReached;
+  Engine.NextEventReached = true;
+  Engine.Recording = Engine.EventReached;
+}
+
+void EndEventRecords() {
+  Engine.EventReached = true;
+  Engine.Recording = true;
+}
+
 void SetJournalFloor(JournalPosition floor) {
   if (StreamBuffer* b = CurrentStreamBuffer()) SetLowStackFloor(*b, floor);
 }
@@ -230,7 +246,7 @@ void JournalElementStart() {
 
 void JournalElementPop() {
   ConversionSession* e = Session;
-  if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
+  if (!Engine.Recording || !e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& popped = e->Stack[e->Depth + 1];
   if (IsPseudoElementId(popped.Element)) {
     // The entry's flags and tag number come back with it, like any other

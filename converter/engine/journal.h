@@ -13,13 +13,49 @@
 
 namespace sg2prs {
 
+// What a rewind can reach. The table engine rewinds to the start of the
+// table it is reading, or of the step whose tag begins one, unless it keeps
+// the engine's state there aside. The engine itself rewinds only within an
+// event: a round of a start tag whose element is included or excluded where
+// it stands undoes its walk back to the mark the round took, and an open
+// that fails undoes its own records. A record that none of these can reach
+// would only be dropped beneath the next floor, so it is not written.
+//
+// The scanner says before each element event whether a table's rewind may
+// reach it. The answer holds for that one event; an event without one, and
+// anything the engine writes outside an event, is written whole.
+void SetNextEventOuterReach(bool reached);
+// An element event begins: its records are written when a table's rewind
+// may reach it. At its end every record is written again.
+void BeginEventRecords();
+void EndEventRecords();
+// From here on in the event, a rewind of the engine's own may reach the
+// records (`reached`), or only a table's, as the event began.
+inline void SetOwnRewindReach(bool reached) { Engine.Recording = Engine.EventReached || reached; }
+// Whether the last element event wrote every record, as one that a table's
+// rewind may reach does.
+inline bool LastEventJournaledWhole() { return Engine.LastEventReached; }
+
+// Every record written within its scope, whatever the event's reach: an
+// open that fails undoes its own records.
+class JournalEverything {
+ public:
+  JournalEverything() : was_(Engine.Recording) { Engine.Recording = true; }
+  ~JournalEverything() { Engine.Recording = was_; }
+  JournalEverything(const JournalEverything&) = delete;
+  JournalEverything& operator=(const JournalEverything&) = delete;
+
+ private:
+  bool was_;
+};
+
 // The one-byte writers and the position are inline: the engine writes a
 // state, level or depth record at nearly every step of a tag.
 
 // Marks the engine failed after a push the buffer refused.
 void JournalPushRefused();
 inline void JournalByte(std::uint8_t b) {
-  if (!PushLowByte(b)) JournalPushRefused();
+  if (Engine.Recording && !PushLowByte(b)) JournalPushRefused();
 }
 
 inline JournalPosition GetJournalPosition() {

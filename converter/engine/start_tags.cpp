@@ -187,6 +187,11 @@ void DecideStart(std::uint16_t id) {
 
   std::int16_t inclusionLevel = IsSpecialElementId(id) ? 0 : FindInclusionLevel(id);
   if (IsDeclaredEmpty(id)) e.StateBits |= kStateCloseEmpty;
+  // Only an included or excluded element's decision undoes the round's
+  // walk, back to the mark just taken: records before it, and every record
+  // of a round that places no such element, lie beyond the engine's own
+  // rewinds.
+  SetOwnRewindReach(inclusionLevel != 0);
 
   std::uint8_t decision = (e.TopRecord.Flags & kModelAny)
                               ? std::uint8_t(kDecideOpen)
@@ -297,8 +302,13 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
   ConversionSession& e = E();
   // The document level is never closed.
   if (decision == kDecideClose && e.Depth == 0) decision = kDecideWrap;
+  // Past the decision, and past the undo of decisions 5 and 7, no rewind of
+  // the engine's own comes in this round, and the next round takes a new
+  // mark before its walk.
+  if (decision != kDecideExcluded && decision != kDecideInclusion) SetOwnRewindReach(false);
   if (decision == kDecideExcluded) {
     UndoRound();
+    SetOwnRewindReach(false);
     e.StateBits |= kStateWrapped;
     if (OpenElement(kAnyElement) != 0) {
       EndTag();
@@ -354,6 +364,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
       // The round's walk is undone; the element stands outside the model
       // of the element it opens in.
       UndoRound();
+      SetOwnRewindReach(false);
       e.StateBits |= kStateWrapped;
       EndTag();
       OpenForTag(id);

@@ -32,6 +32,14 @@ struct ConverterSettings {
   // tests/converter/engine/walk_runs_test.cpp:
   //   WalkRuns.AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves
   bool InclusionsPassUnwalked = true;
+  // The element engine writes only the journal records that a rewind can
+  // reach: outside a table, and in a table whose start is kept aside, what
+  // only its own rewinds within an event can undo.
+  // tests/converter/engine/journal_reach_test.cpp:
+  //   JournalReach.LeavingOutUnreachableRecordsLeavesWhatWritingThemLeaves
+  // tests/converter/tables/table_passes_test.cpp:
+  //   TablePasses.LeavingOutUnreachableRecordsConvertsAsWritingThem
+  bool WriteOnlyReachableRecords = true;
   // The start of a long table is kept as an engine checkpoint, so that the
   // journal drops the records of the table's reading as it goes.
   // tests/converter/tables/table_passes_test.cpp:
