@@ -59,7 +59,8 @@ void HandleCharacterDataEvent() {
   ResetStartTagRounds();
   BeginEventRecords();
   JournalDataBoundary();
-  if (!StillOverflowing(*e) && !IsPseudoElementId(e->Stack[e->Depth].Element)) StartTag(kPcdataElement);
+  if (!StillOverflowing(*e) && !IsPseudoElementId(e->Stack[e->Depth].Element) && !OpenPcdataAtOnce())
+    StartTag(kPcdataElement);
   e->DataSeen |= 1;
   EndEventRecords();
 }

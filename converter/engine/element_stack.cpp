@@ -106,7 +106,7 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
     e.Level = std::int16_t(depth);
   }
   LoadTopElementRecord();
-  JournalOpenRecords(records);
+  if (Engine.Recording) JournalOpenRecords(records);
   return true;
 }
 

@@ -171,6 +171,51 @@ void StartTag(std::uint16_t id) {
   }
 }
 
+// The start-tag loop for data, where it takes one round: the round decides
+// at once, the top being an element whose current token is #PCDATA, or a
+// nested group whose first token is, and whose state lets the walk start
+// (neither blocked nor complete). Nothing closes before the decision (the
+// top is neither a pseudo element nor the any element, and no end tag's
+// closes are pending), the walk's first step enters the groups and matches
+// the token, and the decision opens the pseudo element; the depth limit
+// refuses none of the opens. The changes and records are the loop's, in its
+// order: the mark, the state bits, the saved index and the state snapshot,
+// each group's open (whose failure ends the tag, as decision 1 does), the
+// state "matched", the token's bit cleared, the open.
+bool OpenPcdataAtOnce() {
+  ConversionSession& e = E();
+  if (!Settings.PcdataOpensAtOnce || e.Depth < 0 || e.Level > e.Depth || e.ImpliedCount > 0 ||
+      Settings.StartTagRoundLimit == 0)
+    return false;
+  const std::uint16_t top = TopEntry().Element;
+  if (IsSpecialElementId(top) || top == kAnyElement || (e.TopRecord.Flags & kModelAny)) return false;
+  const std::uint8_t state = e.Stack[e.Level].State;
+  if (state == kStateBlocked || state == kStateComplete) return false;
+  int opens = 1;
+  for (ContentToken token = e.CurrentToken; token.Element != kPcdataElement; ++opens) {
+    if (!IsInternalElement(token.Element)) return false;
+    const auto tokens = ElementTokens(token.Element);
+    token = tokens.empty() ? ContentToken{} : tokens[0];
+  }
+  if (e.Depth + opens > kMaxDepth) return false;
+
+  Engine.Rounds = 1;
+  e.JournalMark = GetJournalPosition();
+  e.StateBits &= ~(kStateWrapped | kStateNoOp | kStateCloseEmpty | kStateKeepEmpty | kStateImplied | kStateDecideAgain);
+  Engine.TagRestarts = ElementRestarts();
+  SetOwnRewindReach(false);
+  SaveTopTokenIndex();
+  JournalStateSnapshot();
+  while (IsInternalElement(e.CurrentToken.Element)) {
+    if (OpenElement(e.CurrentToken.Element) != 0) return true;
+    SaveTopTokenIndex();
+  }
+  SetLevelState(kStateMatched);
+  UnmarkCurrentToken();
+  OpenElement(kPcdataElement);
+  return true;
+}
+
 void DecideStart(std::uint16_t id) {
   ConversionSession& e = E();
   e.StateBits &= ~kStateWrapped;

@@ -145,6 +145,8 @@ struct Outcome {
   std::vector<Moment> moments;
   std::string trace;
   JournalPosition journalEnd = 0;
+  std::vector<std::uint8_t> journal;
+  int pcdataTokens = 0;  // data events where the top's current token was #PCDATA or a nested group
 };
 
 // The engine's switches between a walk's plain and quicker ways; all on by
@@ -154,6 +156,7 @@ struct Walks {
   bool RestartsInPlace = true;
   bool InclusionsUnwalked = true;
   bool ReachableRecordsOnly = true;
+  bool PcdataAtOnce = true;
 };
 
 void SetWalks(const Walks& walks) {
@@ -161,6 +164,7 @@ void SetWalks(const Walks& walks) {
   Settings.RestartGroupsInPlace = walks.RestartsInPlace;
   Settings.InclusionsPassUnwalked = walks.InclusionsUnwalked;
   Settings.WriteOnlyReachableRecords = walks.ReachableRecordsOnly;
+  Settings.PcdataOpensAtOnce = walks.PcdataAtOnce;
 }
 
 // Where the rewinds between events go: back to any earlier event boundary,
@@ -211,6 +215,8 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
     } else if (kind < 15) {
       run.End(kind == 14 && random() % 4 == 0 ? 0 : id);
     } else if (kind < 18 || phase == Phase::Outside) {
+      outcome.pcdataTokens +=
+          Session->CurrentToken.Element == kPcdataElement || IsInternalElement(Session->CurrentToken.Element);
       run.Data();
     } else if (phase == Phase::Kept) {
       if (RestoreEngineCheckpoint() != 0) ADD_FAILURE() << "restore failed";
@@ -229,6 +235,7 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
   }
   outcome.trace = run.Trace();
   outcome.journalEnd = GetJournalPosition();
+  outcome.journal = JournalBytesFrom(0);
   return outcome;
 }
 
@@ -354,6 +361,26 @@ TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
   });
   EXPECT_GT(compared, 200);
   EXPECT_GT(unwalked, 20);
+}
+
+// Data opens #PCDATA at once where the start-tag loop decides so at its
+// walk's first step: the same states, trace and journal, byte for byte,
+// also where #PCDATA begins a nested group that the walk enters first.
+TEST(WalkRuns, OpeningPcdataAtOnceLeavesWhatTheStartTagLoopLeaves) {
+  Walks slow;
+  slow.PcdataAtOnce = false;
+  const testing_support::TestSeed seed(37);
+  for (auto shape :
+       {static_cast<std::vector<std::string> (*)(std::vector<std::string>)>(nullptr), WithNestedMixedContent}) {
+    int pcdataTokens = 0;
+    const int compared = CompareWalks(seed, shape, slow, Walks{}, [&](const Outcome& a, const Outcome& b) {
+      ExpectSameOutcome(a, b);
+      ASSERT_EQ(a.journal, b.journal);
+      pcdataTokens += b.pcdataTokens;
+    });
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(pcdataTokens, 500);
+  }
 }
 
 // The engine told before each event whether a table's rewind may reach it,
