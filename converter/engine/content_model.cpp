@@ -52,8 +52,8 @@ bool CurrentTokenUsed(int i) { return TokenUsed(i, E().Stack[i].TokenIndex); }
 bool MoveTokenIndex(std::uint16_t next) {
   ConversionSession& e = E();
   OpenElementEntry& top = TopEntry();
-  const std::uint16_t count = e.TopRecord.TokenCount;
-  if (e.TopRecord.Flags & kModelAllOf) {
+  const std::uint16_t count = e.TopRecord->TokenCount;
+  if (e.TopRecord->Flags & kModelAllOf) {
     std::uint16_t position = next != 0 ? next : NextUnusedToken(top.TokenSet, 0, count);
     SetTopTokenIndex(std::uint8_t(position != 0 ? position - 1 : 0));
     return true;
@@ -65,11 +65,11 @@ bool MoveTokenIndex(std::uint16_t next) {
 
 std::uint16_t NextUnusedAfterTop() {
   ConversionSession& e = E();
-  if (!(e.TopRecord.Flags & kModelAllOf)) return 0;
-  return NextUnusedToken(TopEntry().TokenSet, std::uint16_t(TopEntry().TokenIndex + 1), e.TopRecord.TokenCount);
+  if (!(e.TopRecord->Flags & kModelAllOf)) return 0;
+  return NextUnusedToken(TopEntry().TokenSet, std::uint16_t(TopEntry().TokenIndex + 1), e.TopRecord->TokenCount);
 }
 
-bool TopHasTokens() { return !IsSpecialElementId(TopEntry().Element) && E().TopRecord.TokenCount != 0; }
+bool TopHasTokens() { return !IsSpecialElementId(TopEntry().Element) && E().TopRecord->TokenCount != 0; }
 
 // Marks the top element's token in the entry below used, from above it.
 void MarkTokenBelow() {
@@ -203,7 +203,7 @@ void CloseTopElement(std::uint16_t id) {
   }
 
   bool unfinished = false;
-  if (e.TopRecord.Flags & (kModelMixed | kModelElementContent)) unfinished = RunModelToEnd(e.Stack[e.Level].State);
+  if (e.TopRecord->Flags & (kModelMixed | kModelElementContent)) unfinished = RunModelToEnd(e.Stack[e.Level].State);
 
   if (!unfinished && (e.StateBits & kStateCloseEmpty)) {
     // An element without a content model, opened by the tag being handled.
@@ -225,8 +225,8 @@ void CloseTopElement(std::uint16_t id) {
     PopOpenElement();
     if (AnyTokenBitSet(e.Stack[e.Depth + 1].TokenSet)) MarkCurrentTokenSeen();
     JournalElementPop();
+    // The pop has loaded the new top; its flags are no part of the load.
     TopEntry().Flags |= std::uint8_t(e.StateBits);
-    LoadTopElementRecord();
   }
   if (e.Depth <= 0) return;
   PopOpenElement();
@@ -287,7 +287,7 @@ void AdvanceContentModel(std::uint8_t& state) {
   for (int step = 0; step < kModelStepLimit; ++step) {
     const std::uint16_t next = NextUnusedAfterTop();
     OpenElementEntry& top = TopEntry();
-    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) && (e.TopRecord.Flags & kModelSequence)) {
+    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) && (e.TopRecord->Flags & kModelSequence)) {
       state = kStateBlocked;
       return;
     }
@@ -295,7 +295,7 @@ void AdvanceContentModel(std::uint8_t& state) {
       state = kStateBlocked;
       return;
     }
-    if (!(e.TopRecord.Flags & kModelAllOf) || top.SavedIndex != top.TokenIndex || entered == kStateMatched) {
+    if (!(e.TopRecord->Flags & kModelAllOf) || top.SavedIndex != top.TokenIndex || entered == kStateMatched) {
       if (TokenUsed(e.Depth, top.SavedIndex)) SaveTopTokenIndex();
       return;
     }
@@ -317,8 +317,8 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
   std::uint8_t result = 0;
   for (;;) {
     OpenElementEntry& top = TopEntry();
-    const std::uint16_t flags = e.TopRecord.Flags;
-    const int last = int(e.TopRecord.TokenCount) - 1;
+    const std::uint16_t flags = e.TopRecord->Flags;
+    const int last = int(e.TopRecord->TokenCount) - 1;
     const bool internal = IsInternalElement(top.Element);
     if (AllTokenBitsClear(top.TokenSet)) {
       const bool mayPass = top.TokenIndex != last && (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
@@ -348,7 +348,6 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
         SetLevelState(kStateFresh);
         SetTopTokenIndex(0);
         SaveTopTokenIndex();
-        LoadTopElementRecord();
         return kStateMatched;
       }
       return kStateComplete;
@@ -361,7 +360,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
       if (e.CurrentToken.TokenFlags & kTokenRepeats) result = kStateMatched;
       full = 1;
     }
-    if (e.TopRecord.Flags & kModelAllOf) SaveTopTokenIndex();
+    if (e.TopRecord->Flags & kModelAllOf) SaveTopTokenIndex();
     if (result == kStateMatched) return result;
   }
 }
@@ -391,7 +390,7 @@ bool RestartGroupInPlace(std::uint8_t& state) {
   // The state is the parent's level's, never the group's own.
   if (depth < 1 || depth >= kStackEntries || e.Level >= depth || state != kStateAdvancing) return false;
   OpenElementEntry& group = e.Stack[depth];
-  if (!IsInternalElement(group.Element) || !(e.TopRecord.Flags & kModelChoice) || e.TopRecord.TokenCount == 0 ||
+  if (!IsInternalElement(group.Element) || !(e.TopRecord->Flags & kModelChoice) || e.TopRecord->TokenCount == 0 ||
       !CurrentTokenUsed(depth))
     return false;
   const OpenElementEntry& parent = e.Stack[depth - 1];
@@ -436,7 +435,7 @@ bool RunModelToEnd(std::uint8_t& state) {
   SaveTopTokenIndex();
   if (!IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
     if (ParentTokenUsed()) return false;
-    return !(e.TopRecord.Flags & kModelMayBeEmpty);
+    return !(e.TopRecord->Flags & kModelMayBeEmpty);
   }
   JournalStateSnapshot();
   if (state == kStateBlocked) return true;

@@ -92,7 +92,7 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   const LgcElementRecord* record = LgcElement(top.Element);
   // The walk reads the group's flags and count both from the cached
   // TopRecord and from the element record: both must say "choice".
-  if (!record || record->Flags != e.TopRecord.Flags || record->TokenCount != e.TopRecord.TokenCount) return 0;
+  if (!record || record->Flags != e.TopRecord->Flags || record->TokenCount != e.TopRecord->TokenCount) return 0;
   if ((record->Flags & (kModelChoice | kModelSequence | kModelAllOf)) != kModelChoice) return 0;
   const auto tokens = ElementTokens(top.Element);
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
@@ -188,7 +188,7 @@ bool OpenPcdataAtOnce() {
       Settings.StartTagRoundLimit == 0)
     return false;
   const std::uint16_t top = TopEntry().Element;
-  if (IsSpecialElementId(top) || top == kAnyElement || (e.TopRecord.Flags & kModelAny)) return false;
+  if (IsSpecialElementId(top) || top == kAnyElement || (e.TopRecord->Flags & kModelAny)) return false;
   const std::uint8_t state = e.Stack[e.Level].State;
   if (state == kStateBlocked || state == kStateComplete) return false;
   int opens = 1;
@@ -238,7 +238,7 @@ void DecideStart(std::uint16_t id) {
   // rewinds.
   SetOwnRewindReach(inclusionLevel != 0);
 
-  std::uint8_t decision = (e.TopRecord.Flags & kModelAny)
+  std::uint8_t decision = (e.TopRecord->Flags & kModelAny)
                               ? std::uint8_t(kDecideOpen)
                               : DecideByContentModel(id, e.Stack[e.Level].State, inclusionLevel);
   ApplyStartDecision(id, decision);
@@ -379,7 +379,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
     }
     case kDecideWrap: {
       EndTag();
-      if (!(e.TopRecord.Flags & kModelChoice)) {
+      if (!(e.TopRecord->Flags & kModelChoice)) {
         SetTopTokenIndex(TopEntry().SavedIndex);
         if (!(e.Level == 0 && e.Stack[0].State == kStateComplete)) SetLevelState(kStateFresh);
       } else {
