@@ -22,16 +22,13 @@ constexpr int kModelStepLimit = 1024;
 using engine::E;
 using engine::TopEntry;
 
-// The tokens of Stack[i]'s element; empty for an entry without a record.
-std::span<const ContentToken> TokensOf(int i) {
-  std::uint16_t element = E().Stack[i].Element;
-  if (IsSpecialElementId(element)) return {};
-  return ElementTokens(element);
-}
+// The tokens of Stack[i]'s element; empty for an entry without a record
+// (special ids lie at or past the element count: the file has no record
+// for them).
+std::span<const ContentToken> TokensOf(int i) { return ElementTokens(E().Stack[i].Element); }
 
 std::uint16_t FlagsOf(int i) {
-  std::uint16_t element = E().Stack[i].Element;
-  const LgcElementRecord* record = IsSpecialElementId(element) ? nullptr : LgcElement(element);
+  const LgcElementRecord* record = LgcElement(E().Stack[i].Element);
   return record ? record->Flags : 0;
 }
 
@@ -248,20 +245,14 @@ void MarkCurrentTokenSeen() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
   if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (IsTokenBitClear(entry.TokenSet, entry.TokenIndex)) {
-    SetTokenBit(entry.TokenSet, entry.TokenIndex);
-    JournalTokenBitSet(entry.TokenIndex);
-  }
+  if (SetTokenBitWasClear(entry.TokenSet, entry.TokenIndex)) JournalTokenBitSet(entry.TokenIndex);
 }
 
 void UnmarkCurrentToken() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
   if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (IsTokenBitSet(entry.TokenSet, entry.TokenIndex)) {
-    ClearTokenBit(entry.TokenSet, entry.TokenIndex);
-    JournalTokenBitCleared(entry.TokenIndex);
-  }
+  if (ClearTokenBitWasSet(entry.TokenSet, entry.TokenIndex)) JournalTokenBitCleared(entry.TokenIndex);
 }
 
 void ClearTopTokenSet() {

@@ -118,7 +118,7 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
     MoveTopPastSpecial(e);
   else
     LoadTopElementRecord();
-  if (Engine.Recording) JournalOpenRecords(records);
+  JournalOpenRecords(records);
   return true;
 }
 

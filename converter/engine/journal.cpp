@@ -200,11 +200,11 @@ void SetJournalFloor(JournalPosition floor) {
   if (StreamBuffer* b = CurrentStreamBuffer()) SetLowStackFloor(*b, floor);
 }
 
-void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+void journal_writers::SavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   Write([&](auto& out) { SavedIndexChange(out, oldIndex, newIndex); });
 }
 
-void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+void journal_writers::TokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   if (newIndex == oldIndex) return;
   if (newIndex == std::uint8_t(oldIndex + 1)) {
     Byte(kCodeTokenIndexUp);
@@ -220,33 +220,37 @@ void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   }
 }
 
-void JournalPoppedTokenIndex(std::uint8_t index) { Wrapped(kCodePoppedTokenIndex, index); }
-void JournalTokenBitSet(std::uint8_t k) { Wrapped(kCodeTokenBitSet, k); }
-void JournalTokenBitCleared(std::uint8_t k) { Wrapped(kCodeTokenBitCleared, k); }
+void journal_writers::PoppedTokenIndex(std::uint8_t index) { Wrapped(kCodePoppedTokenIndex, index); }
+void journal_writers::TokenBitSet(std::uint8_t k) { Wrapped(kCodeTokenBitSet, k); }
+void journal_writers::TokenBitCleared(std::uint8_t k) { Wrapped(kCodeTokenBitCleared, k); }
 
-void JournalOccurrenceBit(std::uint32_t p) {
+void journal_writers::OccurrenceBit(std::uint32_t p) {
   Write([&](auto& out) { OccurrenceBit(out, p); });
 }
 
-void JournalTokenSetContents(const BitSetHandle& h) { SetContents(kCodeTokenSet, BitSetFamily::Token, h, false); }
-void JournalTokenSetCleared(const BitSetHandle& h) { SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false); }
+void journal_writers::TokenSetContents(const BitSetHandle& h) {
+  SetContents(kCodeTokenSet, BitSetFamily::Token, h, false);
+}
+void journal_writers::TokenSetCleared(const BitSetHandle& h) {
+  SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false);
+}
 
-void JournalOccurrenceSetContents(const BitSetHandle& h) {
+void journal_writers::OccurrenceSetContents(const BitSetHandle& h) {
   if (h.Size != 0) SetContents(kCodeOccurrenceSet, BitSetFamily::Occurrence, h, true);
 }
 
-void JournalOccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
+void journal_writers::OccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
 
-void JournalElementStart() {
+void journal_writers::ElementStart() {
   ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
   const OpenElementEntry& top = e->Stack[e->Depth];
   Write([&](auto& out) { ElementStart(out, *e, top); });
 }
 
-void JournalElementPop() {
+void journal_writers::ElementPop() {
   ConversionSession* e = Session;
-  if (!Engine.Recording || !e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
+  if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& popped = e->Stack[e->Depth + 1];
   if (IsPseudoElementId(popped.Element)) {
     // The entry's flags and tag number come back with it, like any other
@@ -280,7 +284,7 @@ void JournalElementPop() {
   });
 }
 
-void JournalOpenRecords(const OpenRecords& r) {
+void journal_writers::Open(const OpenRecords& r) {
   ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
   const OpenElementEntry& top = e->Stack[e->Depth];
@@ -295,16 +299,6 @@ void JournalOpenRecords(const OpenRecords& r) {
   });
 }
 
-void JournalTagBoundary() {
-  ConversionSession* e = Session;
-  if (e) Byte((e->DataSeen & 1) ? kCodeTagAfterData : kCodeTagAfterTag);
-}
-
-void JournalDataBoundary() {
-  ConversionSession* e = Session;
-  if (e) Byte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
-}
-
 void DiscardJournalRedo() {
   StreamBuffer* b = CurrentStreamBuffer();
   if (!b) return;
@@ -312,7 +306,7 @@ void DiscardJournalRedo() {
   FreeCurrentHighSpill();
 }
 
-void JournalEntryIdentity() {
+void journal_writers::EntryIdentity() {
   ConversionSession* e = Session;
   if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& entry = e->Stack[e->Depth + 1];

@@ -49,6 +49,27 @@ class JournalEverything {
   bool was_;
 };
 
+// The writers of records with operands, out of line; the engine calls them
+// through the inline Journal... functions below, which call them only while
+// the journal records, so that a record left out costs no call.
+struct OpenRecords;
+namespace journal_writers {
+void SavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+void TokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+void PoppedTokenIndex(std::uint8_t index);
+void TokenBitSet(std::uint8_t k);
+void TokenBitCleared(std::uint8_t k);
+void OccurrenceBit(std::uint32_t p);
+void TokenSetContents(const BitSetHandle& h);
+void TokenSetCleared(const BitSetHandle& h);
+void OccurrenceSetContents(const BitSetHandle& h);
+void OccurrenceSetSize(std::uint16_t n);
+void ElementStart();
+void ElementPop();
+void EntryIdentity();
+void Open(const OpenRecords& records);
+}  // namespace journal_writers
+
 // The one-byte writers and the position are inline: the engine writes a
 // state, level or depth record at nearly every step of a tag.
 
@@ -67,7 +88,9 @@ inline JournalPosition GetJournalPosition() {
 // was dropped fails.
 void SetJournalFloor(JournalPosition floor);
 
-void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+inline void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+  if (Engine.Recording) journal_writers::SavedIndexChange(oldIndex, newIndex);
+}
 inline std::uint8_t JournalStateCode(std::uint8_t oldState, std::uint8_t newState) {
   return std::uint8_t(kCodeStateBase | (oldState & 7) << 3 | (newState & 7));
 }
@@ -77,28 +100,50 @@ inline void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
 // A record of Stack[Level].State as it stands, so a rewind brings it back.
 inline void JournalStateSnapshot() {
   const ConversionSession* e = Session;
-  if (!e || e->Level < 0 || e->Level >= kStackEntries) return;
+  if (!Engine.Recording || !e || e->Level < 0 || e->Level >= kStackEntries) return;
   const std::uint8_t s = e->Stack[e->Level].State;
   JournalByte(JournalStateCode(s, s));
 }
-void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
-void JournalPoppedTokenIndex(std::uint8_t index);
-void JournalTokenBitSet(std::uint8_t k);
-void JournalTokenBitCleared(std::uint8_t k);
-void JournalOccurrenceBit(std::uint32_t p);
-void JournalTokenSetContents(const BitSetHandle& h);
-void JournalTokenSetCleared(const BitSetHandle& h);
-void JournalOccurrenceSetContents(const BitSetHandle& h);
-void JournalOccurrenceSetSize(std::uint16_t n);
+inline void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+  if (Engine.Recording) journal_writers::TokenIndexChange(oldIndex, newIndex);
+}
+inline void JournalPoppedTokenIndex(std::uint8_t index) {
+  if (Engine.Recording) journal_writers::PoppedTokenIndex(index);
+}
+inline void JournalTokenBitSet(std::uint8_t k) {
+  if (Engine.Recording) journal_writers::TokenBitSet(k);
+}
+inline void JournalTokenBitCleared(std::uint8_t k) {
+  if (Engine.Recording) journal_writers::TokenBitCleared(k);
+}
+inline void JournalOccurrenceBit(std::uint32_t p) {
+  if (Engine.Recording) journal_writers::OccurrenceBit(p);
+}
+inline void JournalTokenSetContents(const BitSetHandle& h) {
+  if (Engine.Recording) journal_writers::TokenSetContents(h);
+}
+inline void JournalTokenSetCleared(const BitSetHandle& h) {
+  if (Engine.Recording) journal_writers::TokenSetCleared(h);
+}
+inline void JournalOccurrenceSetContents(const BitSetHandle& h) {
+  if (Engine.Recording) journal_writers::OccurrenceSetContents(h);
+}
+inline void JournalOccurrenceSetSize(std::uint16_t n) {
+  if (Engine.Recording) journal_writers::OccurrenceSetSize(n);
+}
 inline void JournalLevelUp() { JournalByte(kCodeLevelUp); }
 inline void JournalLevelDown() { JournalByte(kCodeLevelDown); }
 inline void JournalDepthUp() { JournalByte(kCodeDepthUp); }
 inline void JournalDepthDown() { JournalByte(kCodeDepthDown); }
 // The start record of Top: 161 with its element and flags, or the start code
 // of its pseudo element.
-void JournalElementStart();
+inline void JournalElementStart() {
+  if (Engine.Recording) journal_writers::ElementStart();
+}
 // The pop record of Stack[Depth + 1], the entry just left.
-void JournalElementPop();
+inline void JournalElementPop() {
+  if (Engine.Recording) journal_writers::ElementPop();
+}
 
 // The records of an open made in one go, as the stepwise open writes them
 // one by one: the depth step, the saved index (old, 0), the token set as
@@ -113,10 +158,16 @@ struct OpenRecords {
   std::uint16_t Marks[kMostOpenMarks] = {};  // in the order they were set
   int LevelsUp = 0;
 };
-void JournalOpenRecords(const OpenRecords& records);
+inline void JournalOpenRecords(const OpenRecords& records) {
+  if (Engine.Recording) journal_writers::Open(records);
+}
 // The boundary record that begins a tag event or a data event.
-void JournalTagBoundary();
-void JournalDataBoundary();
+inline void JournalTagBoundary() {
+  if (const ConversionSession* e = Session) JournalByte((e->DataSeen & 1) ? kCodeTagAfterData : kCodeTagAfterTag);
+}
+inline void JournalDataBoundary() {
+  if (const ConversionSession* e = Session) JournalByte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
+}
 
 // Undoes the records back to `mark`, newest first: 0, or 1 when the mark is
 // above the position or below what the floor let the journal drop (nothing
@@ -139,6 +190,8 @@ std::uint8_t UndoJournalInPlace(JournalPosition mark);
 // The last record of JournalElementPop alone (162: the element, flags and
 // tag number of Stack[Depth + 1]): a rewind gives that slot back these
 // three and empty sets, which the records undone after it place again.
-void JournalEntryIdentity();
+inline void JournalEntryIdentity() {
+  if (Engine.Recording) journal_writers::EntryIdentity();
+}
 
 }  // namespace sg2prs
