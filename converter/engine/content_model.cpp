@@ -94,26 +94,6 @@ void SetTopTokenIndex(std::uint8_t index) {
   JournalTokenIndexChange(old, index);
 }
 
-// When SavedIndex already is the token index nothing is written: undoing
-// such a record would give the entry the value it has then anyway (every
-// change of a SavedIndex is journaled and undone before it), and its reload
-// of the top's record is one the rewind does not need (the record and token
-// are kept as a fresh load gives them, and every record that changes what a
-// load reads reloads them itself).
-void SaveTopTokenIndex() {
-  OpenElementEntry& top = TopEntry();
-  if (top.SavedIndex == top.TokenIndex) return;
-  JournalSavedIndexChange(top.SavedIndex, top.TokenIndex);
-  top.SavedIndex = top.TokenIndex;
-}
-
-void SetLevelState(std::uint8_t state) {
-  ConversionSession& e = E();
-  std::uint8_t& current = e.Stack[e.Level].State;
-  JournalStateChange(current, state);
-  current = state;
-}
-
 std::uint32_t ElementRestarts() { return Engine.Restarts; }
 bool ElementRestartedSince(std::uint32_t count, int depth) {
   return Engine.Restarts != count && Engine.LastRestartDepth == depth;

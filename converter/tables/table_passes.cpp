@@ -173,7 +173,14 @@ bool EventMayBeginTable(std::uint16_t element, bool start) {
   return TableElementMayBeImplied();
 }
 
-InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalFloor, EventMayBeginTable};
+// The scan's model; without one no event begins a table, and the scanner
+// is given no test to ask at every event.
+void SelectScanTableModel() {
+  SelectTableModel();
+  TableHooks.EventMayBeginTable = Tables->Model && Lgc && Lgc->ModelFlags ? EventMayBeginTable : nullptr;
+}
+
+InstanceTableHooks kInstanceHooks = {SelectScanTableModel, AbandonTable, TableJournalFloor, EventMayBeginTable};
 
 }  // namespace
 
