@@ -251,6 +251,9 @@ void ExpectSameOutcome(const Outcome& slow, const Outcome& fast) {
   ASSERT_EQ(slow.trace, fast.trace);
 }
 
+// What reshapes a random DTD's declarations.
+using Shape = std::vector<std::string> (*)(std::vector<std::string>);
+
 // Random DTD number `d` of a seed, the seed of its events, and the text
 // that names it in a failure.
 struct RandomCase {
@@ -259,8 +262,7 @@ struct RandomCase {
   std::string label;
 };
 
-RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
-                    std::vector<std::string> (*shape)(std::vector<std::string>) = nullptr) {
+RandomCase MakeCase(std::uint32_t seed, std::uint32_t d, Shape shape = nullptr) {
   std::mt19937 random(seed * 65537 + d);
   RandomCase c;
   c.dtd = DtdMaker(random).Make();
@@ -275,8 +277,8 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
 // `shape`, with the walks `slow` and then `fast`, and hands each pair of
 // outcomes where either opened to `compare`; how many it handed.
 template <class Compare>
-int CompareWalks(std::uint32_t seed, std::vector<std::string> (*shape)(std::vector<std::string>), Walks slow,
-                 Walks fast, Compare compare, Rewinds rewinds = Rewinds::Anywhere) {
+int CompareWalks(std::uint32_t seed, Shape shape, Walks slow, Walks fast, Compare compare,
+                 Rewinds rewinds = Rewinds::Anywhere) {
   int compared = 0;
   for (std::uint32_t d = 0; d < 300 && !::testing::Test::HasFatalFailure(); ++d) {
     const RandomCase c = MakeCase(seed, d, shape);
@@ -363,6 +365,21 @@ TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
   EXPECT_GT(unwalked, 20);
 }
 
+// CompareWalks on the DTDs as the maker makes them and as `shape` reshapes
+// them. For each, most cases compare, and the pairs that `compare` counts
+// (it answers how many it found in a pair) pass `least`.
+template <class Compare>
+void CompareAsMadeAndShaped(std::uint32_t seed, Shape shape, Walks slow, int least, Compare compare,
+                            Rewinds rewinds = Rewinds::Anywhere) {
+  for (const Shape made : {Shape(nullptr), shape}) {
+    int counted = 0;
+    const int compared = CompareWalks(
+        seed, made, slow, Walks{}, [&](const Outcome& a, const Outcome& b) { counted += compare(a, b); }, rewinds);
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(counted, least);
+  }
+}
+
 // Data opens #PCDATA at once where the start-tag loop decides so at its
 // walk's first step: the same states, trace and journal, byte for byte,
 // also where #PCDATA begins a nested group that the walk enters first.
@@ -370,17 +387,11 @@ TEST(WalkRuns, OpeningPcdataAtOnceLeavesWhatTheStartTagLoopLeaves) {
   Walks slow;
   slow.PcdataAtOnce = false;
   const testing_support::TestSeed seed(37);
-  for (auto shape :
-       {static_cast<std::vector<std::string> (*)(std::vector<std::string>)>(nullptr), WithNestedMixedContent}) {
-    int pcdataTokens = 0;
-    const int compared = CompareWalks(seed, shape, slow, Walks{}, [&](const Outcome& a, const Outcome& b) {
-      ExpectSameOutcome(a, b);
-      ASSERT_EQ(a.journal, b.journal);
-      pcdataTokens += b.pcdataTokens;
-    });
-    EXPECT_GT(compared, 200);
-    EXPECT_GT(pcdataTokens, 500);
-  }
+  CompareAsMadeAndShaped(seed, WithNestedMixedContent, slow, 500, [](const Outcome& a, const Outcome& b) {
+    ExpectSameOutcome(a, b);
+    EXPECT_EQ(a.journal, b.journal);
+    return b.pcdataTokens;
+  });
 }
 
 // The engine told before each event whether a table's rewind may reach it,
@@ -392,18 +403,13 @@ TEST(WalkRuns, LeavingOutUnreachableRecordsLeavesWhatWritingThemLeaves) {
   Walks slow;
   slow.ReachableRecordsOnly = false;
   const testing_support::TestSeed seed(31);
-  for (auto shape : {static_cast<std::vector<std::string> (*)(std::vector<std::string>)>(nullptr), WithInclusions}) {
-    int shorter = 0;
-    const int compared = CompareWalks(
-        seed, shape, slow, Walks{},
-        [&](const Outcome& a, const Outcome& b) {
-          ExpectSameMoments(a, b);
-          if (b.journalEnd < a.journalEnd) ++shorter;
-        },
-        Rewinds::AsTables);
-    EXPECT_GT(compared, 200);
-    EXPECT_GT(shorter, 150);
-  }
+  CompareAsMadeAndShaped(
+      seed, WithInclusions, slow, 150,
+      [](const Outcome& a, const Outcome& b) {
+        ExpectSameMoments(a, b);
+        return int(b.journalEnd < a.journalEnd);
+      },
+      Rewinds::AsTables);
 }
 
 }  // namespace
