@@ -35,8 +35,8 @@ struct ConverterSettings {
   // The element engine writes only the journal records that a rewind can
   // reach: outside a table, and in a table whose start is kept aside, what
   // only its own rewinds within an event can undo.
-  // tests/converter/engine/journal_reach_test.cpp:
-  //   JournalReach.LeavingOutUnreachableRecordsLeavesWhatWritingThemLeaves
+  // tests/converter/engine/walk_runs_test.cpp:
+  //   WalkRuns.LeavingOutUnreachableRecordsLeavesWhatWritingThemLeaves
   // tests/converter/tables/table_passes_test.cpp:
   //   TablePasses.LeavingOutUnreachableRecordsConvertsAsWritingThem
   bool WriteOnlyReachableRecords = true;
