@@ -41,6 +41,29 @@ inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
 }
 inline bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) { return !IsTokenBitSet(h, k); }
 
+// A token's bit set, and whether it read as clear before (a bit outside the
+// set, which no operation sets, reads as clear): IsTokenBitClear, then
+// SetTokenBit, with one look at the set's bytes.
+inline bool SetTokenBitWasClear(const BitSetHandle& h, std::uint32_t k) {
+  if (k >= std::uint32_t(h.Size) * 8) return true;
+  std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
+  if (!bytes) return true;
+  const std::uint8_t mask = std::uint8_t(1u << (k % 8));
+  if (bytes[k / 8] & mask) return false;
+  bytes[k / 8] = std::uint8_t(bytes[k / 8] | mask);
+  return true;
+}
+// A token's bit cleared, and whether it was set: IsTokenBitSet, then
+// ClearTokenBit.
+inline bool ClearTokenBitWasSet(const BitSetHandle& h, std::uint32_t k) {
+  if (k >= std::uint32_t(h.Size) * 8) return false;
+  std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
+  const std::uint8_t mask = std::uint8_t(1u << (k % 8));
+  if (!bytes || !(bytes[k / 8] & mask)) return false;
+  bytes[k / 8] = std::uint8_t(bytes[k / 8] & ~mask);
+  return true;
+}
+
 inline bool AnyTokenBitSet(const BitSetHandle& h) {
   const std::uint8_t* bytes = TokenSetBytes(h);
   if (!bytes) return false;

@@ -22,16 +22,13 @@ constexpr int kModelStepLimit = 1024;
 using engine::E;
 using engine::TopEntry;
 
-// The tokens of Stack[i]'s element; empty for an entry without a record.
-std::span<const ContentToken> TokensOf(int i) {
-  std::uint16_t element = E().Stack[i].Element;
-  if (IsSpecialElementId(element)) return {};
-  return ElementTokens(element);
-}
+// The tokens of Stack[i]'s element; empty for an entry without a record
+// (special ids lie at or past the element count: the file has no record
+// for them).
+std::span<const ContentToken> TokensOf(int i) { return ElementTokens(E().Stack[i].Element); }
 
 std::uint16_t FlagsOf(int i) {
-  std::uint16_t element = E().Stack[i].Element;
-  const LgcElementRecord* record = IsSpecialElementId(element) ? nullptr : LgcElement(element);
+  const LgcElementRecord* record = LgcElement(E().Stack[i].Element);
   return record ? record->Flags : 0;
 }
 
@@ -52,8 +49,8 @@ bool CurrentTokenUsed(int i) { return TokenUsed(i, E().Stack[i].TokenIndex); }
 bool MoveTokenIndex(std::uint16_t next) {
   ConversionSession& e = E();
   OpenElementEntry& top = TopEntry();
-  const std::uint16_t count = e.TopRecord.TokenCount;
-  if (e.TopRecord.Flags & kModelAllOf) {
+  const std::uint16_t count = e.TopRecord->TokenCount;
+  if (e.TopRecord->Flags & kModelAllOf) {
     std::uint16_t position = next != 0 ? next : NextUnusedToken(top.TokenSet, 0, count);
     SetTopTokenIndex(std::uint8_t(position != 0 ? position - 1 : 0));
     return true;
@@ -65,11 +62,11 @@ bool MoveTokenIndex(std::uint16_t next) {
 
 std::uint16_t NextUnusedAfterTop() {
   ConversionSession& e = E();
-  if (!(e.TopRecord.Flags & kModelAllOf)) return 0;
-  return NextUnusedToken(TopEntry().TokenSet, std::uint16_t(TopEntry().TokenIndex + 1), e.TopRecord.TokenCount);
+  if (!(e.TopRecord->Flags & kModelAllOf)) return 0;
+  return NextUnusedToken(TopEntry().TokenSet, std::uint16_t(TopEntry().TokenIndex + 1), e.TopRecord->TokenCount);
 }
 
-bool TopHasTokens() { return !IsSpecialElementId(TopEntry().Element) && E().TopRecord.TokenCount != 0; }
+bool TopHasTokens() { return !IsSpecialElementId(TopEntry().Element) && E().TopRecord->TokenCount != 0; }
 
 // Marks the top element's token in the entry below used, from above it.
 void MarkTokenBelow() {
@@ -95,26 +92,6 @@ void SetTopTokenIndex(std::uint8_t index) {
   top.TokenIndex = index;
   LoadTopElementRecord();
   JournalTokenIndexChange(old, index);
-}
-
-// When SavedIndex already is the token index nothing is written: undoing
-// such a record would give the entry the value it has then anyway (every
-// change of a SavedIndex is journaled and undone before it), and its reload
-// of the top's record is one the rewind does not need (the record and token
-// are kept as a fresh load gives them, and every record that changes what a
-// load reads reloads them itself).
-void SaveTopTokenIndex() {
-  OpenElementEntry& top = TopEntry();
-  if (top.SavedIndex == top.TokenIndex) return;
-  JournalSavedIndexChange(top.SavedIndex, top.TokenIndex);
-  top.SavedIndex = top.TokenIndex;
-}
-
-void SetLevelState(std::uint8_t state) {
-  ConversionSession& e = E();
-  std::uint8_t& current = e.Stack[e.Level].State;
-  JournalStateChange(current, state);
-  current = state;
 }
 
 std::uint32_t ElementRestarts() { return Engine.Restarts; }
@@ -203,7 +180,7 @@ void CloseTopElement(std::uint16_t id) {
   }
 
   bool unfinished = false;
-  if (e.TopRecord.Flags & (kModelMixed | kModelElementContent)) unfinished = RunModelToEnd(e.Stack[e.Level].State);
+  if (e.TopRecord->Flags & (kModelMixed | kModelElementContent)) unfinished = RunModelToEnd(e.Stack[e.Level].State);
 
   if (!unfinished && (e.StateBits & kStateCloseEmpty)) {
     // An element without a content model, opened by the tag being handled.
@@ -225,8 +202,8 @@ void CloseTopElement(std::uint16_t id) {
     PopOpenElement();
     if (AnyTokenBitSet(e.Stack[e.Depth + 1].TokenSet)) MarkCurrentTokenSeen();
     JournalElementPop();
+    // The pop has loaded the new top; its flags are no part of the load.
     TopEntry().Flags |= std::uint8_t(e.StateBits);
-    LoadTopElementRecord();
   }
   if (e.Depth <= 0) return;
   PopOpenElement();
@@ -248,20 +225,14 @@ void MarkCurrentTokenSeen() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
   if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (IsTokenBitClear(entry.TokenSet, entry.TokenIndex)) {
-    SetTokenBit(entry.TokenSet, entry.TokenIndex);
-    JournalTokenBitSet(entry.TokenIndex);
-  }
+  if (SetTokenBitWasClear(entry.TokenSet, entry.TokenIndex)) JournalTokenBitSet(entry.TokenIndex);
 }
 
 void UnmarkCurrentToken() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
   if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (IsTokenBitSet(entry.TokenSet, entry.TokenIndex)) {
-    ClearTokenBit(entry.TokenSet, entry.TokenIndex);
-    JournalTokenBitCleared(entry.TokenIndex);
-  }
+  if (ClearTokenBitWasSet(entry.TokenSet, entry.TokenIndex)) JournalTokenBitCleared(entry.TokenIndex);
 }
 
 void ClearTopTokenSet() {
@@ -287,7 +258,7 @@ void AdvanceContentModel(std::uint8_t& state) {
   for (int step = 0; step < kModelStepLimit; ++step) {
     const std::uint16_t next = NextUnusedAfterTop();
     OpenElementEntry& top = TopEntry();
-    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) && (e.TopRecord.Flags & kModelSequence)) {
+    if (!TokenOptional(e.CurrentToken) && !CurrentTokenUsed(e.Depth) && (e.TopRecord->Flags & kModelSequence)) {
       state = kStateBlocked;
       return;
     }
@@ -295,7 +266,7 @@ void AdvanceContentModel(std::uint8_t& state) {
       state = kStateBlocked;
       return;
     }
-    if (!(e.TopRecord.Flags & kModelAllOf) || top.SavedIndex != top.TokenIndex || entered == kStateMatched) {
+    if (!(e.TopRecord->Flags & kModelAllOf) || top.SavedIndex != top.TokenIndex || entered == kStateMatched) {
       if (TokenUsed(e.Depth, top.SavedIndex)) SaveTopTokenIndex();
       return;
     }
@@ -317,8 +288,8 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
   std::uint8_t result = 0;
   for (;;) {
     OpenElementEntry& top = TopEntry();
-    const std::uint16_t flags = e.TopRecord.Flags;
-    const int last = int(e.TopRecord.TokenCount) - 1;
+    const std::uint16_t flags = e.TopRecord->Flags;
+    const int last = int(e.TopRecord->TokenCount) - 1;
     const bool internal = IsInternalElement(top.Element);
     if (AllTokenBitsClear(top.TokenSet)) {
       const bool mayPass = top.TokenIndex != last && (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
@@ -348,7 +319,6 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
         SetLevelState(kStateFresh);
         SetTopTokenIndex(0);
         SaveTopTokenIndex();
-        LoadTopElementRecord();
         return kStateMatched;
       }
       return kStateComplete;
@@ -361,7 +331,7 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
       if (e.CurrentToken.TokenFlags & kTokenRepeats) result = kStateMatched;
       full = 1;
     }
-    if (e.TopRecord.Flags & kModelAllOf) SaveTopTokenIndex();
+    if (e.TopRecord->Flags & kModelAllOf) SaveTopTokenIndex();
     if (result == kStateMatched) return result;
   }
 }
@@ -391,7 +361,7 @@ bool RestartGroupInPlace(std::uint8_t& state) {
   // The state is the parent's level's, never the group's own.
   if (depth < 1 || depth >= kStackEntries || e.Level >= depth || state != kStateAdvancing) return false;
   OpenElementEntry& group = e.Stack[depth];
-  if (!IsInternalElement(group.Element) || !(e.TopRecord.Flags & kModelChoice) || e.TopRecord.TokenCount == 0 ||
+  if (!IsInternalElement(group.Element) || !(e.TopRecord->Flags & kModelChoice) || e.TopRecord->TokenCount == 0 ||
       !CurrentTokenUsed(depth))
     return false;
   const OpenElementEntry& parent = e.Stack[depth - 1];
@@ -436,7 +406,7 @@ bool RunModelToEnd(std::uint8_t& state) {
   SaveTopTokenIndex();
   if (!IsInternalElement(TopEntry().Element) && AllTokenBitsClear(TopEntry().TokenSet)) {
     if (ParentTokenUsed()) return false;
-    return !(e.TopRecord.Flags & kModelMayBeEmpty);
+    return !(e.TopRecord->Flags & kModelMayBeEmpty);
   }
   JournalStateSnapshot();
   if (state == kStateBlocked) return true;

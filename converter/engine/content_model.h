@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+#include "converter/engine/engine_session.h"
 #include "converter/engine/engine_state.h"
+#include "converter/engine/journal.h"
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 
@@ -94,10 +96,28 @@ void MarkRealTop();
 
 // Small journaled steps of the top entry, shared with the start-tag logic.
 void SetTopTokenIndex(std::uint8_t index);
-// The top's SavedIndex becomes its TokenIndex.
-void SaveTopTokenIndex();
+// The top's SavedIndex becomes its TokenIndex. Inline, as the next, since a
+// walk takes these steps at every token.
+//
+// When SavedIndex already is the token index nothing is written: undoing
+// such a record would give the entry the value it has then anyway (every
+// change of a SavedIndex is journaled and undone before it), and its reload
+// of the top's record is one the rewind does not need (the record and token
+// are kept as a fresh load gives them, and every record that changes what a
+// load reads reloads them itself).
+inline void SaveTopTokenIndex() {
+  OpenElementEntry& top = engine::TopEntry();
+  if (top.SavedIndex == top.TokenIndex) return;
+  JournalSavedIndexChange(top.SavedIndex, top.TokenIndex);
+  top.SavedIndex = top.TokenIndex;
+}
 // Stack[Level].State becomes `state`.
-void SetLevelState(std::uint8_t state);
+inline void SetLevelState(std::uint8_t state) {
+  ConversionSession& e = engine::E();
+  std::uint8_t& current = e.Stack[e.Level].State;
+  JournalStateChange(current, state);
+  current = state;
+}
 // Whether the token the top fills in its parent is used. An entry that
 // stands outside its parent's model (an inclusion, or an element wrapped
 // after a rewind) fills none, and the document level has no parent.

@@ -47,17 +47,22 @@ void ProcessTag(std::uint16_t tag) {
 void HandleTagEvent(std::uint16_t id, std::int16_t isEnd) {
   if (!Session) return;
   ResetStartTagRounds();
+  BeginEventRecords();
   ++Session->TagCount;
   ProcessTag(isEnd ? std::uint16_t(id | kEndTagBit) : std::uint16_t(id & ~kEndTagBit));
+  EndEventRecords();
 }
 
 void HandleCharacterDataEvent() {
   ConversionSession* e = Session;
   if (!e) return;
   ResetStartTagRounds();
+  BeginEventRecords();
   JournalDataBoundary();
-  if (!StillOverflowing(*e) && !IsPseudoElementId(e->Stack[e->Depth].Element)) StartTag(kPcdataElement);
+  if (!StillOverflowing(*e) && !IsPseudoElementId(e->Stack[e->Depth].Element) && !OpenPcdataAtOnce())
+    StartTag(kPcdataElement);
   e->DataSeen |= 1;
+  EndEventRecords();
 }
 
 bool InDeclaredCharacterContent() {

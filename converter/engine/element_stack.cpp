@@ -32,6 +32,15 @@ bool FindLivePlace(BitSetFamily family, int index, std::uint32_t size, BitSetHan
   return bytes != nullptr;
 }
 
+// Top = Depth after a special entry (a pseudo element) was pushed onto the
+// top or popped off it, the top's record and token loaded before: a special
+// entry reads through to the entries below it, so LoadTopElementRecord would
+// load just those again. Only Top and the low-water mark move.
+void MoveTopPastSpecial(ConversionSession& e) {
+  e.Top = e.Depth;
+  if (e.Depth < e.ReloadLowWater) e.ReloadLowWater = e.Depth;
+}
+
 // OpenElement's common case in one go. It first makes sure that nothing of
 // the open can fail or differ from the stepwise open: a level above the
 // document, not the document element, Level not above Depth (so the marks'
@@ -105,7 +114,10 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
     records.LevelsUp = depth - e.Level;
     e.Level = std::int16_t(depth);
   }
-  LoadTopElementRecord();
+  if (special)
+    MoveTopPastSpecial(e);
+  else
+    LoadTopElementRecord();
   JournalOpenRecords(records);
   return true;
 }
@@ -119,17 +131,21 @@ void LoadTopElementRecord() {
   e->Top = depth;
   if (depth < e->ReloadLowWater) e->ReloadLowWater = std::int16_t(depth);
   // A special top (a pseudo element) reads through to its parent's record,
-  // as it stood when the special entry was opened above it.
+  // as it stood when the special entry was opened above it. The record is
+  // the file's own, not a copy: nothing changes it while the session lasts.
   int i = depth;
   while (i > 0 && IsSpecialElementId(e->Stack[i].Element)) --i;
   const OpenElementEntry& entry = e->Stack[i];
-  const LgcElementRecord* record = IsSpecialElementId(entry.Element) ? nullptr : LgcElement(entry.Element);
-  e->TopRecord = record ? *record : LgcElementRecord{};
-  e->CurrentToken = ContentToken{};
+  // Special ids lie at or past the element count, as the undeclared 32760
+  // does, so LgcElement has no record for them.
+  const LgcElementRecord* record = LgcElement(entry.Element);
+  ContentToken token{};
   if (record && entry.TokenIndex < record->TokenCount) {
-    auto tokens = ElementTokens(entry.Element);
-    if (entry.TokenIndex < tokens.size()) e->CurrentToken = tokens[entry.TokenIndex];
+    const auto tokens = LgcSectionRange<ContentToken>(kLgcContentTokens, record->FirstToken, record->TokenCount);
+    if (entry.TokenIndex < tokens.size()) token = tokens[entry.TokenIndex];
   }
+  e->TopRecord = record ? record : &kNoElementRecord;
+  e->CurrentToken = token;
 }
 
 std::uint8_t OpenElement(std::uint16_t id) {
@@ -143,6 +159,8 @@ std::uint8_t OpenElement(std::uint16_t id) {
   if (id == kUndeclaredElement) return RefuseOpen(*e);
   if (Settings.OpenElementsAtOnce && OpenAtOnce(*e, id)) return 0;
 
+  // A failed placement undoes what this open wrote.
+  const JournalEverything recorded;
   const bool reset = e->Depth < 0;
   const JournalPosition start = GetJournalPosition();
   if (reset) {
@@ -215,9 +233,13 @@ void PopOpenElement() {
   if (!e || e->Depth <= 0) return;
   const OpenElementEntry& closed = e->Stack[e->Depth];
   Engine.LastClosedEntry = {closed.Element, closed.TagNumber, closed.Flags};
+  const bool special = IsSpecialElementId(closed.Element);
   --e->Depth;
   JournalDepthDown();
-  LoadTopElementRecord();
+  if (special)
+    MoveTopPastSpecial(*e);
+  else
+    LoadTopElementRecord();
 }
 
 void SyncLevelAfterPop() {
@@ -234,7 +256,7 @@ void SyncLevelAfterPop() {
 
 bool InElementContent() {
   ConversionSession* e = Session;
-  return e && (e->TopRecord.Flags & 0x8000);
+  return e && e->TopRecord && (e->TopRecord->Flags & 0x8000);
 }
 
 std::int16_t FindInclusionLevel(std::uint16_t id) {

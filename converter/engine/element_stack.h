@@ -16,10 +16,11 @@ namespace sg2prs {
 // start-tag loop going.
 std::uint8_t OpenElement(std::uint16_t id);
 
-// Top = Depth; TopRecord and CurrentToken from the top entry, or from the
-// nearest entry below with a record when the top is special. CurrentToken is
-// {0, 0} when the token index lies past the element's tokens. Lowers the
-// session's ReloadLowWater to the depth.
+// Top = Depth; TopRecord (the file's record, kNoElementRecord for none) and
+// CurrentToken from the top entry, or from the nearest entry below with a
+// record when the top is special. CurrentToken is {0, 0} when the token
+// index lies past the element's tokens. Lowers the session's ReloadLowWater
+// to the depth.
 void LoadTopElementRecord();
 
 // The lowest depth whose entry the engine may have changed since the last

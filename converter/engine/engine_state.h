@@ -48,7 +48,11 @@ struct ConversionSession {
   std::uint8_t* TokenPools[kPoolCount];  // 2000-byte pools, made on first use
   std::uint8_t* OccurrencePools[kPoolCount];
   std::int32_t Top;  // index of the top entry of Stack
-  LgcElementRecord TopRecord;
+  // The LGC record of the top's element (LoadTopElementRecord), in the
+  // loaded file, which does not change while the session lasts;
+  // kNoElementRecord when it has none. Null only before the document level
+  // is first opened.
+  const LgcElementRecord* TopRecord;
   ContentToken CurrentToken;
   std::int16_t Depth;  // -1 when the stack is empty
   std::int16_t Level;
@@ -71,6 +75,9 @@ struct ConversionSession {
 };
 
 extern ConversionSession* Session;
+
+// What TopRecord points to when the top has no record: no tokens, no flags.
+inline constexpr LgcElementRecord kNoElementRecord{};
 
 // Special element ids.
 inline constexpr std::uint16_t kDocumentElement = 0;
@@ -147,6 +154,14 @@ struct EngineState {
   // when the current tag began.
   std::uint32_t Rounds = 0;
   std::uint32_t TagRestarts = 0;
+  // What a rewind can reach (journal.h): whether one from outside the
+  // engine may reach the next element event, the current one and the last
+  // one, as the scanner says, and whether the journal writes the records
+  // it is given now. Outside an event every record is written.
+  bool NextEventReached = true;
+  bool EventReached = true;
+  bool LastEventReached = true;
+  bool Recording = true;
   // One checkpoint (engine_checkpoint.h): whether it is kept, its journal
   // position and the engine there, and the engine as it stood while the
   // checkpoint was taken.

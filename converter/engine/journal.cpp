@@ -6,6 +6,7 @@
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal_codes.h"
 #include "converter/engine/stream_buffer.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -14,7 +15,7 @@ namespace {
 void Byte(std::uint8_t b) { JournalByte(b); }
 
 void Word(std::uint16_t w) {
-  if (!PushLowWord(w)) JournalPushRefused();
+  if (Engine.Recording && !PushLowWord(w)) JournalPushRefused();
 }
 
 // A record's bytes are described once, by a function over its output, and
@@ -63,6 +64,7 @@ struct Push {
 // Writes the records that `body(out)` describes.
 template <class Body>
 void Write(const Body& body) {
+  if (!Engine.Recording) return;
   Measure measure;
   body(measure);
   if (std::uint8_t* at = ReserveLowInBuffer(measure.Width)) {
@@ -180,15 +182,29 @@ void JournalPushRefused() {
   if (ConversionSession* e = Session) e->EngineFailed = true;
 }
 
+void SetNextEventOuterReach(bool reached) { Engine.NextEventReached = reached; }
+
+void BeginEventRecords() {
+  Engine.EventReached = Engine.NextEventReached || !Settings.WriteOnlyReachableRecords;
+  Engine.LastEventReached = Engine.EventReached;
+  Engine.NextEventReached = true;
+  Engine.Recording = Engine.EventReached;
+}
+
+void EndEventRecords() {
+  Engine.EventReached = true;
+  Engine.Recording = true;
+}
+
 void SetJournalFloor(JournalPosition floor) {
   if (StreamBuffer* b = CurrentStreamBuffer()) SetLowStackFloor(*b, floor);
 }
 
-void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+void journal_writers::SavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   Write([&](auto& out) { SavedIndexChange(out, oldIndex, newIndex); });
 }
 
-void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+void journal_writers::TokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   if (newIndex == oldIndex) return;
   if (newIndex == std::uint8_t(oldIndex + 1)) {
     Byte(kCodeTokenIndexUp);
@@ -204,31 +220,35 @@ void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
   }
 }
 
-void JournalPoppedTokenIndex(std::uint8_t index) { Wrapped(kCodePoppedTokenIndex, index); }
-void JournalTokenBitSet(std::uint8_t k) { Wrapped(kCodeTokenBitSet, k); }
-void JournalTokenBitCleared(std::uint8_t k) { Wrapped(kCodeTokenBitCleared, k); }
+void journal_writers::PoppedTokenIndex(std::uint8_t index) { Wrapped(kCodePoppedTokenIndex, index); }
+void journal_writers::TokenBitSet(std::uint8_t k) { Wrapped(kCodeTokenBitSet, k); }
+void journal_writers::TokenBitCleared(std::uint8_t k) { Wrapped(kCodeTokenBitCleared, k); }
 
-void JournalOccurrenceBit(std::uint32_t p) {
+void journal_writers::OccurrenceBit(std::uint32_t p) {
   Write([&](auto& out) { OccurrenceBit(out, p); });
 }
 
-void JournalTokenSetContents(const BitSetHandle& h) { SetContents(kCodeTokenSet, BitSetFamily::Token, h, false); }
-void JournalTokenSetCleared(const BitSetHandle& h) { SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false); }
+void journal_writers::TokenSetContents(const BitSetHandle& h) {
+  SetContents(kCodeTokenSet, BitSetFamily::Token, h, false);
+}
+void journal_writers::TokenSetCleared(const BitSetHandle& h) {
+  SetContents(kCodeTokenSetCleared, BitSetFamily::Token, h, false);
+}
 
-void JournalOccurrenceSetContents(const BitSetHandle& h) {
+void journal_writers::OccurrenceSetContents(const BitSetHandle& h) {
   if (h.Size != 0) SetContents(kCodeOccurrenceSet, BitSetFamily::Occurrence, h, true);
 }
 
-void JournalOccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
+void journal_writers::OccurrenceSetSize(std::uint16_t n) { WrappedWord(kCodeOccurrenceSetSize, n); }
 
-void JournalElementStart() {
+void journal_writers::ElementStart() {
   ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
   const OpenElementEntry& top = e->Stack[e->Depth];
   Write([&](auto& out) { ElementStart(out, *e, top); });
 }
 
-void JournalElementPop() {
+void journal_writers::ElementPop() {
   ConversionSession* e = Session;
   if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& popped = e->Stack[e->Depth + 1];
@@ -264,7 +284,7 @@ void JournalElementPop() {
   });
 }
 
-void JournalOpenRecords(const OpenRecords& r) {
+void journal_writers::Open(const OpenRecords& r) {
   ConversionSession* e = Session;
   if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return;
   const OpenElementEntry& top = e->Stack[e->Depth];
@@ -279,16 +299,6 @@ void JournalOpenRecords(const OpenRecords& r) {
   });
 }
 
-void JournalTagBoundary() {
-  ConversionSession* e = Session;
-  if (e) Byte((e->DataSeen & 1) ? kCodeTagAfterData : kCodeTagAfterTag);
-}
-
-void JournalDataBoundary() {
-  ConversionSession* e = Session;
-  if (e) Byte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
-}
-
 void DiscardJournalRedo() {
   StreamBuffer* b = CurrentStreamBuffer();
   if (!b) return;
@@ -296,7 +306,7 @@ void DiscardJournalRedo() {
   FreeCurrentHighSpill();
 }
 
-void JournalEntryIdentity() {
+void journal_writers::EntryIdentity() {
   ConversionSession* e = Session;
   if (!e || e->Depth < -1 || e->Depth + 1 >= kStackEntries) return;
   const OpenElementEntry& entry = e->Stack[e->Depth + 1];

@@ -13,13 +13,70 @@
 
 namespace sg2prs {
 
+// What a rewind can reach. The table engine rewinds to the start of the
+// table it is reading, or of the step whose tag begins one, unless it keeps
+// the engine's state there aside. The engine itself rewinds only within an
+// event: a round of a start tag whose element is included or excluded where
+// it stands undoes its walk back to the mark the round took, and an open
+// that fails undoes its own records. A record that none of these can reach
+// would only be dropped beneath the next floor, so it is not written.
+//
+// The scanner says before each element event whether a table's rewind may
+// reach it. The answer holds for that one event; an event without one, and
+// anything the engine writes outside an event, is written whole.
+void SetNextEventOuterReach(bool reached);
+// An element event begins: its records are written when a table's rewind
+// may reach it. At its end every record is written again.
+void BeginEventRecords();
+void EndEventRecords();
+// From here on in the event, a rewind of the engine's own may reach the
+// records (`reached`), or only a table's, as the event began.
+inline void SetOwnRewindReach(bool reached) { Engine.Recording = Engine.EventReached || reached; }
+// Whether the last element event wrote every record, as one that a table's
+// rewind may reach does.
+inline bool LastEventJournaledWhole() { return Engine.LastEventReached; }
+
+// Every record written within its scope, whatever the event's reach: an
+// open that fails undoes its own records.
+class JournalEverything {
+ public:
+  JournalEverything() : was_(Engine.Recording) { Engine.Recording = true; }
+  ~JournalEverything() { Engine.Recording = was_; }
+  JournalEverything(const JournalEverything&) = delete;
+  JournalEverything& operator=(const JournalEverything&) = delete;
+
+ private:
+  bool was_;
+};
+
+// The writers of records with operands, out of line; the engine calls them
+// through the inline Journal... functions below, which call them only while
+// the journal records, so that a record left out costs no call.
+struct OpenRecords;
+namespace journal_writers {
+void SavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+void TokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+void PoppedTokenIndex(std::uint8_t index);
+void TokenBitSet(std::uint8_t k);
+void TokenBitCleared(std::uint8_t k);
+void OccurrenceBit(std::uint32_t p);
+void TokenSetContents(const BitSetHandle& h);
+void TokenSetCleared(const BitSetHandle& h);
+void OccurrenceSetContents(const BitSetHandle& h);
+void OccurrenceSetSize(std::uint16_t n);
+void ElementStart();
+void ElementPop();
+void EntryIdentity();
+void Open(const OpenRecords& records);
+}  // namespace journal_writers
+
 // The one-byte writers and the position are inline: the engine writes a
 // state, level or depth record at nearly every step of a tag.
 
 // Marks the engine failed after a push the buffer refused.
 void JournalPushRefused();
 inline void JournalByte(std::uint8_t b) {
-  if (!PushLowByte(b)) JournalPushRefused();
+  if (Engine.Recording && !PushLowByte(b)) JournalPushRefused();
 }
 
 inline JournalPosition GetJournalPosition() {
@@ -31,7 +88,9 @@ inline JournalPosition GetJournalPosition() {
 // was dropped fails.
 void SetJournalFloor(JournalPosition floor);
 
-void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
+inline void JournalSavedIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+  if (Engine.Recording) journal_writers::SavedIndexChange(oldIndex, newIndex);
+}
 inline std::uint8_t JournalStateCode(std::uint8_t oldState, std::uint8_t newState) {
   return std::uint8_t(kCodeStateBase | (oldState & 7) << 3 | (newState & 7));
 }
@@ -41,28 +100,50 @@ inline void JournalStateChange(std::uint8_t oldState, std::uint8_t newState) {
 // A record of Stack[Level].State as it stands, so a rewind brings it back.
 inline void JournalStateSnapshot() {
   const ConversionSession* e = Session;
-  if (!e || e->Level < 0 || e->Level >= kStackEntries) return;
+  if (!Engine.Recording || !e || e->Level < 0 || e->Level >= kStackEntries) return;
   const std::uint8_t s = e->Stack[e->Level].State;
   JournalByte(JournalStateCode(s, s));
 }
-void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex);
-void JournalPoppedTokenIndex(std::uint8_t index);
-void JournalTokenBitSet(std::uint8_t k);
-void JournalTokenBitCleared(std::uint8_t k);
-void JournalOccurrenceBit(std::uint32_t p);
-void JournalTokenSetContents(const BitSetHandle& h);
-void JournalTokenSetCleared(const BitSetHandle& h);
-void JournalOccurrenceSetContents(const BitSetHandle& h);
-void JournalOccurrenceSetSize(std::uint16_t n);
+inline void JournalTokenIndexChange(std::uint8_t oldIndex, std::uint8_t newIndex) {
+  if (Engine.Recording) journal_writers::TokenIndexChange(oldIndex, newIndex);
+}
+inline void JournalPoppedTokenIndex(std::uint8_t index) {
+  if (Engine.Recording) journal_writers::PoppedTokenIndex(index);
+}
+inline void JournalTokenBitSet(std::uint8_t k) {
+  if (Engine.Recording) journal_writers::TokenBitSet(k);
+}
+inline void JournalTokenBitCleared(std::uint8_t k) {
+  if (Engine.Recording) journal_writers::TokenBitCleared(k);
+}
+inline void JournalOccurrenceBit(std::uint32_t p) {
+  if (Engine.Recording) journal_writers::OccurrenceBit(p);
+}
+inline void JournalTokenSetContents(const BitSetHandle& h) {
+  if (Engine.Recording) journal_writers::TokenSetContents(h);
+}
+inline void JournalTokenSetCleared(const BitSetHandle& h) {
+  if (Engine.Recording) journal_writers::TokenSetCleared(h);
+}
+inline void JournalOccurrenceSetContents(const BitSetHandle& h) {
+  if (Engine.Recording) journal_writers::OccurrenceSetContents(h);
+}
+inline void JournalOccurrenceSetSize(std::uint16_t n) {
+  if (Engine.Recording) journal_writers::OccurrenceSetSize(n);
+}
 inline void JournalLevelUp() { JournalByte(kCodeLevelUp); }
 inline void JournalLevelDown() { JournalByte(kCodeLevelDown); }
 inline void JournalDepthUp() { JournalByte(kCodeDepthUp); }
 inline void JournalDepthDown() { JournalByte(kCodeDepthDown); }
 // The start record of Top: 161 with its element and flags, or the start code
 // of its pseudo element.
-void JournalElementStart();
+inline void JournalElementStart() {
+  if (Engine.Recording) journal_writers::ElementStart();
+}
 // The pop record of Stack[Depth + 1], the entry just left.
-void JournalElementPop();
+inline void JournalElementPop() {
+  if (Engine.Recording) journal_writers::ElementPop();
+}
 
 // The records of an open made in one go, as the stepwise open writes them
 // one by one: the depth step, the saved index (old, 0), the token set as
@@ -77,10 +158,16 @@ struct OpenRecords {
   std::uint16_t Marks[kMostOpenMarks] = {};  // in the order they were set
   int LevelsUp = 0;
 };
-void JournalOpenRecords(const OpenRecords& records);
+inline void JournalOpenRecords(const OpenRecords& records) {
+  if (Engine.Recording) journal_writers::Open(records);
+}
 // The boundary record that begins a tag event or a data event.
-void JournalTagBoundary();
-void JournalDataBoundary();
+inline void JournalTagBoundary() {
+  if (const ConversionSession* e = Session) JournalByte((e->DataSeen & 1) ? kCodeTagAfterData : kCodeTagAfterTag);
+}
+inline void JournalDataBoundary() {
+  if (const ConversionSession* e = Session) JournalByte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
+}
 
 // Undoes the records back to `mark`, newest first: 0, or 1 when the mark is
 // above the position or below what the floor let the journal drop (nothing
@@ -103,6 +190,8 @@ std::uint8_t UndoJournalInPlace(JournalPosition mark);
 // The last record of JournalElementPop alone (162: the element, flags and
 // tag number of Stack[Depth + 1]): a rewind gives that slot back these
 // three and empty sets, which the records undone after it place again.
-void JournalEntryIdentity();
+inline void JournalEntryIdentity() {
+  if (Engine.Recording) journal_writers::EntryIdentity();
+}
 
 }  // namespace sg2prs

@@ -17,6 +17,9 @@ struct ModelIndex {
   // Per element id: 1 when some inclusion or exclusion list names it. Null
   // until first asked; kNoIndex when it could not be made.
   std::uint8_t* Listed;
+  // Per element id: 1 when a group in sequence has a token of it. Null
+  // until first asked; kNoIndex when it could not be made.
+  std::uint8_t* Sequenced;
   // Per element: its scan, null until first asked; kNoScan when it has
   // none.
   GroupScan** Groups;
@@ -87,6 +90,19 @@ std::uint8_t* BuildListed(std::uint16_t count) {
       if (id < count) listed[id] = 1;
   }
   return listed;
+}
+
+// Every id that a token of a group in sequence names.
+std::uint8_t* BuildSequenced(std::uint16_t count) {
+  std::uint8_t* sequenced = Allocate<std::uint8_t>(count + 1u);
+  if (!sequenced) return kNoIndex;
+  for (std::uint16_t element = 0; element < count; ++element) {
+    const LgcElementRecord* record = LgcElement(element);
+    if (!record || !(record->Flags & kModelSequence)) continue;
+    for (const ContentToken& token : ElementTokens(element))
+      if (token.Element < count) sequenced[token.Element] = 1;
+  }
+  return sequenced;
 }
 
 // The marks of the Empty table; 0 is a group not yet reached.
@@ -180,6 +196,13 @@ bool MayBeIncludedOrExcluded(std::uint16_t id) {
   if (!index || id >= index->ElementCount) return true;
   if (!index->Listed) index->Listed = BuildListed(index->ElementCount);
   return index->Listed == kNoIndex || index->Listed[id] != 0;
+}
+
+bool MayBeImplied(std::uint16_t id) {
+  ModelIndex* index = Index();
+  if (!index || id >= index->ElementCount) return true;
+  if (!index->Sequenced) index->Sequenced = BuildSequenced(index->ElementCount);
+  return index->Sequenced == kNoIndex || index->Sequenced[id] != 0;
 }
 
 bool GroupMatchesNothing(std::uint16_t group) {

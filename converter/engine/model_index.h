@@ -16,6 +16,12 @@ namespace sg2prs {
 // anything about.
 bool MayBeIncludedOrExcluded(std::uint16_t id);
 
+// False only when no content model can have the engine open `id` for a
+// start tag or data that do not name it: no group in sequence has a token
+// of `id`, and the engine implies only the current token of such a group.
+// True when one does, and for an id the index cannot say anything about.
+bool MayBeImplied(std::uint16_t id);
+
 // True when `group`, a nested group, can match nothing: its record says it
 // may be empty, or its tokens do (every token of a sequence or all-of group
 // may be left out, or one token of a choice group may). A token that names

@@ -92,7 +92,7 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   const LgcElementRecord* record = LgcElement(top.Element);
   // The walk reads the group's flags and count both from the cached
   // TopRecord and from the element record: both must say "choice".
-  if (!record || record->Flags != e.TopRecord.Flags || record->TokenCount != e.TopRecord.TokenCount) return 0;
+  if (!record || record->Flags != e.TopRecord->Flags || record->TokenCount != e.TopRecord->TokenCount) return 0;
   if ((record->Flags & (kModelChoice | kModelSequence | kModelAllOf)) != kModelChoice) return 0;
   const auto tokens = ElementTokens(top.Element);
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
@@ -171,6 +171,51 @@ void StartTag(std::uint16_t id) {
   }
 }
 
+// The start-tag loop for data, where it takes one round: the round decides
+// at once, the top being an element whose current token is #PCDATA, or a
+// nested group whose first token is, and whose state lets the walk start
+// (neither blocked nor complete). Nothing closes before the decision (the
+// top is neither a pseudo element nor the any element, and no end tag's
+// closes are pending), the walk's first step enters the groups and matches
+// the token, and the decision opens the pseudo element; the depth limit
+// refuses none of the opens. The changes and records are the loop's, in its
+// order: the mark, the state bits, the saved index and the state snapshot,
+// each group's open (whose failure ends the tag, as decision 1 does), the
+// state "matched", the token's bit cleared, the open.
+bool OpenPcdataAtOnce() {
+  ConversionSession& e = E();
+  if (!Settings.PcdataOpensAtOnce || e.Depth < 0 || e.Level > e.Depth || e.ImpliedCount > 0 ||
+      Settings.StartTagRoundLimit == 0)
+    return false;
+  const std::uint16_t top = TopEntry().Element;
+  if (IsSpecialElementId(top) || top == kAnyElement || (e.TopRecord->Flags & kModelAny)) return false;
+  const std::uint8_t state = e.Stack[e.Level].State;
+  if (state == kStateBlocked || state == kStateComplete) return false;
+  int opens = 1;
+  for (ContentToken token = e.CurrentToken; token.Element != kPcdataElement; ++opens) {
+    if (!IsInternalElement(token.Element)) return false;
+    const auto tokens = ElementTokens(token.Element);
+    token = tokens.empty() ? ContentToken{} : tokens[0];
+  }
+  if (e.Depth + opens > kMaxDepth) return false;
+
+  Engine.Rounds = 1;
+  e.JournalMark = GetJournalPosition();
+  e.StateBits &= ~(kStateWrapped | kStateNoOp | kStateCloseEmpty | kStateKeepEmpty | kStateImplied | kStateDecideAgain);
+  Engine.TagRestarts = ElementRestarts();
+  SetOwnRewindReach(false);
+  SaveTopTokenIndex();
+  JournalStateSnapshot();
+  while (IsInternalElement(e.CurrentToken.Element)) {
+    if (OpenElement(e.CurrentToken.Element) != 0) return true;
+    SaveTopTokenIndex();
+  }
+  SetLevelState(kStateMatched);
+  UnmarkCurrentToken();
+  OpenElement(kPcdataElement);
+  return true;
+}
+
 void DecideStart(std::uint16_t id) {
   ConversionSession& e = E();
   e.StateBits &= ~kStateWrapped;
@@ -187,8 +232,13 @@ void DecideStart(std::uint16_t id) {
 
   std::int16_t inclusionLevel = IsSpecialElementId(id) ? 0 : FindInclusionLevel(id);
   if (IsDeclaredEmpty(id)) e.StateBits |= kStateCloseEmpty;
+  // Only an included or excluded element's decision undoes the round's
+  // walk, back to the mark just taken: records before it, and every record
+  // of a round that places no such element, lie beyond the engine's own
+  // rewinds.
+  SetOwnRewindReach(inclusionLevel != 0);
 
-  std::uint8_t decision = (e.TopRecord.Flags & kModelAny)
+  std::uint8_t decision = (e.TopRecord->Flags & kModelAny)
                               ? std::uint8_t(kDecideOpen)
                               : DecideByContentModel(id, e.Stack[e.Level].State, inclusionLevel);
   ApplyStartDecision(id, decision);
@@ -297,8 +347,13 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
   ConversionSession& e = E();
   // The document level is never closed.
   if (decision == kDecideClose && e.Depth == 0) decision = kDecideWrap;
+  // Past the decision, and past the undo of decisions 5 and 7, no rewind of
+  // the engine's own comes in this round, and the next round takes a new
+  // mark before its walk.
+  if (decision != kDecideExcluded && decision != kDecideInclusion) SetOwnRewindReach(false);
   if (decision == kDecideExcluded) {
     UndoRound();
+    SetOwnRewindReach(false);
     e.StateBits |= kStateWrapped;
     if (OpenElement(kAnyElement) != 0) {
       EndTag();
@@ -324,7 +379,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
     }
     case kDecideWrap: {
       EndTag();
-      if (!(e.TopRecord.Flags & kModelChoice)) {
+      if (!(e.TopRecord->Flags & kModelChoice)) {
         SetTopTokenIndex(TopEntry().SavedIndex);
         if (!(e.Level == 0 && e.Stack[0].State == kStateComplete)) SetLevelState(kStateFresh);
       } else {
@@ -354,6 +409,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
       // The round's walk is undone; the element stands outside the model
       // of the element it opens in.
       UndoRound();
+      SetOwnRewindReach(false);
       e.StateBits |= kStateWrapped;
       EndTag();
       OpenForTag(id);

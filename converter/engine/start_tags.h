@@ -24,6 +24,10 @@ void ResetStartTagRounds();
 
 // The start-tag loop; HandleCharacterDataEvent uses it with id 32767.
 void StartTag(std::uint16_t id);
+// What StartTag(32767) does where the top's current token is #PCDATA and
+// the walk would match it at its first step, done at once: true, or false
+// with nothing changed anywhere else.
+bool OpenPcdataAtOnce();
 void DecideStart(std::uint16_t id);
 std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::int16_t inclusionLevel);
 std::uint8_t StepStateForToken(int i);

@@ -50,6 +50,11 @@ class InstanceSink {
   // No rewind will go below `floor`, a journal position: the engine may drop
   // its records beneath. A sink without a journal to trim ignores it.
   virtual void SetJournalFloor(std::uint64_t) {}
+  // Whether a rewind from outside the engine (the table engine's) may reach
+  // back into the next element event: when none may, the engine leaves out
+  // the records that only such a rewind would read. A sink without a
+  // journal ignores it.
+  virtual void SetNextEventOuterReach(bool) {}
 
   // A piece of markup at `offset` (of its first byte, in its source) failed
   // with `status` and goes out as text. Nothing is expected of the sink.

@@ -35,6 +35,7 @@ class OutputStage final : public InstanceSink {
   bool InElementContent() override { return ::sg2prs::InElementContent(); }
   std::uint64_t GetJournalPosition() override { return ::sg2prs::GetJournalPosition(); }
   void SetJournalFloor(std::uint64_t floor) override { ::sg2prs::SetJournalFloor(floor); }
+  void SetNextEventOuterReach(bool reached) override { ::sg2prs::SetNextEventOuterReach(reached); }
   void MarkupRecovered(Status, std::int64_t) override {}
 };
 

@@ -19,10 +19,16 @@ struct InstanceTableHooks {
   // is then ordinary content. 0, or the status that ends the scan.
   Status (*AbandonTable)();
   // The lowest journal position to which the table engine may still rewind
-  // while a table is read: the start tag of the table, or the largest
-  // position when it needs no record of the table to go back there.
+  // while a table is read: the start tag of the table, or kNoTableRecords
+  // when it needs no record of the table to go back there.
   JournalPosition (*TableJournalFloor)();
+  // Whether an element event outside a table may begin one (a start event
+  // when `start`): false only when none of the elements it can open is
+  // the active model's table element.
+  bool (*EventMayBeginTable)(std::uint16_t element, bool start);
 };
+
+inline constexpr JournalPosition kNoTableRecords = ~JournalPosition(0);
 
 // Null members: no table engine installed.
 extern InstanceTableHooks TableHooks;

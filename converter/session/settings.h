@@ -32,6 +32,19 @@ struct ConverterSettings {
   // tests/converter/engine/walk_runs_test.cpp:
   //   WalkRuns.AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves
   bool InclusionsPassUnwalked = true;
+  // The element engine writes only the journal records that a rewind can
+  // reach: outside a table, and in a table whose start is kept aside, what
+  // only its own rewinds within an event can undo.
+  // tests/converter/engine/walk_runs_test.cpp:
+  //   WalkRuns.LeavingOutUnreachableRecordsLeavesWhatWritingThemLeaves
+  // tests/converter/tables/table_passes_test.cpp:
+  //   TablePasses.LeavingOutUnreachableRecordsConvertsAsWritingThem
+  bool WriteOnlyReachableRecords = true;
+  // Data opens the #PCDATA pseudo element in one go where the start-tag
+  // loop would decide so at its walk's first step.
+  // tests/converter/engine/walk_runs_test.cpp:
+  //   WalkRuns.OpeningPcdataAtOnceLeavesWhatTheStartTagLoopLeaves
+  bool PcdataOpensAtOnce = true;
   // The start of a long table is kept as an engine checkpoint, so that the
   // journal drops the records of the table's reading as it goes.
   // tests/converter/tables/table_passes_test.cpp:

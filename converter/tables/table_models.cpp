@@ -21,6 +21,7 @@ void SelectTableModel() {
   TableReading.Pass = kNoTablePass;
   Tables->Abandoned = 0;
   Tables->HtmlNesting = 0;
+  TableEngine.TableElementImplied = 0;
   const std::uint16_t flags = Lgc ? Lgc->ModelFlags : 0;
   for (const TableModelSlot& slot : TableModelSlots) {
     if (!(flags & slot.Flag)) continue;

@@ -1,10 +1,12 @@
 #include "converter/tables/table_passes.h"
 
+#include <cassert>
 #include <cstring>
 #include <string_view>
 
 #include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/journal.h"
+#include "converter/engine/model_index.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
 #include "converter/io/script_output.h"
@@ -22,15 +24,41 @@ namespace {
 
 const TableModel& Model() { return *Tables->Model; }
 
-// The models match the name of the element being opened or closed; an
-// element below the first real one (the any element, a model group) has
-// none.
+// The models match the name of the element being opened or closed, as far
+// as ElementName holds it; an element below the first real one (the any
+// element, a model group) has none.
+std::string_view MatchedName(std::uint16_t element) {
+  if (element < Lgc->FirstRealElement) return {};
+  const std::string_view name = ElementName(element);
+  return name.substr(0, kElementNameSize - 1);
+}
+
 void SetElementName(std::uint16_t element) {
-  std::string_view name;
-  if (element >= Lgc->FirstRealElement) name = ElementName(element);
-  const std::size_t length = name.size() < kElementNameSize ? name.size() : kElementNameSize - 1;
-  if (length) std::memcpy(Tables->ElementName, name.data(), length);
-  Tables->ElementName[length] = '\0';
+  const std::string_view name = MatchedName(element);
+  if (!name.empty()) std::memcpy(Tables->ElementName, name.data(), name.size());
+  Tables->ElementName[name.size()] = '\0';
+}
+
+// Whether opening `element` outside a table would begin one: its match, as
+// kept or by its name, is the model's table element.
+bool BeginsTable(std::uint16_t element) {
+  const std::uint8_t kept = element < kKeptMatchIds ? TableEngine.KeptMatches[element] : 0;
+  const TableModelElement* match = kept == 0   ? FindTableModelElement(MatchedName(element))
+                                   : kept == 1 ? nullptr
+                                               : &Model().Elements[kept - 2];
+  return match && match->StartEvent == Tables->TableEvent;
+}
+
+// Whether the engine may open an element that begins a table for a tag
+// that does not name it; looked at once per scan.
+bool TableElementMayBeImplied() {
+  if (TableEngine.TableElementImplied == 0) {
+    bool implied = false;
+    for (std::uint32_t element = Lgc->FirstRealElement; element < LgcElementCount() && !implied; ++element)
+      implied = BeginsTable(std::uint16_t(element)) && MayBeImplied(std::uint16_t(element));
+    TableEngine.TableElementImplied = implied ? 2 : 1;
+  }
+  return TableEngine.TableElementImplied == 2;
 }
 
 // The match of the element being opened or closed; its name is written and
@@ -79,6 +107,10 @@ void BeginMeasuringPass() {
   // The step began just past the tag's "<"; the table entry's parent is the
   // depth to return to, whatever the tag closed or implied before it.
   Tables->TableInput = {CurrentScan.StepInput.Source, CurrentScan.StepInput.Offset - 1};
+  // The rewinds to the table's start undo every record of the step, which
+  // the scanner has the engine write whole for an event that may begin a
+  // table.
+  assert(LastEventJournaledWhole());
   Tables->TableJournalMark = CurrentScan.StepJournalMark;
   Tables->StartKept = TableStart::Rewound;
   Tables->TableOutputDepth = OutputStackTop() - 1;
@@ -129,10 +161,26 @@ Status RunHandler(const OutputEntry& entry) {
 }
 
 JournalPosition TableJournalFloor() {
-  return Tables->StartKept == TableStart::Kept ? ~JournalPosition(0) : Tables->TableJournalMark;
+  return Tables->StartKept == TableStart::Kept ? kNoTableRecords : Tables->TableJournalMark;
 }
 
-InstanceTableHooks kInstanceHooks = {SelectTableModel, AbandonTable, TableJournalFloor};
+// Outside a table, the elements an event opens are the tag's own, those the
+// engine implies, the any element and pseudo elements and groups, which no
+// model matches; the output stack opens no other.
+bool EventMayBeginTable(std::uint16_t element, bool start) {
+  if (!Tables || !Tables->Model || !Lgc || !Lgc->ModelFlags || !TableSteps.ElementStart) return false;
+  if (start && BeginsTable(element)) return true;
+  return TableElementMayBeImplied();
+}
+
+// The scan's model; without one no event begins a table, and the scanner
+// is given no test to ask at every event.
+void SelectScanTableModel() {
+  SelectTableModel();
+  TableHooks.EventMayBeginTable = Tables->Model && Lgc && Lgc->ModelFlags ? EventMayBeginTable : nullptr;
+}
+
+InstanceTableHooks kInstanceHooks = {SelectScanTableModel, AbandonTable, TableJournalFloor, EventMayBeginTable};
 
 }  // namespace
 

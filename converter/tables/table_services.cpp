@@ -47,13 +47,17 @@ void SetMatch(const TableModelElement* element, bool end) {
 
 }  // namespace
 
+const TableModelElement* FindTableModelElement(std::string_view name) {
+  return Tables->Model ? FindSorted(Tables->Model->Elements, name, &TableModelElement::Name) : nullptr;
+}
+
 void MatchTableElement(bool end) {
   SetMatch(nullptr, end);
   if (Tables->Abandoned || !Tables->Model) {
     Tables->Abandoned = 0;
     return;
   }
-  SetMatch(FindSorted(Tables->Model->Elements, Tables->ElementName, &TableModelElement::Name), end);
+  SetMatch(FindTableModelElement(Tables->ElementName), end);
 }
 
 bool MatchKeptTableElement(std::uint16_t element, bool end) {

@@ -10,9 +10,15 @@
 
 namespace sg2prs {
 
+struct TableModelElement;
+
 // Orders names as the models' tables are sorted: byte by byte after the
 // converter's case fold. Negative, 0 or positive.
 int CompareTableNames(std::string_view a, std::string_view b);
+
+// The active model's element of that name, as MatchTableElement finds it,
+// with none of a match's effects; null when none (or no model).
+const TableModelElement* FindTableModelElement(std::string_view name);
 
 // Finds ElementName in the active model's elements: sets Element and Event
 // (the element's start event, plus 1 for an end; kNoTableEvent when it is no

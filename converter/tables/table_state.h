@@ -148,6 +148,9 @@ struct TableEngineState {
   // looked up yet, 1 no model element, else 2 plus the index of its model
   // element. The model and the LGC file do not change while a scan runs.
   std::uint8_t KeptMatches[kKeptMatchIds] = {};
+  // Whether the engine may imply an element that begins a table of the
+  // active model: 0 not looked at yet, 1 no, 2 yes.
+  std::uint8_t TableElementImplied = 0;
   // Each model's block, from a table's start in the measuring pass to its
   // end in the writing pass; null between tables. CALS keeps the frame of
   // the last table or informaltable element besides, for the tgroups that

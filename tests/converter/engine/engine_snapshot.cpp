@@ -55,12 +55,13 @@ EngineSnapshot EngineSnapshot::Take() {
     }
     s.Entries.push_back(std::move(es));
   }
-  s.TopRecord = e.TopRecord;
+  const LgcElementRecord* record = e.TopRecord;
+  s.TopRecord = *record;
   s.CurrentToken = e.CurrentToken;
   int top = e.Top;
   LoadTopElementRecord();
-  s.TopIsFresh = top == e.Top && SameRecord(s.TopRecord, e.TopRecord) && SameToken(s.CurrentToken, e.CurrentToken);
-  e.TopRecord = s.TopRecord;
+  s.TopIsFresh = top == e.Top && record == e.TopRecord && SameToken(s.CurrentToken, e.CurrentToken);
+  e.TopRecord = record;
   e.CurrentToken = s.CurrentToken;
   e.Top = top;
   return s;

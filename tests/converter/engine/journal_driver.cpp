@@ -24,7 +24,7 @@ void JournalDriver::Step() {
   ConversionSession& e = *Session;
   OpenElementEntry& top = e.Stack[e.Depth];
   const bool topHasRecord = !IsSpecialElementId(top.Element);
-  const std::uint32_t tokens = e.TopRecord.TokenCount ? e.TopRecord.TokenCount : 1;
+  const std::uint32_t tokens = e.TopRecord->TokenCount ? e.TopRecord->TokenCount : 1;
   if (Chance(2)) growth_ = 20 + int(random_() % 61);
 
   switch (random_() % 12) {

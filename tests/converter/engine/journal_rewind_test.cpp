@@ -405,7 +405,7 @@ struct WholeEngine {
     w.Add(e.Top), w.Add(e.Depth), w.Add(e.Level), w.Add(e.PendingToken), w.Add(e.StateBits);
     w.Add(e.ImpliedCount), w.Add(e.TagCount), w.Add(e.OverflowTag), w.Add(e.JournalMark), w.Add(e.DataSeen);
     w.Add(e.EngineFailed), w.Add(e.ReloadLowWater), w.Add(ContentTokenWord(e.CurrentToken));
-    w.Add(e.TopRecord.TokenCount), w.Add(e.TopRecord.FirstToken), w.Add(e.TopRecord.Flags);
+    w.Add(e.TopRecord->TokenCount), w.Add(e.TopRecord->FirstToken), w.Add(e.TopRecord->Flags);
     for (int i = 0; i < kPoolCount; ++i)
       for (const std::uint8_t* pool : {e.TokenPools[i], e.OccurrencePools[i]})
         if (pool) w.pools.insert(w.pools.end(), pool, pool + kPoolBytes);

@@ -3,7 +3,8 @@
 // repeated names, nested groups, character content, inclusions and
 // exclusions), every group's scan against a walk over its tokens, the
 // listed ids against the lists themselves, and the names of models without
-// nested groups against their tokens.
+// nested groups against their tokens; and the elements it says the engine
+// may imply against those that random events have it imply.
 
 #include "converter/engine/model_index.h"
 
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,6 +110,48 @@ TEST(ModelIndex, AnswersWhatTheFileSays) {
     }
   }
   EXPECT_GT(groups, 500);
+}
+
+// Every element that the engine opens for a tag or data that do not name it
+// is one that the index says it may imply; on the same random declarations
+// with sequences beside their choices, and random events.
+TEST(ModelIndex, EveryImpliedElementMayBeImplied) {
+  int implied = 0, never = 0;
+  const testing_support::TestSeed seed(5);
+  for (std::uint32_t d = 0; d < 200; ++d) {
+    std::mt19937 random(seed + d);
+    std::vector<std::string> dtd = RandomDeclarations(random);
+    const std::size_t names = dtd.size();
+    for (std::size_t i = 0; i < names; i += 2)
+      dtd.push_back("s" + std::to_string(i) + " O O (e1, e" + std::to_string(i) + "?, e2)");
+    std::unique_ptr<EngineRun> run;
+    try {
+      run = std::make_unique<EngineRun>(dtd);
+    } catch (const std::exception&) {
+      continue;
+    }
+    ASSERT_TRUE(run->Opened());
+    for (int event = 0; event < 60; ++event) {
+      const std::uint16_t id =
+          std::uint16_t(Lgc->FirstRealElement + random() % (LgcElementCount() - Lgc->FirstRealElement));
+      if (random() % 3 == 0)
+        run->Data();
+      else if (random() % 4 == 0)
+        run->End(id);
+      else
+        run->Start(id);
+    }
+    std::istringstream trace(run->Trace());
+    for (std::string item; trace >> item;) {
+      if (item[0] != '(' || item.back() != '*' || item == "(#any*") continue;
+      ++implied;
+      ASSERT_TRUE(MayBeImplied(run->Id(item.substr(1, item.size() - 2)))) << item << " in " << run->Trace();
+    }
+    for (std::uint16_t element = Lgc->FirstRealElement; element < LgcElementCount(); ++element)
+      never += !MayBeImplied(element);
+  }
+  EXPECT_GT(implied, 500);
+  EXPECT_GT(never, 200);
 }
 
 using GroupsThatMatchNothing = EngineTest;

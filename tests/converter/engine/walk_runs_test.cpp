@@ -1,8 +1,10 @@
-// A model walk passes a run of choice tokens that cannot match in one step.
-// It must leave exactly what the token-by-token walk leaves: on random DTDs
-// (long choice groups among them) and random events, with rewinds to earlier
-// event boundaries, both walks give the same engine state after every event
-// and every rewind, and the same trace.
+// The engine's quicker ways against its plain ones. A model walk passes a
+// run of choice tokens that cannot match in one step, restarts a group in
+// place and places an inclusion unwalked; the journal leaves out what no
+// rewind can reach. Each must leave exactly what the plain way leaves: on
+// random DTDs (long choice groups among them) and random events, with
+// rewinds to earlier event boundaries, both give the same engine state after
+// every event and every rewind, and the walks the same trace.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "converter/engine/content_model.h"
 #include "converter/engine/element_events.h"
 #include "converter/engine/element_stack.h"
+#include "converter/engine/engine_checkpoint.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
 #include "converter/engine/start_tags.h"
@@ -142,6 +145,8 @@ struct Outcome {
   std::vector<Moment> moments;
   std::string trace;
   JournalPosition journalEnd = 0;
+  std::vector<std::uint8_t> journal;
+  int pcdataTokens = 0;  // data events where the top's current token was #PCDATA or a nested group
 };
 
 // The engine's switches between a walk's plain and quicker ways; all on by
@@ -150,17 +155,30 @@ struct Walks {
   bool RunsAtOnce = true;
   bool RestartsInPlace = true;
   bool InclusionsUnwalked = true;
+  bool ReachableRecordsOnly = true;
+  bool PcdataAtOnce = true;
 };
 
 void SetWalks(const Walks& walks) {
   Settings.PassChoiceRunsAtOnce = walks.RunsAtOnce;
   Settings.RestartGroupsInPlace = walks.RestartsInPlace;
   Settings.InclusionsPassUnwalked = walks.InclusionsUnwalked;
+  Settings.WriteOnlyReachableRecords = walks.ReachableRecordsOnly;
+  Settings.PcdataOpensAtOnce = walks.PcdataAtOnce;
 }
+
+// Where the rewinds between events go: back to any earlier event boundary,
+// or as the table engine's go. Then the events come in phases: outside a
+// table, where none may be rewound to; in a table, rewound to a boundary
+// since its start; and in a table whose start is kept aside as a
+// checkpoint, which a rewind restores.
+enum class Rewinds { Anywhere, AsTables };
+enum class Phase { Outside, Table, Kept };
 
 // Runs the events that `seed` chooses on `dtd`; the choices depend only on
 // the seed, so both walks see the same events.
-Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const Walks& walks) {
+Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const Walks& walks,
+                  Rewinds rewinds = Rewinds::Anywhere) {
   SetWalks(walks);
   Engine.LastClosedEntry = {};  // not the session's: the last run left it
   Outcome outcome;
@@ -172,7 +190,22 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
   std::vector<JournalPosition> boundaries;
   std::vector<std::uint16_t> ids;
   for (std::uint32_t id = Lgc->FirstRealElement; id < LgcElementCount(); ++id) ids.push_back(std::uint16_t(id));
+  Phase phase = rewinds == Rewinds::Anywhere ? Phase::Table : Phase::Outside;
   for (int i = 0; i < 80; ++i) {
+    if (rewinds == Rewinds::AsTables) {
+      const std::uint32_t turn = std::uint32_t(random() % 10);
+      if (phase == Phase::Outside && turn == 0) {
+        phase = Phase::Table;
+        boundaries.clear();
+      } else if (phase != Phase::Outside && turn == 0) {
+        DropEngineCheckpoint();
+        phase = Phase::Outside;
+      } else if (phase == Phase::Table && turn == 1 && !boundaries.empty()) {
+        if (!TakeEngineCheckpoint(boundaries.front())) ADD_FAILURE() << "no checkpoint";
+        phase = Phase::Kept;
+      }
+      SetNextEventOuterReach(phase == Phase::Table);
+    }
     boundaries.push_back(GetJournalPosition());
     const int kind = int(random() % 20);
     const std::uint16_t id = ids[random() % ids.size()];
@@ -181,8 +214,13 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
       run.Start(id);
     } else if (kind < 15) {
       run.End(kind == 14 && random() % 4 == 0 ? 0 : id);
-    } else if (kind < 18) {
+    } else if (kind < 18 || phase == Phase::Outside) {
+      outcome.pcdataTokens +=
+          Session->CurrentToken.Element == kPcdataElement || IsInternalElement(Session->CurrentToken.Element);
       run.Data();
+    } else if (phase == Phase::Kept) {
+      if (RestoreEngineCheckpoint() != 0) ADD_FAILURE() << "restore failed";
+      boundaries.resize(1);
     } else {
       const std::size_t back = random() % boundaries.size();
       if (RewindJournal(boundaries[back]) != 0) ADD_FAILURE() << "rewind failed";
@@ -197,16 +235,24 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
   }
   outcome.trace = run.Trace();
   outcome.journalEnd = GetJournalPosition();
+  outcome.journal = JournalBytesFrom(0);
   return outcome;
 }
 
-void ExpectSameOutcome(const Outcome& slow, const Outcome& fast) {
+void ExpectSameMoments(const Outcome& slow, const Outcome& fast) {
   ASSERT_EQ(slow.opened, fast.opened);
   ASSERT_EQ(slow.moments.size(), fast.moments.size());
   for (std::size_t m = 0; m < slow.moments.size(); ++m)
     ASSERT_EQ(Differences(slow.moments[m], fast.moments[m]), "") << "after event " << m;
+}
+
+void ExpectSameOutcome(const Outcome& slow, const Outcome& fast) {
+  ExpectSameMoments(slow, fast);
   ASSERT_EQ(slow.trace, fast.trace);
 }
+
+// What reshapes a random DTD's declarations.
+using Shape = std::vector<std::string> (*)(std::vector<std::string>);
 
 // Random DTD number `d` of a seed, the seed of its events, and the text
 // that names it in a failure.
@@ -216,8 +262,7 @@ struct RandomCase {
   std::string label;
 };
 
-RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
-                    std::vector<std::string> (*shape)(std::vector<std::string>) = nullptr) {
+RandomCase MakeCase(std::uint32_t seed, std::uint32_t d, Shape shape = nullptr) {
   std::mt19937 random(seed * 65537 + d);
   RandomCase c;
   c.dtd = DtdMaker(random).Make();
@@ -232,16 +277,16 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d,
 // `shape`, with the walks `slow` and then `fast`, and hands each pair of
 // outcomes where either opened to `compare`; how many it handed.
 template <class Compare>
-int CompareWalks(std::uint32_t seed, std::vector<std::string> (*shape)(std::vector<std::string>), Walks slow,
-                 Walks fast, Compare compare) {
+int CompareWalks(std::uint32_t seed, Shape shape, Walks slow, Walks fast, Compare compare,
+                 Rewinds rewinds = Rewinds::Anywhere) {
   int compared = 0;
   for (std::uint32_t d = 0; d < 300 && !::testing::Test::HasFatalFailure(); ++d) {
     const RandomCase c = MakeCase(seed, d, shape);
     SCOPED_TRACE(c.label);
     Outcome a, b;
     try {
-      a = RunEvents(c.dtd, c.events, slow);
-      b = RunEvents(c.dtd, c.events, fast);
+      a = RunEvents(c.dtd, c.events, slow, rewinds);
+      b = RunEvents(c.dtd, c.events, fast, rewinds);
     } catch (const std::exception&) {
       continue;  // a model the builder does not take
     }
@@ -318,6 +363,53 @@ TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
   });
   EXPECT_GT(compared, 200);
   EXPECT_GT(unwalked, 20);
+}
+
+// CompareWalks on the DTDs as the maker makes them and as `shape` reshapes
+// them. For each, most cases compare, and the pairs that `compare` counts
+// (it answers how many it found in a pair) pass `least`.
+template <class Compare>
+void CompareAsMadeAndShaped(std::uint32_t seed, Shape shape, Walks slow, int least, Compare compare,
+                            Rewinds rewinds = Rewinds::Anywhere) {
+  for (const Shape made : {Shape(nullptr), shape}) {
+    int counted = 0;
+    const int compared = CompareWalks(
+        seed, made, slow, Walks{}, [&](const Outcome& a, const Outcome& b) { counted += compare(a, b); }, rewinds);
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(counted, least);
+  }
+}
+
+// Data opens #PCDATA at once where the start-tag loop decides so at its
+// walk's first step: the same states, trace and journal, byte for byte,
+// also where #PCDATA begins a nested group that the walk enters first.
+TEST(WalkRuns, OpeningPcdataAtOnceLeavesWhatTheStartTagLoopLeaves) {
+  Walks slow;
+  slow.PcdataAtOnce = false;
+  const testing_support::TestSeed seed(37);
+  CompareAsMadeAndShaped(seed, WithNestedMixedContent, slow, 500, [](const Outcome& a, const Outcome& b) {
+    ExpectSameOutcome(a, b);
+    EXPECT_EQ(a.journal, b.journal);
+    return b.pcdataTokens;
+  });
+}
+
+// The engine told before each event whether a table's rewind may reach it,
+// as the scanner tells it, leaves out the records that no rewind can reach:
+// outside a table, and in a table whose start is kept, all but those of an
+// included or excluded element's walk. Inclusions nearly everywhere make
+// those walks common, and exclusions undo them.
+TEST(WalkRuns, LeavingOutUnreachableRecordsLeavesWhatWritingThemLeaves) {
+  Walks slow;
+  slow.ReachableRecordsOnly = false;
+  const testing_support::TestSeed seed(31);
+  CompareAsMadeAndShaped(
+      seed, WithInclusions, slow, 150,
+      [](const Outcome& a, const Outcome& b) {
+        ExpectSameMoments(a, b);
+        return int(b.journalEnd < a.journalEnd);
+      },
+      Rewinds::AsTables);
 }
 
 }  // namespace

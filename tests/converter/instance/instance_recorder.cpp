@@ -196,5 +196,6 @@ bool EngineRecorder::InElementContent() { return ::sg2prs::InElementContent(); }
 
 std::uint64_t EngineRecorder::GetJournalPosition() { return ::sg2prs::GetJournalPosition(); }
 void EngineRecorder::SetJournalFloor(std::uint64_t floor) { ::sg2prs::SetJournalFloor(floor); }
+void EngineRecorder::SetNextEventOuterReach(bool reached) { ::sg2prs::SetNextEventOuterReach(reached); }
 
 }  // namespace sg2prs::testing_instance

@@ -67,6 +67,7 @@ class EngineRecorder : public InstanceRecorder {
   bool InDeclaredCharacterContent() override { return InstanceSink::InDeclaredCharacterContent(); }
   std::uint64_t GetJournalPosition() override;
   void SetJournalFloor(std::uint64_t floor) override;
+  void SetNextEventOuterReach(bool reached) override;
 
  private:
   Status FollowEngine();

@@ -57,6 +57,7 @@ class CheckingSink : public InstanceSink {
   bool InDeclaredCharacterContent() override { return real_.InDeclaredCharacterContent(); }
   std::uint64_t GetJournalPosition() override { return real_.GetJournalPosition(); }
   void SetJournalFloor(std::uint64_t floor) override { real_.SetJournalFloor(floor); }
+  void SetNextEventOuterReach(bool reached) override { real_.SetNextEventOuterReach(reached); }
   void MarkupRecovered(Status status, std::int64_t offset) override { real_.MarkupRecovered(status, offset); }
 
  private:

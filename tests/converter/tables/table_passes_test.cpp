@@ -237,6 +237,65 @@ TEST(TablePasses, FollowingTheEngineByItsChangesLeavesWhatComparingTheWholeStack
   }
 }
 
+// The element engine leaves out the journal records that no rewind can
+// reach. Tables read twice from their starts, given up in either pass or
+// begun by an implied element, long tables kept aside and rewound to, and
+// inclusions and exclusions, whose walks the engine undoes itself, convert
+// as with every record written.
+TEST(TablePasses, LeavingOutUnreachableRecordsConvertsAsWritingThem) {
+  const std::string dtd = std::string(kTableDtd) + "element n - - (#PCDATA) -(n)\n";
+  const std::string included = "models grid\ndoctype doc\nelement doc - - (body)\nelement body O O (p|t)* +(n)\n" +
+                               dtd.substr(dtd.find("element p "));
+  // t is implied by a row after a paragraph.
+  const std::string implied = "models grid\ndoctype doc\nelement doc - - (body)\nelement body O O (p, t, p)\n" +
+                              dtd.substr(dtd.find("element p "));
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += "<r><c>a" + std::to_string(i) + (i % 7 ? "" : "<n>i<n>j</n></n>");
+  const struct {
+    std::string Document;
+    const std::string& Dtd;
+    int RefuseFrom;  // of c's starts; 0 refuses none
+    std::uint8_t RefusePass;
+    const TableModel& Model = TestTableModel;
+  } cases[] = {
+      {"<doc><p>x<t cols=2><r><c>a<c>b<r><c>c<c>d</t><p>y</doc>", dtd, 0, 0},
+      {"<doc><p>x<t cols=1><r><c>a</t><t cols=1><r><c>b</t></doc>", dtd, 0, 0},
+      {"<doc><t><r><c>a</t><t cols=1><r><c>b</t></doc>", dtd, 0, 0},
+      {"<doc><p>x<t cols=1><r><c>a", dtd, 0, 0},
+      {"<doc><p>x<t cols=2><r><c>a<c>b</t><p>y</doc>", dtd, 2, 1},
+      {"<doc><t cols=2><r><c>a<c>b</t></doc>", dtd, 2, 2},
+      {"<doc><p>x<t cols=1><r>a</t><p>y</doc>", dtd, 1, 2},
+      {"<doc><p>x<n>a<n>b</n></n><t cols=2><r><c>a<n>b</n><c>c</t><p>y<n>z</doc>", included, 0, 0},
+      {"<doc><p>x<n>a</n><t cols=2><r><c>a<n>b</n><c>c</t><p>y</doc>", included, 2, 2},
+      {"<doc><p>x<r><c>a<r><c>b</t><p>y</doc>", implied, 0, 0, TestHtmlRecordsModel},
+      {"<doc><p>x<r><c>a<r><c>b</t><p>y</doc>", implied, 2, 1, TestHtmlRecordsModel},
+      {"<doc><p>x<r><c>a<r><c>b</t><p>y</doc>", implied, 2, 2, TestHtmlRecordsModel},
+      {"<doc><p>x<t cols=1>" + rows + "</t><p>y</doc>", included, 0, 0},
+      {"<doc><p>x<t cols=1>" + rows + "</t><p>y</doc>", included, 2990, 1},
+      {"<doc><p>x<t cols=1>" + rows + "</t><p>y</doc>", included, 2990, 2},
+  };
+  for (const bool kept : {false, true}) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE("case " + std::to_string(i) + (kept ? ", a long table's start kept" : ""));
+      TableConversion results[2];
+      for (const bool reachableOnly : {false, true}) {
+        TestModelScope model(cases[i].Model);
+        Settings.KeepTableStarts = kept;
+        Settings.WriteOnlyReachableRecords = reachableOnly;
+        TestTable.RefuseElement = "c";
+        TestTable.RefuseFrom = cases[i].RefuseFrom;
+        TestTable.RefusePass = cases[i].RefusePass;
+        results[reachableOnly] = ConvertTables(cases[i].Document, cases[i].Dtd);
+        Settings.KeepTableStarts = true;
+        Settings.WriteOnlyReachableRecords = true;
+        EXPECT_TRUE(results[reachableOnly].Violations.empty());
+      }
+      EXPECT_EQ(results[0].Status, results[1].Status);
+      EXPECT_EQ(Visible(results[0].Bytes), Visible(results[1].Bytes));
+    }
+  }
+}
+
 TEST(TablePasses, AnImpliedParentOpensOnce) {
   TestModelScope model;
   const TableConversion result =
