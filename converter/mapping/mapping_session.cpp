@@ -115,6 +115,7 @@ bool BuildRuleGroups(MappingSession& session) {
     ref->Slot = size ? reader.RuleGroupSlot(offset, size) : MappingFileReader::kNoRuleGroup;
     ref->Id = size ? GroupIdOf(session, offset) : kNoGroupId;
     ref->Sharing = RuleGroupRef::kUnknown;
+    ref->Marked = false;
     ++ref;
   };
   for (std::span<const MappingRule> rules : {reader.FirstRules(), reader.SecondRules(), reader.ThirdRules()})

@@ -30,6 +30,9 @@ struct RuleGroupRef {
   // Whether context entries may use the reader's kept decoding itself: set
   // by the matcher once the group is kept, as it knows what it writes.
   enum : std::uint8_t { kUnknown, kShared, kCopied } Sharing;
+  // Whether a packet of the group is marked to take an enclosing element's
+  // content at the end; known with Sharing.
+  bool Marked;
 };
 
 struct MappingSession {

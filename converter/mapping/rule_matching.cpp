@@ -50,6 +50,18 @@ bool TakesInstanceNumbers(const PacketGroup* group) {
   return takes;
 }
 
+// A packet that InheritEndPackets replaces: marked, and not replaced yet.
+bool MarkedForInheritance(const PacketGroup* group, std::uint32_t offset) {
+  const std::uint8_t flags = group[offset + kPacketFlags];
+  return (flags & kInheritMark) && flags < kInherited;
+}
+
+bool HasMarkedPackets(const PacketGroup* group) {
+  bool marked = false;
+  ForEachPacket(group, false, [&](std::uint32_t offset) { marked = marked || MarkedForInheritance(group, offset); });
+  return marked;
+}
+
 // EnsurePacketGroup for a rule's group. A group that takes no instance
 // numbers is the same for every entry, so once the reader has kept its
 // decoding the entry uses that in place of a copy (`shared` set).
@@ -65,8 +77,10 @@ MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std:
   }
   const MappingStatus status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
   if (status == kMappingOk && ref.Sharing == RuleGroupRef::kUnknown)
-    if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot))
+    if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot)) {
       ref.Sharing = TakesInstanceNumbers(kept) ? RuleGroupRef::kCopied : RuleGroupRef::kShared;
+      ref.Marked = HasMarkedPackets(kept);
+    }
   return status;
 }
 
@@ -392,9 +406,13 @@ MappingStatus Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* gro
   MappingStatus status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup,
                                          e.EntryFlags, kStartShared);
   if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
+  const bool endHeld = e.EndGroup;
   const MappingStatus end =
       EnsureRuleGroup(reader_, groups[1], rule.EndGroupOffset, rule.EndGroupSize, e.EndGroup, e.EntryFlags, kEndShared);
   if (end == kMappingOk) e.EntryFlags &= ~kEndPending;
+  // A group loaded here has the kept decoding's marks, a copy too.
+  if (!endHeld && e.EndGroup && groups[1].Sharing != RuleGroupRef::kUnknown && !groups[1].Marked)
+    e.EntryFlags |= kEndUnmarked;
   if (status == kMappingOk) status = end;
   FillInstanceNumbers();
   LendPacketGroup(IsStart() ? e.StartGroup : e.EndGroup, out);
@@ -435,6 +453,8 @@ void Matcher::FillInstanceNumbers() {
 // entry's group stays as it was. 0, or 5 when that copy cannot be made.
 MappingStatus Matcher::InheritEndPackets(MatchOutput& out) {
   if (!out.Group || context_.Depth < 2 || !Top().StartGroup) return kMappingOk;
+  // Known to have nothing to replace: the walk would change nothing.
+  if ((Top().EntryFlags & kEndUnmarked) && out.Group == Top().EndGroup) return kMappingOk;
   const PacketGroup* group = out.Group;
   MappingStatus status = kMappingOk;
   for (int j = top_ - 1; j >= 0 && status == kMappingOk; --j) {
@@ -442,8 +462,7 @@ MappingStatus Matcher::InheritEndPackets(MatchOutput& out) {
     if (!source) continue;
     bool marked = false;
     ForEachPacket(group, false, [&](std::uint32_t offset) {
-      const std::uint8_t flags = group[offset + kPacketFlags];
-      if (status != kMappingOk || !(flags & kInheritMark) || flags >= kInherited) return;
+      if (status != kMappingOk || !MarkedForInheritance(group, offset)) return;
       marked = true;
       status = ReplaceFromGroup(source, group, out.Owned, offset);
     });
