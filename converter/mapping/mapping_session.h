@@ -35,6 +35,14 @@ struct RuleGroupRef {
   bool Marked;
 };
 
+// What a matching found for one rule index entry and qualifier, kept where
+// the entry's rules read nothing but the element itself (RuleChoices).
+inline constexpr std::uint32_t kChoiceUnknown = 0;    // not matched yet
+inline constexpr std::uint32_t kChoiceNever = 1;      // the rules read the context or attributes: matched every time
+inline constexpr std::uint32_t kChoiceUnmatched = 2;  // no rule, and the entry is marked resolved
+inline constexpr std::uint32_t kChoiceNoMatch = 3;    // no rule, the entry left as it was
+inline constexpr std::uint32_t kFirstRuleChoice = 4;  // plus the rule's place in the order of RuleGroups
+
 struct MappingSession {
   std::uint8_t Flags;  // 0 free
   MappingReaderHolder* Reader;
@@ -46,6 +54,13 @@ struct MappingSession {
   // Two per rule, its start group then its end group, for the rules of the
   // first, second and third tables in turn.
   RuleGroupRef* RuleGroups;
+  // Two per rule index entry, for the qualifiers 'S' and 'Q': the outcome
+  // of a matching without attribute values, for the entries of one element
+  // whose rules ask for no values and have no path beyond the element
+  // (kChoiceUnknown until one is made), else kChoiceNever. Such a matching
+  // reads only the element and the qualifier, so its outcome holds for every
+  // later element of the entry's. Null when there was no memory for it.
+  std::uint32_t* RuleChoices;
   platform::TemporaryFile TempCopy;
   // Set when a refused allocation cost the matcher an answer.
   bool MemoryRefused;
