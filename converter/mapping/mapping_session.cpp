@@ -118,6 +118,7 @@ bool BuildRuleGroups(MappingSession& session) {
     ref->Id = size ? GroupIdOf(session, offset) : kNoGroupId;
     ref->Sharing = RuleGroupRef::kUnknown;
     ref->Marked = false;
+    ref->Kept = nullptr;
     ++ref;
   };
   for (std::span<const MappingRule> rules : {reader.FirstRules(), reader.SecondRules(), reader.ThirdRules()})

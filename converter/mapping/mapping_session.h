@@ -33,6 +33,8 @@ struct RuleGroupRef {
   // Whether a packet of the group is marked to take an enclosing element's
   // content at the end; known with Sharing.
   bool Marked;
+  // The reader's kept decoding once Sharing is kShared, else null.
+  const PacketGroup* Kept;
 };
 
 // What a matching found for one rule index entry and qualifier, kept where

@@ -63,26 +63,35 @@ bool HasMarkedPackets(const PacketGroup* group) {
   return marked;
 }
 
-// EnsurePacketGroup for a rule's group. A group that takes no instance
-// numbers is the same for every entry, so once the reader has kept its
-// decoding the entry uses that in place of a copy (`shared` set).
-MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
-                              PacketGroup*& slot, std::uint16_t& flags, std::uint16_t shared) {
-  if (size == 0 || slot) return kMappingOk;
+// A rule's group decoded into the conversion heap for an entry; the first
+// load that the reader keeps tells what the group is.
+MappingStatus LoadRuleGroupCopy(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
+                                PacketGroup*& slot) {
   if (ref.Slot == MappingFileReader::kNoRuleGroup) return EnsurePacketGroup(reader, offset, size, slot);
-  if (ref.Sharing == RuleGroupRef::kShared) {
-    // Never written through: the entry's flag says it is not its own.
-    slot = const_cast<PacketGroup*>(reader.KeptRuleGroup(ref.Slot));
-    flags |= shared;
-    return kMappingOk;
-  }
   const MappingStatus status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
   if (status == kMappingOk && ref.Sharing == RuleGroupRef::kUnknown)
     if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot)) {
       ref.Sharing = TakesInstanceNumbers(kept) ? RuleGroupRef::kCopied : RuleGroupRef::kShared;
       ref.Marked = HasMarkedPackets(kept);
+      if (ref.Sharing == RuleGroupRef::kShared) ref.Kept = kept;
     }
   return status;
+}
+
+// EnsurePacketGroup for a rule's group. A group that takes no instance
+// numbers is the same for every entry, so once the reader has kept its
+// decoding the entry uses that in place of a copy (`shared` set).
+inline MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset,
+                                     std::uint16_t size, PacketGroup*& slot, std::uint16_t& flags,
+                                     std::uint16_t shared) {
+  if (size == 0 || slot) return kMappingOk;
+  if (ref.Kept) {
+    // Never written through: the entry's flag says it is not its own.
+    slot = const_cast<PacketGroup*>(ref.Kept);
+    flags |= shared;
+    return kMappingOk;
+  }
+  return LoadRuleGroupCopy(reader, ref, offset, size, slot);
 }
 
 // Hands a group out as a copy would have been: not when it is empty.
