@@ -1,5 +1,9 @@
 #include "converter/output/element_spans.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "converter/io/script_output.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/output/element_properties.h"
@@ -23,13 +27,20 @@ constexpr SpanKind kSpanKinds[] = {
     {'^', "<$F", kInFSpan, kInBangSpan | kInNSpan | kInFSpan},
 };
 
+// For every letter, its place in kSpanKinds plus 1; 0 for a letter that
+// writes no span. Every element looks its letter up at its start and end.
+constexpr std::array<std::uint8_t, 256> kSpanKindOfLetter = [] {
+  std::array<std::uint8_t, 256> places{};
+  for (std::size_t i = 0; i < std::size(kSpanKinds); ++i)
+    places[kSpanKinds[i].Letter] = static_cast<std::uint8_t>(i + 1);
+  return places;
+}();
+
 const SpanKind* KindOf(std::uint16_t element) {
   if (!Props || !Props->KindLetters || !Lgc || element < Lgc->FirstRealElement || element >= LgcElementCount())
     return nullptr;
-  const std::uint8_t letter = Props->KindLetters[element - Lgc->FirstRealElement];
-  for (const SpanKind& kind : kSpanKinds)
-    if (kind.Letter == letter) return &kind;
-  return nullptr;
+  const std::uint8_t place = kSpanKindOfLetter[Props->KindLetters[element - Lgc->FirstRealElement]];
+  return place ? &kSpanKinds[place - 1] : nullptr;
 }
 
 }  // namespace
