@@ -1,5 +1,6 @@
 #include "converter/output/element_spans.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -36,6 +37,20 @@ constexpr std::array<std::uint8_t, 256> kSpanKindOfLetter = [] {
   return places;
 }();
 
+// Whether some real element's letter writes a span; unknown (and asked
+// again) while there are no letters to read.
+bool AnySpanLetters() {
+  if (Output.SpanLetters == OutputState::kSpanLettersUnknown) {
+    if (!Props || !Props->KindLetters || !Lgc) return true;
+    const std::uint8_t* letters = Props->KindLetters;
+    const std::size_t count = LgcElementCount() > Lgc->FirstRealElement ? LgcElementCount() - Lgc->FirstRealElement : 0;
+    const bool any =
+        std::any_of(letters, letters + count, [](std::uint8_t letter) { return kSpanKindOfLetter[letter]; });
+    Output.SpanLetters = any ? OutputState::kSomeSpanLetters : OutputState::kNoSpanLetters;
+  }
+  return Output.SpanLetters == OutputState::kSomeSpanLetters;
+}
+
 const SpanKind* KindOf(std::uint16_t element) {
   if (!Props || !Props->KindLetters || !Lgc || element < Lgc->FirstRealElement || element >= LgcElementCount())
     return nullptr;
@@ -46,6 +61,7 @@ const SpanKind* KindOf(std::uint16_t element) {
 }  // namespace
 
 void WriteElementSpan(std::uint16_t element, bool start) {
+  if (!AnySpanLetters()) return;
   const SpanKind* kind = KindOf(element);
   if (!kind || Output.OutputTop < 0) return;
   if (start) {
