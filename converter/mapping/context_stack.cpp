@@ -33,7 +33,7 @@ void ResetContextEntryActions(ContextEntry& entry) {
     if (!(entry.EntryFlags & kEndShared)) ConversionHeap->Free(entry.EndGroup);
     FreeRequestList(entry.RequestGroup);
   }
-  entry.EntryFlags &= ~(kStartShared | kEndShared);
+  entry.EntryFlags &= ~(kStartShared | kEndShared | kEndUnmarked);
   entry.StartGroup = nullptr;
   entry.EndGroup = nullptr;
   entry.RequestGroup = nullptr;

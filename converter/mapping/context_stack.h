@@ -23,6 +23,9 @@ inline constexpr std::uint16_t kNewEntryFlags = kStartPending | kEndPending | kR
 // writes to: the entry uses it in place of a copy of its own.
 inline constexpr std::uint16_t kStartShared = 0x100;
 inline constexpr std::uint16_t kEndShared = 0x200;
+// The end group has no packet marked to take an enclosing element's
+// content, so nothing is inherited at the element's end.
+inline constexpr std::uint16_t kEndUnmarked = 0x400;
 
 inline constexpr std::uint16_t kUnmappedElement = 0xFFFF;
 inline constexpr std::uint16_t kNoGroupId = 65534;
@@ -55,7 +58,7 @@ MappingStatus ContextStackPop(ContextStack& stack);
 // Pops every entry.
 void ContextStackClear(ContextStack& stack);
 // Frees the entry's groups (a shared one is only let go) and clears their
-// ids; its flags stay but for the sharing ones.
+// ids; its flags stay but for those that describe the groups.
 void ResetContextEntryActions(ContextEntry& entry);
 // Depth - 1, or 0 when empty.
 inline std::uint16_t ContextStackTopIndex(const ContextStack& stack) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "converter/io/case_fold.h"
 #include "converter/mapping/mapping_head.h"
 
 namespace sg2prs {
@@ -24,6 +25,14 @@ struct GroupRef {
 // names nothing and is never followed.
 bool RangeFits(std::uint32_t first, std::uint32_t count, std::size_t records) {
   return count == 0 || first + count <= records;
+}
+
+// A hash of a name after the case fold, so that names equal without regard
+// to case hash alike.
+std::size_t FoldedHash(std::string_view name) {
+  std::size_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ FoldCase(static_cast<std::uint8_t>(c))) * 16777619u;
+  return hash;
 }
 
 }  // namespace
@@ -468,12 +477,31 @@ MappingStatus MappingFileReader::BuildNameIdMap(NameListView lgcElements) {
     memoryRefused_ = true;
     return kMappingNoMemory;
   }
+  // The LGC's names in an open hash table by their fold, each the first of
+  // the names equal to it without regard to case: what FindNameIdNoCase
+  // finds, without a walk of the list for every mapping name. At least half
+  // the slots stay free; a free slot's name has no bytes at all.
+  std::size_t slots = 2;
+  while (slots < 2 * std::size_t{lgcElements.Count()}) slots *= 2;
+  NameEntry* table = heap_->New<NameEntry>(slots);
+  if (!table) {
+    Free(pairs);
+    memoryRefused_ = true;
+    return kMappingNoMemory;
+  }
+  auto slotOf = [&](std::string_view name) -> NameEntry& {
+    std::size_t at = FoldedHash(name) & (slots - 1);
+    while (table[at].Name.data() && !EqualNoCase(table[at].Name, name)) at = (at + 1) & (slots - 1);
+    return table[at];
+  };
+  for (const NameEntry& entry : lgcElements)
+    if (NameEntry& slot = slotOf(entry.Name); !slot.Name.data()) slot = entry;
   std::size_t count = 0;
   for (const NameEntry& entry : names) {
-    std::uint16_t lgcId = 0xFFFF;
-    FindNameIdNoCase(lgcElements, entry.Name, lgcId);
-    pairs[count++] = {entry.Id, lgcId};
+    const NameEntry& slot = slotOf(entry.Name);
+    pairs[count++] = {entry.Id, slot.Name.data() ? slot.Id : kUnboundLgcId};
   }
+  Free(table);
   nameMap_ = {pairs, count};
   if (IndexNameMap()) return kMappingOk;
   // Without the map every id would stand for itself: names bound wrongly.

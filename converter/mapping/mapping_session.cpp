@@ -65,6 +65,8 @@ void FreeMappingSessionRecord(MappingSession& session) {
   session.GroupCount = 0;
   if (session.RuleGroups) ConversionHeap->Free(session.RuleGroups);
   session.RuleGroups = nullptr;
+  if (session.RuleChoices) ConversionHeap->Free(session.RuleChoices);
+  session.RuleChoices = nullptr;
   session.MemoryRefused = false;
   session.Flags = 0;
   NoteSessionFailures();
@@ -115,6 +117,8 @@ bool BuildRuleGroups(MappingSession& session) {
     ref->Slot = size ? reader.RuleGroupSlot(offset, size) : MappingFileReader::kNoRuleGroup;
     ref->Id = size ? GroupIdOf(session, offset) : kNoGroupId;
     ref->Sharing = RuleGroupRef::kUnknown;
+    ref->Marked = false;
+    ref->Kept = nullptr;
     ++ref;
   };
   for (std::span<const MappingRule> rules : {reader.FirstRules(), reader.SecondRules(), reader.ThirdRules()})
@@ -123,6 +127,34 @@ bool BuildRuleGroups(MappingSession& session) {
       add(rule.EndGroupOffset, rule.EndGroupSize);
     }
   return true;
+}
+
+// Whether a matching without attribute values for the index entry reads
+// nothing but the element and the qualifier: an entry of one element (the
+// any element's entries serve many), no rules in the first two tables
+// (which ask for values first), and no path in the third beyond the
+// element. A step's conditions fail without values, whatever the context.
+bool ReadsOnlyTheElement(const MappingFileReader& reader, const RuleIndexEntry& entry) {
+  const std::span<const MappingRule> third = reader.ThirdRules();
+  if (entry.Element == kAnyElementRule || entry.Count1 || entry.Count2 ||
+      std::size_t{entry.First3} + entry.Count3 > third.size())
+    return false;
+  for (const MappingRule& rule : third.subspan(entry.First3, entry.Count3))
+    if (rule.StepCount > 1) return false;
+  return true;
+}
+
+// Without the memory for them every element is matched in full.
+void BuildRuleChoices(MappingSession& session) {
+  const MappingFileReader& reader = *session.Reader->Reader;
+  const std::span<const RuleIndexEntry> index = reader.RuleIndex();
+  if (index.empty()) return;
+  session.RuleChoices = ConversionHeap->New<std::uint32_t>(2 * index.size());
+  if (!session.RuleChoices) return;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    const std::uint32_t choice = ReadsOnlyTheElement(reader, index[i]) ? kChoiceUnknown : kChoiceNever;
+    session.RuleChoices[2 * i] = session.RuleChoices[2 * i + 1] = choice;
+  }
 }
 
 MappingStatus Fail(std::uint16_t handle, MappingStatus status) {
@@ -187,7 +219,9 @@ MappingStatus OpenRecord(MappingSession& session, const char* path) {
   LoadRootPacketGroup(*reader, bottom.StartGroup);
   ContextStackPush(*session.Context, bottom);
   session.Flags = kSessionOpen;
-  return BuildGroupIdSet(session) && BuildRuleGroups(session) ? kMappingOk : kMappingBadFile;
+  if (!BuildGroupIdSet(session) || !BuildRuleGroups(session)) return kMappingBadFile;
+  BuildRuleChoices(session);
+  return kMappingOk;
 }
 
 }  // namespace
@@ -223,6 +257,7 @@ MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle) {
   session.GroupIds = nullptr;
   session.GroupCount = 0;
   session.RuleGroups = nullptr;
+  session.RuleChoices = nullptr;
   // A record is in use from here, so a failed open closes it like any other.
   session.Flags = kSessionOpen;
   if (const MappingStatus status = OpenRecord(session, path ? path : ""); status != kMappingOk)

@@ -30,7 +30,20 @@ struct RuleGroupRef {
   // Whether context entries may use the reader's kept decoding itself: set
   // by the matcher once the group is kept, as it knows what it writes.
   enum : std::uint8_t { kUnknown, kShared, kCopied } Sharing;
+  // Whether a packet of the group is marked to take an enclosing element's
+  // content at the end; known with Sharing.
+  bool Marked;
+  // The reader's kept decoding once Sharing is kShared, else null.
+  const PacketGroup* Kept;
 };
+
+// What a matching found for one rule index entry and qualifier, kept where
+// the entry's rules read nothing but the element itself (RuleChoices).
+inline constexpr std::uint32_t kChoiceUnknown = 0;    // not matched yet
+inline constexpr std::uint32_t kChoiceNever = 1;      // the rules read the context or attributes: matched every time
+inline constexpr std::uint32_t kChoiceUnmatched = 2;  // no rule, and the entry is marked resolved
+inline constexpr std::uint32_t kChoiceNoMatch = 3;    // no rule, the entry left as it was
+inline constexpr std::uint32_t kFirstRuleChoice = 4;  // plus the rule's place in the order of RuleGroups
 
 struct MappingSession {
   std::uint8_t Flags;  // 0 free
@@ -43,6 +56,13 @@ struct MappingSession {
   // Two per rule, its start group then its end group, for the rules of the
   // first, second and third tables in turn.
   RuleGroupRef* RuleGroups;
+  // Two per rule index entry, for the qualifiers 'S' and 'Q': the outcome
+  // of a matching without attribute values, for the entries of one element
+  // whose rules ask for no values and have no path beyond the element
+  // (kChoiceUnknown until one is made), else kChoiceNever. Such a matching
+  // reads only the element and the qualifier, so its outcome holds for every
+  // later element of the entry's. Null when there was no memory for it.
+  std::uint32_t* RuleChoices;
   platform::TemporaryFile TempCopy;
   // Set when a refused allocation cost the matcher an answer.
   bool MemoryRefused;

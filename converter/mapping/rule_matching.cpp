@@ -6,6 +6,7 @@
 #include "converter/mapping/little_endian.h"
 #include "converter/mapping/packet_walk.h"
 #include "converter/session/conversion_heap.h"
+#include "converter/session/settings.h"
 
 namespace sg2prs {
 
@@ -50,24 +51,47 @@ bool TakesInstanceNumbers(const PacketGroup* group) {
   return takes;
 }
 
+// A packet that InheritEndPackets replaces: marked, and not replaced yet.
+bool MarkedForInheritance(const PacketGroup* group, std::uint32_t offset) {
+  const std::uint8_t flags = group[offset + kPacketFlags];
+  return (flags & kInheritMark) && flags < kInherited;
+}
+
+bool HasMarkedPackets(const PacketGroup* group) {
+  bool marked = false;
+  ForEachPacket(group, false, [&](std::uint32_t offset) { marked = marked || MarkedForInheritance(group, offset); });
+  return marked;
+}
+
+// A rule's group decoded into the conversion heap for an entry; the first
+// load that the reader keeps tells what the group is.
+MappingStatus LoadRuleGroupCopy(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
+                                PacketGroup*& slot) {
+  if (ref.Slot == MappingFileReader::kNoRuleGroup) return EnsurePacketGroup(reader, offset, size, slot);
+  const MappingStatus status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
+  if (status == kMappingOk && ref.Sharing == RuleGroupRef::kUnknown)
+    if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot)) {
+      ref.Sharing = TakesInstanceNumbers(kept) ? RuleGroupRef::kCopied : RuleGroupRef::kShared;
+      ref.Marked = HasMarkedPackets(kept);
+      if (ref.Sharing == RuleGroupRef::kShared) ref.Kept = kept;
+    }
+  return status;
+}
+
 // EnsurePacketGroup for a rule's group. A group that takes no instance
 // numbers is the same for every entry, so once the reader has kept its
 // decoding the entry uses that in place of a copy (`shared` set).
-MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset, std::uint16_t size,
-                              PacketGroup*& slot, std::uint16_t& flags, std::uint16_t shared) {
+inline MappingStatus EnsureRuleGroup(MappingFileReader& reader, RuleGroupRef& ref, std::uint32_t offset,
+                                     std::uint16_t size, PacketGroup*& slot, std::uint16_t& flags,
+                                     std::uint16_t shared) {
   if (size == 0 || slot) return kMappingOk;
-  if (ref.Slot == MappingFileReader::kNoRuleGroup) return EnsurePacketGroup(reader, offset, size, slot);
-  if (ref.Sharing == RuleGroupRef::kShared) {
+  if (ref.Kept) {
     // Never written through: the entry's flag says it is not its own.
-    slot = const_cast<PacketGroup*>(reader.KeptRuleGroup(ref.Slot));
+    slot = const_cast<PacketGroup*>(ref.Kept);
     flags |= shared;
     return kMappingOk;
   }
-  const MappingStatus status = reader.LoadRuleGroup(*ConversionHeap, ref.Slot, slot);
-  if (status == kMappingOk && ref.Sharing == RuleGroupRef::kUnknown)
-    if (const PacketGroup* kept = reader.KeptRuleGroup(ref.Slot))
-      ref.Sharing = TakesInstanceNumbers(kept) ? RuleGroupRef::kCopied : RuleGroupRef::kShared;
-  return status;
+  return LoadRuleGroupCopy(reader, ref, offset, size, slot);
 }
 
 // Hands a group out as a copy would have been: not when it is empty.
@@ -97,6 +121,12 @@ class Matcher {
   bool IsStart() const { return event_ == kStartEvent; }
   void MarkUnmatched(std::uint16_t& actionId);
 
+  MappingStatus ChooseRule(const RuleIndexEntry& index, std::uint16_t& actionId, std::size_t& position,
+                           MatchOutput& out);
+  std::uint32_t* RememberedChoice(const RuleIndexEntry& index) const;
+  MappingStatus MatchIndexEntry(const RuleIndexEntry& index, std::uint16_t& actionId, std::size_t& position,
+                                bool& unmatched, MatchOutput& out);
+  const MappingRule& RuleAt(std::size_t position) const;
   MappingStatus MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
                                const MappingRule*& rule) const;
   bool MatchContextPath(const MappingRule& rule, std::uint32_t& score) const;
@@ -154,51 +184,12 @@ MappingStatus Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
     MarkUnmatched(actionId);
     return kNoRule;
   }
-  if (reader_.ContextSteps().empty()) {
-    actionId = kNoGroupId;
-    return kMappingBadFile;
-  }
-  if (index->Count1 || index->Count2) {
-    if (reader_.AttributeConditions().empty() || reader_.ConditionValues().empty()) {
-      actionId = kNoGroupId;
-      return kMappingBadFile;
-    }
-    if (!answers_) {
-      const MappingStatus status = BuildAttributeRequest(out);
-      if (status != kMappingOk || out.Handed == MatchOutput::kRequestList) {
-        actionId = kNoGroupId;
-        return status;
-      }
-    }
-  }
-
-  const MappingRule* rule = nullptr;
-  // Its groups: two per rule, over the first, second and third tables.
-  RuleGroupRef* groups = nullptr;
-  auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first, std::uint16_t count) {
-    const MappingStatus status = MatchRuleTable(table, first, count, rule);
-    if (rule) groups = session_.RuleGroups + 2 * (before + static_cast<std::size_t>(rule - table.data()));
+  std::size_t position = 0;
+  if (const MappingStatus status = ChooseRule(*index, actionId, position, out);
+      status != kMappingOk || out.Handed == MatchOutput::kRequestList)
     return status;
-  };
-  const std::size_t firstCount = reader_.FirstRules().size();
-  const std::size_t secondCount = reader_.SecondRules().size();
-  // The first two tables hold the rules with conditions: only answered.
-  if (answers_) {
-    if (index->Count1) match(reader_.FirstRules(), 0, index->First1, index->Count1);
-    if (!rule && index->Count2) match(reader_.SecondRules(), firstCount, index->First2, index->Count2);
-  }
-  if (!rule) {
-    if (index->Count3 == 0) {
-      MarkUnmatched(actionId);
-      return kNoRule;
-    }
-    if (const MappingStatus status =
-            match(reader_.ThirdRules(), firstCount + secondCount, index->First3, index->Count3);
-        status != kMappingOk) {
-      actionId = kNoGroupId;
-      return status;
-    }
-  }
+  const MappingRule& rule = RuleAt(position);
+  RuleGroupRef* groups = session_.RuleGroups + 2 * position;
 
   // The ids GroupIdOf gives the rule's groups, found when the session was
   // set up.
@@ -208,7 +199,7 @@ MappingStatus Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
 
   MappingStatus status = kMappingOk;
   if (actionId == 0 || actionId != id) {
-    status = LoadRuleGroups(*rule, groups, out);
+    status = LoadRuleGroups(rule, groups, out);
     if (status != kMappingOk) id = kNoGroupId;
   }
   // Groups that read enclosing elements are found afresh at every event.
@@ -227,6 +218,96 @@ MappingStatus Matcher::MatchRules(std::uint16_t& actionId, MatchOutput& out) {
   }
   actionId = id;
   return status;
+}
+
+// The rule for the top entry: 0 and its place in the order of the
+// session's RuleGroups, else the matching's result with `actionId` and the
+// entry as it leaves them (0 too, with a request list handed out, when the
+// rules need attribute values first). A matching that reads nothing but the
+// index entry and the qualifier is made once for them.
+MappingStatus Matcher::ChooseRule(const RuleIndexEntry& index, std::uint16_t& actionId, std::size_t& position,
+                                  MatchOutput& out) {
+  std::uint32_t* remembered = RememberedChoice(index);
+  if (remembered && *remembered != kChoiceUnknown) {
+    switch (*remembered) {
+      case kChoiceUnmatched: MarkUnmatched(actionId); return kNoRule;
+      case kChoiceNoMatch: actionId = kNoGroupId; return kNoRule;
+      default: position = *remembered - kFirstRuleChoice; return kMappingOk;
+    }
+  }
+  bool unmatched = false;
+  const MappingStatus status = MatchIndexEntry(index, actionId, position, unmatched, out);
+  if (remembered && out.Handed == MatchOutput::kNothing) {
+    if (status == kMappingOk)
+      *remembered = kFirstRuleChoice + static_cast<std::uint32_t>(position);
+    else if (status == kNoRule)
+      *remembered = unmatched ? kChoiceUnmatched : kChoiceNoMatch;
+  }
+  return status;
+}
+
+// Where the outcome of matching the index entry with this event's qualifier
+// is kept; null when it is matched every time.
+std::uint32_t* Matcher::RememberedChoice(const RuleIndexEntry& index) const {
+  if (!Settings.RememberRuleChoices || answers_ || !session_.RuleChoices || (qualifier_ != 'Q' && qualifier_ != 'S'))
+    return nullptr;
+  std::uint32_t* choice =
+      session_.RuleChoices + 2 * static_cast<std::size_t>(&index - reader_.RuleIndex().data()) + (qualifier_ == 'Q');
+  return *choice == kChoiceNever ? nullptr : choice;
+}
+
+// The tables in order: the first and the second (with answered attribute
+// values only), then the third. `unmatched` tells a failed match that
+// marked the entry resolved from one that left it to be matched again.
+MappingStatus Matcher::MatchIndexEntry(const RuleIndexEntry& index, std::uint16_t& actionId, std::size_t& position,
+                                       bool& unmatched, MatchOutput& out) {
+  if (reader_.ContextSteps().empty()) {
+    actionId = kNoGroupId;
+    return kMappingBadFile;
+  }
+  if (index.Count1 || index.Count2) {
+    if (reader_.AttributeConditions().empty() || reader_.ConditionValues().empty()) {
+      actionId = kNoGroupId;
+      return kMappingBadFile;
+    }
+    if (!answers_) {
+      const MappingStatus status = BuildAttributeRequest(out);
+      if (status != kMappingOk || out.Handed == MatchOutput::kRequestList) {
+        actionId = kNoGroupId;
+        return status;
+      }
+    }
+  }
+
+  const MappingRule* rule = nullptr;
+  auto match = [&](std::span<const MappingRule> table, std::size_t before, std::uint16_t first, std::uint16_t count) {
+    const MappingStatus status = MatchRuleTable(table, first, count, rule);
+    if (rule) position = before + static_cast<std::size_t>(rule - table.data());
+    return status;
+  };
+  const std::size_t firstCount = reader_.FirstRules().size();
+  const std::size_t secondCount = reader_.SecondRules().size();
+  if (answers_) {
+    if (index.Count1) match(reader_.FirstRules(), 0, index.First1, index.Count1);
+    if (!rule && index.Count2) match(reader_.SecondRules(), firstCount, index.First2, index.Count2);
+  }
+  if (rule) return kMappingOk;
+  if (index.Count3 == 0) {
+    MarkUnmatched(actionId);
+    unmatched = true;
+    return kNoRule;
+  }
+  const MappingStatus status = match(reader_.ThirdRules(), firstCount + secondCount, index.First3, index.Count3);
+  if (status != kMappingOk) actionId = kNoGroupId;
+  return status;
+}
+
+const MappingRule& Matcher::RuleAt(std::size_t position) const {
+  const std::size_t firstCount = reader_.FirstRules().size();
+  const std::size_t secondCount = reader_.SecondRules().size();
+  if (position < firstCount) return reader_.FirstRules()[position];
+  if (position < firstCount + secondCount) return reader_.SecondRules()[position - firstCount];
+  return reader_.ThirdRules()[position - firstCount - secondCount];
 }
 
 MappingStatus Matcher::MatchRuleTable(std::span<const MappingRule> table, std::uint16_t first, std::uint16_t count,
@@ -392,9 +473,13 @@ MappingStatus Matcher::LoadRuleGroups(const MappingRule& rule, RuleGroupRef* gro
   MappingStatus status = EnsureRuleGroup(reader_, groups[0], rule.StartGroupOffset, rule.StartGroupSize, e.StartGroup,
                                          e.EntryFlags, kStartShared);
   if (status == kMappingOk) e.EntryFlags &= ~kStartPending;
+  const bool endHeld = e.EndGroup;
   const MappingStatus end =
       EnsureRuleGroup(reader_, groups[1], rule.EndGroupOffset, rule.EndGroupSize, e.EndGroup, e.EntryFlags, kEndShared);
   if (end == kMappingOk) e.EntryFlags &= ~kEndPending;
+  // A group loaded here has the kept decoding's marks, a copy too.
+  if (!endHeld && e.EndGroup && groups[1].Sharing != RuleGroupRef::kUnknown && !groups[1].Marked)
+    e.EntryFlags |= kEndUnmarked;
   if (status == kMappingOk) status = end;
   FillInstanceNumbers();
   LendPacketGroup(IsStart() ? e.StartGroup : e.EndGroup, out);
@@ -435,6 +520,8 @@ void Matcher::FillInstanceNumbers() {
 // entry's group stays as it was. 0, or 5 when that copy cannot be made.
 MappingStatus Matcher::InheritEndPackets(MatchOutput& out) {
   if (!out.Group || context_.Depth < 2 || !Top().StartGroup) return kMappingOk;
+  // Known to have nothing to replace: the walk would change nothing.
+  if ((Top().EntryFlags & kEndUnmarked) && out.Group == Top().EndGroup) return kMappingOk;
   const PacketGroup* group = out.Group;
   MappingStatus status = kMappingOk;
   for (int j = top_ - 1; j >= 0 && status == kMappingOk; --j) {
@@ -442,8 +529,7 @@ MappingStatus Matcher::InheritEndPackets(MatchOutput& out) {
     if (!source) continue;
     bool marked = false;
     ForEachPacket(group, false, [&](std::uint32_t offset) {
-      const std::uint8_t flags = group[offset + kPacketFlags];
-      if (status != kMappingOk || !(flags & kInheritMark) || flags >= kInherited) return;
+      if (status != kMappingOk || !MarkedForInheritance(group, offset)) return;
       marked = true;
       status = ReplaceFromGroup(source, group, out.Owned, offset);
     });

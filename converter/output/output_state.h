@@ -42,6 +42,10 @@ struct OutputState {
   // The first paragraph tag written while the output is still empty gets no
   // line breaks before it.
   bool FirstParagraph = true;
+  // Whether any element's class letter writes a span, found at the first
+  // element of an instance (the letters are set before it is scanned), so
+  // that a conversion without such letters looks none up.
+  enum : std::uint8_t { kSpanLettersUnknown, kNoSpanLetters, kSomeSpanLetters } SpanLetters = kSpanLettersUnknown;
   // The remembered attributes of the conversion, in definition order (see
   // AdoptCurrentAttributes); null and 0 when the file defines none.
   CurrentAttributeEntry* CurrentAttributeList = nullptr;

@@ -53,6 +53,42 @@ void PutText(std::string_view text) {
   CommitOutput(static_cast<std::uint32_t>(at - room.data()));
 }
 
+// Copies the bytes of `text` from `i` to `at` a word of type W at a time
+// while a whole word lies before `length` and none of its bytes ends the
+// text (a zero) or is escaped (128 or more).
+template <class W>
+void CopyPlainWords(const std::uint8_t* text, std::uint32_t length, std::uint32_t& i, std::uint8_t*& at) {
+  constexpr W kOnes = static_cast<W>(0x0101010101010101u);
+  constexpr W kHighBits = static_cast<W>(0x8080808080808080u);
+  for (; i + sizeof(W) <= length; i += sizeof(W)) {
+    W word = 0;
+    std::memcpy(&word, text + i, sizeof word);
+    // A zero byte or one with its high bit set sets its high bit here (a
+    // borrow reaches only the bytes after a zero).
+    if (((word - kOnes) | word) & kHighBits) return;
+    std::memcpy(at, &word, sizeof word);
+    at += sizeof word;
+  }
+}
+
+// PutText of a 347's text, in one pass over it where the buffer has room
+// for its stated length: the plain words first, then byte by byte.
+void PutPacketText(const std::uint8_t* packet) {
+  const std::span<std::uint8_t> room = OutputRoom();
+  const std::uint16_t length = LoadU16(packet + kTextLength);
+  if (length > room.size() / kOutputEscapeLength) {
+    PutText(PacketText(packet));
+    return;
+  }
+  const std::uint8_t* text = packet + kText;
+  std::uint8_t* at = room.data();
+  std::uint32_t i = 0;
+  CopyPlainWords<std::uint64_t>(text, length, i, at);
+  CopyPlainWords<std::uint32_t>(text, length, i, at);
+  for (; i < length && text[i]; ++i) at += StoreOutputChar(at, text[i]);
+  CommitOutput(static_cast<std::uint32_t>(at - room.data()));
+}
+
 void WriteParagraphTag(std::string_view tag, bool start) {
   if (Output.FirstParagraph && OutputPosition() != 0) Output.FirstParagraph = false;
   if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
@@ -109,7 +145,7 @@ void RunActionList(const PacketGroup* group, bool start) {
         else if (packet[kTextKind] == kParagraphTag)
           WriteParagraphTag(PacketText(packet), start);
         break;
-      case kLiteralCode: PutText(PacketText(packet)); break;
+      case kLiteralCode: PutPacketText(packet); break;
       default: break;  // for the rule matcher, or carried and not acted on
     }
   });

@@ -61,6 +61,12 @@ struct ConverterSettings {
   // tests/converter/instance/data_run_test.cpp:
   //   DataRuns.CopyingRunsLeavesWhatAStepPerByteLeaves
   bool CopyDataRuns = true;
+  // The rule matcher keeps what it found for a rule index entry and a
+  // qualifier where the entry's rules read nothing but the element, and
+  // finds it there for the entry's later elements.
+  // tests/converter/output/conversion_rows_test.cpp:
+  //   RuleChoices.KeptChoicesLeaveWhatMatchingEveryElementLeaves
+  bool RememberRuleChoices = true;
 
   // Rounds of the element engine's start-tag loop that one event may take
   // before the conversion ends. Each round opens, closes or decides once,

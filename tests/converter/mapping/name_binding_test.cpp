@@ -1,6 +1,10 @@
 // Binding the mapping file's element names to LGC element ids.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/test_hooks.h"
 #include "reader_support.h"
 
@@ -84,16 +88,52 @@ TEST_F(NameBinding, AnEmptyMapFindsNothingAndMemoryFailureGives5) {
   EXPECT_TRUE(reader.MemoryRefused());
 }
 
-// The map's index refused: the pairs go too, and the reader says that its
-// binding was lost, so that its ids are not taken for the LGC's.
-TEST_F(NameBinding, ARefusedIndexLosesTheBindingAndSaysSo) {
-  MappingFileReader& reader = Open("element para\n");
-  Bytes lgc = reader_support::LgcNames({{40, "para"}});
-  platform::FailAllocations(2);
-  EXPECT_EQ(reader.BuildNameIdMap(NameListView(lgc.data(), lgc.size())), kMappingNoMemory);
-  platform::FailAllocations(0);
-  EXPECT_TRUE(reader.NameMap().empty());
-  EXPECT_TRUE(reader.MemoryRefused());
+// Any of the binding's allocations refused (the pairs, the table of the
+// LGC's names, the map's index): the pairs go too, and the reader says that
+// its binding was lost, so that its ids are not taken for the LGC's.
+TEST_F(NameBinding, ARefusedAllocationLosesTheBindingAndSaysSo) {
+  for (int refused = 1; refused <= 3; ++refused) {
+    SCOPED_TRACE(refused);
+    MappingFileReader& reader = Open("element para\n");
+    Bytes lgc = reader_support::LgcNames({{40, "para"}});
+    platform::FailAllocations(refused);
+    EXPECT_EQ(reader.BuildNameIdMap(NameListView(lgc.data(), lgc.size())), kMappingNoMemory);
+    platform::FailAllocations(0);
+    EXPECT_TRUE(reader.NameMap().empty());
+    EXPECT_TRUE(reader.MemoryRefused());
+  }
+}
+
+// Each mapping name binds to the LGC element that a walk of the LGC's list
+// without regard to case finds first, over names that differ only in case
+// (Windows-1252 letters too), repeated and empty LGC names, and enough
+// names for many of them to share a hash slot.
+TEST_F(NameBinding, EachNameBindsToWhatAWalkOfTheListFindsFirst) {
+  std::string description = "element Para PARA \xC9TUDE \x8AKODA xy \xD7 zz";
+  std::vector<std::pair<std::uint16_t, std::string>> lgcNames = {
+      {40, "para"}, {41, "PARA"}, {42, ""}, {43, "\xE9tude"}, {44, "XY"}, {45, "xY"}, {46, "\x9Akoda"}, {47, "\xF7"}};
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "n" + std::to_string(i * 7 % 300);
+    if (i % 3 == 0) description += " " + name;
+    lgcNames.emplace_back(static_cast<std::uint16_t>(100 + i), i % 2 ? name : "N" + name.substr(1));
+  }
+  MappingFileReader& reader = Open((description + "\n").c_str());
+  const Bytes lgc = reader_support::LgcNames(lgcNames);
+  const NameListView lgcList(lgc.data(), lgc.size());
+  ASSERT_EQ(reader.BuildNameIdMap(lgcList), kMappingOk);
+  std::size_t pair = 0;
+  for (const NameEntry& name : reader.ElementNames()) {
+    SCOPED_TRACE(std::string(name.Name));
+    std::uint16_t walked = 0;
+    FindNameIdNoCase(lgcList, name.Name, walked);
+    ASSERT_LT(pair, reader.NameMap().size());
+    EXPECT_EQ(reader.NameMap()[pair].MappingId, name.Id);
+    EXPECT_EQ(reader.NameMap()[pair].LgcId, walked);
+    ++pair;
+  }
+  EXPECT_EQ(pair, reader.NameMap().size());
+  EXPECT_EQ(reader.NameMap()[0].LgcId, 40);  // Para: para, the first of para and PARA
+  EXPECT_EQ(reader.NameMap()[4].LgcId, 44);  // xy: XY, the first of XY and xY
 }
 
 }  // namespace

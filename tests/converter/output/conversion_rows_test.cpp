@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "converter/session/settings.h"
 #include "tests/converter/output/conversion_fixture.h"
 
 namespace sg2prs::testing_output {
@@ -61,6 +62,10 @@ TEST(ConversionRows, ParagraphsAndTexts) {
        "<doc><sec><p></doc>", "X\r\n\r\n@P = "},
       {"a break", "rule p\n start break\n", "<doc><sec><p>a</doc>", "<R>a"},
       {"an accented letter in a text", "rule p\n start text \"caf\\xE9\"\n", "<doc><sec><p>a</doc>", "caf<@233>a"},
+      {"escaped bytes in a long text", "rule p\n start text \"0123456789\\xE9abcdefgh\\xFFijklmnopq\\x80\"\n",
+       "<doc><sec><p>a</doc>", "0123456789<@233>abcdefgh<@255>ijklmnopq<@128>a"},
+      {"a text ends at a zero byte", "rule p\n start text \"abcdefghijk\\x00lmnopqrstu\"\n", "<doc><sec><p>a</doc>",
+       "abcdefghijka"},
       {"an EMPTY element's reference", "rule img\n start text \"<ref \"\n start attr src up 0\n start text \">\"\n",
        "<doc><sec><p>a<img src=\"x.png\">b</doc>", "a<ref x.png>b"},
       {"a value with \"<\" goes out as it is",
@@ -266,6 +271,51 @@ TEST(ConversionRows, AttributeListOrder) {
                               "sec: lang=en align=center",
                               "p: align=left",
                           }));
+}
+
+// The matcher keeps what it found for an index entry and a qualifier where
+// the entry's rules read nothing but the element; matching every element in
+// full, as without the switch, leaves the same bytes: for rules of every
+// table and qualifier, entries without rules or with a rule of no steps,
+// conditions in the third table, paths, the any element's entries, groups
+// that read enclosing elements or inherit, spans and paragraphs. The rows
+// run one after another, so that each conversion starts without the last
+// one's choices.
+TEST(RuleChoices, KeptChoicesLeaveWhatMatchingEveryElementLeaves) {
+  const char* const mappings[] = {
+      "rule p qualifier S\n start text \"s\"\n end text \"/s\"\nrule p qualifier Q\n start text \"q\"\n end text "
+      "\"/q\"\nrule em\n start text \"<\"\n end text \">\"\nrule item qualifier Q\n start text \"Q\"\n end text "
+      "\"/Q\"\nrule img qualifier Q\n start text \"I\"\n",
+      // p's entry has no rules, em's first rule no steps.
+      "rule p\n start text \"P\"\nrule em\n start text \"E\"\nrule item\n start text \"I\"\nset index 12 u16 0\n"
+      "set rules3 24 u16 0\n",
+      "rule p[align=right] table third\n start text \"R\"\nrule p\n start text \"P\"\n end text \"/P\"\n",
+      "rule sec > p\n start text \"1\"\nrule p\n start text \"2\"\nrule em\n start text \"e\"\nrule title\n start text "
+      "\"t\"\nrule doc > title\n start text \"T\"\n",
+      "rule em\n start text \"E\"\nrule *\n start text \"any\"\nrule p\n start text \"own\"\nset steps 6 u16 5\n",
+      "rule sec\n start text \"[\"\n end text \"]\"\nrule p\n start attr id up 1\n end attr id up 1\nrule em\n start "
+      "text \"(\"\n end text \"?\" inherit\nrule item\n start attr align up 2\n",
+      "rule p[align=right]\n start text \"R\"\nrule p\n start text \"P\"\nrule em\n start text \"e\"\n end text "
+      "\"/e\"\n",
+      "class 3 d\nclass 7 W\nrule p\n start paragraph \"P\"\nrule em\n start span \"B\"\n end span \"B\"\nrule item\n "
+      "start paragraph \"I\"\n",
+  };
+  const std::string document =
+      "<doc><title>T<sec id=a lang=fr><title>S<p align=right>a<em>b<em>c</em></em><p>d<img><img><list><item>i<item>j"
+      "<em>k</em></list><p>l<sec id=b><p>e<em>f</em><p align=right>g<list><item>m</list></doc>";
+  for (const char* mapping : mappings) {
+    SCOPED_TRACE(mapping);
+    Converted results[2];
+    for (const bool remember : {true, false}) {
+      Settings.RememberRuleChoices = remember;
+      results[remember] = Convert(kDtd, std::string(kNames) + mapping, document);
+      Settings.RememberRuleChoices = true;
+      EXPECT_TRUE(results[remember].Violations.empty()) << results[remember].Violations.front();
+    }
+    EXPECT_EQ(results[1].Status, 0);
+    EXPECT_EQ(results[1].Status, results[0].Status);
+    EXPECT_EQ(Visible(results[1].Bytes), Visible(results[0].Bytes));
+  }
 }
 
 }  // namespace
