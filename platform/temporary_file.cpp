@@ -59,6 +59,25 @@ ErrorCode TemporaryFile::CopyFrom(FileHandle source, std::uint64_t count) {
   return error;
 }
 
+ErrorCode TemporaryFile::CopyToEnd(FileHandle source, bool& readFailed) {
+  readFailed = false;
+  if (!IsOpen() || !source.IsValid()) return MapErrno(EBADF);
+  // Bytes taken from the source at a time.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::string block(kBlock, '\0');
+  ErrorCode error = kNoError;
+  for (;;) {
+    const Transfer got = ReadFile(source, block.data(), block.size());
+    error = WriteFile(handle_, block.data(), got.Count).Error;
+    if (error != kNoError) break;
+    error = got.Error;
+    readFailed = error != kNoError;
+    if (readFailed || got.Count < block.size()) break;
+  }
+  if (error != kNoError) Close();
+  return error;
+}
+
 std::string TemporaryFile::OpenPath() const {
   if (!IsOpen()) return {};
   // The descriptor's entry in /proc names the file whatever became of its name.

@@ -37,6 +37,11 @@ class TemporaryFile {
   // (all of it when it is shorter), read from its start. On failure the
   // temporary file is closed and removed.
   ErrorCode CopyFrom(FileHandle source, std::uint64_t count);
+  // Appends what `source` gives from where it stands to its end: the copy
+  // of a source that gives its bytes only once (a pipe), which is read in
+  // blocks until it ends. The error is the read's, with `readFailed` set,
+  // or the write's. On failure the temporary file is closed and removed.
+  ErrorCode CopyToEnd(FileHandle source, bool& readFailed);
 
   // Removes the name now, keeping the open file: nothing stays on disk even
   // if the process dies.

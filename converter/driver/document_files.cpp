@@ -28,23 +28,6 @@ platform::TemporaryFile HeldTaggedText;
 // The copy of a document that gives its bytes only once.
 platform::TemporaryFile DocumentCopy;
 
-// Bytes taken from the document at a time while it is copied.
-constexpr std::size_t kCopyBlock = std::size_t{1} << 16;
-
-// Copies `from` to its end into the document's copy. The error is the
-// read's (`readFailed` set) or the copy's write.
-platform::ErrorCode CopyWhole(platform::FileHandle from, bool& readFailed) {
-  std::string block(kCopyBlock, '\0');
-  for (;;) {
-    const platform::Transfer got = platform::ReadFile(from, block.data(), block.size());
-    const platform::Transfer put = platform::WriteFile(DocumentCopy.Handle(), block.data(), got.Count);
-    if (put.Error != platform::kNoError) return put.Error;
-    readFailed = got.Error != platform::kNoError;
-    if (readFailed) return got.Error;
-    if (got.Count < block.size()) return platform::kNoError;
-  }
-}
-
 // Writes the held text into the output, which loses its earlier bytes only
 // now; a descriptor of the process (/dev/stdout) gets it where it stands.
 platform::ErrorCode WriteHeldText() {
@@ -84,7 +67,7 @@ Status PrepareDocument(const char* document, std::string& reading) {
   // name goes before the copy is written.
   DocumentCopy.RemoveNameIfReopenable();
   bool readFailed = false;
-  if (DocumentCopy.IsOpen()) error = CopyWhole(source, readFailed);
+  if (DocumentCopy.IsOpen()) error = DocumentCopy.CopyToEnd(source, readFailed);
   platform::CloseFile(source);
   if (error == platform::kNoError) {
     reading = DocumentCopy.OpenPath();

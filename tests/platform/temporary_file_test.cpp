@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
@@ -82,6 +86,51 @@ TEST_F(TemporaryFileTest, GoneAfterAFailedCopyAndWhenDestroyed) {
     TemporaryFile scoped = TemporaryFile::Create("OSE", error);
     EXPECT_FALSE(TmpIsEmpty());
   }
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+// A source that gives its bytes once is copied to its end, however its
+// writer cuts them; a failed read or write says which it was, and leaves no
+// file.
+TEST_F(TemporaryFileTest, ACopyToTheEndOfAFifoAndItsFailures) {
+  const std::string fifo = (files_.Path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string sent;
+  for (int i = 0; sent.size() < 200000; ++i) sent += "piece " + std::to_string(i) + "\n";
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    for (std::size_t at = 0; at < sent.size(); at += 1000)
+      out.write(sent.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(1000, sent.size() - at))).flush();
+  });
+  ErrorCode error;
+  FileHandle input = OpenFile(fifo.c_str(), error);
+  TemporaryFile copy = TemporaryFile::Create("OSD", error);
+  bool readFailed = true;
+  EXPECT_EQ(copy.CopyToEnd(input, readFailed), kNoError);
+  writer.join();
+  CloseFile(input);
+  EXPECT_FALSE(readFailed);
+  EXPECT_TRUE(ReadWhole(copy.OpenPath()) == sent) << "the copy differs";
+  copy.Close();
+
+  const std::string source = files_.Write("source", std::string(200000, 's'));
+  SetReadFault(source.c_str(), 100000, EIO);
+  input = OpenFile(source.c_str(), error);
+  copy = TemporaryFile::Create("OSD", error);
+  EXPECT_EQ(copy.CopyToEnd(input, readFailed), MapErrno(EIO));
+  EXPECT_TRUE(readFailed);
+  EXPECT_FALSE(copy.IsOpen());
+  SetReadFault(nullptr, 0, 0);
+  CloseFile(input);
+
+  input = OpenFile(source.c_str(), error);
+  copy = TemporaryFile::Create("OSD", error);
+  SetWriteBudget(100000);
+  EXPECT_EQ(copy.CopyToEnd(input, readFailed), kDiskFull);
+  SetWriteBudget(-1);
+  EXPECT_FALSE(readFailed);
+  EXPECT_FALSE(copy.IsOpen());
+  CloseFile(input);
   EXPECT_TRUE(TmpIsEmpty());
 }
 

@@ -434,12 +434,36 @@ TEST_F(SpecialOutputs, ADocumentThroughAPipeConvertsAsFromAFile) {
   EXPECT_EQ(run.Exit, 0) << run.Printed;
   ASSERT_EQ(Sh((inputs_.Evt2dtd)(fromFile)).Exit, 0);
   EXPECT_TRUE(ReadWhole(text) == ReadWhole(fromFile));
+
+  // dtd2evt's catalog is read at each look-up that may find it changed: one
+  // through a pipe finds every entity that it finds from a file, alone and
+  // beside another catalog.
+  const std::string first = work_.Write("first.ent", "<!ELEMENT first - - EMPTY>\n");
+  const std::string second = work_.Write("second.ent", "<!ELEMENT second - - EMPTY>\n");
+  const std::string catalog =
+      work_.Write("two.cat", "PUBLIC \"-//T//ENTITIES First//EN\" \"" + first +
+                                 "\"\nPUBLIC \"-//T//ENTITIES Second//EN\" \"" + second + "\"\n");
+  const std::string twoEntities = work_.Write("two.dtd",
+                                              "<!ENTITY % first PUBLIC \"-//T//ENTITIES First//EN\">%first;\n"
+                                              "<!ENTITY % second PUBLIC \"-//T//ENTITIES Second//EN\">%second;\n");
+  const std::string throughFile = work_ / "file.evt", throughPipe = work_ / "pipe.evt";
+  run = Sh(Quoted(DTD2EVT_PATH) + " -c " + Quoted(catalog) + " " + Quoted(twoEntities) + " " + Quoted(throughFile));
+  EXPECT_EQ(run.Exit, 0) << run.Printed;
+  for (const std::string& catalogs :
+       {std::string(" -c /dev/stdin "), " -c /dev/stdin -c " + Quoted(inputs_ / "empty.cat") + " "}) {
+    SCOPED_TRACE(catalogs);
+    run = Sh("cat " + Word(catalog) + " | " + Quoted(DTD2EVT_PATH) + catalogs + Quoted(twoEntities) + " " +
+             Quoted(throughPipe));
+    EXPECT_EQ(run.Exit, 0) << run.Printed;
+    EXPECT_EQ(run.Printed, "");
+    EXPECT_TRUE(ReadWhole(throughPipe) == ReadWhole(throughFile)) << "the piped catalog's events differ";
+  }
 }
 
 // A full temporary folder: the copy of a piped document, the mapping file's
-// copy, the text held for a device and the table scratch file each end the
-// run with one message that names the folder and the reason; nothing is
-// left in the folder.
+// copy, the text held for a device, the table scratch file and dtd2evt's
+// catalogs each end the run with one message that names the folder and the
+// reason; nothing is left in the folder.
 TEST_F(SpecialOutputs, AFullTemporaryFolder) {
   const std::filesystem::path folder = work_.Path() / "tmp";
   SmallFileSystem small(folder, "size=256k");
@@ -453,6 +477,7 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
   const std::string memo = Quoted(inputs_ / "memo.lgc") + " " + Quoted(inputs_ / "memo.map");
   const std::string tmpdir = "TMPDIR=" + Quoted(folder.string()) + " ";
   const std::string full = folder.string() + "\n\nThe disk drive is full\n";
+  const std::string catalog = work_.Write("piped.cat", "PUBLIC \"-//T//DTD T//EN\" t.dtd\n");
   const struct {
     const char* Name;
     std::size_t Spare;  // bytes left free in the folder
@@ -479,6 +504,10 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
        tmpdir + Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " -c " + Quoted(inputs_ / "empty.cat") +
            " " + Quoted(inputs_ / "big.dtd") + " " + Quoted(work_ / "out"),
        "dtd2evt: cannot write the joined catalog in " + folder.string() + ": No space left on device\n"},
+      {"a piped catalog's copy", 0,
+       "cat " + Word(catalog) + " | " + tmpdir + Quoted(DTD2EVT_PATH) + " -c /dev/stdin " +
+           Quoted(inputs_ / "big.dtd") + " " + Quoted(work_ / "out"),
+       "dtd2evt: cannot copy the catalog /dev/stdin into " + folder.string() + ": No space left on device\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
