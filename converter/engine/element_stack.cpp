@@ -141,7 +141,7 @@ void LoadTopElementRecord() {
   const LgcElementRecord* record = LgcElement(entry.Element);
   ContentToken token{};
   if (record && entry.TokenIndex < record->TokenCount) {
-    const auto tokens = LgcSectionRange<ContentToken>(kLgcContentTokens, record->FirstToken, record->TokenCount);
+    const auto tokens = ContentTokenRange(record->FirstToken, record->TokenCount);
     if (entry.TokenIndex < tokens.size()) token = tokens[entry.TokenIndex];
   }
   e->TopRecord = record ? record : &kNoElementRecord;

@@ -86,6 +86,13 @@ struct LgcDescriptor {
   std::uint16_t WorkAreaSize;
   std::uint16_t DefaultElement;
   std::uint16_t FirstRealElement;
+  // The records that the sections of elements and of content tokens hold:
+  // each section's count, 0 while it holds none. The loader sets them with
+  // their sections. The engine asks them of nearly every id and token it
+  // meets, and a field is read in one load, a section's pointer and count in
+  // two after the pointer.
+  std::uint16_t ElementCount;
+  std::uint16_t ContentTokenCount;
   std::uint16_t CharClasses[256];
   LgcSection Sections[kLgcSectionCount];
   // The real elements by folded name, built at load (lgc_name_index.h);

@@ -20,6 +20,14 @@ using namespace lgc;
 
 namespace {
 
+// The descriptor's copy of a section's record count, where it keeps one.
+void KeepRecordCount(LgcDescriptor& d, int number) {
+  const LgcSection& s = d.Sections[number];
+  const uint16_t records = s.Data ? s.Count : uint16_t(0);
+  if (number == kLgcElements) d.ElementCount = records;
+  if (number == kLgcContentTokens) d.ContentTokenCount = records;
+}
+
 uint16_t U16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
 
 // The magic, product and file type of the header's first bytes.
@@ -144,9 +152,11 @@ bool PrepareLgcSection(LgcDescriptor& d, int number, uint16_t count) {
   LgcSection& s = d.Sections[number];
   s.Count = number == kQuantities ? uint16_t(kQuantityCount) : count;
   s.Data = nullptr;
+  KeepRecordCount(d, number);
   if (!SectionIsStored(number) || s.Count == 0) return true;
   if (!ConversionHeap) return false;
   s.Data = ConversionHeap->Allocate(size_t(s.Count) * StoredRecordSize(number));
+  KeepRecordCount(d, number);
   return s.Data != nullptr;
 }
 

@@ -15,10 +15,7 @@ namespace sg2prs {
 
 // The element engine asks these for every content token it passes, so they
 // are inline.
-inline std::uint16_t LgcElementCount() {
-  const LgcSection* s = Lgc ? &Lgc->Sections[kLgcElements] : nullptr;
-  return s && s->Data ? s->Count : 0;
-}
+inline std::uint16_t LgcElementCount() { return Lgc ? Lgc->ElementCount : 0; }
 std::uint16_t LgcAttributeCount();
 std::uint16_t LgcEntityCount();
 
@@ -37,13 +34,19 @@ std::span<const T> LgcSectionRange(int section, std::uint32_t first, std::uint32
   return std::span<const T>(static_cast<const T*>(s.Data) + first, count);
 }
 
+// LgcSectionRange over the content tokens, whose count the descriptor keeps.
+inline std::span<const ContentToken> ContentTokenRange(std::uint32_t first, std::uint32_t count) {
+  if (count == 0 || first + count > Lgc->ContentTokenCount) return {};
+  return std::span<const ContentToken>(static_cast<const ContentToken*>(Lgc->Sections[kLgcContentTokens].Data) + first,
+                                       count);
+}
+
 // Inline too: asked for every open element at every start tag. Always: the
 // link-time inliner of the shipped library otherwise makes it a call in
 // the walk as soon as it has one caller more.
 [[gnu::always_inline]] inline std::span<const ContentToken> ElementTokens(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);
-  return r ? LgcSectionRange<ContentToken>(kLgcContentTokens, r->FirstToken, r->TokenCount)
-           : std::span<const ContentToken>();
+  return r ? ContentTokenRange(r->FirstToken, r->TokenCount) : std::span<const ContentToken>();
 }
 inline std::span<const std::uint16_t> ElementInclusions(std::uint16_t element) {
   const LgcElementRecord* r = LgcElement(element);

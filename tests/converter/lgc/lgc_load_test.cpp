@@ -6,6 +6,7 @@
 
 #include "converter/io/char_classes.h"
 #include "converter/lgc/lgc_queries.h"
+#include "converter/lgc/lgc_views.h"
 #include "lgc_test_support.h"
 
 namespace sg2prs::testing_lgc {
@@ -210,6 +211,24 @@ TEST(LgcSections, DiscardedSectionsKeepNoBuffer) {
   EXPECT_EQ(d.Sections[16].Count, 2);
   EXPECT_EQ(static_cast<const char*>(d.Sections[16].Data)[1], 'B');
   for (int n : {17, 18, 19, 23, 24, 25, 26, 27}) EXPECT_EQ(d.Sections[n].Data, nullptr) << n;
+}
+
+// The engine reads the number of elements and of content tokens from the
+// descriptor, not from the sections: both must follow the file's sections,
+// and a file that does not load must leave neither behind.
+TEST(LgcSections, TheDescriptorKeepsTheCountsOfElementsAndTokens) {
+  LgcSandbox box;
+  ASSERT_EQ(
+      box.Load(BuildText(std::string(kMinimal) + "element list - - (item+)\nelement item - O (#PCDATA | list)*\n")), 0);
+  const LgcDescriptor& d = box.Descriptor();
+  EXPECT_GT(d.ElementCount, 0);
+  EXPECT_EQ(d.ElementCount, d.Sections[kLgcElements].Count);
+  EXPECT_EQ(LgcElementCount(), d.ElementCount);
+  EXPECT_GT(d.ContentTokenCount, 0);
+  EXPECT_EQ(d.ContentTokenCount, d.Sections[kLgcContentTokens].Count);
+  ASSERT_EQ(box.Load(std::vector<uint8_t>{1, 2, 3}), 302);
+  EXPECT_EQ(d.ElementCount, 0);
+  EXPECT_EQ(d.ContentTokenCount, 0);
 }
 
 }  // namespace
