@@ -36,12 +36,9 @@ namespace {
 bool HoldsInstance() {
   const std::int64_t size = platform::FileSize(Io.InputHandle);
   if (size >= 0) return size != InstanceStart.Offset;
-  const std::uint64_t counted = Io.BytesRead;
   std::uint8_t byte;
   // A failed read is reported as such by the conversion, not as emptiness.
-  if (ReadInputByte(byte) != kOk) return Io.ReadError != platform::kNoError;
-  UnreadInputByte();
-  Io.BytesRead = counted;
+  if (PeekInputByte(byte) != kOk) return Io.ReadError != platform::kNoError;
   return true;
 }
 
@@ -94,7 +91,7 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   if (scanned == kWorkLimitPassed) return kOutOfMemory;
   if (scanned != kEndOfInput) return scanned;
   const Status closed = InstanceOutput->CloseAllOutputElements();
-  const Status flushed = Io.OutPending ? FlushOutput() : kOk;
+  const Status flushed = FlushOutput();
   return closed != kOk ? closed : flushed;
 }
 

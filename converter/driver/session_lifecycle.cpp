@@ -41,7 +41,9 @@ void ResetDriverState() {
 //   prolog    Prolog; the symbol table's level seed runs on, as its Part asks.
 //   mapping   Mapping; a session still open is closed.
 //   output    Output, Props, and the hooks TableSteps and TableReading.
-//   instance  Instance, and the hooks TableHooks and CurrentScan.
+//   instance  Instance, and the hooks TableHooks and CurrentScan;
+//             InstanceOutput, the stage the scanner hands its events to, is
+//             a setting that tests change, and stays.
 //   tables    Tables and TableEngine; TableScratchFile, where the row records
 //             go, and TableModelSlots, the built-in models, are settings that
 //             tests change, and stay.

@@ -199,6 +199,14 @@ void UnreadBeforeBuffer() {
   if (position > 0) SeekInput(position - 1);
 }
 
+Status PeekInputByte(std::uint8_t& byte) {
+  const std::uint64_t counted = Io.BytesRead;
+  const Status status = ReadInputByte(byte);
+  if (status == kOk) UnreadInputByte();
+  Io.BytesRead = counted;
+  return status;
+}
+
 void SeekInputMark(const InputMark& mark) {
   while (Io.SourceTop > mark.Source) PopInput();
   SeekInput(mark.Offset);

@@ -68,6 +68,9 @@ inline void UnreadInputByte() {
   }
   UnreadBeforeBuffer();
 }
+// The next byte of the input, left where it was: a look ahead, which the
+// count of bytes read does not count.
+Status PeekInputByte(std::uint8_t& byte);
 
 // The scanner's fast paths look at the bytes still in the input buffer and
 // hand out a run of them at once, with nothing between the buffer and them.

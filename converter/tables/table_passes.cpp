@@ -180,7 +180,8 @@ void SelectScanTableModel() {
   TableHooks.EventMayBeginTable = Tables->Model && Lgc && Lgc->ModelFlags ? EventMayBeginTable : nullptr;
 }
 
-InstanceTableHooks kInstanceHooks = {SelectScanTableModel, AbandonTable, TableJournalFloor, EventMayBeginTable};
+constexpr InstanceTableHooks kInstanceHooks = {SelectScanTableModel, AbandonTable, TableJournalFloor,
+                                               EventMayBeginTable};
 
 }  // namespace
 

@@ -78,6 +78,9 @@ TEST_F(InstanceRows, InsideAParagraph) {
           {"<!>y", "y"},
           {"<?pi <x>y", "<?pi <x>y"},
           {"<![ IGNORE [x]]>", "<<![ IGNORE [x]]>>"},
+          // Marked sections are not interpreted: a CDATA section's content
+          // is read as markup all the same.
+          {"<![ CDATA [<b>y</b>]]>", "<<![ CDATA [{+b}{#}y{-b}{#}]]>>"},
           {"<b>a\r\nb</b>", "{+b}{#}a b{-b}"},
           {"<b/bold/", "{+b}{#}bold{-b}", true},
           {"<b/bold/", "<<b/bold/"},

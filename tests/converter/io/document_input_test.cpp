@@ -64,6 +64,28 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
   EXPECT_EQ(NextStatus(), kEndOfInput);
 }
 
+TEST_F(IoTest, APeekGivesTheNextByteAndLeavesItWithTheCountOfBytesRead) {
+  const std::string document = Pattern(kLong);
+  OpenDocument(document);
+  PushFileInput(Io.InputHandle);
+  std::size_t read = 0;
+  for (std::size_t at : {std::size_t{0}, kBlock - 1, kBlock, kBlock + 1, kLong - 1}) {
+    SCOPED_TRACE(at);
+    ReadBytes(at - read);
+    read = at;
+    const std::uint64_t counted = Io.BytesRead;
+    std::uint8_t peeked = 0;
+    ASSERT_EQ(PeekInputByte(peeked), kOk);
+    EXPECT_EQ(Io.BytesRead, counted);
+    EXPECT_EQ(peeked, static_cast<std::uint8_t>(document[at]));
+    EXPECT_EQ(NextByte(), peeked);
+    ++read;
+  }
+  std::uint8_t byte;
+  EXPECT_EQ(PeekInputByte(byte), kEndOfInput);
+  EXPECT_EQ(NextStatus(), kEndOfInput);
+}
+
 // Reads and seeks of files since `before`.
 std::uint64_t FileCalls(const platform::FileStats& before) {
   const platform::FileStats now = platform::GetFileStats();
