@@ -289,6 +289,52 @@ TEST_F(OpenElementTest, BitOperationsStayInsideTheSet) {
   }
 }
 
+// The reload after a change of the top's token index, which skips the
+// search below the top where the top is not special, loads what the full
+// load loads, for every kind of top.
+TEST_F(OpenElementTest, TheQuickReloadLoadsWhatTheFullLoadLoads) {
+  Open(kSmallDtd);
+  struct TopCase {
+    const char* what;
+    std::vector<std::uint16_t> stack;  // the elements from entry 1 upwards
+    std::uint8_t topIndex;
+  };
+  const TopCase cases[] = {
+      {"the document level", {}, 0},
+      {"an element at its first token", {5}, 0},
+      {"an element at its last token", {5}, 2},
+      {"an element past its tokens", {5}, 3},
+      {"an element without tokens", {5, kAnyElement}, 0},
+      {"a pseudo element, read through", {5, kPcdataElement}, 1},
+      {"an undeclared element", {5, kUndeclaredElement}, 0},
+  };
+  for (const TopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    E().Depth = std::int16_t(c.stack.size());
+    for (std::size_t i = 0; i < c.stack.size(); ++i) {
+      E().Stack[i + 1].Element = c.stack[i];
+      E().Stack[i + 1].TokenIndex = 1;
+    }
+    E().Stack[E().Depth].TokenIndex = c.topIndex;
+    E().ReloadLowWater = 40;
+    LoadTopElementRecord();
+    const int top = E().Top;
+    const LgcElementRecord* record = E().TopRecord;
+    const ContentToken token = E().CurrentToken;
+    const std::int16_t lowWater = E().ReloadLowWater;
+    E().Top = -1;
+    E().TopRecord = nullptr;
+    E().CurrentToken = {7, 7, 7};
+    E().ReloadLowWater = 40;
+    ReloadTopElementRecord();
+    EXPECT_EQ(E().Top, top);
+    EXPECT_EQ(E().TopRecord, record);
+    EXPECT_EQ(E().CurrentToken.Element, token.Element);
+    EXPECT_EQ(E().CurrentToken.TokenFlags, token.TokenFlags);
+    EXPECT_EQ(E().ReloadLowWater, lowWater);
+  }
+}
+
 }  // namespace
 
 }  // namespace sg2prs
