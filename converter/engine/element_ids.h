@@ -12,9 +12,9 @@ namespace sg2prs {
 
 // No element record: the pseudo ids and every id at or beyond the element
 // count, except 32760 (an undeclared name), which the engine handles itself.
+// The count is tested first: most ids asked about are those of records.
 inline bool IsSpecialElementId(std::uint16_t id) {
-  if (id == kDocumentElement || id == kAnyElement || id == kUndeclaredElement) return false;
-  return id >= LgcElementCount();
+  return id >= LgcElementCount() && id > kAnyElement && id != kUndeclaredElement;
 }
 
 // A declared element of the DTD.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converter/engine/bit_sets.h"
+#include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
 #include "platform/heap.h"
 #include "platform/test_hooks.h"
@@ -333,6 +334,34 @@ TEST_F(OpenElementTest, TheQuickReloadLoadsWhatTheFullLoadLoads) {
     EXPECT_EQ(E().CurrentToken.TokenFlags, token.TokenFlags);
     EXPECT_EQ(E().ReloadLowWater, lowWater);
   }
+}
+
+// Which ids have no element record, with the file loaded and without one:
+// the document level, the any element and an undeclared name never count.
+TEST_F(OpenElementTest, SpecialIdsAreThoseWithoutARecord) {
+  Open(kSmallDtd);
+  const std::uint16_t count = LgcElementCount();
+  ASSERT_EQ(count, 6);
+  struct IdCase {
+    std::uint16_t id;
+    bool loaded, none;  // special with the file, and with no file
+  };
+  const IdCase cases[] = {
+      {kDocumentElement, false, false},
+      {kAnyElement, false, false},
+      {2, false, true},
+      {5, false, true},
+      {count, true, true},
+      {kUndeclaredElement, false, false},
+      {kPcdataAlias, true, true},
+      {kPcdataElement, true, true},
+      {65535, true, true},
+  };
+  for (const IdCase& c : cases) EXPECT_EQ(IsSpecialElementId(c.id), c.loaded) << c.id;
+  LgcDescriptor* const loaded = Lgc;
+  Lgc = nullptr;
+  for (const IdCase& c : cases) EXPECT_EQ(IsSpecialElementId(c.id), c.none) << c.id << " with no file";
+  Lgc = loaded;
 }
 
 }  // namespace
