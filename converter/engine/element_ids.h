@@ -24,10 +24,7 @@ inline bool IsRealElementId(std::uint16_t id) {
 
 // Not the document, the any element or a real element: internal groups and
 // every id at or beyond the element count.
-inline bool IsUnmappedElementId(std::uint16_t id) {
-  if (id == kDocumentElement || id == kAnyElement) return false;
-  return !IsRealElementId(id);
-}
+inline bool IsUnmappedElementId(std::uint16_t id) { return !IsRealElementId(id) && id > kAnyElement; }
 
 // One of the pseudo elements 32764 to 32767.
 inline bool IsPseudoElementId(std::uint16_t id) { return id >= kPcdataAlias && id <= kPcdataElement; }
