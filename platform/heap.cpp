@@ -112,8 +112,7 @@ void* Heap::Reallocate(void* block, std::size_t size, bool zeroNew) {
   return moved + 1;
 }
 
-void Heap::Free(void* block) {
-  if (!block) return;
+void Heap::FreeBlock(void* block) {
   auto* header = static_cast<BlockHeader*>(block) - 1;
   Unlink(header);
   std::free(header);

@@ -31,8 +31,12 @@ class Heap {
   // `zeroNew` is set. Null when memory runs out: the block is then untouched.
   // A null block is allocated afresh.
   void* Reallocate(void* block, std::size_t size, bool zeroNew = false);
-  // Returns a block to the heap. Null does nothing.
-  void Free(void* block);
+  // Returns a block to the heap. Null does nothing, here: the converter
+  // frees an entry's attribute list and a rule's leftovers at every element,
+  // and most of those are null.
+  void Free(void* block) {
+    if (block) FreeBlock(block);
+  }
   // The size that a block was last given.
   std::size_t SizeOf(const void* block) const;
 
@@ -57,6 +61,7 @@ class Heap {
   ~Heap();
   void Link(BlockHeader* header);
   void Unlink(BlockHeader* header);
+  void FreeBlock(void* block);
 
   BlockHeader* first_ = nullptr;
   std::size_t liveBlocks_ = 0;

@@ -20,11 +20,12 @@ enum class BitSetFamily { Token, Occurrence };
 // The set's bytes, or null when the handle does not lie inside a live pool.
 // Inline, like the token-set queries below: the journal reads a set's bytes
 // at every open and pop, and a content-model walk asks about a token at every
-// token it passes.
+// token it passes. Only the engine asks, and it runs only while a session is
+// open, so the session is not tested.
 inline std::uint8_t* BitSetBytes(BitSetFamily family, const BitSetHandle& h) {
-  ConversionSession* e = Session;
-  if (!e || h.Pool >= kPoolCount || std::uint32_t(h.Offset) + h.Size > kPoolBytes) return nullptr;
-  std::uint8_t* pool = (family == BitSetFamily::Token ? e->TokenPools : e->OccurrencePools)[h.Pool];
+  if (h.Pool >= kPoolCount || std::uint32_t(h.Offset) + h.Size > kPoolBytes) return nullptr;
+  ConversionSession& e = *Session;
+  std::uint8_t* pool = (family == BitSetFamily::Token ? e.TokenPools : e.OccurrencePools)[h.Pool];
   return pool ? pool + h.Offset : nullptr;
 }
 

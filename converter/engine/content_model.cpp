@@ -90,7 +90,7 @@ void SetTopTokenIndex(std::uint8_t index) {
   OpenElementEntry& top = TopEntry();
   std::uint8_t old = top.TokenIndex;
   top.TokenIndex = index;
-  LoadTopElementRecord();
+  ReloadTopElementRecord();
   JournalTokenIndexChange(old, index);
 }
 

@@ -12,9 +12,9 @@ namespace sg2prs {
 
 // No element record: the pseudo ids and every id at or beyond the element
 // count, except 32760 (an undeclared name), which the engine handles itself.
+// The count is tested first: most ids asked about are those of records.
 inline bool IsSpecialElementId(std::uint16_t id) {
-  if (id == kDocumentElement || id == kAnyElement || id == kUndeclaredElement) return false;
-  return id >= LgcElementCount();
+  return id >= LgcElementCount() && id > kAnyElement && id != kUndeclaredElement;
 }
 
 // A declared element of the DTD.
@@ -24,10 +24,7 @@ inline bool IsRealElementId(std::uint16_t id) {
 
 // Not the document, the any element or a real element: internal groups and
 // every id at or beyond the element count.
-inline bool IsUnmappedElementId(std::uint16_t id) {
-  if (id == kDocumentElement || id == kAnyElement) return false;
-  return !IsRealElementId(id);
-}
+inline bool IsUnmappedElementId(std::uint16_t id) { return !IsRealElementId(id) && id > kAnyElement; }
 
 // One of the pseudo elements 32764 to 32767.
 inline bool IsPseudoElementId(std::uint16_t id) { return id >= kPcdataAlias && id <= kPcdataElement; }

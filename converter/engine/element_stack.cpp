@@ -41,6 +41,32 @@ void MoveTopPastSpecial(ConversionSession& e) {
   if (e.Depth < e.ReloadLowWater) e.ReloadLowWater = e.Depth;
 }
 
+// What LoadTopElementRecord loads once it has found the entry to read
+// through to: Top = depth, the low-water mark, and the record and token of
+// `entry`, whose element's record is `record` (null for none). The record is
+// the file's own, not a copy: nothing changes it while the session lasts.
+void LoadTopFrom(ConversionSession& e, int depth, const OpenElementEntry& entry, const LgcElementRecord* record) {
+  e.Top = depth;
+  if (depth < e.ReloadLowWater) e.ReloadLowWater = std::int16_t(depth);
+  ContentToken token{};
+  if (record && entry.TokenIndex < record->TokenCount) {
+    const auto tokens = ContentTokenRange(record->FirstToken, record->TokenCount);
+    if (entry.TokenIndex < tokens.size()) token = tokens[entry.TokenIndex];
+  }
+  e.TopRecord = record ? record : &kNoElementRecord;
+  e.CurrentToken = token;
+}
+
+// LoadTopElementRecord for Depth at least 0, without its search where the
+// top itself is not special.
+void LoadNewTop(ConversionSession& e) {
+  const OpenElementEntry& top = e.Stack[e.Depth];
+  if (IsSpecialElementId(top.Element))
+    LoadTopElementRecord();
+  else
+    LoadTopFrom(e, e.Depth, top, LgcElement(top.Element));
+}
+
 // OpenElement's common case in one go. It first makes sure that nothing of
 // the open can fail or differ from the stepwise open: a level above the
 // document, not the document element, Level not above Depth (so the marks'
@@ -56,12 +82,12 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
   const int depth = e.Depth + 1;
   const bool special = IsSpecialElementId(id);
   const bool mapped = !IsUnmappedElementId(id);
+  const LgcElementRecord* record = special ? nullptr : LgcElement(id);
   OpenRecords records;
   BitSetHandle tokenPlace{}, occurrencePlace{};
   std::uint8_t* tokenBytes = nullptr;
   std::uint8_t* occurrenceBytes = nullptr;
   if (!special) {
-    const LgcElementRecord* record = LgcElement(id);
     if (!record || !FindLivePlace(BitSetFamily::Token, depth, BytesFor(record->TokenCount), tokenPlace, tokenBytes))
       return false;
     records.TokenSetSize = tokenPlace.Size;
@@ -117,7 +143,7 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
   if (special)
     MoveTopPastSpecial(e);
   else
-    LoadTopElementRecord();
+    LoadTopFrom(e, depth, entry, record);
   JournalOpenRecords(records);
   return true;
 }
@@ -128,24 +154,21 @@ void LoadTopElementRecord() {
   ConversionSession* e = Session;
   if (!e) return;
   int depth = e->Depth < 0 ? 0 : e->Depth >= kStackEntries ? kStackEntries - 1 : e->Depth;
-  e->Top = depth;
-  if (depth < e->ReloadLowWater) e->ReloadLowWater = std::int16_t(depth);
   // A special top (a pseudo element) reads through to its parent's record,
-  // as it stood when the special entry was opened above it. The record is
-  // the file's own, not a copy: nothing changes it while the session lasts.
+  // as it stood when the special entry was opened above it.
   int i = depth;
   while (i > 0 && IsSpecialElementId(e->Stack[i].Element)) --i;
-  const OpenElementEntry& entry = e->Stack[i];
   // Special ids lie at or past the element count, as the undeclared 32760
   // does, so LgcElement has no record for them.
-  const LgcElementRecord* record = LgcElement(entry.Element);
-  ContentToken token{};
-  if (record && entry.TokenIndex < record->TokenCount) {
-    const auto tokens = ContentTokenRange(record->FirstToken, record->TokenCount);
-    if (entry.TokenIndex < tokens.size()) token = tokens[entry.TokenIndex];
-  }
-  e->TopRecord = record ? record : &kNoElementRecord;
-  e->CurrentToken = token;
+  LoadTopFrom(*e, depth, e->Stack[i], LgcElement(e->Stack[i].Element));
+}
+
+void ReloadTopElementRecord() {
+  ConversionSession* e = Session;
+  if (e && e->Depth >= 0 && e->Depth < kStackEntries)
+    LoadNewTop(*e);
+  else
+    LoadTopElementRecord();
 }
 
 std::uint8_t OpenElement(std::uint16_t id) {
@@ -239,7 +262,7 @@ void PopOpenElement() {
   if (special)
     MoveTopPastSpecial(*e);
   else
-    LoadTopElementRecord();
+    LoadNewTop(*e);
 }
 
 void SyncLevelAfterPop() {

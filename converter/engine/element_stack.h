@@ -22,6 +22,9 @@ std::uint8_t OpenElement(std::uint16_t id);
 // index lies past the element's tokens. Lowers the session's ReloadLowWater
 // to the depth.
 void LoadTopElementRecord();
+// LoadTopElementRecord, quicker where the top is not special: after a change
+// of the top's token index.
+void ReloadTopElementRecord();
 
 // The lowest depth whose entry the engine may have changed since the last
 // call: 0 (the whole stack) in a new session and after a checkpoint was

@@ -11,8 +11,10 @@ namespace sg2prs {
 
 // 2 <= element < FirstRealElement: a nested model group. Inline: the element
 // engine asks it at every content token it passes.
+// The first real element is tested first: most ids asked about lie at or
+// past it.
 inline bool IsInternalElement(std::uint16_t element) {
-  return element >= lgc::kFirstPossibleRealElement && element < (Lgc ? Lgc->FirstRealElement : 0);
+  return element < (Lgc ? Lgc->FirstRealElement : 0) && element >= lgc::kFirstPossibleRealElement;
 }
 
 // Finds a real element by name without regard to case. `element` holds a

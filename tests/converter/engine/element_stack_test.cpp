@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converter/engine/bit_sets.h"
+#include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
 #include "platform/heap.h"
 #include "platform/test_hooks.h"
@@ -287,6 +288,80 @@ TEST_F(OpenElementTest, BitOperationsStayInsideTheSet) {
     EXPECT_FALSE(IsTokenBitSet(o, 0));
     EXPECT_EQ(BitSetBytes(BitSetFamily::Token, o), nullptr);
   }
+}
+
+// The reload after a change of the top's token index, which skips the
+// search below the top where the top is not special, loads what the full
+// load loads, for every kind of top.
+TEST_F(OpenElementTest, TheQuickReloadLoadsWhatTheFullLoadLoads) {
+  Open(kSmallDtd);
+  struct TopCase {
+    const char* what;
+    std::vector<std::uint16_t> stack;  // the elements from entry 1 upwards
+    std::uint8_t topIndex;
+  };
+  const TopCase cases[] = {
+      {"the document level", {}, 0},
+      {"an element at its first token", {5}, 0},
+      {"an element at its last token", {5}, 2},
+      {"an element past its tokens", {5}, 3},
+      {"an element without tokens", {5, kAnyElement}, 0},
+      {"a pseudo element, read through", {5, kPcdataElement}, 1},
+      {"an undeclared element", {5, kUndeclaredElement}, 0},
+  };
+  for (const TopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    E().Depth = std::int16_t(c.stack.size());
+    for (std::size_t i = 0; i < c.stack.size(); ++i) {
+      E().Stack[i + 1].Element = c.stack[i];
+      E().Stack[i + 1].TokenIndex = 1;
+    }
+    E().Stack[E().Depth].TokenIndex = c.topIndex;
+    E().ReloadLowWater = 40;
+    LoadTopElementRecord();
+    const int top = E().Top;
+    const LgcElementRecord* record = E().TopRecord;
+    const ContentToken token = E().CurrentToken;
+    const std::int16_t lowWater = E().ReloadLowWater;
+    E().Top = -1;
+    E().TopRecord = nullptr;
+    E().CurrentToken = {7, 7, 7};
+    E().ReloadLowWater = 40;
+    ReloadTopElementRecord();
+    EXPECT_EQ(E().Top, top);
+    EXPECT_EQ(E().TopRecord, record);
+    EXPECT_EQ(E().CurrentToken.Element, token.Element);
+    EXPECT_EQ(E().CurrentToken.TokenFlags, token.TokenFlags);
+    EXPECT_EQ(E().ReloadLowWater, lowWater);
+  }
+}
+
+// Which ids have no element record, with the file loaded and without one:
+// the document level, the any element and an undeclared name never count.
+TEST_F(OpenElementTest, SpecialIdsAreThoseWithoutARecord) {
+  Open(kSmallDtd);
+  const std::uint16_t count = LgcElementCount();
+  ASSERT_EQ(count, 6);
+  struct IdCase {
+    std::uint16_t id;
+    bool loaded, none;  // special with the file, and with no file
+  };
+  const IdCase cases[] = {
+      {kDocumentElement, false, false},
+      {kAnyElement, false, false},
+      {2, false, true},
+      {5, false, true},
+      {count, true, true},
+      {kUndeclaredElement, false, false},
+      {kPcdataAlias, true, true},
+      {kPcdataElement, true, true},
+      {65535, true, true},
+  };
+  for (const IdCase& c : cases) EXPECT_EQ(IsSpecialElementId(c.id), c.loaded) << c.id;
+  LgcDescriptor* const loaded = Lgc;
+  Lgc = nullptr;
+  for (const IdCase& c : cases) EXPECT_EQ(IsSpecialElementId(c.id), c.none) << c.id << " with no file";
+  Lgc = loaded;
 }
 
 }  // namespace
