@@ -395,6 +395,7 @@ bool RestartGroupInPlace(std::uint8_t& state) {
   Engine.LastClosedEntry = {group.Element, group.TagNumber, group.Flags};
   group.Flags = std::uint8_t(e.StateBits);
   group.TagNumber = e.TagCount;
+  MarkChangedDepth(e, depth);
   group.State = 0;
   LoadTopElementRecord();
   state = kStateMatched;

@@ -35,19 +35,15 @@ bool FindLivePlace(BitSetFamily family, int index, std::uint32_t size, BitSetHan
 // Top = Depth after a special entry (a pseudo element) was pushed onto the
 // top or popped off it, the top's record and token loaded before: a special
 // entry reads through to the entries below it, so LoadTopElementRecord would
-// load just those again. Only Top and the low-water mark move.
-void MoveTopPastSpecial(ConversionSession& e) {
-  e.Top = e.Depth;
-  if (e.Depth < e.ReloadLowWater) e.ReloadLowWater = e.Depth;
-}
+// load just those again. Only Top moves.
+void MoveTopPastSpecial(ConversionSession& e) { e.Top = e.Depth; }
 
 // What LoadTopElementRecord loads once it has found the entry to read
-// through to: Top = depth, the low-water mark, and the record and token of
-// `entry`, whose element's record is `record` (null for none). The record is
-// the file's own, not a copy: nothing changes it while the session lasts.
+// through to: Top = depth, and the record and token of `entry`, whose
+// element's record is `record` (null for none). The record is the file's
+// own, not a copy: nothing changes it while the session lasts.
 void LoadTopFrom(ConversionSession& e, int depth, const OpenElementEntry& entry, const LgcElementRecord* record) {
   e.Top = depth;
-  if (depth < e.ReloadLowWater) e.ReloadLowWater = std::int16_t(depth);
   ContentToken token{};
   if (record && entry.TokenIndex < record->TokenCount) {
     const auto tokens = ContentTokenRange(record->FirstToken, record->TokenCount);
@@ -109,6 +105,7 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
   }
 
   e.Depth = std::int16_t(depth);
+  MarkChangedDepth(e, depth);
   OpenElementEntry& entry = e.Stack[depth];
   entry.Element = id;
   records.OldSavedIndex = entry.SavedIndex;
@@ -188,6 +185,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
   const JournalPosition start = GetJournalPosition();
   if (reset) {
     e->Depth = 0;
+    MarkChangedDepth(*e, 0);
     OpenElementEntry& doc = e->Stack[0];
     doc.Element = kDocumentElement;
     doc.Flags = 0;
@@ -196,6 +194,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
     id = kDocumentElement;
   } else {
     ++e->Depth;
+    MarkChangedDepth(*e, e->Depth);
     JournalDepthUp();
     OpenElementEntry& entry = e->Stack[e->Depth];
     entry.Element = id;

@@ -19,22 +19,32 @@ std::uint8_t OpenElement(std::uint16_t id);
 // Top = Depth; TopRecord (the file's record, kNoElementRecord for none) and
 // CurrentToken from the top entry, or from the nearest entry below with a
 // record when the top is special. CurrentToken is {0, 0} when the token
-// index lies past the element's tokens. Lowers the session's ReloadLowWater
-// to the depth.
+// index lies past the element's tokens.
 void LoadTopElementRecord();
 // LoadTopElementRecord, quicker where the top is not special: after a change
 // of the top's token index.
 void ReloadTopElementRecord();
 
+// Notes that an entry was pushed at `depth`, or took another element or tag
+// number there: every step that does so calls it (an open, a rewind's undo
+// of a pop, a group restarted in place). A pop needs no note, as the reader
+// of the mark reads no entry above the top, and changes of a token index, a
+// state or the sets leave an entry the same entry.
+inline void MarkChangedDepth(ConversionSession& e, int depth) {
+  if (depth < e.ChangedLowWater) e.ChangedLowWater = std::int16_t(depth);
+}
+
 // The lowest depth whose entry the engine may have changed since the last
-// call: 0 (the whole stack) in a new session and after a checkpoint was
-// restored. From the call on, it is the depth above the top. A reader that
-// follows the stack after every event, as the output stage does, reads it
-// again only from the depth this answers.
+// call, or the depth above the top when that is lower: the entries below it
+// are, element and tag number, those the stack had at the last call. 0 (the
+// whole stack) in a new session and after a checkpoint was restored. A
+// reader that follows the stack after every event, as the output stage does,
+// reads it again only from the depth this answers.
 inline int TakeChangedDepth() {
   ConversionSession& e = *Session;
-  const int changed = e.ReloadLowWater;
-  e.ReloadLowWater = std::int16_t((e.Depth < 0 ? 0 : e.Depth) + 1);
+  const int above = (e.Depth < 0 ? 0 : e.Depth) + 1;
+  const int changed = e.ChangedLowWater < above ? e.ChangedLowWater : above;
+  e.ChangedLowWater = std::int16_t(above);
   return changed;
 }
 

@@ -70,9 +70,9 @@ std::uint8_t RestoreEngineCheckpoint() {
   GiveCopiedBytes(Engine.Checkpoint, *e);
   CutLowStack(*b, Engine.CheckpointPosition);
   LoadTopElementRecord();
-  // A rewind would have reloaded the top at every depth it passed; the
-  // output stage reads the whole stack again instead.
-  e->ReloadLowWater = 0;
+  // A rewind would have marked every depth it passed; the output stage
+  // reads the whole stack again instead.
+  e->ChangedLowWater = 0;
   return 0;
 }
 

@@ -66,12 +66,11 @@ struct ConversionSession {
   std::uint16_t DataSeen;
   std::uint8_t EngineFailed;  // set once a heap refusal broke the engine's state
   ModelIndex* Models;         // the start-tag decision's indexes of the file, made on first use
-  // The lowest depth at which the top was reloaded (LoadTopElementRecord)
-  // since the output stage last read the stack; 0 in a fresh session. The
-  // engine reloads the top after every change of an entry's element, tag
-  // number or flags, at or below that entry, so the entries below this
-  // depth are as the output stage last read them.
-  std::int16_t ReloadLowWater;
+  // The lowest depth at which an entry was pushed or given another element
+  // or tag number (MarkChangedDepth) since the output stage last read the
+  // stack (TakeChangedDepth); 0 in a fresh session. The entries below it,
+  // and below the top, are the ones the output stage read then.
+  std::int16_t ChangedLowWater;
 };
 
 extern ConversionSession* Session;

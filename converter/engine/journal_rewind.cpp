@@ -65,6 +65,8 @@ bool Undo<Kind>::Depth(int step) {
   int depth = e_.Depth + step;
   if (depth < 0 || depth >= kStackEntries) return false;
   e_.Depth = std::int16_t(depth);
+  // Undoing a pop brings back the entry it popped.
+  if (step > 0) MarkChangedDepth(e_, depth);
   LoadTopElementRecord();
   return true;
 }

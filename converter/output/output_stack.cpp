@@ -93,7 +93,7 @@ Status CloseOutputEntries(int i) {
 // was opened or popped outside an alignment since (OutputLowWater). Without
 // the speed switch the whole stack is compared.
 void FindChangedEntries(int& k, int& depth) {
-  const int changed = std::min(TakeChangedDepth(), Session->Depth + 1);
+  const int changed = TakeChangedDepth();
   k = Settings.FollowEngineChanges ? std::min(Output.OutputTop + 1, Output.OutputLowWater) : 0;
   while (k > 0 && Output.OutputStack[k - 1].EngineDepth >= changed) --k;
   depth = k > 0 ? Output.OutputStack[k - 1].EngineDepth + 1 : 1;

@@ -292,7 +292,8 @@ TEST_F(OpenElementTest, BitOperationsStayInsideTheSet) {
 
 // The reload after a change of the top's token index, which skips the
 // search below the top where the top is not special, loads what the full
-// load loads, for every kind of top.
+// load loads, for every kind of top. Neither changes an entry, so neither
+// moves the changed depth's mark.
 TEST_F(OpenElementTest, TheQuickReloadLoadsWhatTheFullLoadLoads) {
   Open(kSmallDtd);
   struct TopCase {
@@ -317,22 +318,21 @@ TEST_F(OpenElementTest, TheQuickReloadLoadsWhatTheFullLoadLoads) {
       E().Stack[i + 1].TokenIndex = 1;
     }
     E().Stack[E().Depth].TokenIndex = c.topIndex;
-    E().ReloadLowWater = 40;
+    E().ChangedLowWater = 40;
     LoadTopElementRecord();
     const int top = E().Top;
     const LgcElementRecord* record = E().TopRecord;
     const ContentToken token = E().CurrentToken;
-    const std::int16_t lowWater = E().ReloadLowWater;
+    EXPECT_EQ(E().ChangedLowWater, 40);
     E().Top = -1;
     E().TopRecord = nullptr;
     E().CurrentToken = {7, 7, 7};
-    E().ReloadLowWater = 40;
     ReloadTopElementRecord();
     EXPECT_EQ(E().Top, top);
     EXPECT_EQ(E().TopRecord, record);
     EXPECT_EQ(E().CurrentToken.Element, token.Element);
     EXPECT_EQ(E().CurrentToken.TokenFlags, token.TokenFlags);
-    EXPECT_EQ(E().ReloadLowWater, lowWater);
+    EXPECT_EQ(E().ChangedLowWater, 40);
   }
 }
 

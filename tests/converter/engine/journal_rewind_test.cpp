@@ -116,6 +116,66 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
   }
 }
 
+// What the output stage reads after every event: the entries below the
+// depth that TakeChangedDepth answers are, element and tag number, the ones
+// the stack had at the call before, whatever came between (opens, pops,
+// event boundaries, rewinds to earlier marks, a checkpoint brought back),
+// whichever way elements are opened. The depth is often well above 0, or
+// the output stage would gain nothing by it. The walks check the same
+// after every event, restarts of groups in place among them.
+TEST_P(JournalRewindProperty, EntriesBelowTheChangedDepthAreTheOnesReadBefore) {
+  const testing_support::TestSeed seed(GetParam());
+  // Both ways of opening an element mark the depth.
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "opened at once" : "opened stepwise");
+    Settings.OpenElementsAtOnce = atOnce;
+    Open(RewindDtd());
+    JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
+    std::vector<JournalPosition> marks = {GetJournalPosition()};
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> read;
+    auto readStack = [&] {
+      read.clear();
+      for (int i = 0; i <= E().Depth; ++i) read.emplace_back(E().Stack[i].Element, E().Stack[i].TagNumber);
+    };
+    TakeChangedDepth();
+    readStack();
+    std::uint64_t kept = 0, entries = 0;
+    int restores = 0;
+    for (int step = 0; step < 60000 && !HasFailure(); ++step) {
+      for (int k = 1 + int(driver.Random()() % 5); k > 0; --k) {
+        const std::uint32_t r = static_cast<std::uint32_t>(driver.Random()() % 200);
+        if (r < 4) {
+          marks.push_back(GetJournalPosition());
+        } else if (r < 8 && marks.size() > 1) {
+          const std::size_t i = marks.size() - 1 - driver.Random()() % std::min<std::size_t>(4, marks.size() - 1);
+          ASSERT_EQ(RewindAndDiscardJournal(marks[i]), 0);
+          marks.resize(i + 1);
+        } else if (r < 9 && marks.size() > 1) {
+          ASSERT_TRUE(TakeEngineCheckpoint(marks.back()));
+          ASSERT_EQ(RestoreEngineCheckpoint(), 0);
+          DropEngineCheckpoint();
+          ++restores;
+        } else {
+          driver.Step();
+        }
+      }
+      const int changed = TakeChangedDepth();
+      ASSERT_LE(changed, E().Depth + 1) << "step " << step;
+      ASSERT_LE(changed, int(read.size())) << "step " << step;
+      for (int i = 0; i < changed; ++i) {
+        ASSERT_EQ(E().Stack[i].Element, read[i].first) << "step " << step << ", entry " << i;
+        ASSERT_EQ(E().Stack[i].TagNumber, read[i].second) << "step " << step << ", entry " << i;
+      }
+      kept += std::uint64_t(changed);
+      entries += std::uint64_t(E().Depth + 1);
+      readStack();
+    }
+    EXPECT_GT(restores, 100);
+    EXPECT_GT(kept * 2, entries);
+  }
+  Settings.OpenElementsAtOnce = true;
+}
+
 // The journal under a floor raised the way the scanner raises it: to the
 // oldest mark still kept, and in phases held at one mark for a long run, as
 // while a table is read, then rewound to it. Every rewind gives back the
@@ -404,7 +464,7 @@ struct WholeEngine {
     }
     w.Add(e.Top), w.Add(e.Depth), w.Add(e.Level), w.Add(e.PendingToken), w.Add(e.StateBits);
     w.Add(e.ImpliedCount), w.Add(e.TagCount), w.Add(e.OverflowTag), w.Add(e.JournalMark), w.Add(e.DataSeen);
-    w.Add(e.EngineFailed), w.Add(e.ReloadLowWater), w.Add(ContentTokenWord(e.CurrentToken));
+    w.Add(e.EngineFailed), w.Add(e.ChangedLowWater), w.Add(ContentTokenWord(e.CurrentToken));
     w.Add(e.TopRecord->TokenCount), w.Add(e.TopRecord->FirstToken), w.Add(e.TopRecord->Flags);
     for (int i = 0; i < kPoolCount; ++i)
       for (const std::uint8_t* pool : {e.TokenPools[i], e.OccurrencePools[i]})
@@ -441,7 +501,7 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
   struct AfterStep {
     EngineSnapshot state;
     OpenElementEntry top;  // its sets' places too
-    std::int16_t reloadLowWater;
+    std::int16_t changedLowWater;
   };
   struct Run {
     std::vector<AfterStep> steps;
@@ -510,7 +570,7 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
         }
       }
       const ConversionSession& e = *Session;
-      out.steps.push_back({EngineSnapshot::Take(), e.Stack[e.Depth], e.ReloadLowWater});
+      out.steps.push_back({EngineSnapshot::Take(), e.Stack[e.Depth], e.ChangedLowWater});
       EXPECT_FALSE(e.EngineFailed);
     }
     DropEngineCheckpoint();
@@ -531,7 +591,7 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
     ASSERT_TRUE(same(a.top.TokenSet, b.top.TokenSet) &&
                 (a.top.Element == kAnyElement || same(a.top.OccurrenceSet, b.top.OccurrenceSet)))
         << "after step " << i;
-    ASSERT_LE(b.reloadLowWater, a.reloadLowWater) << "after step " << i;
+    ASSERT_LE(b.changedLowWater, a.changedLowWater) << "after step " << i;
   }
   // Tables were read, some long enough to spill while the floor held, and
   // some checkpoints were taken through spilled blocks.
