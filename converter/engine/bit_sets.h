@@ -42,28 +42,16 @@ inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
 }
 inline bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) { return !IsTokenBitSet(h, k); }
 
-// A token's bit set, and whether it read as clear before (a bit outside the
-// set, which no operation sets, reads as clear): IsTokenBitClear, then
-// SetTokenBit, with one look at the set's bytes.
-inline bool SetTokenBitWasClear(const BitSetHandle& h, std::uint32_t k) {
-  if (k >= std::uint32_t(h.Size) * 8) return true;
+// The byte that holds token bit k of a set, or null when the bit lies
+// outside the set or the set outside a live pool (where a test reads the bit
+// as clear and a change does nothing): one look at the set's bytes for a
+// test and a change of the same bit.
+inline std::uint8_t* TokenBitByte(const BitSetHandle& h, std::uint32_t k) {
+  if (k >= std::uint32_t(h.Size) * 8) return nullptr;
   std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
-  if (!bytes) return true;
-  const std::uint8_t mask = std::uint8_t(1u << (k % 8));
-  if (bytes[k / 8] & mask) return false;
-  bytes[k / 8] = std::uint8_t(bytes[k / 8] | mask);
-  return true;
+  return bytes ? bytes + k / 8 : nullptr;
 }
-// A token's bit cleared, and whether it was set: IsTokenBitSet, then
-// ClearTokenBit.
-inline bool ClearTokenBitWasSet(const BitSetHandle& h, std::uint32_t k) {
-  if (k >= std::uint32_t(h.Size) * 8) return false;
-  std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
-  const std::uint8_t mask = std::uint8_t(1u << (k % 8));
-  if (!bytes || !(bytes[k / 8] & mask)) return false;
-  bytes[k / 8] = std::uint8_t(bytes[k / 8] & ~mask);
-  return true;
-}
+inline std::uint8_t TokenBitMask(std::uint32_t k) { return std::uint8_t(1u << (k % 8)); }
 
 inline bool AnyTokenBitSet(const BitSetHandle& h) {
   const std::uint8_t* bytes = TokenSetBytes(h);

@@ -221,18 +221,32 @@ void CloseTopElement(std::uint16_t id) {
   JournalStateSnapshot();
 }
 
+// Both look at the token's bit before the element's tokens: where the bit
+// already is as wanted nothing changes, whatever the tokens say, so the
+// tokens are looked up only where the bit would change. A bit outside the
+// set reads as clear and does not change, but its change is journaled.
 void MarkCurrentTokenSeen() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
-  if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (SetTokenBitWasClear(entry.TokenSet, entry.TokenIndex)) JournalTokenBitSet(entry.TokenIndex);
+  const std::uint32_t k = entry.TokenIndex;
+  std::uint8_t* byte = TokenBitByte(entry.TokenSet, k);
+  const std::uint8_t mask = TokenBitMask(k);
+  if (byte && (*byte & mask)) return;
+  if (k >= TokensOf(e.Depth).size()) return;
+  if (byte) *byte = std::uint8_t(*byte | mask);
+  JournalTokenBitSet(entry.TokenIndex);
 }
 
 void UnmarkCurrentToken() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
-  if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (ClearTokenBitWasSet(entry.TokenSet, entry.TokenIndex)) JournalTokenBitCleared(entry.TokenIndex);
+  const std::uint32_t k = entry.TokenIndex;
+  std::uint8_t* byte = TokenBitByte(entry.TokenSet, k);
+  const std::uint8_t mask = TokenBitMask(k);
+  if (!byte || !(*byte & mask)) return;
+  if (k >= TokensOf(e.Depth).size()) return;
+  *byte = std::uint8_t(*byte & ~mask);
+  JournalTokenBitCleared(entry.TokenIndex);
 }
 
 void ClearTopTokenSet() {
