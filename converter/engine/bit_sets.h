@@ -35,10 +35,21 @@ void ClearTokenBit(const BitSetHandle& h, std::uint32_t k);
 
 inline const std::uint8_t* TokenSetBytes(const BitSetHandle& h) { return BitSetBytes(BitSetFamily::Token, h); }
 
+// The queries below on a set whose bytes the caller has looked up already
+// (TokenSetBytes), for one that asks more than one of them about the set.
+inline bool IsBitSetIn(const std::uint8_t* bytes, const BitSetHandle& h, std::uint32_t k) {
+  return k < std::uint32_t(h.Size) * 8 && bytes && (bytes[k / 8] >> (k % 8) & 1);
+}
+inline bool AnyBitSetIn(const std::uint8_t* bytes, const BitSetHandle& h) {
+  if (!bytes) return false;
+  for (std::uint32_t i = 0; i < h.Size; ++i)
+    if (bytes[i]) return true;
+  return false;
+}
+
 inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
   if (k >= std::uint32_t(h.Size) * 8) return false;
-  const std::uint8_t* bytes = TokenSetBytes(h);
-  return bytes && (bytes[k / 8] >> (k % 8) & 1);
+  return IsBitSetIn(TokenSetBytes(h), h, k);
 }
 inline bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) { return !IsTokenBitSet(h, k); }
 
@@ -53,13 +64,7 @@ inline std::uint8_t* TokenBitByte(const BitSetHandle& h, std::uint32_t k) {
 }
 inline std::uint8_t TokenBitMask(std::uint32_t k) { return std::uint8_t(1u << (k % 8)); }
 
-inline bool AnyTokenBitSet(const BitSetHandle& h) {
-  const std::uint8_t* bytes = TokenSetBytes(h);
-  if (!bytes) return false;
-  for (std::uint32_t i = 0; i < h.Size; ++i)
-    if (bytes[i]) return true;
-  return false;
-}
+inline bool AnyTokenBitSet(const BitSetHandle& h) { return AnyBitSetIn(TokenSetBytes(h), h); }
 inline bool AllTokenBitsClear(const BitSetHandle& h) { return !AnyTokenBitSet(h); }
 
 // Sets bit k of an occurrence set; true when it was clear before.

@@ -305,7 +305,9 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     const std::uint16_t flags = e.TopRecord->Flags;
     const int last = int(e.TopRecord->TokenCount) - 1;
     const bool internal = IsInternalElement(top.Element);
-    if (AllTokenBitsClear(top.TokenSet)) {
+    // The top's set, looked up once for the tests of this round.
+    const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
+    if (!AnyBitSetIn(bits, top.TokenSet)) {
       const bool mayPass = top.TokenIndex != last && (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
       if (!mayPass) {
         if (!internal) return (!(flags & kModelMayBeEmpty) && !ParentTokenUsed()) ? kStateBlocked : kStateComplete;
@@ -316,10 +318,11 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
       }
     }
     bool complete = false;
+    const bool used = IsBitSetIn(bits, top.TokenSet, top.TokenIndex);
     if (flags & kModelChoice)
-      complete = CurrentTokenUsed(e.Depth);
+      complete = used;
     else if (flags & kModelSequence)
-      complete = top.TokenIndex == last && (CurrentTokenUsed(e.Depth) || TokenOptional(e.CurrentToken));
+      complete = top.TokenIndex == last && (used || TokenOptional(e.CurrentToken));
     else if (flags & kModelAllOf)
       complete = !HasUnusedToken(e.Depth, 0, full);
     if (!complete) return kStateAdvancing;
