@@ -99,8 +99,11 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
   if (mapped && id != kAnyElement) {
     enclosing = &e.Stack[InnermostRealEntry(e.Level)];
     auto list = ElementOccurrences(enclosing->Element);
-    first = std::size_t(std::lower_bound(list.begin(), list.end(), id) - list.begin());
+    // As MarkOccurrence finds them: the run of entries equal to the id that
+    // ends just below the first entry above it.
     above = std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
+    first = above;
+    while (first > 0 && list[first - 1] == id) --first;
     if (above - first > std::size_t(kMostOpenMarks)) return false;
   }
 
