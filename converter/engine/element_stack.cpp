@@ -275,8 +275,7 @@ void SyncLevelAfterPop() {
   int level = e->Depth;
   while (level > 0 && IsInternalElement(e->Stack[level].Element)) --level;
   e->Level = std::int16_t(level);
-  for (; old < level; ++old) JournalLevelUp();
-  for (; old > level; --old) JournalLevelDown();
+  JournalLevelMoves(old, level);
 }
 
 bool InElementContent() {
