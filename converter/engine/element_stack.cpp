@@ -289,12 +289,15 @@ std::int16_t FindInclusionLevel(std::uint16_t id) {
   // An id that no inclusion and no exclusion list names is found in none of
   // the lists below: the scan would answer 0.
   if (!MayBeIncludedOrExcluded(id)) return 0;
+  // Nor do the exclusion lists below need reading for one that none names.
+  const bool mayBeExcluded = MayBeExcluded(id);
   std::int16_t found = 0;
   for (int i = e->Depth; i >= 1; --i) {
     std::uint16_t element = e->Stack[i].Element;
     if (IsSpecialElementId(element)) continue;
     for (std::uint16_t included : ElementInclusions(element))
       if (included == id) return std::int16_t(i);
+    if (!mayBeExcluded) continue;
     for (std::uint16_t excluded : ElementExclusions(element))
       if (excluded == id) found = -1;
   }
