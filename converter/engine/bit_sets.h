@@ -35,43 +35,36 @@ void ClearTokenBit(const BitSetHandle& h, std::uint32_t k);
 
 inline const std::uint8_t* TokenSetBytes(const BitSetHandle& h) { return BitSetBytes(BitSetFamily::Token, h); }
 
-inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
-  if (k >= std::uint32_t(h.Size) * 8) return false;
-  const std::uint8_t* bytes = TokenSetBytes(h);
-  return bytes && (bytes[k / 8] >> (k % 8) & 1);
+// The queries below on a set whose bytes the caller has looked up already
+// (TokenSetBytes), for one that asks more than one of them about the set.
+inline bool IsBitSetIn(const std::uint8_t* bytes, const BitSetHandle& h, std::uint32_t k) {
+  return k < std::uint32_t(h.Size) * 8 && bytes && (bytes[k / 8] >> (k % 8) & 1);
 }
-inline bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) { return !IsTokenBitSet(h, k); }
-
-// A token's bit set, and whether it read as clear before (a bit outside the
-// set, which no operation sets, reads as clear): IsTokenBitClear, then
-// SetTokenBit, with one look at the set's bytes.
-inline bool SetTokenBitWasClear(const BitSetHandle& h, std::uint32_t k) {
-  if (k >= std::uint32_t(h.Size) * 8) return true;
-  std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
-  if (!bytes) return true;
-  const std::uint8_t mask = std::uint8_t(1u << (k % 8));
-  if (bytes[k / 8] & mask) return false;
-  bytes[k / 8] = std::uint8_t(bytes[k / 8] | mask);
-  return true;
-}
-// A token's bit cleared, and whether it was set: IsTokenBitSet, then
-// ClearTokenBit.
-inline bool ClearTokenBitWasSet(const BitSetHandle& h, std::uint32_t k) {
-  if (k >= std::uint32_t(h.Size) * 8) return false;
-  std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
-  const std::uint8_t mask = std::uint8_t(1u << (k % 8));
-  if (!bytes || !(bytes[k / 8] & mask)) return false;
-  bytes[k / 8] = std::uint8_t(bytes[k / 8] & ~mask);
-  return true;
-}
-
-inline bool AnyTokenBitSet(const BitSetHandle& h) {
-  const std::uint8_t* bytes = TokenSetBytes(h);
+inline bool AnyBitSetIn(const std::uint8_t* bytes, const BitSetHandle& h) {
   if (!bytes) return false;
   for (std::uint32_t i = 0; i < h.Size; ++i)
     if (bytes[i]) return true;
   return false;
 }
+
+inline bool IsTokenBitSet(const BitSetHandle& h, std::uint32_t k) {
+  if (k >= std::uint32_t(h.Size) * 8) return false;
+  return IsBitSetIn(TokenSetBytes(h), h, k);
+}
+inline bool IsTokenBitClear(const BitSetHandle& h, std::uint32_t k) { return !IsTokenBitSet(h, k); }
+
+// The byte that holds token bit k of a set, or null when the bit lies
+// outside the set or the set outside a live pool (where a test reads the bit
+// as clear and a change does nothing): one look at the set's bytes for a
+// test and a change of the same bit.
+inline std::uint8_t* TokenBitByte(const BitSetHandle& h, std::uint32_t k) {
+  if (k >= std::uint32_t(h.Size) * 8) return nullptr;
+  std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);
+  return bytes ? bytes + k / 8 : nullptr;
+}
+inline std::uint8_t TokenBitMask(std::uint32_t k) { return std::uint8_t(1u << (k % 8)); }
+
+inline bool AnyTokenBitSet(const BitSetHandle& h) { return AnyBitSetIn(TokenSetBytes(h), h); }
 inline bool AllTokenBitsClear(const BitSetHandle& h) { return !AnyTokenBitSet(h); }
 
 // Sets bit k of an occurrence set; true when it was clear before.

@@ -221,18 +221,32 @@ void CloseTopElement(std::uint16_t id) {
   JournalStateSnapshot();
 }
 
+// Both look at the token's bit before the element's tokens: where the bit
+// already is as wanted nothing changes, whatever the tokens say, so the
+// tokens are looked up only where the bit would change. A bit outside the
+// set reads as clear and does not change, but its change is journaled.
 void MarkCurrentTokenSeen() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
-  if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (SetTokenBitWasClear(entry.TokenSet, entry.TokenIndex)) JournalTokenBitSet(entry.TokenIndex);
+  const std::uint32_t k = entry.TokenIndex;
+  std::uint8_t* byte = TokenBitByte(entry.TokenSet, k);
+  const std::uint8_t mask = TokenBitMask(k);
+  if (byte && (*byte & mask)) return;
+  if (k >= TokensOf(e.Depth).size()) return;
+  if (byte) *byte = std::uint8_t(*byte | mask);
+  JournalTokenBitSet(entry.TokenIndex);
 }
 
 void UnmarkCurrentToken() {
   ConversionSession& e = E();
   OpenElementEntry& entry = e.Stack[e.Depth];
-  if (entry.TokenIndex >= TokensOf(e.Depth).size()) return;
-  if (ClearTokenBitWasSet(entry.TokenSet, entry.TokenIndex)) JournalTokenBitCleared(entry.TokenIndex);
+  const std::uint32_t k = entry.TokenIndex;
+  std::uint8_t* byte = TokenBitByte(entry.TokenSet, k);
+  const std::uint8_t mask = TokenBitMask(k);
+  if (!byte || !(*byte & mask)) return;
+  if (k >= TokensOf(e.Depth).size()) return;
+  *byte = std::uint8_t(*byte & ~mask);
+  JournalTokenBitCleared(entry.TokenIndex);
 }
 
 void ClearTopTokenSet() {
@@ -291,7 +305,9 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
     const std::uint16_t flags = e.TopRecord->Flags;
     const int last = int(e.TopRecord->TokenCount) - 1;
     const bool internal = IsInternalElement(top.Element);
-    if (AllTokenBitsClear(top.TokenSet)) {
+    // The top's set, looked up once for the tests of this round.
+    const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
+    if (!AnyBitSetIn(bits, top.TokenSet)) {
       const bool mayPass = top.TokenIndex != last && (!(flags & kModelSequence) || TokenOptional(e.CurrentToken));
       if (!mayPass) {
         if (!internal) return (!(flags & kModelMayBeEmpty) && !ParentTokenUsed()) ? kStateBlocked : kStateComplete;
@@ -302,10 +318,11 @@ std::uint8_t FinishGroup(std::uint8_t full, std::uint8_t mayRestart) {
       }
     }
     bool complete = false;
+    const bool used = IsBitSetIn(bits, top.TokenSet, top.TokenIndex);
     if (flags & kModelChoice)
-      complete = CurrentTokenUsed(e.Depth);
+      complete = used;
     else if (flags & kModelSequence)
-      complete = top.TokenIndex == last && (CurrentTokenUsed(e.Depth) || TokenOptional(e.CurrentToken));
+      complete = top.TokenIndex == last && (used || TokenOptional(e.CurrentToken));
     else if (flags & kModelAllOf)
       complete = !HasUnusedToken(e.Depth, 0, full);
     if (!complete) return kStateAdvancing;

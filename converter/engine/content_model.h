@@ -111,8 +111,10 @@ inline void SaveTopTokenIndex() {
   JournalSavedIndexChange(top.SavedIndex, top.TokenIndex);
   top.SavedIndex = top.TokenIndex;
 }
-// Stack[Level].State becomes `state`.
-inline void SetLevelState(std::uint8_t state) {
+// Stack[Level].State becomes `state`. Always inline: the walk sets the
+// state at every step, and the link-time inliner otherwise makes it a call
+// as soon as its callers grow.
+[[gnu::always_inline]] inline void SetLevelState(std::uint8_t state) {
   ConversionSession& e = engine::E();
   std::uint8_t& current = e.Stack[e.Level].State;
   JournalStateChange(current, state);

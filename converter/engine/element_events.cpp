@@ -3,6 +3,7 @@
 #include "converter/engine/content_model.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
+#include "converter/engine/model_index.h"
 #include "converter/engine/start_tags.h"
 #include "converter/lgc/lgc_views.h"
 
@@ -75,6 +76,8 @@ bool InDeclaredCharacterContent() {
 bool IsExcludedByOpenElement(std::uint16_t id) {
   ConversionSession* e = Session;
   if (!e) return false;
+  // An id that no exclusion list names is found in none of the lists below.
+  if (!MayBeExcluded(id)) return false;
   for (int i = e->Depth; i >= 1; --i) {
     const std::uint16_t element = e->Stack[i].Element;
     if (IsSpecialElementId(element)) continue;

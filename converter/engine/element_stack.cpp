@@ -99,8 +99,11 @@ bool OpenAtOnce(ConversionSession& e, std::uint16_t id) {
   if (mapped && id != kAnyElement) {
     enclosing = &e.Stack[InnermostRealEntry(e.Level)];
     auto list = ElementOccurrences(enclosing->Element);
-    first = std::size_t(std::lower_bound(list.begin(), list.end(), id) - list.begin());
+    // As MarkOccurrence finds them: the run of entries equal to the id that
+    // ends just below the first entry above it.
     above = std::size_t(std::upper_bound(list.begin(), list.end(), id) - list.begin());
+    first = above;
+    while (first > 0 && list[first - 1] == id) --first;
     if (above - first > std::size_t(kMostOpenMarks)) return false;
   }
 
@@ -272,8 +275,7 @@ void SyncLevelAfterPop() {
   int level = e->Depth;
   while (level > 0 && IsInternalElement(e->Stack[level].Element)) --level;
   e->Level = std::int16_t(level);
-  for (; old < level; ++old) JournalLevelUp();
-  for (; old > level; --old) JournalLevelDown();
+  JournalLevelMoves(old, level);
 }
 
 bool InElementContent() {
@@ -287,12 +289,15 @@ std::int16_t FindInclusionLevel(std::uint16_t id) {
   // An id that no inclusion and no exclusion list names is found in none of
   // the lists below: the scan would answer 0.
   if (!MayBeIncludedOrExcluded(id)) return 0;
+  // Nor do the exclusion lists below need reading for one that none names.
+  const bool mayBeExcluded = MayBeExcluded(id);
   std::int16_t found = 0;
   for (int i = e->Depth; i >= 1; --i) {
     std::uint16_t element = e->Stack[i].Element;
     if (IsSpecialElementId(element)) continue;
     for (std::uint16_t included : ElementInclusions(element))
       if (included == id) return std::int16_t(i);
+    if (!mayBeExcluded) continue;
     for (std::uint16_t excluded : ElementExclusions(element))
       if (excluded == id) found = -1;
   }

@@ -133,6 +133,13 @@ inline void JournalOccurrenceSetSize(std::uint16_t n) {
 }
 inline void JournalLevelUp() { JournalByte(kCodeLevelUp); }
 inline void JournalLevelDown() { JournalByte(kCodeLevelDown); }
+// The records of a move of Level from `from` to `to`, one a step; tested
+// once for whether they are written (no record changes that).
+inline void JournalLevelMoves(int from, int to) {
+  if (!Engine.Recording) return;
+  for (; from < to; ++from) JournalLevelUp();
+  for (; from > to; --from) JournalLevelDown();
+}
 inline void JournalDepthUp() { JournalByte(kCodeDepthUp); }
 inline void JournalDepthDown() { JournalByte(kCodeDepthDown); }
 // The start record of Top: 161 with its element and flags, or the start code

@@ -14,8 +14,9 @@ struct ModelIndex {
   const void* Elements;  // the element section they were built from
   std::uint16_t ElementCount;
   std::uint16_t FirstRealElement;
-  // Per element id: 1 when some inclusion or exclusion list names it. Null
-  // until first asked; kNoIndex when it could not be made.
+  // Per element id: kInInclusions when some inclusion list names it, and
+  // kInExclusions when some exclusion list does; 0 for neither. Null until
+  // first asked; kNoIndex when it could not be made.
   std::uint8_t* Listed;
   // Per element id: 1 when a group in sequence has a token of it. Null
   // until first asked; kNoIndex when it could not be made.
@@ -78,18 +79,26 @@ inline ModelIndex* Index() {
   return NewIndex(e);
 }
 
+constexpr std::uint8_t kInInclusions = 1;
+constexpr std::uint8_t kInExclusions = 2;
+
 // Every id that the inclusion or exclusion list of an element names, as
-// FindInclusionLevel reads those lists.
+// FindInclusionLevel and IsExcludedByOpenElement read those lists.
 std::uint8_t* BuildListed(std::uint16_t count) {
   std::uint8_t* listed = Allocate<std::uint8_t>(count + 1u);
   if (!listed) return kNoIndex;
   for (std::uint16_t element = 0; element < count; ++element) {
     for (std::uint16_t id : ElementInclusions(element))
-      if (id < count) listed[id] = 1;
+      if (id < count) listed[id] |= kInInclusions;
     for (std::uint16_t id : ElementExclusions(element))
-      if (id < count) listed[id] = 1;
+      if (id < count) listed[id] |= kInExclusions;
   }
   return listed;
+}
+
+std::uint8_t* ListedOf(ModelIndex& index) {
+  if (!index.Listed) index.Listed = BuildListed(index.ElementCount);
+  return index.Listed;
 }
 
 // Every id that a token of a group in sequence names.
@@ -194,8 +203,15 @@ bool IsStopToken(std::uint16_t element) {
 bool MayBeIncludedOrExcluded(std::uint16_t id) {
   ModelIndex* index = Index();
   if (!index || id >= index->ElementCount) return true;
-  if (!index->Listed) index->Listed = BuildListed(index->ElementCount);
-  return index->Listed == kNoIndex || index->Listed[id] != 0;
+  const std::uint8_t* listed = ListedOf(*index);
+  return listed == kNoIndex || listed[id] != 0;
+}
+
+bool MayBeExcluded(std::uint16_t id) {
+  ModelIndex* index = Index();
+  if (!index || id >= index->ElementCount) return true;
+  const std::uint8_t* listed = ListedOf(*index);
+  return listed == kNoIndex || (listed[id] & kInExclusions);
 }
 
 bool MayBeImplied(std::uint16_t id) {

@@ -15,6 +15,9 @@ namespace sg2prs {
 // list names `id`; true when one does, and for an id the index cannot say
 // anything about.
 bool MayBeIncludedOrExcluded(std::uint16_t id);
+// False only when no element's exclusion list names `id`; true when one
+// does, and for an id the index cannot say anything about.
+bool MayBeExcluded(std::uint16_t id);
 
 // False only when no content model can have the engine open `id` for a
 // start tag or data that do not name it: no group in sequence has a token

@@ -89,6 +89,10 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   ConversionSession& e = E();
   const OpenElementEntry& top = TopEntry();
   if (IsSpecialElementId(top.Element)) return 0;
+  // The tests below only read, and each answers 0 alone; the one that
+  // answers it most often, a used token at the saved index, goes first.
+  const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
+  if (IsBitSetIn(bits, top.TokenSet, top.SavedIndex)) return 0;
   const LgcElementRecord* record = LgcElement(top.Element);
   // The walk reads the group's flags and count both from the cached
   // TopRecord and from the element record: both must say "choice".
@@ -97,7 +101,6 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   const auto tokens = ElementTokens(top.Element);
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
   if (tokens[top.TokenIndex].Element != e.CurrentToken.Element) return 0;
-  if (IsTokenBitSet(top.TokenSet, top.SavedIndex)) return 0;
   // Without the group's scan (its index could not be made) no run is passed
   // at once: the walk takes the tokens one at a time, as it may always do.
   const GroupScan* scan = GroupScanOf(top.Element);
@@ -106,7 +109,6 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   // nested group, a character-content token or the last one (NextStop),
   // that is the tag's element (FirstAtOrAfter), that is used (FirstSetBit),
   // or after `limit` tokens.
-  const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
   const std::uint32_t bitCount = bits ? std::uint32_t(top.TokenSet.Size) * 8 : 0;
   const std::uint8_t from = top.TokenIndex;
   std::uint32_t end = std::min<std::uint32_t>(scan->NextStop(from), scan->FirstAtOrAfter(id, from));

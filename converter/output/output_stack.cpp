@@ -44,17 +44,21 @@ void PopEntry() {
 }
 
 Status OpenOutputEntry(const WantedEntry& wanted) {
-  if (Output.OutputTop + 1 >= kOutputCapacity) return kNestingOverflow;
+  // The new top, kept apart: the stores into the entry below would
+  // otherwise have it read again from the stack's record at each use.
+  const int top = Output.OutputTop + 1;
+  if (top >= kOutputCapacity) return kNestingOverflow;
   const bool own = wanted.Element == Output.LastStartTag.Element && wanted.TagNumber == Output.LastStartTag.TagNumber;
-  if (Output.OutputTop + 1 < Output.OutputLowWater) Output.OutputLowWater = Output.OutputTop + 1;
-  OutputEntry& entry = Output.OutputStack[++Output.OutputTop];
+  if (top < Output.OutputLowWater) Output.OutputLowWater = top;
+  Output.OutputTop = top;
+  OutputEntry& entry = Output.OutputStack[top];
   entry = kFreeOutputEntry;
   entry.Element = wanted.Element;
   entry.TagNumber = wanted.TagNumber;
   entry.EngineDepth = wanted.EngineDepth;
   entry.Sequence = ++Output.SequenceCounter;
   entry.Flags = wanted.Flags;
-  entry.SpanFlags = Output.OutputTop > 0 ? Output.OutputStack[Output.OutputTop - 1].SpanFlags : 0;
+  entry.SpanFlags = top > 0 ? Output.OutputStack[top - 1].SpanFlags : 0;
   entry.OwnTag = own;
   if (own && Props) {
     entry.NetEnabled = Props->NetPending;

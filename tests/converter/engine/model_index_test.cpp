@@ -73,12 +73,14 @@ TEST(ModelIndex, AnswersWhatTheFileSays) {
     ASSERT_TRUE(run->Opened());
     const std::uint16_t count = LgcElementCount();
     for (std::uint16_t id = 0; id < count + 3; ++id) {
-      bool listed = id >= count;
+      bool included = id >= count;
+      bool excluded = id >= count;
       for (std::uint16_t element = 0; element < count; ++element) {
-        for (std::uint16_t x : ElementInclusions(element)) listed = listed || x == id;
-        for (std::uint16_t x : ElementExclusions(element)) listed = listed || x == id;
+        for (std::uint16_t x : ElementInclusions(element)) included = included || x == id;
+        for (std::uint16_t x : ElementExclusions(element)) excluded = excluded || x == id;
       }
-      ASSERT_EQ(MayBeIncludedOrExcluded(id), listed) << "id " << id;
+      ASSERT_EQ(MayBeIncludedOrExcluded(id), included || excluded) << "id " << id;
+      ASSERT_EQ(MayBeExcluded(id), excluded) << "id " << id;
     }
     for (std::uint16_t element = 0; element < count + 1; ++element) {
       const auto tokens = ElementTokens(element);
