@@ -72,7 +72,7 @@ std::uint8_t RestoreEngineCheckpoint() {
   LoadTopElementRecord();
   // A rewind would have marked every depth it passed; the output stage
   // reads the whole stack again instead.
-  e->ChangedLowWater = 0;
+  MarkChangedDepth(*e, 0);
   return 0;
 }
 

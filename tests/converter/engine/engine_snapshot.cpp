@@ -95,4 +95,11 @@ std::string DescribeDifferences(const EngineSnapshot& a, const EngineSnapshot& b
   return out.str();
 }
 
+StackIdentities TakeStackIdentities() {
+  StackIdentities identities;
+  for (int i = 0; i <= Session->Depth; ++i)
+    identities.emplace_back(Session->Stack[i].Element, Session->Stack[i].TagNumber);
+  return identities;
+}
+
 }  // namespace sg2prs

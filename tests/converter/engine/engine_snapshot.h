@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/engine/engine_state.h"
@@ -37,5 +38,11 @@ struct EngineSnapshot {
 
 // The first differences between two snapshots, as text; empty when equal.
 std::string DescribeDifferences(const EngineSnapshot& expected, const EngineSnapshot& actual);
+
+// Element and tag number of each entry from 0 to Depth: what the output
+// stage compares when it follows the stack, and so what the changed depth
+// (TakeChangedDepth) must account for.
+using StackIdentities = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
+StackIdentities TakeStackIdentities();
 
 }  // namespace sg2prs

@@ -132,13 +132,8 @@ TEST_P(JournalRewindProperty, EntriesBelowTheChangedDepthAreTheOnesReadBefore) {
     Open(RewindDtd());
     JournalDriver driver(seed, Openable(Id("x"), Id("l1")));
     std::vector<JournalPosition> marks = {GetJournalPosition()};
-    std::vector<std::pair<std::uint16_t, std::uint32_t>> read;
-    auto readStack = [&] {
-      read.clear();
-      for (int i = 0; i <= E().Depth; ++i) read.emplace_back(E().Stack[i].Element, E().Stack[i].TagNumber);
-    };
     TakeChangedDepth();
-    readStack();
+    StackIdentities read = TakeStackIdentities();
     std::uint64_t kept = 0, entries = 0;
     int restores = 0;
     for (int step = 0; step < 60000 && !HasFailure(); ++step) {
@@ -168,7 +163,7 @@ TEST_P(JournalRewindProperty, EntriesBelowTheChangedDepthAreTheOnesReadBefore) {
       }
       kept += std::uint64_t(changed);
       entries += std::uint64_t(E().Depth + 1);
-      readStack();
+      read = TakeStackIdentities();
     }
     EXPECT_GT(restores, 100);
     EXPECT_GT(kept * 2, entries);

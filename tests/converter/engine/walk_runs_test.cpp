@@ -194,13 +194,8 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
   // What the output stage relies on after every event: the entries below
   // the depth that TakeChangedDepth answers are, element and tag number,
   // the ones the stack had after the event before.
-  std::vector<std::pair<std::uint16_t, std::uint32_t>> read;
-  auto readStack = [&] {
-    read.clear();
-    for (int d = 0; d <= Session->Depth; ++d) read.emplace_back(Session->Stack[d].Element, Session->Stack[d].TagNumber);
-  };
   TakeChangedDepth();
-  readStack();
+  StackIdentities read = TakeStackIdentities();
   for (int i = 0; i < 80; ++i) {
     if (rewinds == Rewinds::AsTables) {
       const std::uint32_t turn = std::uint32_t(random() % 10);
@@ -242,7 +237,7 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
     for (int d = 0; d < changed && d < int(read.size()); ++d)
       if (Session->Stack[d].Element != read[d].first || Session->Stack[d].TagNumber != read[d].second)
         ADD_FAILURE() << "entry " << d << " changed below the changed depth " << changed << " after event " << i;
-    readStack();
+    read = TakeStackIdentities();
     Session->JournalMark = 0;  // a value the next tag sets; not part of the comparison
     outcome.moments.push_back(Moment{EngineSnapshot::Take(), Session->StateBits, Session->ImpliedCount,
                                      Session->PendingToken, ElementRestarts() - restartsBefore, rounds,
