@@ -39,8 +39,9 @@ function(vx_command_libraries command)
 endfunction()
 
 # vx_install_package()
-# The five libraries, the C headers a host includes and a CMake package file:
-# a host program calls find_package(PresslingSgml) and links PresslingSgml::sg2prs7 (or a filter library), whose include directory
+# The five libraries, the C headers a host includes and a CMake package file
+# with its version: a host program calls find_package(PresslingSgml 1.0) and
+# links PresslingSgml::sg2prs7 (or a filter library), whose include directory
 # holds, each header compiling alone as C and as C++,
 #   sg2prs7/export.h          SGMLToPressling and its statuses
 #   vx/vxtsenv.h              the environment's export
@@ -69,5 +70,11 @@ function(vx_install_package)
                 ${PROJECT_SOURCE_DIR}/filters/sgmlparser/include/SgmlMessageCodes.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vx)
   install(EXPORT ${package}Targets NAMESPACE ${package}:: DESTINATION ${package_dir})
-  install(FILES ${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake DESTINATION ${package_dir})
+  # A host that asks for 1.0 gets any 1.x of the same word size.
+  include(CMakePackageConfigHelpers)
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+                                   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake
+                ${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+          DESTINATION ${package_dir})
 endfunction()

@@ -1,8 +1,9 @@
 # cmake -DBUILD=DIR -DWORK=DIR -DSOURCE=DIR -DLIBDIR=lib -DCOMPILER=CXX -DC_COMPILER=CC -DFLAGS=...
 #       -DGENERATOR=G -P install_check.cmake
 # Installs the build into a prefix in WORK, moves the prefix elsewhere, runs
-# the installed commands from there on the bundled memo, compiles each
-# installed header alone as C and as C++, and builds and runs two host programs, one in
+# the installed commands from there on the bundled memo, checks the
+# package's version against what the commands print, compiles each installed
+# header alone as C and as C++, and builds and runs two host programs, one in
 # C and one in C++, against the moved prefix's package and headers.
 
 function(run)
@@ -54,6 +55,30 @@ file(READ ${WORK}/memo.dtd written)
 if(NOT written MATCHES "^<!--<Title>A short memo" OR NOT written MATCHES "<!ELEMENT memo  - - \\(head , body\\) >")
   message(FATAL_ERROR "the installed evt2dtd wrote:\n${written}")
 endif()
+
+# The package's version, as find_package reads it: a host that asks for 1.0
+# gets it, one that asks for another major version does not. Each command
+# prints the same version.
+function(version_compatible wanted result)
+  set(PACKAGE_FIND_VERSION ${wanted})
+  string(REPLACE "." ";" parts ${wanted})
+  list(GET parts 0 PACKAGE_FIND_VERSION_MAJOR)
+  set(CMAKE_SIZEOF_VOID_P ${SIZEOF_VOID_P})
+  include(${prefix}/${LIBDIR}/cmake/PresslingSgml/PresslingSgmlConfigVersion.cmake)
+  set(${result} ${PACKAGE_VERSION_COMPATIBLE} PARENT_SCOPE)
+  set(package_version ${PACKAGE_VERSION} PARENT_SCOPE)
+endfunction()
+version_compatible(1.0 one)
+version_compatible(2.0 two)
+if(NOT one OR two)
+  message(FATAL_ERROR "the package ${package_version} takes 1.0: '${one}', 2.0: '${two}'")
+endif()
+foreach(command sg2prs dtd2evt evt2dtd)
+  run(${prefix}/bin/${command} --version)
+  if(NOT printed STREQUAL "${command} ${package_version}\n")
+    message(FATAL_ERROR "${command} --version printed '${printed}', the package is ${package_version}")
+  endif()
+endforeach()
 
 # Each installed header compiles alone, from the prefix alone, as C and as
 # C++.
