@@ -113,7 +113,7 @@ TEST_F(CommandLines, VersionIsTheProjects) {
 
 // A help or a version that standard output does not take is a failure that
 // says so.
-TEST_F(CommandLines, HelpToAFullDeviceFails) {
+TEST_F(CommandLines, HelpOrVersionToAFullDeviceFails) {
   for (const Host& host : kHosts) {
     for (const char* asked : {"-h", "--version"}) {
       SCOPED_TRACE(std::string(host.Name) + " " + asked);
