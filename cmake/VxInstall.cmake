@@ -39,14 +39,16 @@ function(vx_command_libraries command)
 endfunction()
 
 # vx_install_package()
-# The five libraries, the headers a host includes and a CMake package file:
-# a host program calls find_package(PresslingSgml) and links
-# PresslingSgml::sg2prs7 (or a filter library), whose include directory holds
-#   sg2prs7/export.h   SGMLToPressling
-#   vx/vxeman.h        the entity manager's exports and StringBufferRecord
-#   vx/EventRecord.h   the record a parser, its host and the streams share,
-#   vx/Slots.h         with its pointer-sized slots,
-#   vx/EventCodes.h    and the codes that travel in it
+# The five libraries, the C headers a host includes and a CMake package file
+# with its version: a host program calls find_package(PresslingSgml 1.0) and
+# links PresslingSgml::sg2prs7 (or a filter library), whose include directory
+# holds, each header compiling alone as C and as C++,
+#   sg2prs7/export.h          SGMLToPressling and its statuses
+#   vx/vxtsenv.h              the environment's export
+#   vx/vxeman.h               the entity manager's exports and StringBufferRecord
+#   vx/vxparser.h             the DTD parser's and the DTD writer's exports
+#   vx/EventRecord.h          the record a parser, its host and the streams share
+#   vx/EventCodes.h           and the codes that travel in it
 #   vx/SgmlMessageLocation.h  where a message of the DTD parser was raised
 #   vx/SgmlMessageCodes.h     and which message it is
 # Called once, after every library is defined.
@@ -59,13 +61,20 @@ function(vx_install_package)
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/converter/driver/export.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/sg2prs7)
-  install(FILES ${PROJECT_SOURCE_DIR}/filters/entitymanager/include/vxeman.h
-                ${PROJECT_SOURCE_DIR}/filters/foundation/EventRecord.h
-                ${PROJECT_SOURCE_DIR}/filters/foundation/Slots.h
-                ${PROJECT_SOURCE_DIR}/filters/foundation/EventCodes.h
+  install(FILES ${PROJECT_SOURCE_DIR}/filters/environment/include/vxtsenv.h
+                ${PROJECT_SOURCE_DIR}/filters/entitymanager/include/vxeman.h
+                ${PROJECT_SOURCE_DIR}/filters/foundation/include/vx/vxparser.h
+                ${PROJECT_SOURCE_DIR}/filters/foundation/include/vx/EventRecord.h
+                ${PROJECT_SOURCE_DIR}/filters/foundation/include/vx/EventCodes.h
                 ${PROJECT_SOURCE_DIR}/filters/sgmlparser/include/SgmlMessageLocation.h
                 ${PROJECT_SOURCE_DIR}/filters/sgmlparser/include/SgmlMessageCodes.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vx)
   install(EXPORT ${package}Targets NAMESPACE ${package}:: DESTINATION ${package_dir})
-  install(FILES ${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake DESTINATION ${package_dir})
+  # A host that asks for 1.0 gets any 1.x of the same word size.
+  include(CMakePackageConfigHelpers)
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+                                   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake
+                ${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+          DESTINATION ${package_dir})
 endfunction()

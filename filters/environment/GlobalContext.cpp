@@ -3,9 +3,12 @@
 
 #include "Export.h"
 #include "Services.h"
+#include "vxtsenv.h"
 
-VX_EXPORT vx::MessageObject* vxEnvGetGlobalContext() noexcept {
+VX_EXPORT void* vxEnvGetGlobalContext() noexcept {
   static vx::env::Context global(0);
   global.AddRef();
-  return &global;
+  // A host passes the context on untyped; the libraries take it back as the
+  // message object it is.
+  return static_cast<vx::MessageObject*>(&global);
 }

@@ -3,41 +3,30 @@
 // at the head of every parser instance: the host hands the instance itself to
 // a stream as the record, and the stream writes its reply straight into it.
 // Slots are pointer-sized; a 16-bit value lives in the low 16 bits of its slot
-// (SlotLow16, SetSlotLow16).
+// (SlotLow16, SetSlotLow16). The record and its constants are those of the C
+// header vx/EventRecord.h that hosts include; these are their names here.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "Slots.h"
+#include "vx/EventRecord.h"
 
 namespace vx {
 
 // What the host gives a parser in StreamOpened and gets back in its requests
 // and as the Tag of events.
-using StreamHandle = std::uintptr_t;
+using StreamHandle = vxStreamHandle;
 
 // StreamOpened kinds (compared as a whole slot) and OpenEntity classes.
-inline constexpr std::uintptr_t StreamKindInput = 1;
-inline constexpr std::uintptr_t StreamKindOutput = 2;
-inline constexpr std::uint16_t EntityClassParameter = 1;
-inline constexpr std::uint16_t EntityClassExternalSubset = 4;
+inline constexpr std::uintptr_t StreamKindInput = vxStreamKindInput;
+inline constexpr std::uintptr_t StreamKindOutput = vxStreamKindOutput;
+inline constexpr std::uint16_t EntityClassParameter = vxEntityClassParameter;
+inline constexpr std::uint16_t EntityClassExternalSubset = vxEntityClassExternalSubset;
 
-inline constexpr std::size_t kEventArgSlots = 6;
+inline constexpr std::size_t kEventArgSlots = vxEventArgSlots;
 
-struct EventRecord {
-  std::uintptr_t Reserved;  // the parser's own address; nothing reads it
-  std::uint16_t Code;
-  std::uint16_t ArgCount;
-  // The output handle on DTD events and TextOut; on a stream's reply the
-  // request's Args[1]; else 0.
-  std::uintptr_t Tag;
-  std::uintptr_t Args[kEventArgSlots];
-};
-
-static_assert(offsetof(EventRecord, Code) == 8);
-static_assert(offsetof(EventRecord, ArgCount) == 10);
-static_assert(offsetof(EventRecord, Tag) == 16);
-static_assert(offsetof(EventRecord, Args) == 24);
-static_assert(sizeof(EventRecord) == 72);
+// One record for the libraries and their hosts: the C header's.
+using EventRecord = ::vxEventRecord;
 
 }  // namespace vx

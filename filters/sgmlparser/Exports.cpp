@@ -6,10 +6,11 @@
 #include "Export.h"
 #include "MessageObject.h"
 #include "SgmlParser.h"
+#include "vx/vxparser.h"
 
 using vx::sgml::SgmlParser;
 
-VX_EXPORT void* vxOpen(void* environment) {
+VX_EXPORT void* vxOpen(void* environment) noexcept {
   try {
     return SgmlParser::Create(static_cast<vx::MessageObject*>(environment));
   } catch (...) {
@@ -17,7 +18,7 @@ VX_EXPORT void* vxOpen(void* environment) {
   }
 }
 
-VX_EXPORT uint16_t vxParse(void* instance) {
+VX_EXPORT uint16_t vxParse(void* instance) noexcept {
   if (!instance) return vx::EventCode::ParseDone;
   auto* parser = static_cast<SgmlParser*>(instance);
   try {
@@ -27,4 +28,4 @@ VX_EXPORT uint16_t vxParse(void* instance) {
   }
 }
 
-VX_EXPORT void vxClose(void* instance) { delete static_cast<SgmlParser*>(instance); }
+VX_EXPORT void vxClose(void* instance) noexcept { delete static_cast<SgmlParser*>(instance); }

@@ -38,7 +38,7 @@ constexpr const char16_t* kMessageTexts[] = {
 static_assert(SgmlParser::kEngineEntries == 300, "the nesting message names the parser's limit");
 static_assert(SgmlParser::kItemCapacity == 16380, "the length message names the parser's limit");
 static_assert(SgmlParser::kMaxSources == 32, "the entity nesting message names the parser's limit");
-static_assert(std::size(kMessageTexts) == message::kNonSgmlCharacters + 1, "a text for every message code");
+static_assert(std::size(kMessageTexts) == SgmlMessageNonSgmlCharacters + 1, "a text for every message code");
 
 constexpr int kMessageCount = static_cast<int>(std::size(kMessageTexts));
 

@@ -187,7 +187,7 @@ int SgmlParser::OpenedInput(uintptr_t handle, const char16_t* name) {
   }
   PushSource(source.release());
   if (stream) AttachBuffer(*sources_);
-  return Depth() > kMaxSources ? message::kEntitiesTooDeep : -1;
+  return Depth() > kMaxSources ? SgmlMessageEntitiesTooDeep : -1;
 }
 
 // ---- Source stack -------------------------------------------------------
@@ -393,7 +393,7 @@ uint16_t SgmlParser::ReportNonSgml() {
   detail.placed = true;
   detail.line = run.line;
   detail.column = run.column;
-  return ReportError(run.count == 1 ? message::kNonSgmlCharacter : message::kNonSgmlCharacters, 0, detail);
+  return ReportError(run.count == 1 ? SgmlMessageNonSgmlCharacter : SgmlMessageNonSgmlCharacters, 0, detail);
 }
 
 bool SgmlParser::ReportFirstError(int message, bool& stop, uint16_t& code) {
@@ -408,15 +408,15 @@ bool SgmlParser::RecoverFromNoToken(int16_t& token, bool& stop, uint16_t& code) 
   // Text that no token of this state covers stays unread; a token that
   // lets the grammar go on is inserted before it.
   if (errorLevel_ >= kFatalErrorLevel) {
-    code = SyntaxFatal(message::kUnrecognized);
+    code = SyntaxFatal(SgmlMessageUnrecognized);
     return true;
   }
   token = static_cast<int16_t>(engine_.FindRecovery(0, kRecoveryList));
   if (token <= 0) {
-    code = SyntaxFatal(message::kUnrecognized);
+    code = SyntaxFatal(SgmlMessageUnrecognized);
     return true;
   }
-  if (ReportFirstError(message::kUnrecognized, stop, code)) return true;
+  if (ReportFirstError(SgmlMessageUnrecognized, stop, code)) return true;
   errorLevel_ = (errorLevel_ + 64) * 2;
   sources_->token = token;
   sources_->tokenLength = 0;
@@ -433,15 +433,15 @@ bool SgmlParser::ProcessToken(int16_t token, bool& stop, uint16_t& code) {
     errorLevel_ >>= 1;
   } else {
     if (errorLevel_ >= kFatalErrorLevel) {
-      code = SyntaxFatal(message::kSyntax);
+      code = SyntaxFatal(SgmlMessageSyntax);
       return true;
     }
     const int recovery = engine_.FindRecovery(token, kRecoveryList);
     if (recovery == 0) {
-      code = SyntaxFatal(message::kSyntax);
+      code = SyntaxFatal(SgmlMessageSyntax);
       return true;
     }
-    if (ReportFirstError(message::kSyntax, stop, code)) return true;
+    if (ReportFirstError(SgmlMessageSyntax, stop, code)) return true;
     errorLevel_ += 64;
     if (recovery < 0) {
       // Dropped: its text is consumed at the next pass.

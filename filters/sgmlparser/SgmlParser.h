@@ -154,17 +154,17 @@ class SgmlParser {
     memoryFailed_ = false;
     const bool full = itemsFull_;
     itemsFull_ = false;
-    return ReportError(full ? message::kMarkupTooLong : message::kInternal, -1);
+    return ReportError(full ? SgmlMessageMarkupTooLong : SgmlMessageInternal, -1);
   }
   // The engine's stack of states is full: the markup nests deeper than
   // kEngineEntries states hold. The message says so.
-  uint16_t StackFull() { return ReportError(message::kNestedTooDeeply, -1); }
+  uint16_t StackFull() { return ReportError(SgmlMessageNestedTooDeeply, -1); }
   // An entity reference would open more than kMaxSources sources at once.
-  uint16_t EntitiesTooDeep() { return ReportError(message::kEntitiesTooDeep, -1); }
+  uint16_t EntitiesTooDeep() { return ReportError(SgmlMessageEntitiesTooDeep, -1); }
   // A syntax error that the recovery cannot get past. While the parser is
   // still recovering from the error it reported, that error is not said
   // again: the message says that the parse stops.
-  uint16_t SyntaxFatal(int code) { return ReportError(errorLevel_ > 0 ? message::kCannotGetPast : code, -1); }
+  uint16_t SyntaxFatal(int code) { return ReportError(errorLevel_ > 0 ? SgmlMessageCannotGetPast : code, -1); }
 
   char16_t CodeChar(int reference) const;
   const char16_t* Delimiter(int token) const;

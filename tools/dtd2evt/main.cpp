@@ -31,6 +31,7 @@ const vx::CommandSyntax kSyntax = {
     "  -c CATALOG  find external entities through CATALOG; give -c again for more\n"
     "              catalogs (without -c: /etc/sgml/catalog)\n"
     "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
     "  --          end the options: a file name after it may begin with \"-\"\n"
     "Exit status: 0 parsed without a message; 1 messages of the parser, entities\n"
     "that cannot be opened, or a file that cannot be read or written; 2 bad usage,\n"

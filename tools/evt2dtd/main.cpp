@@ -29,6 +29,7 @@ const vx::CommandSyntax kSyntax = {
     "Writes the DTD events of the binary event file IN.evt back as the DTD text\n"
     "OUT.dtd.\n"
     "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
     "  --          end the options: a file name after it may begin with \"-\"\n"
     "Exit status: 0 written whole; 1 a file that cannot be read or written, a\n"
     "damaged event file, or records the writer lost; 2 bad usage, or a library\n"

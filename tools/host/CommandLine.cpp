@@ -30,6 +30,10 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const CommandSyntax& s
       std::printf("%s%s", syntax.usage, syntax.help);
       return 0;
     }
+    if (word == "--version") {
+      std::printf("%s %s\n", syntax.program, VX_VERSION);
+      return 0;
+    }
     if (std::find(syntax.valueOptions.begin(), syntax.valueOptions.end(), word) == syntax.valueOptions.end())
       return Refuse(syntax, "unknown option " + word);
     if (i + 1 == argc) return Refuse(syntax, "option " + word + " needs a value");

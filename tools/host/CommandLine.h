@@ -2,8 +2,8 @@
 // The command line of a host command: options, each alone or with the word
 // after it as its value, and operands, in any order; "--" ends the options,
 // so that a file name after it may begin with "-". "-h" and "--help" ask for
-// the help. Any other word that begins with "-" is refused, so that a
-// misspelled option never becomes a file name.
+// the help, "--version" for the version. Any other word that begins with "-"
+// is refused, so that a misspelled option never becomes a file name.
 
 #include <optional>
 #include <string>
@@ -28,11 +28,11 @@ struct CommandArguments {
 };
 
 // Reads the command line into `arguments`. Nothing to return when the
-// command is to run. Else the exit status, after what was printed: the
-// usage line and the help on standard output for the help (0); on standard
-// error "PROGRAM: unknown option -x" or "PROGRAM: option -c needs a value"
-// and the usage line, or the usage line alone for a wrong number of
-// operands (2).
+// command is to run. Else the exit status, after what was printed: on
+// standard output the usage line and the help for the help, or "PROGRAM
+// VERSION" for the version (0); on standard error "PROGRAM: unknown option -x"
+// or "PROGRAM: option -c needs a value" and the usage line, or the usage line
+// alone for a wrong number of operands (2).
 std::optional<int> ReadCommandLine(int argc, char** argv, const CommandSyntax& syntax, CommandArguments& arguments);
 
 }  // namespace vx

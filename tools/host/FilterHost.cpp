@@ -98,7 +98,7 @@ class HostRun {
     if (!parser_.Open(settings_.parserLibrary)) return Fail(parser_.Error());
     // Called through its own type: a call through another function type is
     // undefined, and the sanitizers say so.
-    MessageObject* (*getContext)() noexcept = nullptr;
+    void* (*getContext)() noexcept = nullptr;
     const bool all = Take(environment_, "vxEnvGetGlobalContext", getContext) &&
                      Take(manager_, "vxCreateStdIn", createStdIn_) && Take(manager_, "vxCreateStdOut", createStdOut_) &&
                      Take(manager_, "vxCreateInput", createInput_) && Take(manager_, "vxCloseInput", closeInput_) &&

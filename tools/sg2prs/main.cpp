@@ -39,6 +39,7 @@ const vx::CommandSyntax kSyntax = {
     "Converts the SGML document DOC, with the compiled DTD LGC and the mapping file\n"
     "MAP, into the Pressling tagged text OUT, and prints the status.\n"
     "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
     "  --          end the options: a file name after it may begin with \"-\"\n"
     "Exit status: 0 converted; 1 any other status of the conversion; 2 bad usage,\n"
     "or the library does not load.\n",

@@ -17,13 +17,13 @@ class RealEnvironment {
       ADD_FAILURE() << library_.Error();
       return;
     }
-    using GetGlobalContext = MessageObject*() noexcept;
+    using GetGlobalContext = void*() noexcept;
     auto* getGlobal = library_.Symbol<GetGlobalContext>("vxEnvGetGlobalContext");
     if (getGlobal == nullptr) {
       ADD_FAILURE() << library_.Error();
       return;
     }
-    global_ = getGlobal();
+    global_ = static_cast<MessageObject*>(getGlobal());
   }
   ~RealEnvironment() {
     if (global_ != nullptr) global_->Release();

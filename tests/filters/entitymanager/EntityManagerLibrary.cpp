@@ -40,7 +40,7 @@ EntityManagerLibrary::EntityManagerLibrary(bool attach) {
     return;
   }
   // Through its own type: a call through another function type is undefined.
-  auto* getContext = environment_.Symbol<MessageObject*() noexcept>("vxEnvGetGlobalContext");
+  auto* getContext = environment_.Symbol<void*() noexcept>("vxEnvGetGlobalContext");
   createStdIn = manager_.Symbol<std::remove_pointer_t<decltype(createStdIn)>>("vxCreateStdIn");
   createStdOut = manager_.Symbol<std::remove_pointer_t<decltype(createStdOut)>>("vxCreateStdOut");
   createInput = manager_.Symbol<std::remove_pointer_t<decltype(createInput)>>("vxCreateInput");

@@ -21,9 +21,9 @@ class EnvironmentDescriptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(library_.Open(VX_ENVIRONMENT_LIBRARY)) << library_.Error();
-    auto* getContext = library_.Symbol<MessageObject*()>("vxEnvGetGlobalContext");
+    auto* getContext = library_.Symbol<void*() noexcept>("vxEnvGetGlobalContext");
     ASSERT_NE(getContext, nullptr);
-    context_ = getContext();
+    context_ = static_cast<MessageObject*>(getContext());
     ASSERT_NE(context_, nullptr);
   }
   // Everything that points into the library is let go before it unloads.

@@ -23,7 +23,7 @@
 namespace vx {
 namespace {
 
-using GetGlobalContext = MessageObject*() noexcept;
+using GetGlobalContext = void*() noexcept;
 
 class EnvironmentLibrary : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class EnvironmentLibrary : public ::testing::Test {
     ASSERT_TRUE(library_.Open(VX_ENVIRONMENT_LIBRARY)) << library_.Error();
     getGlobal_ = library_.Symbol<GetGlobalContext>("vxEnvGetGlobalContext");
     ASSERT_NE(getGlobal_, nullptr);
-    global_ = getGlobal_();
+    global_ = static_cast<MessageObject*>(getGlobal_());
   }
 
   // A context of the given kind: 0 the global one, 1 and 2 from its
@@ -357,7 +357,7 @@ TEST_F(EnvironmentLibrary, AServiceWorksThroughTheTestsOwnStrings) {
 TEST_F(EnvironmentLibrary, OneGlobalContextAndFreshStaticsAfterReopening) {
   const uint32_t count = global_->refCount;
   MessageObject* again[3];
-  for (MessageObject*& context : again) context = getGlobal_();
+  for (MessageObject*& context : again) context = static_cast<MessageObject*>(getGlobal_());
   for (MessageObject* context : again) EXPECT_EQ(context, global_);
   EXPECT_EQ(global_->refCount, count + 3);
   for (MessageObject* context : again) context->Release();

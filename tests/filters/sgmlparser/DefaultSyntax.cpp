@@ -16,11 +16,11 @@ MessageObject* DefaultContext() {
       ADD_FAILURE() << library.Error();
       return nullptr;
     }
-    using GetGlobalContext = MessageObject*() noexcept;
+    using GetGlobalContext = void*() noexcept;
     auto* getGlobal = library.Symbol<GetGlobalContext>("vxEnvGetGlobalContext");
     // The context has no owner and lives as long as the library; the
     // reference is simply kept.
-    return getGlobal ? getGlobal() : nullptr;
+    return getGlobal ? static_cast<MessageObject*>(getGlobal()) : nullptr;
   }();
   return context;
 }

@@ -67,11 +67,11 @@ TEST(ParserBadInput, TheLimitPassedIsNamedWhereItIsPassed) {
   };
 
   const Row rows[] = {
-      {"a literal of 16,400 units", literal, message::kMarkupTooLong, "main.dtd"},
-      {"parameter entities that multiply", laughs, message::kMarkupTooLong, "l3"},
-      {"a processing instruction of 20,000 units", instruction, message::kMarkupTooLong, "main.dtd"},
-      {"an external entity of 16,700 units read into a literal", joined(16700), message::kMarkupTooLong, "ext.ent"},
-      {"external entities nested 40 deep", NestedEntities(40), message::kEntitiesTooDeep, "e31.ent"},
+      {"a literal of 16,400 units", literal, SgmlMessageMarkupTooLong, "main.dtd"},
+      {"parameter entities that multiply", laughs, SgmlMessageMarkupTooLong, "l3"},
+      {"a processing instruction of 20,000 units", instruction, SgmlMessageMarkupTooLong, "main.dtd"},
+      {"an external entity of 16,700 units read into a literal", joined(16700), SgmlMessageMarkupTooLong, "ext.ent"},
+      {"external entities nested 40 deep", NestedEntities(40), SgmlMessageEntitiesTooDeep, "e31.ent"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -103,7 +103,7 @@ TEST(ParserBadInput, AnErrorTheRecoveryCannotGetPastIsSaidOnce) {
   EXPECT_EQ(run.messages[0].text,
             "Error (line 1, column 21 in main.dtd): Invalid or missing SGML syntax was detected.");
   EXPECT_EQ(run.messages[1].code, EventCode::FatalErrorMessage);
-  EXPECT_EQ(run.messages[1].location.code, message::kCannotGetPast);
+  EXPECT_EQ(run.messages[1].location.code, SgmlMessageCannotGetPast);
   EXPECT_EQ(run.messages[1].text,
             "Fatal Error (line 1, column 21 in main.dtd): The parser cannot get past the error reported above, and "
             "stops here.");
@@ -174,7 +174,7 @@ TEST(ParserBadInput, NonSgmlCharactersAreReportedWhereTheyStand) {
   EXPECT_EQ(run.messages[0].file, "ext.ent");
   EXPECT_EQ(run.messages[0].location.fileLine, 2u);
   EXPECT_EQ(run.messages[0].location.fileColumn, 1u);
-  EXPECT_EQ(run.messages[0].location.code, message::kNonSgmlCharacters);
+  EXPECT_EQ(run.messages[0].location.code, SgmlMessageNonSgmlCharacters);
 }
 
 }  // namespace

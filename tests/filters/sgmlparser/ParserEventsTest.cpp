@@ -525,13 +525,14 @@ TEST(ParserEvents, MalformedDtdsEndInTheDrain) {
       {"(a|)", "<!ELEMENT x - - (a|)>\n", 1, 0, 1, 20},
       {"undeclared parameter entity", "<!ELEMENT a - - ANY>\n%nope;\n", 2, 0, 2, 6},
       {"entities that refer to each other", "<!ELEMENT a - - ANY>\n<!ENTITY % b \"&#37;a;\"><!ENTITY % a \"%b;\">%a;\n",
-       message::kEntitiesTooDeep, -1, 1, 3},
+       SgmlMessageEntitiesTooDeep, -1, 1, 3},
       {"open literal", "<!ENTITY a \"abc\n", 1, -1, 2, 0},
       {"<!ELEMENT a at the end", "<!ELEMENT a", 1, -1, 2, 0},
       {"a 100,000-unit name", "<!ELEMENT " + std::string(100000, 'n') + " - - ANY>\n", 2, 0, 1, 11},
       // The limits passed are named.
-      {"a 20,000-unit literal", "<!ENTITY a \"" + std::string(20000, 'x') + "\">\n", message::kMarkupTooLong, -1, 1, 0},
-      {"400 nested groups", nested, message::kNestedTooDeeply, -1, 1, 0},
+      {"a 20,000-unit literal", "<!ENTITY a \"" + std::string(20000, 'x') + "\">\n", SgmlMessageMarkupTooLong, -1, 1,
+       0},
+      {"400 nested groups", nested, SgmlMessageNestedTooDeeply, -1, 1, 0},
       {"unclosed comment", "<!ELEMENT a - - ANY>\n<!-- never closed\n", 1, -1, 3, 0},
       {"<![ IGNORE [ at the end", "<!ELEMENT a - - ANY>\n<![ IGNORE [ <!ELEMENT b", 1, -1, 3, 0},
   };

@@ -7,23 +7,22 @@
 // step did what it should.
 //
 // Every header the prefix holds is included, so that they compile together
-// from the prefix alone (the install check compiles each alone as well).
+// as C++ from the prefix alone, and link (the install check compiles each
+// alone as well, as C and as C++).
 #include <dlfcn.h>
 #include <sg2prs7/export.h>
 #include <vx/EventCodes.h>
 #include <vx/EventRecord.h>
 #include <vx/SgmlMessageCodes.h>
 #include <vx/SgmlMessageLocation.h>
-#include <vx/Slots.h>
 #include <vx/vxeman.h>
+#include <vx/vxparser.h>
+#include <vx/vxtsenv.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// The environment's one export; a host declares it itself.
-extern "C" void* vxEnvGetGlobalContext() noexcept;
 
 namespace {
 
@@ -46,10 +45,6 @@ struct Description {
   }
 };
 
-using OpenFunction = void*(void*);
-using ParseFunction = std::uint16_t(void*);
-using CloseFunction = void(void*);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,19 +65,19 @@ int main(int argc, char** argv) {
 
   bool asked = false;
   if (void* parser = dlopen(PARSER_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-    auto* open = reinterpret_cast<OpenFunction*>(dlsym(parser, "vxOpen"));
-    auto* parse = reinterpret_cast<ParseFunction*>(dlsym(parser, "vxParse"));
-    auto* close = reinterpret_cast<CloseFunction*>(dlsym(parser, "vxClose"));
+    auto open = reinterpret_cast<vxOpenFunction>(dlsym(parser, "vxOpen"));
+    auto parse = reinterpret_cast<vxParseFunction>(dlsym(parser, "vxParse"));
+    auto close = reinterpret_cast<vxCloseFunction>(dlsym(parser, "vxClose"));
     if (void* instance = open && parse && close ? open(context) : nullptr) {
-      auto* record = static_cast<vx::EventRecord*>(instance);
-      record->Code = vx::EventCode::StartParse;
+      auto* record = static_cast<vxEventRecord*>(instance);
+      record->Code = vxEventStartParse;
       record->Tag = 0;
-      asked = parse(instance) == vx::EventCode::OpenMainInput;
+      asked = parse(instance) == vxEventOpenMainInput;
       close(instance);
     }
     dlclose(parser);
   }
   std::printf("parser: %s\n", asked ? "asks for its main input" : "did not start");
   vxSetEManEnv(nullptr);
-  return status == 0 && named && asked ? 0 : 1;
+  return status == sg2prsOk && named && asked ? 0 : 1;
 }

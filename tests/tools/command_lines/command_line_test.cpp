@@ -1,7 +1,7 @@
 // The command lines of sg2prs, dtd2evt and evt2dtd. A word that begins with
 // "-" and is none of a command's options is refused by name, so that it
 // never becomes a file; "--" ends the options; "-h" and "--help" print the
-// whole usage on standard output.
+// whole usage on standard output, "--version" the version.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,12 +27,12 @@ struct Host {
 };
 
 const Host kHosts[] = {
-    {"sg2prs", SG2PRS_PATH, "usage: sg2prs [-h] [--] DOC LGC MAP OUT\n", {"-h, --help", "--"}},
+    {"sg2prs", SG2PRS_PATH, "usage: sg2prs [-h] [--] DOC LGC MAP OUT\n", {"-h, --help", "--version", "--"}},
     {"dtd2evt",
      DTD2EVT_PATH,
      "usage: dtd2evt [-h] [-c CATALOG]... [--] DTD-OR-WRAPPER OUT.evt\n",
-     {"-c CATALOG", "-h, --help", "--"}},
-    {"evt2dtd", EVT2DTD_PATH, "usage: evt2dtd [-h] [--] IN.evt OUT.dtd\n", {"-h, --help", "--"}},
+     {"-c CATALOG", "-h, --help", "--version", "--"}},
+    {"evt2dtd", EVT2DTD_PATH, "usage: evt2dtd [-h] [--] IN.evt OUT.dtd\n", {"-h, --help", "--version", "--"}},
 };
 
 class CommandLines : public ::testing::Test {
@@ -98,13 +98,29 @@ TEST_F(CommandLines, HelpNamesEveryOptionAndTheExitStatuses) {
   }
 }
 
-// A help that standard output does not take is a failure that says so.
-TEST_F(CommandLines, HelpToAFullDeviceFails) {
+// "NAME VERSION" on standard output, wherever "--version" stands, as the
+// project's version.
+TEST_F(CommandLines, VersionIsTheProjects) {
   for (const Host& host : kHosts) {
-    SCOPED_TRACE(host.Name);
-    const auto run = RunCommand("(" + Quoted(host.Path) + " -h >/dev/full)");
-    EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Printed, std::string(host.Name) + ": standard output: No space left on device\n");
+    for (const char* asked : {"--version", "in --version out"}) {
+      SCOPED_TRACE(std::string(host.Name) + " " + asked);
+      const auto run = RunCommand(Quoted(host.Path) + " " + asked + " 2>/dev/null");
+      EXPECT_EQ(run.Exit, 0);
+      EXPECT_EQ(run.Printed, std::string(host.Name) + " " + PROJECT_VERSION + "\n");
+    }
+  }
+}
+
+// A help or a version that standard output does not take is a failure that
+// says so.
+TEST_F(CommandLines, HelpOrVersionToAFullDeviceFails) {
+  for (const Host& host : kHosts) {
+    for (const char* asked : {"-h", "--version"}) {
+      SCOPED_TRACE(std::string(host.Name) + " " + asked);
+      const auto run = RunCommand("(" + Quoted(host.Path) + " " + asked + " >/dev/full)");
+      EXPECT_EQ(run.Exit, 1);
+      EXPECT_EQ(run.Printed, std::string(host.Name) + ": standard output: No space left on device\n");
+    }
   }
 }
 
