@@ -6,7 +6,8 @@ Checks that the README's commands do what the README says:
                              command, and its conversion (run with SG2PRS)
                              prints the README's second code block;
   example BUILD README HEADING [PACKAGE=NEEDED]...
-                             the first code block of the README's section
+                             the first code block of the README's (or a
+                             page's of docs/) section
                              HEADING, run in a scratch directory with BUILD
                              as its build tree (its cmake lines left out:
                              the build is made), prints the code block that
@@ -94,7 +95,8 @@ def check_example(build, readme, heading, *needs):
     # A line ending with a backslash goes on in the next; cmake lines build.
     commands = [line for line in blocks[0].replace("\\\n", " ").splitlines()
                 if line.strip() and not line.startswith("cmake ")]
-    root = os.path.dirname(os.path.abspath(readme))
+    # The tree's root, for the README and for the pages of docs/ alike.
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     with tempfile.TemporaryDirectory() as scratch:
         for part in ("samples", "tests"):
             os.symlink(os.path.join(root, part), os.path.join(scratch, part))

@@ -123,6 +123,15 @@ PathStep ParseStep(const std::string& text, std::size_t line) {
   return step;
 }
 
+std::string OptionInPath(const std::string& word) {
+  std::string upper = word;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "\"" + word +
+         "\" stands where the path needs an element, but qualifier, table and tag are a rule's options: "
+         "write an element of that name in capitals (" +
+         upper + ")";
+}
+
 class Parser {
  public:
   Description Run(std::string_view text) {
@@ -214,7 +223,12 @@ class Parser {
     bool wantStep = true;
     for (; i < tokens_.size(); ++i) {
       const std::string& word = tokens_[i].Text;
-      if (word == "qualifier" || word == "table" || word == "tag") break;
+      if (word == "qualifier" || word == "table" || word == "tag") {
+        // An element of one of these names, in a path, reads as the start
+        // of the options; the names match without regard to case.
+        if (wantStep) Fail(line_, OptionInPath(word));
+        break;
+      }
       if (word == ">") {
         if (wantStep) Fail(line_, "\">\" needs a step before it");
         wantStep = true;
@@ -225,7 +239,9 @@ class Parser {
       Mention(rule.Path.back().Element);
       wantStep = false;
     }
-    if (rule.Path.empty() || wantStep) Fail(line_, "a rule needs a path");
+    if (rule.Path.empty())
+      Fail(line_, "a rule needs a path: rule PATH [qualifier C] [table first|second|third] [tag N]");
+    if (wantStep) Fail(line_, "the path ends with \">\": an element must follow it");
     while (i < tokens_.size()) {
       const std::string& word = tokens_[i].Text;
       if (word == "qualifier") {

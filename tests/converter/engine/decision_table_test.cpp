@@ -75,13 +75,19 @@ const Row kRows[] = {
      {"h O O (head, body)", "head O O (title & base?) +(meta)", "(title|body) - - (#PCDATA)", "(base|meta) - O EMPTY"},
      R"(<title>"T"</title><meta><body>"x"</body>)",
      "(h* (head* (title )title (meta )meta* )head* (body )body )h*"},
-    // The README's limit: an outer inclusion wins over an inner exclusion
-    // where the inner model names the element. An SGML parser ends the note
-    // there and takes x as the doc's inclusion, as in I10.
+    // The README's limit: an outer inclusion wins over an inner exclusion,
+    // and the element is placed by the open elements' models as if nothing
+    // excluded it. An SGML parser lets the exclusion hold: it ends the note
+    // (in I11 the c and the a) and takes the element as the doc's
+    // inclusion, as in I10.
     {"I9 an outer inclusion over an inner exclusion, where the inner model names the element",
      {"doc - - (note+) +(x)", "note - O (#PCDATA|x)* -(x)", "x - - (#PCDATA)"},
      R"(<doc><note>"text"<x>"aside"</x><note>"more"</doc>)",
      "(doc (note (x )x )note* (note )note* )doc"},
+    {"I11 the same where the model of an element inside the excluding one names it",
+     {"doc - - (a) +(q)", "a - O (c) -(q)", "c - O (#PCDATA|q)*", "q - - (#PCDATA)"},
+     R"(<doc><a><c>"t"<q></q></doc>)",
+     "(doc (a (c (q )q )c* )a* )doc"},
     {"I10 the same where the inner model does not name it: ISO",
      {"doc - - (note+) +(x)", "note - O (#PCDATA)* -(x)", "x - - (#PCDATA)"},
      R"(<doc><note>"text"<x>"aside"</x><note>"more"</doc>)",
