@@ -1,9 +1,11 @@
 // dtd2evt [-h] [-c CATALOG]... [--] DTD-OR-WRAPPER OUT.evt: parses DTD text into a
 // binary event file. Each message of the parser is printed on standard error
 // as FILE:LINE:COLUMN: TEXT. Exit 0 when the run ended without a message, 1
-// when the parser or the host reported something, 2 for bad usage (a catalog
-// that cannot be read too) or a library that does not load. The event file
-// takes the name OUT only after a parse that reached its end.
+// when the parser or the host reported something (a catalog of the chain
+// that is not read too), 2 for bad usage (a catalog named with -c that
+// cannot be read too) or a library that does not load. The event file takes
+// the name OUT only after a parse that reached its end, and never replaces
+// a file that the run reads, a catalog of the chain included.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -20,15 +20,13 @@
 
 namespace {
 
-using testing_support::Quoted;
 using testing_support::ReadWhole;
-using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
+// A hang fails (exit 124).
+const auto Sh = testing_support::RunUnderTimeout;
 
-// `script` through the shell, given up after a minute: a hang fails (124).
-testing_support::CommandResult Sh(const std::string& script) {
-  return RunCommand("timeout -k 5 60 sh -c " + Quoted(script));
-}
+// A shell word for a path inside a script that Sh quotes whole.
+std::string Word(const std::string& path) { return "\"" + path + "\""; }
 
 // Every file under `directory` (links as their targets' names), by its
 // path there.
@@ -85,15 +83,15 @@ class CatalogChain : public ::testing::Test {
 
   // The command words of dtd2evt, and of its build whose default catalog is
   // `catalog`.
-  static std::string Dtd2evt() { return Quoted(DTD2EVT_PATH); }
+  static std::string Dtd2evt() { return Word(DTD2EVT_PATH); }
   std::string WithDefault(const std::string& catalog) const {
-    return "VX_TEST_DEFAULT_CATALOG=" + Quoted(At(catalog)) + " " + Quoted(DTD2EVT_PRIVATE_CATALOG_PATH);
+    return "VX_TEST_DEFAULT_CATALOG=" + Word(At(catalog)) + " " + Word(DTD2EVT_PRIVATE_CATALOG_PATH);
   }
 
   // The events of ab.dtd through the plain catalog `catalog`.
   std::string Reference(const std::string& catalog) const {
     const std::string out = dir_ / "reference.evt";
-    const auto run = Sh(Dtd2evt() + " -c " + Quoted(At(catalog)) + " " + Quoted(dir_ / "ab.dtd") + " " + Quoted(out));
+    const auto run = Sh(Dtd2evt() + " -c " + Word(At(catalog)) + " " + Word(dir_ / "ab.dtd") + " " + Word(out));
     EXPECT_EQ(run.Exit, 0) << run.Printed;
     const std::string events = ReadWhole(out);
     std::filesystem::remove(out);
@@ -121,7 +119,7 @@ TEST_F(CatalogChain, AnOutputThatIsACatalogOfTheChainIsRefused) {
   Write("outer.cat", "CATALOG \"my.cat\"\n");
   Write("my.cat", std::string("PUBLIC \"") + kPublicA + "\" share/a.ent\n");
   std::filesystem::create_hard_link(dir_ / "etc/pkg.cat", dir_ / "hard.cat");
-  const std::string dtd = Quoted(dir_ / "ab.dtd");
+  const std::string dtd = Word(dir_ / "ab.dtd");
   const std::string refusal = ": is the input @/etc/catalog, which is left as it is\n";
   const Row rows[] = {
       {"a CATALOG entry of a -c catalog", Dtd2evt() + " -c @/outer.cat " + dtd + " @/my.cat", 1,
@@ -162,7 +160,7 @@ TEST_F(CatalogChain, CatalogsThatAreNotFilesAndCatalogsThatAreNotRead) {
   // Forty catalogs nested; the 40th would map both entities.
   for (int k = 1; k < 40; ++k) Write("c" + std::to_string(k) + ".cat", "CATALOG c" + std::to_string(k + 1) + ".cat\n");
   Write("c40.cat", "CATALOG ab.cat\n");
-  const std::string dtd = Quoted(dir_ / "ab.dtd") + " @/out.evt";
+  const std::string dtd = Word(dir_ / "ab.dtd") + " @/out.evt";
   const std::string feed = "cat @/ab.cat";
   const Row rows[] = {
       {"CATALOG \"/dev/stdin\" with a pipe on it", feed + " | " + Dtd2evt() + " -c @/stdin.cat " + dtd, 0, "",

@@ -137,7 +137,7 @@ TEST(CommandOutput, StandardOutputThatIsAnInputIsRefused) {
       const auto before = files.Files();
       for (const std::string& out : {files / "out", std::string("/dev/stdout")}) {
         SCOPED_TRACE(std::string(command.Name) + " writing " + out + " with standard output on " + read);
-        const auto run = RunCommand("timeout -k 5 60 sh -c " + Quoted((files.*command.Line)(out) + " >>'" + in + "'"));
+        const auto run = testing_support::RunUnderTimeout((files.*command.Line)(out) + " >>\"" + in + "\"");
         EXPECT_EQ(run.Exit, 1);
         EXPECT_EQ(run.Printed, std::string(command.Name) + ": " + in + ": input file is output file\n");
         EXPECT_EQ(files.Files(), before);

@@ -34,11 +34,8 @@ using testing_support::ReadWhole;
 using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
 
-// Runs `script` through the shell, given up after a minute: a hang is a
-// failure (exit 124), never a test that waits for ever.
-testing_support::CommandResult Sh(const std::string& script) {
-  return RunCommand("timeout -k 5 60 sh -c " + Quoted(script));
-}
+// Every run goes under a timeout: a hang is a failure (exit 124).
+const auto Sh = testing_support::RunUnderTimeout;
 
 // A shell word for a path inside a script that Sh quotes whole.
 std::string Word(const std::string& path) { return "\"" + path + "\""; }
