@@ -41,8 +41,12 @@ bool BufferedFile::OpenForReading(const char* path) {
   int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known || S_ISDIR(st.st_mode)) {
+    // The reason, for a caller that names it.
+    const int reason = known ? EISDIR : errno;
     ::close(fd);
+    errno = reason;
     return false;
   }
   fd_ = fd;

@@ -35,6 +35,7 @@ bool StampFile(const char* path, FileStamp* stamp) {
   stamp->size = static_cast<int64_t>(st.st_size);
   stamp->modified = Nanoseconds(st.st_mtim);
   stamp->changed = Nanoseconds(st.st_ctim);
+  stamp->readsOnce = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode);
   return true;
 }
 

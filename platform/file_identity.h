@@ -33,6 +33,9 @@ struct FileStamp {
   int64_t size = 0;
   int64_t modified = 0;
   int64_t changed = 0;
+  // A pipe, a FIFO, a socket or a character device: a file that gives its
+  // bytes once, so that what was read from it cannot be read again.
+  bool readsOnce = false;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

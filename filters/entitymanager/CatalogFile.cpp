@@ -1,5 +1,7 @@
 #include "CatalogFile.h"
 
+#include <cerrno>
+
 #include "CatalogText.h"
 #include "CatalogTokenizer.h"
 #include "platform/buffered_file.h"
@@ -25,7 +27,7 @@ constexpr CatalogKeyword kCatalogKeywords[] = {
     {"DOCTYPE", 2, false, {}},
     {"LINKTYPE", 2, false, {}},
     {"NOTATION", 2, false, {}},
-    {"DELEGATE", 2, false, {}},
+    {"DELEGATE", 2, true, CatalogEntryKind::Delegate},
     {"DTDDECL", 2, false, {}},
     {"OVERRIDE", 1, false, {}},
     {"SGMLDECL", 1, false, {}},
@@ -66,7 +68,8 @@ CatalogEntry MakeEntry(CatalogEntryKind kind, const std::string* arguments, cons
     case CatalogEntryKind::Public:
       return {kind, NormalizePublicIdentifier(arguments[0]), Place(directory, arguments[1])};
     case CatalogEntryKind::System:
-    case CatalogEntryKind::File: return {kind, arguments[0], Place(directory, arguments[1])};
+    case CatalogEntryKind::File:
+    case CatalogEntryKind::Delegate: return {kind, arguments[0], Place(directory, arguments[1])};
     case CatalogEntryKind::Catalog: break;
   }
   return {kind, Place(directory, arguments[0]), {}};
@@ -90,10 +93,14 @@ std::string NormalizePublicIdentifier(const std::string& text) {
   return normal;
 }
 
-std::shared_ptr<const CatalogFile> ReadCatalogFile(const std::string& path) {
+std::shared_ptr<const CatalogFile> ReadCatalogFile(const std::string& path, int& error) {
   // The file buffer is large: on the heap, not the stack.
   auto file = std::make_unique_for_overwrite<platform::BufferedFile>();
-  if (!file->OpenForReading(path.c_str())) return nullptr;
+  errno = 0;
+  if (!file->OpenForReading(path.c_str())) {
+    error = errno != 0 ? errno : EIO;
+    return nullptr;
+  }
   auto catalog = std::make_shared<CatalogFile>();
   const std::string directory = DirectoryOf(path);
   CatalogTokenizer tokens(*file);
@@ -108,6 +115,13 @@ std::shared_ptr<const CatalogFile> ReadCatalogFile(const std::string& path) {
     if (got < keyword->arguments) break;  // cut off by the end of the file
     if (keyword->kept) catalog->entries.push_back(MakeEntry(keyword->kind, arguments, directory));
   }
+  // A read that failed looks like the end of the file: what came before it
+  // is not the whole catalog.
+  if (file->HasError()) {
+    error = errno != 0 ? errno : EIO;
+    return nullptr;
+  }
+  error = 0;
   return catalog;
 }
 

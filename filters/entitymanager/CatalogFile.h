@@ -4,10 +4,11 @@
 // beginning with "/" is relative to the directory of the catalog's path.
 //
 // Entries: PUBLIC id file, SYSTEM id file, FILE prefix file, CALL or CATALOG
-// file. ENTITY, DOCTYPE, LINKTYPE, NOTATION, DELEGATE, DTDDECL (two
-// arguments) and OVERRIDE, SGMLDECL, DOCUMENT, BASE (one) are skipped with
-// their arguments; any other word is skipped alone. An entry that the end of
-// the file cuts off is dropped.
+// file, and DELEGATE prefix catalog, which resolution does not read but
+// which names a catalog all the same. ENTITY, DOCTYPE, LINKTYPE, NOTATION,
+// DTDDECL (two arguments) and OVERRIDE, SGMLDECL, DOCUMENT, BASE (one) are
+// skipped with their arguments; any other word is skipped alone. An entry
+// that the end of the file cuts off is dropped.
 
 #include <cstdint>
 #include <memory>
@@ -16,12 +17,13 @@
 
 namespace vx {
 
-enum class CatalogEntryKind : uint8_t { Public, System, File, Catalog };
+enum class CatalogEntryKind : uint8_t { Public, System, File, Catalog, Delegate };
 
 struct CatalogEntry {
   CatalogEntryKind kind;
   // PUBLIC: the identifier in normal form (NormalizePublicIdentifier);
-  // SYSTEM: the identifier; FILE: the prefix; CATALOG: the catalog's path.
+  // SYSTEM: the identifier; FILE and DELEGATE: the prefix; CATALOG: the
+  // catalog's path.
   std::string key;
   std::string file;  // the file the entry names, placed; empty for CATALOG
 };
@@ -34,8 +36,9 @@ struct CatalogFile {
 // none at either end, letters in upper case.
 std::string NormalizePublicIdentifier(const std::string& text);
 
-// The catalog at `path`, or null when it cannot be opened. May throw
-// std::bad_alloc.
-std::shared_ptr<const CatalogFile> ReadCatalogFile(const std::string& path);
+// The catalog at `path`, or null when it cannot be opened or a read fails
+// before its end; `error` then gets the system's reason (errno), else 0. May
+// throw std::bad_alloc.
+std::shared_ptr<const CatalogFile> ReadCatalogFile(const std::string& path, int& error);
 
 }  // namespace vx

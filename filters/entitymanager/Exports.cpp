@@ -161,3 +161,23 @@ VX_EXPORT int32_t vxOutputDesc(vxOutputStream* stream, StringBufferRecord* buffe
 VX_EXPORT void vxSetEManEnv(void* environment) noexcept {
   vx::SetEntityManagerEnvironment(static_cast<vx::MessageObject*>(environment));
 }
+
+static_assert(static_cast<int32_t>(vx::CatalogOutcome::Read) == vxCatalogRead &&
+              static_cast<int32_t>(vx::CatalogOutcome::Unreadable) == vxCatalogUnreadable &&
+              static_cast<int32_t>(vx::CatalogOutcome::TooDeep) == vxCatalogTooDeep &&
+              static_cast<int32_t>(vx::CatalogOutcome::Delegated) == vxCatalogDelegated);
+
+VX_EXPORT int32_t vxCatalogChain(const char* options, vxCatalogVisitor visit, void* context) noexcept {
+  if (visit == nullptr) return 0;
+  try {
+    const EntityManagerOptions parsed = EntityManagerOptions::Parse(options);
+    if (parsed.catalog.empty()) return 0;
+    vx::WalkCatalogChain(parsed, [&](const vx::CatalogVisit& file) {
+      visit(context, file.path.c_str(), file.namedIn.empty() ? nullptr : file.namedIn.c_str(),
+            static_cast<int32_t>(file.outcome), file.error);
+    });
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}

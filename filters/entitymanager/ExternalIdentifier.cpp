@@ -1,7 +1,8 @@
 #include "ExternalIdentifier.h"
 
+#include <cerrno>
 #include <optional>
-#include <vector>
+#include <unordered_set>
 
 #include "CatalogFile.h"
 #include "platform/file_identity.h"
@@ -23,31 +24,51 @@ std::optional<std::string> Narrow(const char16_t* text) {
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+struct IdentityHash {
+  size_t operator()(const platform::FileIdentity& identity) const {
+    return std::hash<uint64_t>()(identity.inode * 0x9E3779B97F4A7C15ull ^ identity.device);
+  }
+};
+
+using Observer = std::function<void(const CatalogVisit&)>;
+
+// One walk over a chain: a resolution, which offers every matching entry,
+// or a look at the chain alone, which tells an observer of each file.
 class CatalogResolution {
  public:
-  CatalogResolution(CatalogCache& cache, std::optional<std::string> publicId, std::optional<std::string> systemId)
+  CatalogResolution(CatalogCache& cache, std::optional<std::string> publicId, std::optional<std::string> systemId,
+                    const Observer* observe = nullptr)
       : cache_(cache),
+        observe_(observe),
         publicKey_(publicId ? NormalizePublicIdentifier(*publicId) : std::string()),
         systemId_(systemId ? *systemId : std::string()),
-        result_(systemId_) {}
+        result_(systemId_) {
+    cache_.BeginLookUp();
+  }
+  ~CatalogResolution() { cache_.EndLookUp(); }
+  CatalogResolution(const CatalogResolution&) = delete;
+  CatalogResolution& operator=(const CatalogResolution&) = delete;
 
-  void Read(const std::string& path, int depth) {
+  void Read(const std::string& path, const std::string& namedIn, int depth) {
     platform::FileStamp stamp;
-    if (depth > kMaxCatalogNesting || !platform::StampFile(path.c_str(), &stamp)) return;
-    for (const platform::FileIdentity& seen : seen_) {
-      if (seen == stamp.identity) return;
-    }
+    if (!platform::StampFile(path.c_str(), &stamp)) return Tell(path, namedIn, CatalogOutcome::Unreadable, errno);
+    // A file met again (a loop, or two entries naming one catalog) counts
+    // once.
+    if (seen_.contains(stamp.identity)) return;
+    if (depth > kMaxCatalogNesting) return Tell(path, namedIn, CatalogOutcome::TooDeep, 0);
     // Held here: a catalog read again further down replaces the cache's copy.
-    const std::shared_ptr<const CatalogFile> catalog = cache_.Find(path, stamp);
-    if (catalog == nullptr) return;
-    seen_.push_back(stamp.identity);
-    for (const CatalogEntry& entry : catalog->entries) Apply(entry, depth);
+    int error = 0;
+    const std::shared_ptr<const CatalogFile> catalog = cache_.Find(path, stamp, error);
+    if (catalog == nullptr) return Tell(path, namedIn, CatalogOutcome::Unreadable, error);
+    seen_.insert(stamp.identity);
+    Tell(path, namedIn, CatalogOutcome::Read, 0);
+    for (const CatalogEntry& entry : catalog->entries) Apply(entry, path, depth);
   }
 
   const std::string& Result() const { return result_; }
 
  private:
-  void Apply(const CatalogEntry& entry, int depth) {
+  void Apply(const CatalogEntry& entry, const std::string& catalog, int depth) {
     const std::string& key = entry.key;
     switch (entry.kind) {
       case CatalogEntryKind::Public:
@@ -62,7 +83,8 @@ class CatalogResolution {
           Offer(key.size(), entry.file, systemId_.substr(key.size()));
         }
         break;
-      case CatalogEntryKind::Catalog: Read(key, depth + 1); break;
+      case CatalogEntryKind::Catalog: Read(key, catalog, depth + 1); break;
+      case CatalogEntryKind::Delegate: Tell(entry.file, catalog, CatalogOutcome::Delegated, 0); break;
     }
   }
 
@@ -73,12 +95,22 @@ class CatalogResolution {
     result_ = file + rest;
   }
 
+  // A file read is told once by the seen identities; one not read once by
+  // its name.
+  void Tell(const std::string& path, const std::string& namedIn, CatalogOutcome outcome, int error) {
+    if (observe_ == nullptr) return;
+    if (outcome != CatalogOutcome::Read && !told_.insert(path).second) return;
+    (*observe_)({path, namedIn, outcome, error});
+  }
+
   CatalogCache& cache_;
+  const Observer* observe_;
   std::string publicKey_;
   std::string systemId_;
   std::string result_;
   size_t bestKey_ = 0;
-  std::vector<platform::FileIdentity> seen_;
+  std::unordered_set<platform::FileIdentity, IdentityHash> seen_;
+  std::unordered_set<std::string> told_;
 };
 
 }  // namespace
@@ -86,8 +118,14 @@ class CatalogResolution {
 std::string ResolveExternalIdentifier(const EntityManagerOptions& options, const char16_t* publicId,
                                       const char16_t* systemId, CatalogCache& cache) {
   CatalogResolution resolution(cache, Narrow(publicId), Narrow(systemId));
-  if (!options.catalog.empty()) resolution.Read(options.catalog, 1);
+  if (!options.catalog.empty()) resolution.Read(options.catalog, {}, 1);
   return resolution.Result();
+}
+
+void WalkCatalogChain(const EntityManagerOptions& options, const Observer& observe, CatalogCache& cache) {
+  if (options.catalog.empty()) return;
+  CatalogResolution walk(cache, std::nullopt, std::nullopt, &observe);
+  walk.Read(options.catalog, {}, 1);
 }
 
 }  // namespace vx

@@ -27,4 +27,10 @@ inline CommandResult RunCommand(const std::string& command) {
 // A shell word that stands for `text` as it is (no quote inside).
 inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// Runs `script` through the shell, given up after a minute: a run that hangs
+// fails (exit 124) instead of holding the test for ever.
+inline CommandResult RunUnderTimeout(const std::string& script) {
+  return RunCommand("timeout -k 5 60 sh -c " + Quoted(script));
+}
+
 }  // namespace testing_support

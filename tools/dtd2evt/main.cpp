@@ -1,13 +1,19 @@
 // dtd2evt [-h] [-c CATALOG]... [--] DTD-OR-WRAPPER OUT.evt: parses DTD text into a
 // binary event file. Each message of the parser is printed on standard error
 // as FILE:LINE:COLUMN: TEXT. Exit 0 when the run ended without a message, 1
-// when the parser or the host reported something, 2 for bad usage (a catalog
-// that cannot be read too) or a library that does not load. The event file
-// takes the name OUT only after a parse that reached its end.
+// when the parser or the host reported something (a catalog of the chain
+// that is not read too), 2 for bad usage (a catalog named with -c that
+// cannot be read too) or a library that does not load. The event file takes
+// the name OUT only after a parse that reached its end, and never replaces
+// a file that the run reads, a catalog of the chain included.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "CatalogChain.h"
 #include "CommandLine.h"
 #include "CommandOutput.h"
 #include "CommandPaths.h"
@@ -20,8 +26,17 @@
 
 namespace {
 
-// Used when no catalog is named: the system's catalog of SGML packages.
-constexpr const char* kSystemCatalog = "/etc/sgml/catalog";
+// Used when no catalog is named: the system's catalog of SGML packages. The
+// tests' own build of the command reads its name from the variable that the
+// build names instead, so that a test never reads or writes the machine's.
+std::string DefaultCatalog() {
+#ifdef DTD2EVT_DEFAULT_CATALOG_VARIABLE
+  const char* own = std::getenv(DTD2EVT_DEFAULT_CATALOG_VARIABLE);
+  return own != nullptr ? own : "";
+#else
+  return "/etc/sgml/catalog";
+#endif
+}
 
 const vx::CommandSyntax kSyntax = {
     "dtd2evt",
@@ -34,8 +49,9 @@ const vx::CommandSyntax kSyntax = {
     "  --version   print the version and exit\n"
     "  --          end the options: a file name after it may begin with \"-\"\n"
     "Exit status: 0 parsed without a message; 1 messages of the parser, entities\n"
-    "that cannot be opened, or a file that cannot be read or written; 2 bad usage,\n"
-    "a catalog that cannot be read, or a library that does not load.\n",
+    "that cannot be opened, catalogs that are not read, or a file that cannot be\n"
+    "read or written; 2 bad usage, a catalog named with -c that cannot be read, or\n"
+    "a library that does not load.\n",
     {"-c"},
     2,
 };
@@ -81,19 +97,13 @@ int Run(int argc, char** argv) {
       return 2;
     }
   }
-  // A file that cannot be used stops the command before the run, in one line.
-  std::vector<std::string> named = catalogs;
-  named.push_back(in);
-  vx::CommandOutput output;
   std::string report = vx::InputProblemReport("dtd2evt", in);
-  if (report.empty()) report = output.Begin("dtd2evt", operands[1], named);
   if (!report.empty()) {
     std::fputs(report.c_str(), stderr);
     return 1;
   }
-
   vx::JoinedCatalog joined("dtd2evt");
-  std::string catalogOption = std::string("-I ") + kSystemCatalog;
+  std::string catalogOption = "-I " + DefaultCatalog();
   if (!catalogs.empty()) {
     if (report = joined.Option(catalogs, catalogOption); !report.empty()) {
       std::fputs(report.c_str(), stderr);
@@ -101,13 +111,49 @@ int Run(int argc, char** argv) {
     }
   }
 
+  // Every catalog that the look-ups read, read now and kept for the run: the
+  // output may be none of them, and those that are named but not read are
+  // said once.
+  const std::string entityManager = vx::BesideCommand(DTD2EVT_ENTITY_MANAGER_LIBRARY);
+  vx::CatalogChain chain;
+  if (report = chain.Walk(entityManager, catalogOption); !report.empty()) {
+    std::fprintf(stderr, "dtd2evt: %s\n", report.c_str());
+    return 2;
+  }
+  std::string notRead;
+  for (const vx::ChainFile& file : chain.NotRead()) {
+    const char* reason = file.tooDeep ? "catalogs nest at most 32 deep" : std::strerror(file.error);
+    const bool ownCatalog = file.namedIn.empty() || (catalogs.size() > 1 && "-I " + file.namedIn == catalogOption);
+    if (ownCatalog && !catalogs.empty()) {
+      std::fprintf(stderr, "dtd2evt: %s: %s\n", file.path.c_str(), reason);
+      return 2;
+    }
+    // Without the system's catalog there is no catalog.
+    if (ownCatalog && file.error == ENOENT) continue;
+    notRead += "dtd2evt: " + (ownCatalog ? file.path : file.namedIn + ": the catalog " + file.path + " is not read") +
+               ": " + reason + "\n";
+  }
+
+  // A file that cannot be used stops the command before the run, in one line.
+  std::vector<std::string> named = catalogs;
+  named.push_back(in);
+  named.insert(named.end(), chain.Catalogs().begin(), chain.Catalogs().end());
+  vx::CommandOutput output;
+  report = vx::StandardOutputInputReport("dtd2evt", named);
+  if (report.empty()) report = output.Begin("dtd2evt", operands[1], named);
+  if (!report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
+  std::fputs(notRead.c_str(), stderr);
+
   vx::FilterHostSettings settings;
   settings.environmentLibrary = vx::BesideCommand(DTD2EVT_ENVIRONMENT_LIBRARY);
-  settings.entityManagerLibrary = vx::BesideCommand(DTD2EVT_ENTITY_MANAGER_LIBRARY);
+  settings.entityManagerLibrary = entityManager;
   settings.parserLibrary = vx::BesideCommand(DTD2EVT_PARSER_LIBRARY);
   settings.inputPath = in;
   settings.outputPath = output.StreamPath();
-  settings.outputName = operands[1];
+  settings.outputName = output.StreamName();
   settings.outputOptions = "-B";
   settings.entityOptions = catalogOption;
   settings.answerUnopenedEntities = true;
@@ -115,7 +161,7 @@ int Run(int argc, char** argv) {
   // A binary event file has no record for a short reference mapping.
   settings.unstoredCodes = {vx::EventCode::ShortrefMapping};
 
-  int exitStatus = 0;
+  int exitStatus = notRead.empty() ? 0 : 1;
   bool fatal = false;
   vx::MessageLimit limit;
   settings.sink = [&](const vx::HostMessage& message) {
@@ -133,6 +179,12 @@ int Run(int argc, char** argv) {
   const vx::FilterHostResult result = vx::RunFilterHost(settings);
   std::fputs(limit.Summary("dtd2evt", in).c_str(), stderr);
   if (!result.loaded) return 2;
+  // An entity that standard output writes to.
+  if (report = vx::StandardOutputInputReport("dtd2evt", result.inputsRead); !report.empty()) {
+    output.Drop();
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
   if (!result.completed) {
     // A failed write has said why the run stopped.
     if (!result.outputFailed) std::fprintf(stderr, "dtd2evt: %s: the parser did not finish\n", in.c_str());
@@ -151,7 +203,9 @@ int Run(int argc, char** argv) {
   // message (the parse stopped), or a failure of the host's own, leaves no
   // output.
   if (fatal || !result.outputWhole || result.failures.size() != result.unopenedEntities) return 1;
-  if (report = output.Keep(result.inputsRead); !report.empty()) {
+  std::vector<std::string> read = result.inputsRead;
+  read.insert(read.end(), chain.Catalogs().begin(), chain.Catalogs().end());
+  if (report = output.Keep(read); !report.empty()) {
     std::fputs(report.c_str(), stderr);
     return 1;
   }

@@ -86,6 +86,7 @@ int Run(int argc, char** argv) {
   // A file that cannot be used stops the command before the run, in one line.
   vx::CommandOutput output;
   std::string report = vx::InputProblemReport("evt2dtd", in);
+  if (report.empty()) report = vx::StandardOutputInputReport("evt2dtd", {in});
   if (report.empty()) report = output.Begin("evt2dtd", out, {in});
   if (!report.empty()) {
     std::fputs(report.c_str(), stderr);
@@ -99,7 +100,7 @@ int Run(int argc, char** argv) {
   settings.inputPath = in;
   settings.inputOptions = "-B";
   settings.outputPath = output.StreamPath();
-  settings.outputName = out;
+  settings.outputName = output.StreamName();
 
   int exitStatus = 0;
   // A damaged input or a failure of the host's own leaves no DTD text; a

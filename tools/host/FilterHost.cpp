@@ -299,7 +299,9 @@ class HostRun {
         break;
       }
     }
-    if (lastRead_ == stream) lastRead_ = nullptr;
+    // Reading goes on in the input that opened the closed one: the input
+    // open last.
+    if (lastRead_ == stream) lastRead_ = inputs_.empty() ? nullptr : inputs_.back().handle;
     closeInput_(stream);
   }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/standard_descriptors.h"
 
 namespace vx {
@@ -25,6 +27,19 @@ int FinishStandardOutput(const char* program, int status) {
   // perhaps no errno of its own.
   std::fprintf(stderr, "%s: standard output: %s\n", program, error != 0 ? std::strerror(error) : "write error");
   return 1;
+}
+
+std::string StandardOutputInputReport(const char* program, const std::vector<std::string>& inputs) {
+  const platform::FileHandle out = platform::FileHandle::FromDescriptor(1);
+  platform::FileIdentity written;
+  // Only a regular file keeps what is written to it where a reader finds it.
+  if (platform::FileSize(out) < 0 || !platform::IdentifyHandle(out, &written)) return {};
+  for (const std::string& input : inputs) {
+    platform::FileIdentity identity;
+    if (platform::IdentifyFile(input.c_str(), &identity) && identity == written)
+      return std::string(program) + ": " + input + ": input file is output file\n";
+  }
+  return {};
 }
 
 }  // namespace vx

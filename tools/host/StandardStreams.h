@@ -8,7 +8,12 @@
 //   instead of ending the process by SIGPIPE without a word;
 // - what the command printed on standard output (its status line, its help)
 //   is checked at the end: a write there that failed, to a full disk or a
-//   reader that went away, is named and fails the run, never exit 0.
+//   reader that went away, is named and fails the run, never exit 0;
+// - standard output that is one of the command's input files is refused, as
+//   cat refuses it: what the command prints there would go into its input.
+
+#include <string>
+#include <vector>
 
 namespace vx {
 
@@ -20,5 +25,10 @@ void PrepareStandardStreams();
 // "PROGRAM: standard output: REASON" goes to standard error and the status
 // becomes 1.
 int FinishStandardOutput(const char* program, int status);
+
+// "PROGRAM: INPUT: input file is output file\n" for the first of `inputs`
+// that is the regular file standard output writes to; empty when none is (a
+// terminal, a pipe or a device is no such file).
+std::string StandardOutputInputReport(const char* program, const std::vector<std::string>& inputs);
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 // libsg2prs7.so and prints the status. Exit 0 when converted, 1 for any other
 // status, 2 for bad usage or a library that does not load.
 #include <cstdio>
+#include <string>
 
 #include "CommandLine.h"
 #include "CommandPaths.h"
@@ -53,6 +54,12 @@ int Run(int argc, char** argv) {
   vx::CommandArguments arguments;
   if (const auto done = vx::ReadCommandLine(argc, argv, kSyntax, arguments)) return *done;
   const auto& files = arguments.operands;
+  // The status line must not go into the document, the LGC or the mapping file.
+  if (const std::string report = vx::StandardOutputInputReport("sg2prs", {files[0], files[1], files[2]});
+      !report.empty()) {
+    std::fputs(report.c_str(), stderr);
+    return 1;
+  }
   vx::FilterLibrary library;
   if (!library.Open(vx::BesideCommand(SG2PRS_LIBRARY))) {
     std::fprintf(stderr, "sg2prs: %s\n", library.Error().c_str());

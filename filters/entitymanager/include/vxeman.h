@@ -66,6 +66,28 @@ int32_t vxInputDesc(vxInputStream* stream, StringBufferRecord* buffer) VXEMAN_NO
 int32_t vxWrite(vxOutputStream* stream, void* record) VXEMAN_NOEXCEPT;
 int32_t vxOutputDesc(vxOutputStream* stream, StringBufferRecord* buffer) VXEMAN_NOEXCEPT;
 
+/* What became of one catalog file of a chain. */
+typedef enum vxCatalogOutcome {
+  vxCatalogRead = 0,       /* read: its entries count */
+  vxCatalogUnreadable = 1, /* could not be read (error: the errno); passed over */
+  vxCatalogTooDeep = 2,    /* named past the 32 catalogs a chain holds at once; not read */
+  vxCatalogDelegated = 3   /* named by a DELEGATE entry, which resolution does not follow */
+} vxCatalogOutcome;
+
+/* Called once for each catalog file: its path as its entry names it (placed
+ * beside the catalog that names it), that catalog's path (null for the
+ * options' own), a vxCatalogOutcome and, for an unreadable one, the errno.
+ * The texts live until the call returns. It must not throw. */
+typedef void (*vxCatalogVisitor)(void* context, const char* path, const char* namedIn, int32_t outcome, int32_t error);
+
+/* Walks the catalogs that a look-up through `options` reads: the options'
+ * catalog and every CALL and CATALOG entry under it, in the order a look-up
+ * reads them, each read file given once, and the files such a look-up names
+ * but does not read. The files read are kept as a look-up keeps them. 1 when
+ * the walk was made; 0 when the options name no catalog, `visit` is null or
+ * memory ran out. */
+int32_t vxCatalogChain(const char* options, vxCatalogVisitor visit, void* context) VXEMAN_NOEXCEPT;
+
 /* The environment (a context of the environment library) whose path-name
  * format holds the streams' file names; kept counted until replaced. Null
  * detaches it: a host does so before it unloads the environment. */

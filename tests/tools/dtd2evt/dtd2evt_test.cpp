@@ -65,6 +65,21 @@ TEST(Dtd2evt, EntitiesResolveThroughSeveralCatalogs) {
   EXPECT_GT(std::filesystem::file_size(dir / "out.evt"), 0u);
 }
 
+// A relative system identifier is found beside the file that names it, for
+// an entity declared after another one was read too.
+TEST(Dtd2evt, RelativeSystemIdentifiersAreFoundBesideTheDtd) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory(dir.Path() / "dtd");
+  dir.Write("dtd/a.ent", "<!ELEMENT a - - EMPTY>\n");
+  dir.Write("dtd/b.ent", "<!ELEMENT b - - EMPTY>\n");
+  const std::string dtd =
+      dir.Write("dtd/main.dtd", "<!ENTITY % a SYSTEM \"a.ent\">%a;\n<!ENTITY % b SYSTEM \"b.ent\">%b;\n");
+  const auto run =
+      RunCommand("cd " + Quoted(dir.Path().string()) + " && " + Dtd2evt("-c /dev/null dtd/main.dtd out.evt"));
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Printed, "");
+}
+
 TEST(Dtd2evt, HtmlStrictIsSilent) {
   const std::string strict = "/usr/share/sgml/html/dtd/4.01/strict.dtd";
   if (!std::filesystem::exists(strict)) GTEST_SKIP() << "package not installed: " << strict;

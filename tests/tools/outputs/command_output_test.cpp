@@ -125,6 +125,27 @@ TEST(CommandOutput, AnOutputThatIsAnInputIsRefused) {
   }
 }
 
+// Standard output that is one of the run's inputs, the files the run finds
+// (dtd2evt's entity) too, as cat refuses it: the command names the input,
+// writes nothing there or anywhere else, and exits with 1. The same whether
+// its output is another file or standard output itself.
+TEST(CommandOutput, StandardOutputThatIsAnInputIsRefused) {
+  for (const Command& command : Commands()) {
+    for (const char* read : command.Reads) {
+      Inputs files;
+      const std::string in = files / read;
+      const auto before = files.Files();
+      for (const std::string& out : {files / "out", std::string("/dev/stdout")}) {
+        SCOPED_TRACE(std::string(command.Name) + " writing " + out + " with standard output on " + read);
+        const auto run = testing_support::RunUnderTimeout((files.*command.Line)(out) + " >>\"" + in + "\"");
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_EQ(run.Printed, std::string(command.Name) + ": " + in + ": input file is output file\n");
+        EXPECT_EQ(files.Files(), before);
+      }
+    }
+  }
+}
+
 // Writing a character device changes nothing that was read from it: the
 // device that a run reads (/dev/null as the catalog, or as the event file)
 // may be its output too.

@@ -34,11 +34,8 @@ using testing_support::ReadWhole;
 using testing_support::RunCommand;
 using testing_support::ScratchDirectory;
 
-// Runs `script` through the shell, given up after a minute: a hang is a
-// failure (exit 124), never a test that waits for ever.
-testing_support::CommandResult Sh(const std::string& script) {
-  return RunCommand("timeout -k 5 60 sh -c " + Quoted(script));
-}
+// Every run goes under a timeout: a hang is a failure (exit 124).
+const auto Sh = testing_support::RunUnderTimeout;
 
 // A shell word for a path inside a script that Sh quotes whole.
 std::string Word(const std::string& path) { return "\"" + path + "\""; }
@@ -291,7 +288,6 @@ TEST_F(SpecialOutputs, StandardOutputRedirectedToAFile) {
     auto run = Sh((inputs_.*host.Line)("/dev/stdout") + " >" + Word(out));
     EXPECT_EQ(run.Exit, 0) << run.Printed;
     EXPECT_TRUE(ReadWhole(out) == reference + host.Done) << "the text was overwritten";
-    if (std::string(host.Name) != "sg2prs") continue;  // the DTD tools' streams empty it
     work_.Write("stdout", "earlier\n");
     run = Sh((inputs_.*host.Line)("/dev/stdout") + " >>" + Word(out));
     EXPECT_EQ(run.Exit, 0) << run.Printed;
@@ -461,9 +457,10 @@ TEST_F(SpecialOutputs, ADocumentThroughAPipeConvertsAsFromAFile) {
 }
 
 // A full temporary folder: the copy of a piped document, the mapping file's
-// copy, the text held for a device, the table scratch file and dtd2evt's
-// catalogs each end the run with one message that names the folder and the
-// reason; nothing is left in the folder.
+// copy, the text held for a device, the table scratch file, dtd2evt's joined
+// catalog and the events it holds for a file written in place each end the
+// run with one message that names the folder and the reason; nothing is left
+// in the folder.
 TEST_F(SpecialOutputs, AFullTemporaryFolder) {
   const std::filesystem::path folder = work_.Path() / "tmp";
   SmallFileSystem small(folder, "size=256k");
@@ -477,7 +474,6 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
   const std::string memo = Quoted(inputs_ / "memo.lgc") + " " + Quoted(inputs_ / "memo.map");
   const std::string tmpdir = "TMPDIR=" + Quoted(folder.string()) + " ";
   const std::string full = folder.string() + "\n\nThe disk drive is full\n";
-  const std::string catalog = work_.Write("piped.cat", "PUBLIC \"-//T//DTD T//EN\" t.dtd\n");
   const struct {
     const char* Name;
     std::size_t Spare;  // bytes left free in the folder
@@ -504,10 +500,10 @@ TEST_F(SpecialOutputs, AFullTemporaryFolder) {
        tmpdir + Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " -c " + Quoted(inputs_ / "empty.cat") +
            " " + Quoted(inputs_ / "big.dtd") + " " + Quoted(work_ / "out"),
        "dtd2evt: cannot write the joined catalog in " + folder.string() + ": No space left on device\n"},
-      {"a piped catalog's copy", 0,
-       "cat " + Word(catalog) + " | " + tmpdir + Quoted(DTD2EVT_PATH) + " -c /dev/stdin " +
-           Quoted(inputs_ / "big.dtd") + " " + Quoted(work_ / "out"),
-       "dtd2evt: cannot copy the catalog /dev/stdin into " + folder.string() + ": No space left on device\n"},
+      {"the events held for standard output's file", 0,
+       tmpdir + Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " " + Quoted(inputs_ / "big.dtd") +
+           " /dev/stdout >" + Word(work_ / "held"),
+       "dtd2evt: the output /dev/stdout held in " + folder.string() + ": No space left on device\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -589,6 +585,34 @@ TEST_F(SpecialOutputs, AFolderThatRefusesNewFilesIsWrittenInPlace) {
     std::filesystem::resize_file(out, 0);
   }
   ::chmod(locked.c_str(), 0755);
+}
+
+// The events for a file written in place are held until the run is kept: an
+// entity of the run that is the output, in a folder that refuses new files,
+// is refused as any input is and left as it is, and a failed run leaves the
+// file it would have written as it was.
+TEST_F(SpecialOutputs, AFileWrittenInPlaceIsWrittenOnlyWhenTheRunIsKept) {
+  const std::filesystem::path locked = work_.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::string entity = work_.Write("locked/part.ent", "<!ELEMENT part - - EMPTY>\n");
+  const std::string out = work_.Write("locked/out", "earlier");
+  const std::string dtd = work_.Write("in.dtd", "<!ENTITY % part SYSTEM \"locked/part.ent\">%part;\n");
+  const std::string broken = work_.Write("broken.dtd", "<!ELEMENT d - - (c,e|) >\n");
+  for (const std::string& file : {entity, out}) ::chmod(file.c_str(), 0666);
+  ::chmod(locked.c_str(), 0555);
+  for (const std::filesystem::path& reachable : {work_.Path(), inputs_.Path()}) ::chmod(reachable.c_str(), 0755);
+  const std::string dtd2evt = Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " ";
+  const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
+    const auto overEntity = Sh(dtd2evt + Quoted(dtd) + " " + Quoted(entity));
+    const auto failed = Sh(dtd2evt + Quoted(broken) + " " + Quoted(out));
+    return std::to_string(overEntity.Exit) + " " + overEntity.Printed + std::to_string(failed.Exit);
+  });
+  ::chmod(locked.c_str(), 0755);
+  if (!run.Result) GTEST_SKIP() << run.Why;
+  EXPECT_EQ(*run.Result, "1 dtd2evt: " + entity + ": is the input " + entity + ", which is left as it is\n1");
+  EXPECT_EQ(ReadWhole(entity), "<!ELEMENT part - - EMPTY>\n");
+  EXPECT_EQ(ReadWhole(out), "earlier");
+  EXPECT_EQ(Files(locked).size(), 2u);
 }
 
 }  // namespace
