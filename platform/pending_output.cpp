@@ -1,18 +1,16 @@
 #include "platform/pending_output.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
-#include <vector>
 
 #include "platform/file_internal.h"
+#include "platform/process_descriptors.h"
 #include "platform/test_hooks.h"
 
 namespace platform {
@@ -21,9 +19,6 @@ namespace {
 
 bool unnamedAllowed = true;
 
-// Links a chain may hold before the name counts as a loop, as the kernel
-// counts them.
-constexpr int kMaxLinks = 40;
 // A hidden name keeps this much of the output's name, so that it stays
 // within the file system's limit on a name.
 constexpr std::size_t kHiddenStemLength = 200;
@@ -37,39 +32,6 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A link of /proc: a descriptor's own entry, which names an open file
-// rather than a name.
-bool IsProcessLink(const std::string& link) {
-  struct statfs system;
-  return ::statfs(DirectoryOf(link).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
-}
-
-// The file `path` stands for once its symbolic links are followed: the name
-// to replace. Sets errno and fails on a loop or an unreadable link; a name
-// that does not exist (a dangling link's target too) is the new file's.
-// `open` is set when the chain passes a link of /proc.
-bool FollowLinks(std::string& path, bool& open) {
-  open = false;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-    if (!S_ISLNK(status.st_mode)) return true;
-    if (IsProcessLink(path)) {
-      open = true;
-      return true;
-    }
-    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
-    ssize_t length;
-    while ((length = ::readlink(path.c_str(), target.data(), target.size())) == static_cast<ssize_t>(target.size()))
-      target.resize(target.size() * 2);
-    if (length < 0) return false;
-    std::string next(target.data(), static_cast<std::size_t>(length));
-    path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
-  }
-  errno = ELOOP;
-  return false;
 }
 
 std::string HiddenPattern(const std::string& target) {
@@ -95,20 +57,6 @@ bool IsUnsupported(int errnum) { return errnum == EOPNOTSUPP || errnum == EISDIR
 // A folder that takes no new file from this process.
 bool IsRefusal(int errnum) { return errnum == EACCES || errnum == EPERM; }
 
-// The descriptor of this process that `link` names in /proc ("/proc/self/fd/1",
-// where /dev/stdout leads), when it is open for writing; -1 for any other name.
-int OwnWritableDescriptor(const std::string& link) {
-  for (const std::string& prefix : {std::string("/proc/self/fd/"), "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
-    if (link.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits = link.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-    const int descriptor = std::stoi(digits);
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? descriptor : -1;
-  }
-  return -1;
-}
-
 // Opens a name that is written in place, to write only: a pipe opened so has
 // no reader in this process, so a reader that goes away is seen (EPIPE), and
 // a FIFO waits for its reader, as every writer of one does. A descriptor of
@@ -117,7 +65,7 @@ int OwnWritableDescriptor(const std::string& link) {
 // a shell's ">>" appends to, before a line the process prints next).
 // Nothing is emptied here.
 int OpenInPlace(const std::string& target, bool& shared) {
-  const int own = OwnWritableDescriptor(target);
+  const int own = OwnDescriptorOf(target, true);
   shared = own >= 0;
   if (shared) return ::fcntl(own, F_DUPFD_CLOEXEC, 0);
   int descriptor;
