@@ -1,6 +1,7 @@
 #include "platform/pending_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -18,6 +19,26 @@ namespace platform {
 namespace {
 
 bool unnamedAllowed = true;
+void (*commitTrap)() = nullptr;
+
+// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT off while it lives: such a
+// signal sent meanwhile is delivered, and ends the process as it would
+// have, once the mask is given back.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 // A hidden name keeps this much of the output's name, so that it stays
 // within the file system's limit on a name.
@@ -89,6 +110,8 @@ int DefaultMode() {
 }  // namespace
 
 void SetUnnamedOutputs(bool allowed) { unnamedAllowed = allowed; }
+
+void SetCommitTrap(void (*trap)()) { commitTrap = trap; }
 
 PendingOutput::PendingOutput(PendingOutput&& other) noexcept { *this = std::move(other); }
 
@@ -199,17 +222,21 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
 
 // An unnamed file is linked under the output's name when there is none yet;
 // over an earlier file it goes through a hidden name and a rename, since a
-// link never replaces a name.
+// link never replaces a name. The signals that stop a run are held off from
+// that link to the rename, so that the rename or the removal of the hidden
+// name comes first; only SIGKILL can leave the hidden name.
 int PendingOutput::LinkUnnamed() {
   if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno != EEXIST) return errno;
   const std::string pattern = HiddenPattern(target_);
+  const HeldSignals held;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = FillPattern(pattern);
     if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
       return errno;
     }
+    if (commitTrap) std::exchange(commitTrap, nullptr)();
     if (::rename(name.c_str(), target_.c_str()) == 0) return 0;
     const int failure = errno;
     ::unlink(name.c_str());
