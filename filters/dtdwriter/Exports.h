@@ -11,7 +11,8 @@
 // context, a missing service or no memory.
 VX_EXPORT void* vxOpen(void* environment) noexcept;
 // One step: reads the record at the head of the instance and returns the
-// code it left there.
+// code it left there; ParseDone for a handle that is not a live instance.
 VX_EXPORT std::uint16_t vxParse(void* instance) noexcept;
-// Destroys the instance and whatever it still holds; null is ignored.
+// Destroys the instance and whatever it still holds; a handle that is not a
+// live instance (null, or one closed already) is ignored.
 VX_EXPORT void vxClose(void* instance) noexcept;
