@@ -315,22 +315,24 @@ TEST_F(SpecialOutputs, AStatusLineThatCannotBeWritten) {
   EXPECT_TRUE(ReadWhole(out) == reference) << "the output differs";
 }
 
-// /dev/stdout redirected to a file is written where standard output stands:
-// the text, and after it what the command prints there (sg2prs its status
-// line); after what ">>" appends to.
+// /dev/stdout (or /dev/fd/1) redirected to a file is written where standard
+// output stands: the text, and after it what the command prints there
+// (sg2prs its status line); after what ">>" appends to.
 TEST_F(SpecialOutputs, StandardOutputRedirectedToAFile) {
   for (const Host& host : Hosts()) {
-    SCOPED_TRACE(host.Name);
     const std::string reference = Reference(host);
-    const std::string out = work_ / "stdout";
-    auto run = Sh((inputs_.*host.Line)("/dev/stdout") + " >" + Word(out));
-    EXPECT_EQ(run.Exit, 0) << run.Printed;
-    EXPECT_TRUE(ReadWhole(out) == reference + host.Done) << "the text was overwritten";
-    if (std::string(host.Name) != "sg2prs") continue;  // the DTD tools' streams empty it
-    work_.Write("stdout", "earlier\n");
-    run = Sh((inputs_.*host.Line)("/dev/stdout") + " >>" + Word(out));
-    EXPECT_EQ(run.Exit, 0) << run.Printed;
-    EXPECT_TRUE(ReadWhole(out) == "earlier\n" + reference + host.Done) << "the earlier bytes were not kept";
+    for (const std::string name : {"/dev/stdout", "/dev/fd/1"}) {
+      SCOPED_TRACE(std::string(host.Name) + " writing " + name);
+      const std::string out = work_ / "stdout";
+      auto run = Sh((inputs_.*host.Line)(name) + " >" + Word(out));
+      EXPECT_EQ(run.Exit, 0) << run.Printed;
+      EXPECT_TRUE(ReadWhole(out) == reference + host.Done) << "the text was overwritten";
+      if (std::string(host.Name) != "sg2prs") continue;  // the DTD tools' streams empty it
+      work_.Write("stdout", "earlier\n");
+      run = Sh((inputs_.*host.Line)(name) + " >>" + Word(out));
+      EXPECT_EQ(run.Exit, 0) << run.Printed;
+      EXPECT_TRUE(ReadWhole(out) == "earlier\n" + reference + host.Done) << "the earlier bytes were not kept";
+    }
   }
 }
 
