@@ -7,9 +7,8 @@
  * closed stream's handle never names a newer one. Every export checks it
  * against the streams the library has made and not yet closed: a handle
  * that is not a live stream of the kind the export takes gets 0 and nothing
- * is done. The
- * record of vxRead and vxWrite is the event record at the head of a parser
- * instance. */
+ * is done. The record of vxRead and vxWrite is the event record at the head
+ * of a parser instance. */
 #ifndef VXEMAN_H
 #define VXEMAN_H
 
