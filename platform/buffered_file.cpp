@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/process_descriptors.h"
+
 namespace platform {
 
 namespace {
@@ -39,6 +41,9 @@ bool BufferedFile::OpenForReading(const char* path) {
   Close();
   if (path == nullptr) return false;
   int fd = OpenRetrying(path, O_RDONLY);
+  // A socket of this process named through /proc (/dev/stdin) is read
+  // through a copy of its descriptor: the kernel does not open it by name.
+  if (fd < 0 && errno == ENXIO) fd = CopyNamedOwnSocket(path);
   if (fd < 0) return false;
   struct stat st;
   const bool known = ::fstat(fd, &st) == 0;

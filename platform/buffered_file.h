@@ -20,8 +20,9 @@ class BufferedFile {
   BufferedFile& operator=(const BufferedFile&) = delete;
 
   // Opens `path` for reading; false when it cannot be opened or names a
-  // directory, with errno saying why (EISDIR for a directory). A file
-  // already open is closed first.
+  // directory, with errno saying why (EISDIR for a directory). A name of
+  // /proc for a socket of this process (/dev/stdin on a socket) reads that
+  // socket. A file already open is closed first.
   bool OpenForReading(const char* path);
 
   // Creates `path`, or truncates it, for writing; false when that fails.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_internal.h"
+#include "platform/process_descriptors.h"
 #include "platform/test_hooks.h"
 
 namespace platform {
@@ -52,14 +53,25 @@ const ReadFault* FaultOf(int descriptor) {
 
 FileHandle internal::AdoptDescriptor(int descriptor, const char* path) { return Opened(descriptor, path); }
 
-FileHandle OpenFile(const char* path, ErrorCode& error) {
+namespace {
+
+FileHandle OpenToRead(const char* path, ErrorCode& error, int flags) {
   path = OrEmpty(path);
   int descriptor;
-  do descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+  do descriptor = ::open(path, O_RDONLY | O_CLOEXEC | flags);
   while (descriptor < 0 && errno == EINTR);
+  // A socket of this process, named through /proc, has no file to open
+  // again: it is read through a copy of its descriptor, as a pipe is read.
+  // Its flags are those of the descriptor it copies, and stay so.
+  const bool copied = descriptor < 0 && errno == ENXIO && (descriptor = CopyNamedOwnSocket(path)) >= 0;
   if (descriptor < 0) {
     error = MapPathErrno(errno, path);
     return {};
+  }
+  // Not waiting was for the open only: reads wait as they always do.
+  if ((flags & O_NONBLOCK) != 0 && !copied) {
+    const int mode = ::fcntl(descriptor, F_GETFL);
+    if (mode >= 0) (void)::fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK);
   }
   // Reading a directory fails only at the first read; refuse it here.
   struct stat status;
@@ -72,6 +84,12 @@ FileHandle OpenFile(const char* path, ErrorCode& error) {
   error = kNoError;
   return Opened(descriptor, path);
 }
+
+}  // namespace
+
+FileHandle OpenFile(const char* path, ErrorCode& error) { return OpenToRead(path, error, 0); }
+
+FileHandle OpenFileWithoutWaiting(const char* path, ErrorCode& error) { return OpenToRead(path, error, O_NONBLOCK); }
 
 FileHandle CreateFile(const char* path, ErrorCode& error, FileHandle keep) {
   path = OrEmpty(path);

@@ -34,7 +34,13 @@ class FileHandle {
 };
 
 // Opens an existing file to read. A directory is refused as one (kIsDirectory).
+// A name of /proc for a socket of this process (/dev/stdin on a socket),
+// which the kernel does not open, gives a copy of that descriptor.
 FileHandle OpenFile(const char* path, ErrorCode& error);
+// The same for a reader that takes only files with a size: the open never
+// waits, so a FIFO without a writer opens at once, with no size (FileSize),
+// where OpenFile would wait for its writer.
+FileHandle OpenFileWithoutWaiting(const char* path, ErrorCode& error);
 
 // Creates a file to read and write, or empties an existing one. When the
 // path names the same file as `keep` (through a link too), nothing is

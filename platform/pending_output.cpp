@@ -1,18 +1,17 @@
 #include "platform/pending_output.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
-#include <vector>
 
 #include "platform/file_internal.h"
+#include "platform/process_descriptors.h"
 #include "platform/test_hooks.h"
 
 namespace platform {
@@ -20,10 +19,27 @@ namespace platform {
 namespace {
 
 bool unnamedAllowed = true;
+void (*commitTrap)() = nullptr;
 
-// Links a chain may hold before the name counts as a loop, as the kernel
-// counts them.
-constexpr int kMaxLinks = 40;
+// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT off while it lives: such a
+// signal sent meanwhile is delivered, and ends the process as it would
+// have, once the mask is given back.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 // A hidden name keeps this much of the output's name, so that it stays
 // within the file system's limit on a name.
 constexpr std::size_t kHiddenStemLength = 200;
@@ -37,39 +53,6 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A link of /proc: a descriptor's own entry, which names an open file
-// rather than a name.
-bool IsProcessLink(const std::string& link) {
-  struct statfs system;
-  return ::statfs(DirectoryOf(link).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
-}
-
-// The file `path` stands for once its symbolic links are followed: the name
-// to replace. Sets errno and fails on a loop or an unreadable link; a name
-// that does not exist (a dangling link's target too) is the new file's.
-// `open` is set when the chain passes a link of /proc.
-bool FollowLinks(std::string& path, bool& open) {
-  open = false;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-    if (!S_ISLNK(status.st_mode)) return true;
-    if (IsProcessLink(path)) {
-      open = true;
-      return true;
-    }
-    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
-    ssize_t length;
-    while ((length = ::readlink(path.c_str(), target.data(), target.size())) == static_cast<ssize_t>(target.size()))
-      target.resize(target.size() * 2);
-    if (length < 0) return false;
-    std::string next(target.data(), static_cast<std::size_t>(length));
-    path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
-  }
-  errno = ELOOP;
-  return false;
 }
 
 std::string HiddenPattern(const std::string& target) {
@@ -95,20 +78,6 @@ bool IsUnsupported(int errnum) { return errnum == EOPNOTSUPP || errnum == EISDIR
 // A folder that takes no new file from this process.
 bool IsRefusal(int errnum) { return errnum == EACCES || errnum == EPERM; }
 
-// The descriptor of this process that `link` names in /proc ("/proc/self/fd/1",
-// where /dev/stdout leads), when it is open for writing; -1 for any other name.
-int OwnWritableDescriptor(const std::string& link) {
-  for (const std::string& prefix : {std::string("/proc/self/fd/"), "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
-    if (link.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits = link.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-    const int descriptor = std::stoi(digits);
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? descriptor : -1;
-  }
-  return -1;
-}
-
 // Opens a name that is written in place, to write only: a pipe opened so has
 // no reader in this process, so a reader that goes away is seen (EPIPE), and
 // a FIFO waits for its reader, as every writer of one does. A descriptor of
@@ -117,7 +86,7 @@ int OwnWritableDescriptor(const std::string& link) {
 // a shell's ">>" appends to, before a line the process prints next).
 // Nothing is emptied here.
 int OpenInPlace(const std::string& target, bool& shared) {
-  const int own = OwnWritableDescriptor(target);
+  const int own = OwnDescriptorOf(target, true);
   shared = own >= 0;
   if (shared) return ::fcntl(own, F_DUPFD_CLOEXEC, 0);
   int descriptor;
@@ -141,6 +110,8 @@ int DefaultMode() {
 }  // namespace
 
 void SetUnnamedOutputs(bool allowed) { unnamedAllowed = allowed; }
+
+void SetCommitTrap(void (*trap)()) { commitTrap = trap; }
 
 PendingOutput::PendingOutput(PendingOutput&& other) noexcept { *this = std::move(other); }
 
@@ -251,17 +222,21 @@ PendingOutput PendingOutput::Begin(std::string target, std::span<const FileIdent
 
 // An unnamed file is linked under the output's name when there is none yet;
 // over an earlier file it goes through a hidden name and a rename, since a
-// link never replaces a name.
+// link never replaces a name. The signals that stop a run are held off from
+// that link to the rename, so that the rename or the removal of the hidden
+// name comes first; only SIGKILL can leave the hidden name.
 int PendingOutput::LinkUnnamed() {
   if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno != EEXIST) return errno;
   const std::string pattern = HiddenPattern(target_);
+  const HeldSignals held;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = FillPattern(pattern);
     if (::linkat(AT_FDCWD, reopen_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
       return errno;
     }
+    if (commitTrap) std::exchange(commitTrap, nullptr)();
     if (::rename(name.c_str(), target_.c_str()) == 0) return 0;
     const int failure = errno;
     ::unlink(name.c_str());

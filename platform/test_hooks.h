@@ -27,7 +27,12 @@ void SetReadFault(const char* path, std::int64_t offset, int errnum);
 void SetWriteTrap(std::int64_t bytes, void (*trap)());
 
 // Outputs (pending_output.h). False makes new outputs take hidden names, as
-// on a file system without unnamed files.
+// on a file system without unnamed files. A commit trap calls `trap` once,
+// at the next commit that puts an unnamed file over an earlier one, between
+// its hidden link and the rename, with the signals the commit holds off
+// held: a test makes that window slow with it, or sends a signal inside it
+// (a null trap removes it).
 void SetUnnamedOutputs(bool allowed);
+void SetCommitTrap(void (*trap)());
 
 }  // namespace platform

@@ -104,11 +104,12 @@ uint16_t LoadOpenFile(LgcFileReader& file, LgcDescriptor& d) {
 }
 
 // Opens the file for either walk: 0, 301, or 302 for a path that names
-// nothing or a file without a size (a pipe or a device).
+// nothing or a file without a size (a pipe, a FIFO, a socket or a device).
+// The open never waits, so a FIFO without a writer is refused at once.
 uint16_t OpenLgcFile(const char* path, platform::FileHandle& file, int64_t& size) {
   if (!path || !*path) return kLgcNotLgcFile;
   platform::ErrorCode error = platform::kNoError;
-  file = platform::OpenFile(path, error);
+  file = platform::OpenFileWithoutWaiting(path, error);
   if (!file.IsValid()) return kLgcCannotOpen;
   size = platform::FileSize(file);
   if (size < 0) {

@@ -164,10 +164,11 @@ MappingStatus Fail(std::uint16_t handle, MappingStatus status) {
 
 // The reader works on a private copy, so the file can change or go while
 // the document is converted. The file's head is checked first, and only what
-// the format can address is copied: bytes after that are never read.
+// the format can address is copied: bytes after that are never read. A FIFO
+// without a writer is not waited for: it has no size, which refuses it.
 MappingStatus CopyMappingFile(MappingSession& session, const char* path) {
   platform::ErrorCode error = platform::kNoError;
-  platform::FileHandle source = platform::OpenFile(path, error);
+  platform::FileHandle source = platform::OpenFileWithoutWaiting(path, error);
   if (!source.IsValid()) {
     ShowMappingOpenError(path, error);
     return kMappingBadFile;

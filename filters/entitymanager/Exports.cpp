@@ -1,6 +1,8 @@
-// The library's exports: streams made, checked against the live set, and
-// handed to their virtual operations.
+// The library's exports: streams made and given out under handles, each
+// handle looked up among the live streams and handed to its virtual
+// operations.
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -31,14 +33,14 @@ Stream* OpenStream(const char* path, A... construction) {
   return stream;
 }
 
-// Records the new stream as live; one that cannot be recorded is not handed out.
+// Records the new stream as live and gives its handle; one that cannot be
+// recorded is not handed out.
 template <typename Base>
-Base* Publish(Base* stream, StreamKind kind) {
-  if (stream != nullptr && !RegisterStream(stream, kind)) {
-    delete stream;
-    return nullptr;
-  }
-  return stream;
+std::uintptr_t Publish(Base* stream, StreamKind kind) {
+  if (stream == nullptr) return 0;
+  const std::uintptr_t handle = RegisterStream(stream, kind);
+  if (handle == 0) delete stream;
+  return handle;
 }
 
 vxInputStream* CreateInput(const EntityManagerOptions& options, const char* path) {
@@ -62,11 +64,11 @@ vxOutputStream* CreateOutput(const EntityManagerOptions& options, const char* pa
 }
 
 InputStream* LiveInput(vxInputStream* handle) {
-  return IsLiveStream(handle, StreamKind::Input) ? reinterpret_cast<InputStream*>(handle) : nullptr;
+  return static_cast<InputStream*>(FindStream(reinterpret_cast<std::uintptr_t>(handle), StreamKind::Input));
 }
 
 OutputStream* LiveOutput(vxOutputStream* handle) {
-  return IsLiveStream(handle, StreamKind::Output) ? reinterpret_cast<OutputStream*>(handle) : nullptr;
+  return static_cast<OutputStream*>(FindStream(reinterpret_cast<std::uintptr_t>(handle), StreamKind::Output));
 }
 
 }  // namespace
@@ -113,15 +115,13 @@ VX_EXPORT vxOutputStream* vxCreateOutput(uintptr_t /*reserved*/, const char* opt
 }
 
 VX_EXPORT void vxCloseInput(vxInputStream* stream) noexcept {
-  if (vx::UnregisterStream(stream, vx::StreamKind::Input)) {
-    delete reinterpret_cast<vx::InputStream*>(stream);
-  }
+  delete static_cast<vx::InputStream*>(
+      vx::UnregisterStream(reinterpret_cast<std::uintptr_t>(stream), vx::StreamKind::Input));
 }
 
 VX_EXPORT void vxCloseOutput(vxOutputStream* stream) noexcept {
-  if (vx::UnregisterStream(stream, vx::StreamKind::Output)) {
-    delete reinterpret_cast<vx::OutputStream*>(stream);
-  }
+  delete static_cast<vx::OutputStream*>(
+      vx::UnregisterStream(reinterpret_cast<std::uintptr_t>(stream), vx::StreamKind::Output));
 }
 
 VX_EXPORT int32_t vxRead(vxInputStream* stream, void* record) noexcept {

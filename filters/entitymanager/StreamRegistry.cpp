@@ -1,45 +1,38 @@
 #include "StreamRegistry.h"
 
-#include <unordered_map>
+#include <atomic>
+
+#include "LiveObjects.h"
 
 namespace vx {
 namespace {
 
-std::unordered_map<const void*, StreamKind>& LiveStreams() {
-  static std::unordered_map<const void*, StreamKind> streams;
+constexpr std::uintptr_t kFirstHandle = 0x10000;
+
+LiveObjects& LiveStreams() {
+  static LiveObjects streams;
   return streams;
 }
 
-// The live stream found last: a host reads or writes one stream many times
-// in a row, and each call checks its handle.
-constinit const void* lastFound = nullptr;
-constinit StreamKind lastFoundKind = StreamKind::Input;
+constinit std::atomic<std::uintptr_t> nextHandle{kFirstHandle};
+
+unsigned KindOf(StreamKind kind) { return static_cast<unsigned>(kind); }
 
 }  // namespace
 
-bool RegisterStream(const void* stream, StreamKind kind) noexcept {
-  try {
-    return LiveStreams().emplace(stream, kind).second;
-  } catch (...) {
-    return false;
-  }
+std::uintptr_t RegisterStream(void* stream, StreamKind kind) noexcept {
+  std::uintptr_t handle = nextHandle.load();
+  // The last handle stays ungiven, so the count never wraps round.
+  do {
+    if (handle == UINTPTR_MAX) return 0;
+  } while (!nextHandle.compare_exchange_weak(handle, handle + 1));
+  return LiveStreams().Add(handle, stream, KindOf(kind)) ? handle : 0;
 }
 
-bool IsLiveStream(const void* stream, StreamKind kind) noexcept {
-  if (stream == nullptr) return false;
-  if (stream == lastFound) return kind == lastFoundKind;
-  const auto found = LiveStreams().find(stream);
-  if (found == LiveStreams().end()) return false;
-  lastFound = stream;
-  lastFoundKind = found->second;
-  return found->second == kind;
-}
+void* FindStream(std::uintptr_t handle, StreamKind kind) noexcept { return LiveStreams().Find(handle, KindOf(kind)); }
 
-bool UnregisterStream(const void* stream, StreamKind kind) noexcept {
-  if (!IsLiveStream(stream, kind)) return false;
-  LiveStreams().erase(stream);
-  if (lastFound == stream) lastFound = nullptr;
-  return true;
+void* UnregisterStream(std::uintptr_t handle, StreamKind kind) noexcept {
+  return LiveStreams().Remove(handle, KindOf(kind));
 }
 
 }  // namespace vx

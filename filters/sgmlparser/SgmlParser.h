@@ -24,6 +24,7 @@
 #include "ValueList.h"
 #include "ValueStack.h"
 #include "grammar/GrammarActions.h"
+#include "platform/single_use_memory.h"
 
 namespace vx::sgml {
 
@@ -39,7 +40,9 @@ struct MessageDetail {
   uint32_t column = 0;
 };
 
-class SgmlParser {
+// An instance lives at addresses that no earlier one had: the host's handle
+// is its address, and a closed instance's handle must never name a newer one.
+class SgmlParser final : public platform::SingleUseObject<SgmlParser> {
  public:
   static constexpr uint32_t kInputUnits = 4096;
   static constexpr int32_t kItemCapacity = 16380;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,25 @@ TEST_F(BufferedFileTest, FifoHasNoSize) {
   EXPECT_EQ(file.ReadByte(), 'x');
   EXPECT_EQ(file.ReadByte(), 'y');
   ::close(keep);
+}
+
+// A socket of the process named through /proc (/dev/stdin on a socket) is
+// read through a copy of its descriptor, which the close closes.
+TEST_F(BufferedFileTest, AnOwnSocketNamedThroughProcIsRead) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ASSERT_EQ(::write(ends[1], "ab", 2), 2);
+  ::close(ends[1]);
+  platform::BufferedFile file;
+  ASSERT_TRUE(file.OpenForReading(("/dev/fd/" + std::to_string(ends[0])).c_str()));
+  EXPECT_EQ(file.Size(), -1);
+  EXPECT_EQ(file.ReadByte(), 'a');
+  EXPECT_EQ(file.ReadByte(), 'b');
+  EXPECT_EQ(file.ReadByte(), -1);
+  EXPECT_FALSE(file.HasError());
+  EXPECT_TRUE(file.Close());
+  EXPECT_GE(::fcntl(ends[0], F_GETFD), 0);
+  ::close(ends[0]);
 }
 
 TEST_F(BufferedFileTest, WritesThroughAndReportsAFullDevice) {

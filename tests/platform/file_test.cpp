@@ -1,7 +1,12 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,6 +91,80 @@ TEST_F(FileTest, ReadsOnceTellsPipesAndDevicesFromFiles) {
   EXPECT_FALSE(ReadsOnce(dir_.Path().c_str()));
   EXPECT_FALSE(ReadsOnce((dir_ / "missing").c_str()));
   EXPECT_FALSE(ReadsOnce(nullptr));
+}
+
+// A socket of the process named through /proc (/dev/stdin on a socket, as
+// sshd or inetd give it) cannot be opened by the name: the open reads it
+// through a copy of its descriptor, as a pipe is read, and so does an open
+// that does not wait. Another process's socket stays refused.
+TEST_F(FileTest, AnOwnSocketNamedThroughProcIsRead) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ASSERT_EQ(::write(ends[1], "sock", 4), 4);
+  ::shutdown(ends[1], SHUT_WR);
+  const std::string number = std::to_string(ends[0]);
+  for (const std::string& name : {"/proc/self/fd/" + number, "/dev/fd/" + number}) {
+    SCOPED_TRACE(name);
+    for (const auto open : {&OpenFile, &OpenFileWithoutWaiting}) {
+      ErrorCode error = kFileNotFound;
+      FileHandle file = open(name.c_str(), error);
+      ASSERT_TRUE(file.IsValid());
+      EXPECT_EQ(error, kNoError);
+      EXPECT_NE(file.Descriptor(), ends[0]);
+      EXPECT_EQ(FileSize(file), -1);
+      EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+      CloseFile(file);
+    }
+  }
+  ErrorCode error;
+  FileHandle file = OpenFile(("/proc/self/fd/" + number).c_str(), error);
+  char got[8] = {};
+  EXPECT_EQ(ReadFile(file, got, sizeof got).Count, 4u);
+  EXPECT_STREQ(got, "sock");
+  CloseFile(file);
+  // The copy closed, the socket itself is still open.
+  EXPECT_GE(::fcntl(ends[0], F_GETFD), 0);
+  // Another process's descriptor, and a socket's own file, open nothing.
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  EXPECT_FALSE(OpenFile(("/proc/" + std::to_string(other) + "/fd/" + number).c_str(), error).IsValid());
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  const std::string bound = dir_ / "socket";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, bound.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_FALSE(OpenFile(bound.c_str(), error).IsValid());
+  ::close(listener);
+}
+
+// A FIFO without a writer: OpenFile waits for one, as every reader of a FIFO
+// does; OpenFileWithoutWaiting opens it at once, with no size, and reads
+// from it still wait for their bytes.
+TEST_F(FileTest, AnOpenThatDoesNotWaitForAFifosWriter) {
+  const std::string fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ErrorCode error = kFileNotFound;
+  FileHandle file = OpenFileWithoutWaiting(fifo.c_str(), error);
+  ASSERT_TRUE(file.IsValid());
+  EXPECT_EQ(error, kNoError);
+  EXPECT_EQ(FileSize(file), -1);
+  EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
+  CloseFile(file);
+  const std::string text = dir_.Write("file", "bytes");
+  file = OpenFileWithoutWaiting(text.c_str(), error);
+  EXPECT_EQ(FileSize(file), 5);
+  CloseFile(file);
+  EXPECT_FALSE(OpenFileWithoutWaiting(dir_.Path().c_str(), error).IsValid());
+  EXPECT_EQ(error, kIsDirectory);
 }
 
 TEST_F(FileTest, PathsAreOpenedAsGiven) {

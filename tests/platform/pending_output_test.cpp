@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "platform/test_hooks.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/signalled_child.h"
 #include "tests/support/unprivileged.h"
 
 namespace platform {
@@ -303,6 +306,47 @@ TEST(PendingOutputKillTest, AKilledWriterLeavesNothingBehind) {
   std::size_t names = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++names;
   EXPECT_EQ(names, 1u);
+}
+
+int WindowSignal = 0;  // the signal the test sends inside the window
+
+// In the child, between the hidden link and the rename: tell the test, and
+// make the window last until its signal has come (held off, it waits).
+void WaitInTheWindow() {
+  testing_support::Stopped();
+  testing_support::AwaitHeldSignal(WindowSignal);
+}
+
+// A signal that stops a run, sent while an unnamed file goes over an earlier
+// one (between its hidden link and the rename), is held off until the
+// rename: the process ends by it, the output is whole under its name, and
+// no hidden name is left beside it.
+TEST(PendingOutputSignalTest, ASignalInsideTheRenameWindowEndsTheRunOnceTheOutputIsWhole) {
+  ScratchDirectory dir;
+  if (!UnnamedFilesIn(dir.Path())) GTEST_SKIP() << "no unnamed files here: the output has a hidden name throughout";
+  const std::string whole(100000, 'w');
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(::strsignal(signal));
+    const std::string out = dir.Write("out.txt", "earlier");
+    const testing_support::ChildEnd end = testing_support::RunSignalledAtAPoint(signal, [&] {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      WindowSignal = signal;
+      SetCommitTrap(WaitInTheWindow);
+      ErrorCode error;
+      PendingOutput output = PendingOutput::Create(out.c_str(), {}, error);
+      if (WriteFile(output.Handle(), whole.data(), whole.size()).Count != whole.size()) ::_exit(6);
+      output.Commit();
+    });
+    ASSERT_TRUE(end.Stopped) << "the commit took no hidden link, status " << end.Status;
+    ASSERT_TRUE(WIFSIGNALED(end.Status)) << "status " << end.Status;
+    EXPECT_EQ(WTERMSIG(end.Status), signal);
+    EXPECT_TRUE(ReadWhole(out) == whole) << "the output is not whole";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"out.txt"});
+  }
 }
 
 }  // namespace

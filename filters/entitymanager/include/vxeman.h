@@ -3,11 +3,12 @@
  * identifiers resolved through catalog files, and the descriptions (file
  * names) of the streams.
  *
- * A handle is the stream's address. Every export checks it against the
- * streams the library has made and not yet closed: a handle that is not a
- * live stream of the kind the export takes gets 0 and nothing is done. The
- * record of vxRead and vxWrite is the event record at the head of a parser
- * instance. */
+ * A handle names a stream and is never given again in the process, so a
+ * closed stream's handle never names a newer one. Every export checks it
+ * against the streams the library has made and not yet closed: a handle
+ * that is not a live stream of the kind the export takes gets 0 and nothing
+ * is done. The record of vxRead and vxWrite is the event record at the head
+ * of a parser instance. */
 #ifndef VXEMAN_H
 #define VXEMAN_H
 

@@ -11,6 +11,7 @@
 #include "EventCodes.h"
 #include "FakeEnvironment.h"
 #include "WriterRun.h"
+#include "tests/support/instance_handles.h"
 #include "tests/support/test_seed.h"
 
 namespace vx::dtd::test {
@@ -76,6 +77,13 @@ TEST(WriterOpenTest, NoInstanceWithoutEveryService) {
     EXPECT_EQ(refusing.Counts(), before) << "step " << refused;
     EXPECT_EQ(refusing.LiveMatchers(), 0u) << "step " << refused;
   }
+}
+
+// A closed instance's handle is refused and never given again.
+TEST(WriterOpenTest, AClosedInstanceIsRefusedAndItsHandleNeverComesBack) {
+  FakeEnvironment environment;
+  const WriterExports writer = LinkedWriter();
+  testing_support::ExpectClosedInstancesRefused(writer.open, writer.parse, writer.close, environment.Global());
 }
 
 }  // namespace

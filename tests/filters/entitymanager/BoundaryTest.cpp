@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "EntityManagerLibrary.h"
 #include "EventCodes.h"
 #include "MessageObject.h"
@@ -61,6 +63,44 @@ TEST(EntityManagerBoundaryTest, HandlesThatAreNotLiveStreamsGetZero) {
   EXPECT_EQ(library.createStdIn("", nullptr), nullptr);
   EXPECT_EQ(library.createStdOut("", dir.Path().c_str()), nullptr);
   EXPECT_EQ(library.createStdOut("-b", ""), nullptr);
+}
+
+// A closed stream's handle never comes back: the next streams, whatever
+// memory they get, have handles of their own, and the old one still gets 0
+// and reads nothing of theirs.
+TEST(EntityManagerBoundaryTest, AClosedHandleNamesNoNewerStream) {
+  EntityManagerLibrary library;
+  ASSERT_TRUE(library.Ok()) << library.Error();
+  testing_support::ScratchDirectory dir;
+  const std::string first = dir.Write("first.txt", "first\n");
+  const std::string second = dir.Write("second.txt", "second\n");
+  vxInputStream* closedInput = library.createStdIn("", first.c_str());
+  vxOutputStream* closedOutput = library.createStdOut("", (dir / "first.out").c_str());
+  ASSERT_NE(closedInput, nullptr);
+  ASSERT_NE(closedOutput, nullptr);
+  library.closeInput(closedInput);
+  library.closeOutput(closedOutput);
+  std::set<void*> given = {closedInput, closedOutput};
+  for (int round = 0; round < 64; ++round) {
+    vxInputStream* input = library.createStdIn("", second.c_str());
+    vxOutputStream* output = library.createStdOut("", (dir / "second.out").c_str());
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(given.insert(input).second) << "round " << round << ": an input's handle came back";
+    EXPECT_TRUE(given.insert(output).second) << "round " << round << ": an output's handle came back";
+    EventRecord record{};
+    record.Code = EventCode::ReadRecord;
+    EXPECT_EQ(library.read(closedInput, &record), 0);
+    EXPECT_EQ(record.Code, EventCode::ReadRecord);
+    EXPECT_EQ(library.write(closedOutput, &record), 0);
+    library.closeInput(closedInput);
+    library.closeOutput(closedOutput);
+    EXPECT_EQ(library.FirstLine(input), "second");
+    library.closeInput(input);
+    library.closeOutput(output);
+    closedInput = input;
+    closedOutput = output;
+  }
 }
 
 TEST(EntityManagerBoundaryTest, TheEnvironmentIsCountedWhileKept) {

@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +49,39 @@ std::map<std::string, std::string> Files(const std::filesystem::path& directory)
     files[entry.path().filename().string()] =
         entry.is_regular_file() ? ReadWhole(entry.path().string()) : std::string("(not a file)");
   return files;
+}
+
+// Runs `script` through the shell with a socket on standard input, as sshd,
+// inetd or socket activation give one: one end of a socket pair, from whose
+// other end a writer of its own sends the bytes of `file` and closes.
+testing_support::CommandResult WithSocketInput(const std::string& file, const std::string& script) {
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return {-1, "no socket pair"};
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(ends[0]);
+    const std::string bytes = ReadWhole(file);
+    // A command that stops reading ends the writer (EPIPE), never a hang.
+    ::signal(SIGPIPE, SIG_DFL);
+    for (std::size_t sent = 0; sent < bytes.size();) {
+      const ssize_t put = ::write(ends[1], bytes.data() + sent, bytes.size() - sent);
+      if (put <= 0) ::_exit(1);
+      sent += static_cast<std::size_t>(put);
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  const int saved = ::dup(STDIN_FILENO);
+  ::dup2(ends[0], STDIN_FILENO);
+  ::close(ends[0]);
+  const auto result = Sh(script);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  if (writer > 0) {
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
+  return result;
 }
 
 // A small file system of its own, mounted for one test and unmounted with
@@ -277,21 +312,23 @@ TEST_F(SpecialOutputs, AStatusLineThatCannotBeWritten) {
   EXPECT_TRUE(ReadWhole(out) == reference) << "the output differs";
 }
 
-// /dev/stdout redirected to a file is written where standard output stands:
-// the text, and after it what the command prints there (sg2prs its status
-// line); after what ">>" appends to.
+// /dev/stdout (or /dev/fd/1) redirected to a file is written where standard
+// output stands: the text, and after it what the command prints there
+// (sg2prs its status line); after what ">>" appends to.
 TEST_F(SpecialOutputs, StandardOutputRedirectedToAFile) {
   for (const Host& host : Hosts()) {
-    SCOPED_TRACE(host.Name);
     const std::string reference = Reference(host);
-    const std::string out = work_ / "stdout";
-    auto run = Sh((inputs_.*host.Line)("/dev/stdout") + " >" + Word(out));
-    EXPECT_EQ(run.Exit, 0) << run.Printed;
-    EXPECT_TRUE(ReadWhole(out) == reference + host.Done) << "the text was overwritten";
-    work_.Write("stdout", "earlier\n");
-    run = Sh((inputs_.*host.Line)("/dev/stdout") + " >>" + Word(out));
-    EXPECT_EQ(run.Exit, 0) << run.Printed;
-    EXPECT_TRUE(ReadWhole(out) == "earlier\n" + reference + host.Done) << "the earlier bytes were not kept";
+    for (const std::string name : {"/dev/stdout", "/dev/fd/1"}) {
+      SCOPED_TRACE(std::string(host.Name) + " writing " + name);
+      const std::string out = work_ / "stdout";
+      auto run = Sh((inputs_.*host.Line)(name) + " >" + Word(out));
+      EXPECT_EQ(run.Exit, 0) << run.Printed;
+      EXPECT_TRUE(ReadWhole(out) == reference + host.Done) << "the text was overwritten";
+      work_.Write("stdout", "earlier\n");
+      run = Sh((inputs_.*host.Line)(name) + " >>" + Word(out));
+      EXPECT_EQ(run.Exit, 0) << run.Printed;
+      EXPECT_TRUE(ReadWhole(out) == "earlier\n" + reference + host.Done) << "the earlier bytes were not kept";
+    }
   }
 }
 
@@ -453,6 +490,71 @@ TEST_F(SpecialOutputs, ADocumentThroughAPipeConvertsAsFromAFile) {
     EXPECT_EQ(run.Exit, 0) << run.Printed;
     EXPECT_EQ(run.Printed, "");
     EXPECT_TRUE(ReadWhole(throughPipe) == ReadWhole(throughFile)) << "the piped catalog's events differ";
+  }
+}
+
+// Inputs that are not files, each a row: an LGC or a mapping file that is a
+// FIFO without a writer is refused at once, as a file without a size is;
+// inputs named /dev/stdin on a socket (sshd, inetd, socket activation) are
+// read through the descriptor, as a pipe is read: the document, the DTD, a
+// catalog and an event file give what the same files give, and an LGC or a
+// mapping file is refused as on a pipe. Each row checks the exit status, the
+// messages, the output and that nothing else is left beside it.
+TEST_F(SpecialOutputs, InputsThatAreFifosOrSockets) {
+  const std::string fifo = work_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string entity = work_.Write("e.ent", "<!ELEMENT e - - EMPTY>\n");
+  const std::string catalog = work_.Write("e.cat", "PUBLIC \"-//T//ENTITIES E//EN\" \"" + entity + "\"\n");
+  const std::string dtd = work_.Write("e.dtd", "<!ENTITY % e PUBLIC \"-//T//ENTITIES E//EN\">%e;\n");
+  const std::string out = work_ / "out";
+  const std::string catalogEvents = work_ / "e.evt", dtdText = work_ / "big.txt";
+  ASSERT_EQ(Sh(Quoted(DTD2EVT_PATH) + " -c " + Quoted(catalog) + " " + Quoted(dtd) + " " + Quoted(catalogEvents)).Exit,
+            0);
+  ASSERT_EQ(Sh(inputs_.Evt2dtd(dtdText)).Exit, 0);
+  const std::string sg2prs = Quoted(SG2PRS_PATH) + " ";
+  const std::string memo = inputs_ / "memo.sgm", lgc = inputs_ / "memo.lgc", mapping = inputs_ / "memo.map";
+  const std::string notLoaded = "status 36: LGC or mapping file not loaded, or no document instance\n";
+  const struct {
+    const char* Name;
+    std::string SocketBytes;  // the file sent through the socket on standard input; empty for none
+    std::string Command;
+    int Exit;
+    std::string Printed;
+    std::string Output;  // the output's bytes; empty: no output is left
+  } rows[] = {
+      {"an LGC file that is a FIFO", "",
+       sg2prs + Quoted(memo) + " " + Quoted(fifo) + " " + Quoted(mapping) + " " + Quoted(out), 1,
+       "Error Loading LGC file: " + fifo + "\n\nis not an LGC file, or may be corrupted\n" + notLoaded, ""},
+      {"a mapping file that is a FIFO", "",
+       sg2prs + Quoted(memo) + " " + Quoted(lgc) + " " + Quoted(fifo) + " " + Quoted(out), 1,
+       "Error Loading Mapping File: " + fifo + "\n\nis not a mapping file, or may be corrupted\n" + notLoaded, ""},
+      {"a document from a socket", memo,
+       sg2prs + "/dev/stdin " + Quoted(lgc) + " " + Quoted(mapping) + " " + Quoted(out), 0, "status 0: converted\n",
+       Reference(Hosts()[0])},
+      {"an LGC file from a socket", lgc, sg2prs + Quoted(memo) + " /dev/stdin " + Quoted(mapping) + " " + Quoted(out),
+       1, "Error Loading LGC file: /dev/stdin\n\nis not an LGC file, or may be corrupted\n" + notLoaded, ""},
+      {"a mapping file from a socket", mapping,
+       sg2prs + Quoted(memo) + " " + Quoted(lgc) + " /dev/stdin " + Quoted(out), 1,
+       "Error Loading Mapping File: /dev/stdin\n\nis not a mapping file, or may be corrupted\n" + notLoaded, ""},
+      {"a DTD from a socket", inputs_ / "big.dtd",
+       Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " /dev/stdin " + Quoted(out), 0, "",
+       ReadWhole(inputs_ / "big.evt")},
+      {"a catalog from a socket", catalog, Quoted(DTD2EVT_PATH) + " -c /dev/stdin " + Quoted(dtd) + " " + Quoted(out),
+       0, "", ReadWhole(catalogEvents)},
+      {"an event file from a socket", inputs_ / "big.evt", Quoted(EVT2DTD_PATH) + " /dev/stdin " + Quoted(out), 0, "",
+       ReadWhole(dtdText)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const auto before = Files(work_.Path());
+    const auto run = row.SocketBytes.empty() ? Sh(row.Command) : WithSocketInput(row.SocketBytes, row.Command);
+    ASSERT_NE(run.Exit, 124) << "the run hung";
+    EXPECT_EQ(run.Exit, row.Exit);
+    EXPECT_EQ(run.Printed, row.Printed);
+    EXPECT_EQ(std::filesystem::exists(out), !row.Output.empty());
+    EXPECT_TRUE(ReadWhole(out) == row.Output) << "the output differs";
+    std::filesystem::remove(out);
+    EXPECT_TRUE(Files(work_.Path()) == before) << "a file was left beside the output";
   }
 }
 

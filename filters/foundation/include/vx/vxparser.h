@@ -26,9 +26,13 @@ extern "C" {
  * service the library needs, or no memory. */
 void* vxOpen(void* environment) VXPARSER_NOEXCEPT;
 /* One step: reads what the host left in the instance's record, runs until
- * one event, request or message is there, and returns its code. */
+ * one event, request or message is there, and returns its code;
+ * vxEventParseDone for a handle that is not a live instance (one closed,
+ * or never made), which is never followed. */
 uint16_t vxParse(void* instance) VXPARSER_NOEXCEPT;
-/* Destroys the instance; null is ignored. */
+/* Destroys the instance; a handle that is not a live instance (null, or
+ * one closed already) is ignored. Instances live at addresses never used
+ * before in the process, so a closed one's handle never names a newer one. */
 void vxClose(void* instance) VXPARSER_NOEXCEPT;
 
 typedef void* (*vxOpenFunction)(void* environment);
