@@ -5,6 +5,7 @@
 #include "converter/instance/table_hooks.h"
 #include "converter/io/io_block.h"
 #include "converter/output/attribute_lists.h"
+#include "converter/prolog/parameter_entities.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
 #include "converter/tables/table_passes.h"
@@ -153,6 +154,7 @@ void CloseConversion() {
   if (ConversionHeap) ConversionHeap->Free(CurrentScan.AttributeBuffer);
   CurrentScan.AttributeBuffer = CurrentScan.NextAttribute = nullptr;
   ReleaseCurrentAttributes();
+  ReleaseParameterEntities();
   FreeIoBuffers();
 }
 

@@ -64,7 +64,8 @@ void ShowFileError(const char* path, platform::ErrorCode error, std::uint32_t ca
 // Closes the document and the output; a pending output goes, and so does
 // the document's copy.
 void CloseDocumentFiles();
-// Closes the files and releases the table state and the I/O buffers.
+// Closes the files and releases the table state, the prolog's parameter
+// entities and the I/O buffers.
 void CloseConversion();
 
 }  // namespace sg2prs

@@ -21,6 +21,7 @@ namespace {
 
 // One piece of the instance, begun by the byte c.
 Status RunStep(std::uint8_t c) {
+  if (Instance.Sections.Text != SectionText::Markup) return RunSectionTextStep(c);
   switch (c) {
     case '&': return HandleReference();
     case '/':
@@ -34,12 +35,12 @@ Status RunStep(std::uint8_t c) {
       }
       break;
     case '<': return HandleMarkup();
+    case ']':
+      if (EndIncludedSection()) return kOk;
+      break;
     default: break;
   }
-  Instance.StepIsText = true;
-  const Status status = WriteTextChar(c);
-  if (status == kOk) CopyDataRun();
-  return status;
+  return RunTextStep(c);
 }
 
 // Inside a table, memory running out leaves the table's state half made
@@ -52,7 +53,28 @@ bool EndsScan(Status status) {
          (status == kOutOfMemory && (TableReading.Pass != kNoTablePass || Instance.StepSentEvent));
 }
 
-Status Abandon() { return TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk; }
+// Follows the table engine's passes for the marked sections, looking after
+// every step and before a table is given up. A table begins in a step that
+// leaves the marked sections as they were when it began, where both its
+// passes start; the start of its writing pass has moved the input back
+// there.
+void FollowTablePasses() {
+  const TablePass now = TableReading.Pass;
+  if (now == Instance.PassSeen) return;
+  if (now == kMeasuringPass) Instance.SectionsAtTable = Instance.Sections;
+  if (now == kWritingPass && Instance.PassSeen == kMeasuringPass) Instance.Sections = Instance.SectionsAtTable;
+  Instance.PassSeen = now;
+}
+
+// The table is read again from its start, as ordinary content, with the
+// marked sections that were open there.
+Status Abandon() {
+  FollowTablePasses();
+  const Status status = TableHooks.AbandonTable ? TableHooks.AbandonTable() : kOk;
+  Instance.Sections = Instance.SectionsAtTable;
+  Instance.PassSeen = TableReading.Pass;
+  return status;
+}
 
 // A failed step: the input goes back to just after c, in c's own source, the
 // output loses what the step wrote, and c goes out as text. A failed write,
@@ -111,6 +133,7 @@ Status ScanInstance() {
     if (const Status status = RunStep(c); status != kOk && status != kRestartDispatch) {
       if (const Status recovered = Recover(status, c); recovered != kOk) return recovered;
     }
+    FollowTablePasses();
     // Only this read leaves an entity text at its end.
     if (const Status status = ReadNext(c); status != kOk) return status;
   }
@@ -163,6 +186,8 @@ Status ConvertInstance(InstanceSink& sink) {
   Instance.TextContext = kNoTextContext;
   Instance.StartOfContent = true;
   Instance.ConrefSeen = false;
+  Instance.Sections = Instance.SectionsAtTable = OpenSections{};
+  Instance.PassSeen = TableReading.Pass;
   const Status status = ScanInstance();
   Instance.Sink = nullptr;
   return status;

@@ -34,6 +34,20 @@ struct TagAnswer {
   char Name[kLongestTagAnswer];
 };
 
+// How the content of the innermost open marked section is read: as
+// ordinary content (markup, also outside every section), or as the data of
+// a CDATA or RCDATA section, in which only "]]>" (and in RCDATA a
+// reference) is recognised.
+enum class SectionText : std::uint8_t { Markup, Cdata, Rcdata };
+
+// The marked sections open where the scan is. A CDATA or RCDATA section
+// holds no other; included ones (INCLUDE, TEMP or no keyword) nest, each
+// ended by its own "]]>". An ignored section is passed in one step.
+struct OpenSections {
+  std::uint32_t Included = 0;
+  SectionText Text = SectionText::Markup;
+};
+
 // Every field has its start value as its initializer.
 struct InstanceState {
   // Set by the output stage after every element event: the innermost output
@@ -55,16 +69,28 @@ struct InstanceState {
   // Set when the current step is a content character: a table refusal of
   // its own text in the writing pass gives the table up.
   bool StepIsText = false;
+  // The marked sections open, and those that were open where the table
+  // being read began: both its passes, and its reading again as ordinary
+  // content when it is given up, go on from there. PassSeen is the table
+  // pass as the scanner last looked.
+  OpenSections Sections;
+  OpenSections SectionsAtTable;
+  std::uint8_t PassSeen = 0;
   // The kind of every byte in a run of data, made from the class table at
-  // the first run of a scan. The class table is edited only before a scan
-  // (by the LGC loader, the SGML declaration and the driver) and only read
-  // while it runs.
+  // the first run of a scan: outside marked sections, and inside one, where
+  // "]" may begin the "]]>" that ends it. The class table is edited only
+  // before a scan (by the LGC loader, the SGML declaration and the driver)
+  // and only read while it runs.
   bool StoreKindsMade = false;
-  StoreKind StoreKinds[256] = {};
+  StoreKind StoreKinds[2][256] = {};
   TagAnswer TagAnswers[kTagAnswerSlots] = {};
 };
 
 extern InstanceState Instance;
+
+inline bool InMarkedSection() {
+  return Instance.Sections.Included != 0 || Instance.Sections.Text != SectionText::Markup;
+}
 
 // The scanner's start state: the record and the table hooks cleared.
 void ResetInstanceState();

@@ -14,13 +14,6 @@ namespace sg2prs {
 
 namespace {
 
-// Inside CDATA or RCDATA content, also before data has opened the pseudo
-// element, only an end tag is markup.
-bool InCharacterContent() {
-  return Instance.TextContext == kCdataContext || Instance.TextContext == kRcdataContext ||
-         Instance.Sink->InDeclaredCharacterContent();
-}
-
 bool IsRealElement(std::uint16_t element) { return element >= Lgc->FirstRealElement && element < LgcElementCount(); }
 
 // "</" then a name, or "</>" with SHORTTAG.
@@ -57,6 +50,12 @@ Status HandleEmptyStartTag() {
 }
 
 }  // namespace
+
+// Also before data has opened the pseudo element.
+bool InCharacterContent() {
+  return Instance.TextContext == kCdataContext || Instance.TextContext == kRcdataContext ||
+         Instance.Sink->InDeclaredCharacterContent();
+}
 
 Status HandleMarkup() {
   std::uint8_t byte;

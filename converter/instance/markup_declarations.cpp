@@ -1,5 +1,5 @@
 // Markup declarations after "<!" (the empty declaration, comment
-// declarations, the start of a marked section) and processing instructions.
+// declarations, marked sections) and processing instructions.
 // Comments and processing instructions are copied to the output as they
 // stand, with single "<" and ">".
 #include <initializer_list>
@@ -49,21 +49,13 @@ Status CopyComment() {
   }
 }
 
-// "<![" goes out as text; the marked section's keywords, content and "]]>"
-// follow as ordinary text and markup.
-Status WriteMarkedSectionStart() {
-  for (const std::uint8_t byte : {'<', '!', '['})
-    if (const Status status = WriteTextChar(byte); status != kOk) return status;
-  return kOk;
-}
-
 }  // namespace
 
 Status HandleMarkupDeclaration() {
   std::uint8_t byte;
   if (const Status status = ReadMarkupByte(byte); status != kOk) return status;
   if (byte == '>') return kOk;
-  if (byte == '[') return WriteMarkedSectionStart();
+  if (byte == '[') return HandleMarkedSection();
   // A comment declaration: "<!--".
   if (byte != '-') return kMarkupSyntax;
   if (const Status status = ReadMarkupByte(byte); status != kOk) return status;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "converter/instance/instance_sink.h"
+#include "converter/instance/instance_state.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
@@ -21,6 +22,14 @@ Status WriteTextChar(std::uint8_t byte, bool referenced = false);
 // After a content character: copies the plain data bytes that follow it in
 // the input buffer to the output as their own steps would (see WriteTextChar).
 void CopyDataRun();
+// A step that is a content character: the character, and the plain data
+// bytes after it. Inline: most steps are one.
+inline Status RunTextStep(std::uint8_t c) {
+  Instance.StepIsText = true;
+  const Status status = WriteTextChar(c);
+  if (status == kOk) CopyDataRun();
+  return status;
+}
 // A byte of copied markup (comments, processing instructions): written with
 // the escape rule only, and not at all in a table's measuring pass.
 Status PutMarkupChar(std::uint8_t byte);
@@ -29,6 +38,16 @@ Status PutMarkupChar(std::uint8_t byte);
 Status HandleMarkup();
 Status HandleReference();
 Status HandleMarkupDeclaration();
+// Inside CDATA or RCDATA declared content, where only an end tag is markup.
+bool InCharacterContent();
+
+// Marked sections: after "<![", the status keywords, the "[" and what the
+// status does with the content; a step inside a CDATA or RCDATA section;
+// after a "]" in ordinary content, true when "]]>" ended an included
+// section (nothing is consumed otherwise).
+Status HandleMarkedSection();
+Status RunSectionTextStep(std::uint8_t c);
+bool EndIncludedSection();
 // After "<?".
 Status CopyProcessingInstruction();
 

@@ -56,13 +56,18 @@ StoreKind KindOf(std::uint8_t byte) {
   return IsWhiteSpace(byte) ? kWhiteAsIs : kAsIs;
 }
 
-// The kind of every byte, made at the first run of a scan.
+// The kind of every byte, made at the first run of a scan, as the marked
+// sections open make it.
 const StoreKind* CurrentStoreKinds() {
   if (!Instance.StoreKindsMade) {
-    for (int byte = 0; byte < 256; ++byte) Instance.StoreKinds[byte] = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
+    for (int byte = 0; byte < 256; ++byte) {
+      const StoreKind kind = byte < 128 ? KindOf(std::uint8_t(byte)) : kOther;
+      Instance.StoreKinds[0][byte] = kind;
+      Instance.StoreKinds[1][byte] = byte == ']' ? kOther : kind;
+    }
     Instance.StoreKindsMade = true;
   }
-  return Instance.StoreKinds;
+  return Instance.StoreKinds[InMarkedSection() ? 1 : 0];
 }
 
 }  // namespace
@@ -159,7 +164,7 @@ constexpr std::uint32_t kShortCopy = 16;
 // Most bytes of a run are stored as they are: those are found first, with
 // nothing stored, and then copied at once. The bytes between such stretches
 // (a doubled ">", an escape, white space, a record end, a "/") take the
-// byte-by-byte path.
+// byte-by-byte path. Inside a marked section a "]" ends the run.
 void CopyDataRun() {
   if (Instance.TextContext == kNoTextContext || Instance.StartOfContent || !Settings.CopyDataRuns) return;
   const bool writes = !InMeasuringPass();
@@ -231,7 +236,9 @@ void CopyDataRun() {
     if (byte == '/') {
       // Data, as its own step would find, when it can close no element.
       if (!asked.SlashIsData() || !(Lgc->CharClasses[byte] & kAnyClassMask)) break;
-    } else if (!IsPlainDataByte(byte) || (IsWhiteSpace(byte) && !whiteIsData)) {
+    } else if (byte == ']' || !IsPlainDataByte(byte) || (IsWhiteSpace(byte) && !whiteIsData)) {
+      // A "]" comes here only inside a marked section, which it may end:
+      // its own step looks.
       break;
     }
     if (writes) {

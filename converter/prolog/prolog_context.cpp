@@ -7,8 +7,12 @@
 namespace sg2prs {
 
 PrologContext* Prolog = nullptr;
+SymbolNode* KeptParameters = nullptr;
 
-void ResetPrologState() { Prolog = nullptr; }
+void ResetPrologState() {
+  Prolog = nullptr;
+  KeptParameters = nullptr;
+}
 
 char* CopyText(const char* text, std::size_t length) {
   char* copy = static_cast<char*>(ConversionHeap->Allocate(length + 1));

@@ -119,7 +119,10 @@ inline constexpr std::uint32_t kNameRead = 3;
 // The prolog parser's state, the prolog stage's process-wide record: made
 // when the prolog pass opens, released when it closes; null outside it.
 extern PrologContext* Prolog;
-// Null: the prolog stage's start state (a context goes with the heap). The
+// The parameter entity table that the pass leaves for the instance
+// (parameter_entities.h); null when none is kept.
+extern SymbolNode* KeptParameters;
+// Both null: the prolog stage's start state (they go with the heap). The
 // symbol table's level generator keeps its seed, as its sequence runs on
 // over every conversion of the process.
 void ResetPrologState();

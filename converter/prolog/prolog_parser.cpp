@@ -3,23 +3,12 @@
 #include "converter/prolog/declarations.h"
 #include "converter/prolog/entity_stack.h"
 #include "converter/prolog/literals.h"
+#include "converter/prolog/marked_sections.h"
 #include "converter/prolog/tokenizer.h"
 
 namespace sg2prs {
 
 namespace {
-
-// The effective status of a marked section, strongest first.
-enum SectionKind { kIgnoreSection, kCdataSection, kRcdataSection, kIncludeSection };
-
-struct SectionKeyword {
-  const char* Name;
-  SectionKind Kind;
-};
-constexpr SectionKeyword kSectionKeywords[] = {
-    {"IGNORE", kIgnoreSection},   {"CDATA", kCdataSection},  {"RCDATA", kRcdataSection},
-    {"INCLUDE", kIncludeSection}, {"TEMP", kIncludeSection},
-};
 
 // Skips an ignored, CDATA or RCDATA section up to its MSDC. An ignored
 // section counts the sections nested in it, as ISO 8879 does; the others end
@@ -132,20 +121,18 @@ PrologStatus ParseDeclarationSubset(bool nested) {
 }
 
 PrologStatus ParseMarkedSection() {
-  SectionKind kind = kIncludeSection;
+  SectionStatus kind = SectionStatus::Include;
   PROLOG_TRY(SkipOptionalSeparators());
   PrologStatus status;
   while ((status = ReadToken(kNameToken)) == kPrologOk) {
-    const SectionKeyword* found = nullptr;
-    for (const SectionKeyword& keyword : kSectionKeywords)
-      if (SameKeyword(Prolog->Token, keyword.Name)) found = &keyword;
-    if (!found) return kPrologFailed;
-    if (found->Kind < kind) kind = found->Kind;
+    SectionStatus named;
+    if (!FindSectionKeyword(Prolog->Token, named)) return kPrologFailed;
+    kind = Stronger(kind, named);
     PROLOG_TRY(SkipOptionalSeparators());
   }
   if (status != kAbsent) return status;
   PROLOG_TRY(ExpectDelimiter(kDso));
-  if (kind != kIncludeSection) return SkipSectionText(kind == kIgnoreSection);
+  if (kind != SectionStatus::Include) return SkipSectionText(kind == SectionStatus::Ignore);
 
   status = ParseDeclarationSubset(true);
   if (status != kAbsent) return status == kPrologOk ? kPrologFailed : status;

@@ -5,6 +5,7 @@
 
 #include "converter/lgc/lgc_descriptor.h"
 #include "converter/prolog/entity_stack.h"
+#include "converter/prolog/parameter_entities.h"
 #include "converter/prolog/prolog_context.h"
 #include "converter/prolog/prolog_parser.h"
 #include "converter/prolog/sgml_declaration.h"
@@ -29,6 +30,8 @@ void Snapshot(PrologPassReport& report) {
   }
 }
 
+// A conversion's pass (no report) keeps its parameter entities for the
+// instance.
 Status RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassReport* report) {
   // OpenPrologPass leaves this as it is when it fails before the declaration.
   constexpr PrologStatus kNotRead = 0xFFFF;
@@ -50,6 +53,7 @@ Status RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassR
   if (report) Snapshot(*report);
   CloseEntityFiles();
   start->Offset = Prolog->PrologEnd;
+  if (!report) KeepParameterEntities();
   ClosePrologPass();
   return status;
 }

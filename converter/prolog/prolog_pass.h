@@ -21,7 +21,8 @@ struct InstanceStartRecord {
 // 0 when the prolog was parsed, the parser's status otherwise, 1 when the
 // pass could not be opened. The offset in `start` is written only when the
 // pass was opened: just after the ">" that closes the document type
-// declaration, or 0.
+// declaration, or 0. The parameter entities that the prolog declared stay
+// for the instance (parameter_entities.h).
 Status RunPrologPass(const char* documentPath, InstanceStartRecord* start);
 
 // The document, the context, the entity stack, the literal buffer, the SGML

@@ -44,7 +44,8 @@ Conversion ConvertForStructure(const std::string& document, const std::string& l
   const std::string output = dir / "out.txt";
   Conversion conversion;
   conversion.Status = sg2prs::RunConversion(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str());
-  conversion.Elements = StructureOfOutput(testing_support::ReadWhole(output));
+  conversion.Output = testing_support::ReadWhole(output);
+  conversion.Elements = StructureOfOutput(conversion.Output);
   return conversion;
 }
 

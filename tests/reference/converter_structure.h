@@ -22,6 +22,7 @@ Structure StructureOfOutput(const std::string& output);
 struct Conversion {
   std::uint32_t Status = 0;
   Structure Elements;
+  std::string Output;
 };
 
 // Converts `document` with the LGC file `lgc` and a marks mapping, the whole

@@ -77,10 +77,6 @@ TEST_F(InstanceRows, InsideAParagraph) {
           {"<!-- a -- x>", "<<!-- a -- x>>"},
           {"<!>y", "y"},
           {"<?pi <x>y", "<?pi <x>y"},
-          {"<![ IGNORE [x]]>", "<<![ IGNORE [x]]>>"},
-          // Marked sections are not interpreted: a CDATA section's content
-          // is read as markup all the same.
-          {"<![ CDATA [<b>y</b>]]>", "<<![ CDATA [{+b}{#}y{-b}{#}]]>>"},
           {"<b>a\r\nb</b>", "{+b}{#}a b{-b}"},
           {"<b/bold/", "{+b}{#}bold{-b}", true},
           {"<b/bold/", "<<b/bold/"},
@@ -93,6 +89,62 @@ TEST_F(InstanceRows, InsideAParagraph) {
           {"<b x=\"y", "<<b x=\"y"},
       },
       true);
+}
+
+// Marked sections: the declaration and the "]]>" write nothing; the
+// status decides what the content is. The scans here have no prolog, so a
+// parameter entity is one the prolog did not declare: no keyword.
+TEST_F(InstanceRows, MarkedSections) {
+  CheckRows(
+      {
+          {"<![ IGNORE [<b>y</b>]]>z", "z"},
+          {"<![ CDATA [<b>y</b>]]>", "<<b>>y<</b>>"},
+          {"<![CDATA[&amp;&#65;<!-- c --><?pi>]]>", "&amp;&#65;<<!-- c -->><<?pi>>"},
+          {"<![RCDATA[&amp;&#65;&bold;<b>]]>", "&A<<b>>bold<</b>><<b>>"},
+          {"<![RCDATA[&nbsp;]]>", "&nbsp;"},
+          {"<![ INCLUDE [<b>y</b>]]>z", "{+b}{#}y{-b}{#}z"},
+          {"<![[<b>y</b>]]>z", "{+b}{#}y{-b}{#}z"},
+          {"<![ TEMP [y]]>", "y"},
+          {"<![ %x; [<b>y</b>]]>", "{+b}{#}y{-b}"},
+          {"<![ cdata [<b>]]>", "<<b>>"},
+          // The strongest keyword holds.
+          {"<![ INCLUDE CDATA [<b>]]>", "<<b>>"},
+          {"<![ CDATA IGNORE [<b>]]>z", "z"},
+          {"<![ RCDATA CDATA TEMP [&amp;]]>", "&amp;"},
+          {"<![ INCLUDE RCDATA [&amp;<b>]]>", "&<<b>>"},
+          {"<![ -- c -- CDATA\r\n-- d--[<b>]]>", "<<b>>"},
+          // Nested sections in an ignored one are counted; a CDATA section
+          // ends at its first "]]>".
+          {"<![ IGNORE [<![ CDATA [ ]]> <b>y</b> ]]>z", "z"},
+          {"<![IGNORE[<![IGNORE[]]]>]]]]>z", "z"},
+          {"<![CDATA[a]]b]]]>", "a]]b]"},
+          {"<![CDATA[a]]>]]>", "a]]>>"},
+          {"<![INCLUDE[<![CDATA[<b>]]>]]>]]>", "<<b>>]]>>"},
+          {"<![INCLUDE[a]]>]]>", "a]]>>"},
+          {"a]]>b", "a]]>>b"},
+          {"<![CDATA[]]>z", "z"},
+          // Record ends are data as anywhere.
+          {"<![CDATA[a\r\nb]]>", "a\r\nb"},
+          {"<b><![CDATA[a\r\nb]]></b>", "{+b}{#}a b{-b}"},
+          // Malformed declarations are text.
+          {"<![ FOO [y]]>", "<<![ FOO [y]]>>"},
+          {"<![ CDATA y", "<<![ CDATA y"},
+          {"<![ % [y", "<<![ % [y"},
+          {"<![ -- c [y", "<<![ -- c [y"},
+          // Cut off by the end of the input.
+          {"<![CDATA[a<b>", "a<<b>>"},
+          {"<![IGNORE[a<b>", ""},
+      },
+      true);
+  CheckRows(
+      {
+          // No null end tag inside a CDATA section.
+          {"<b/<![CDATA[a/b]]>/", "{+b}{#}a/b{-b}", true},
+          // Only an end tag is markup in declared CDATA content.
+          {"<code><![CDATA[x]]></code>", "{+code}{#}<<![CDATA[x]]>>{-code}"},
+          {"<![CDATA[ \r\n ]]><p>x", "{+p}{#}x"},
+      },
+      false);
 }
 
 TEST_F(InstanceRows, RecoveriesAreLoggedWithTheirStatus) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "converter/prolog/parameter_entities.h"
 #include "tests/converter/prolog/prolog_fixture.h"
 #include "tests/support/unprivileged.h"
 
@@ -228,6 +229,32 @@ TEST_F(PrologTable, BadInput) {
   EXPECT_EQ(literal.Status, 0u);
   ASSERT_EQ(literal.Parameters.size(), 1u);
   EXPECT_EQ(literal.Parameters[0].Text, std::string(2048, 'x'));
+}
+
+// A conversion's pass keeps its parameter entities for the marked sections
+// of the instance, until the conversion is released: the fixture's release
+// finds the heap empty after the last pass here, which nothing else frees.
+TEST_F(PrologTable, AConversionKeepsTheParameterEntities) {
+  const std::string path = Write(
+      "<!DOCTYPE d [<!ENTITY % a 'CDATA'><!ENTITY % a 'IGNORE'><!ENTITY % e SYSTEM 'e.ent'>"
+      "<!ENTITY % n ''><!ENTITY g 'RCDATA'>]><d>");
+  InstanceStartRecord start{};
+  ASSERT_EQ(RunPrologPass(path.c_str(), &start), 0u);
+  EXPECT_EQ(Prolog, nullptr);
+  std::string_view text;
+  ASSERT_TRUE(FindParameterEntityText("a", text));
+  EXPECT_EQ(text, "CDATA");
+  ASSERT_TRUE(FindParameterEntityText("n", text));
+  EXPECT_EQ(text, "");
+  for (const char* none : {"A", "e", "g", "zz"}) EXPECT_FALSE(FindParameterEntityText(none, text)) << none;
+  ReleaseParameterEntities();
+  EXPECT_FALSE(FindParameterEntityText("a", text));
+  EXPECT_EQ(ConversionHeap->LiveBlocks(), 0u);
+  // A test's look at a pass keeps nothing.
+  EXPECT_EQ(InspectPrologPass(path.c_str()).Parameters.size(), 3u);
+  EXPECT_FALSE(FindParameterEntityText("a", text));
+  ASSERT_EQ(RunPrologPass(path.c_str(), &start), 0u);
+  EXPECT_TRUE(FindParameterEntityText("a", text));
 }
 
 TEST_F(PrologTable, PassesThatCannotBeOpened) {
