@@ -29,7 +29,7 @@ void Snapshot(PrologPassReport& report) {
   }
 }
 
-Status RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassReport* report) {
+PrologStatus RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassReport* report) {
   // OpenPrologPass leaves this as it is when it fails before the declaration.
   constexpr PrologStatus kNotRead = 0xFFFF;
   PrologStatus declared = kNotRead;
@@ -111,7 +111,7 @@ void ClosePrologPass() {
   Prolog = nullptr;
 }
 
-Status RunPrologPass(const char* documentPath, InstanceStartRecord* start) {
+PrologStatus RunPrologPass(const char* documentPath, InstanceStartRecord* start) {
   return RunPass(documentPath ? documentPath : "", start, nullptr);
 }
 
