@@ -163,7 +163,7 @@ void PopInput() {
 
 Status RefillAndReadInputByte(std::uint8_t& byte) {
   while (Io.InIndex >= Io.InCount) {
-    const std::uint32_t status = RefillCurrent();
+    const Status status = RefillCurrent();
     if (status == kEndOfSource) {
       PopInput();
       continue;
@@ -176,7 +176,7 @@ Status RefillAndReadInputByte(std::uint8_t& byte) {
 
 Status RefillAndReadSourceByte(std::uint8_t& byte) {
   if (Io.InIndex >= Io.InCount) {
-    const std::uint32_t status = RefillCurrent();
+    const Status status = RefillCurrent();
     if (status != kOk) return status;
   }
   byte = HandOutInputByte();

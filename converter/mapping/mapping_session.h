@@ -18,7 +18,7 @@ namespace sg2prs {
 inline constexpr std::uint8_t kSessionOpen = 0x03;  // 0x01 rules and names, 0x02 context
 
 struct MappingReaderHolder {
-  std::uint32_t Status;
+  MappingStatus Status;
   MappingFileReader* Reader;  // null after a failed construction
 };
 

@@ -76,7 +76,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   if (handle == 0) return kOk;
   if (!InMeasuringPass()) BuildAttributeList(entry, own ? Output.LastStartTag.Attributes : TagAttributeList{});
   WriteElementSpan(entry.Element, true);
-  entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == 0;
+  entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == kMappingOk;
   RunElementRules(true);
   return kOk;
 }

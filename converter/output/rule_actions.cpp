@@ -151,24 +151,24 @@ void RunActionList(const PacketGroup* group, bool start) {
   });
 }
 
-Status RunElementRules(bool start) {
-  if (!Session || Output.OutputTop < 0) return 1;
+MappingStatus RunElementRules(bool start) {
+  if (!Session || Output.OutputTop < 0) return kNoRule;
   const std::uint16_t handle = Session->MappingHandle;
   const std::uint16_t event = start ? kStartEvent : kEndEvent;
   const std::uint8_t qualifier = SelectRuleQualifier();
   std::uint16_t actionId = 0;
   MatchOutput out;
-  const std::uint32_t status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
-  if (status == 0 && out.Handed == MatchOutput::kRequestList) {
+  const MappingStatus status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
+  if (status == kMappingOk && out.Handed == MatchOutput::kRequestList) {
     RequestList* answers = out.Requests;
     out.Requests = nullptr;
     AnswerRequests(*answers);
     MatchElementEvent(handle, event, qualifier, actionId, answers, out);
     FreeRequestList(answers);
   }
-  if (status == 0 && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
+  if (status == kMappingOk && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
   FreeMatchOutput(out);
-  return status == 0 && actionId != 0 ? 0 : 1;
+  return status == kMappingOk && actionId != 0 ? kMappingOk : kNoRule;
 }
 
 }  // namespace sg2prs

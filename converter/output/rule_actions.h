@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
+#include "converter/mapping/mapping_status.h"
 #include "converter/mapping/packet_group.h"
-#include "converter/session/status.h"
 
 namespace sg2prs {
 
-// For the top output entry. 0 when a rule was found and ran, 1 otherwise.
-Status RunElementRules(bool start);
+// For the top output entry. 0 when a rule was found and ran, 10 otherwise.
+MappingStatus RunElementRules(bool start);
 
 // 'Q' for the first element of its kind inside its enclosing element, else
 // 'S': the flag the engine gave the top output entry.

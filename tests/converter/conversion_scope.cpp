@@ -49,7 +49,7 @@ void ConversionScope::InstallLgc(LgcDescriptor& descriptor) {
 
 void ConversionScope::MakeIoBuffers() {
   MakeHeap();
-  if (!Io.OutBuffer && InitIoBuffers() != 0) std::abort();
+  if (!Io.OutBuffer && InitIoBuffers() != kOk) std::abort();
   ownBlocks_ = ConversionHeap->LiveBlocks();
 }
 

@@ -15,7 +15,7 @@ std::string ReadBytes(std::size_t count) {
   std::string bytes;
   std::uint8_t byte;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t status = ReadInputByte(byte);
+    const Status status = ReadInputByte(byte);
     EXPECT_EQ(status, kOk) << "at byte " << i;
     if (status != kOk) break;
     bytes.push_back(static_cast<char>(byte));
@@ -23,7 +23,7 @@ std::string ReadBytes(std::size_t count) {
   return bytes;
 }
 
-std::uint32_t NextStatus() {
+Status NextStatus() {
   std::uint8_t byte;
   return ReadInputByte(byte);
 }

@@ -68,7 +68,7 @@ TEST_F(IoTest, EscapeAgainstAFailingFlushStoresNothing) {
 TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
   std::mt19937 random(11);
   struct Outcome {
-    std::uint32_t status;
+    Status status;
     std::string file, pending;
     bool operator==(const Outcome&) const = default;
   };
@@ -94,7 +94,7 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
       Io.OutPending = 0;
       for (std::size_t i = 0; i < before; ++i) PutRawByte(static_cast<std::uint8_t>('0' + i % 10));
       platform::SetWriteBudget(budget);
-      std::uint32_t status = kOk;
+      Status status = kOk;
       if (fast) {
         status = PutOutputText(text);
       } else {

@@ -149,7 +149,7 @@ TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
   testing_support::ScratchDirectory dir;
   const mapping_builder::Bytes bytes = mapping_builder::Build("element doc a b c\n").Data;
   const std::string path = dir.Write("rules.map", std::string(bytes.begin(), bytes.end()));
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &Session->MappingHandle), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &Session->MappingHandle), kMappingOk);
   ASSERT_EQ(Start("doc"), kOk);
   ASSERT_EQ(Start("c"), kOk);
   const std::size_t blocks = ConversionHeap->LiveBlocks();
