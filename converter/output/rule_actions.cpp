@@ -158,17 +158,20 @@ MappingStatus RunElementRules(bool start) {
   const std::uint8_t qualifier = SelectRuleQualifier();
   std::uint16_t actionId = 0;
   MatchOutput out;
-  const MappingStatus status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
+  MappingStatus status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
   if (status == kMappingOk && out.Handed == MatchOutput::kRequestList) {
     RequestList* answers = out.Requests;
     out.Requests = nullptr;
     AnswerRequests(*answers);
-    MatchElementEvent(handle, event, qualifier, actionId, answers, out);
+    // Matched again with the values, the rules decide: this status is the
+    // element's, and a failure here runs no action, as it would have at
+    // the first matching.
+    status = MatchElementEvent(handle, event, qualifier, actionId, answers, out);
     FreeRequestList(answers);
   }
   if (status == kMappingOk && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
   FreeMatchOutput(out);
-  return status == kMappingOk && actionId != 0 ? kMappingOk : kNoRule;
+  return status;
 }
 
 }  // namespace sg2prs

@@ -11,7 +11,10 @@
 
 namespace sg2prs {
 
-// For the top output entry. 0 when a rule was found and ran, 10 otherwise.
+// Runs the actions of the rule that applies to the top output entry: 0 when
+// a rule applied, kNoRule when none did, else the matcher's failure (13, or
+// 5 for want of memory), with no action run. None of these stops the
+// conversion here; a refused allocation fails the mapping session.
 MappingStatus RunElementRules(bool start);
 
 // 'Q' for the first element of its kind inside its enclosing element, else
