@@ -1,5 +1,8 @@
 #include "converter/io/document_input.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "converter/io/file_positions.h"
@@ -227,6 +230,29 @@ TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   EXPECT_EQ(Io.SourceTop, 2);
   EXPECT_EQ(ReadBytes(kLongEntity - (kBlock - 1)), entity.substr(kBlock - 1));
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[kBlock]));
+}
+
+// A document that cannot go back (a pipe here; the driver copies such a
+// document to a file first) ends its input where an unread needs the byte
+// before the buffer: the input fails as after a failed read, rather than
+// going on without that byte.
+TEST_F(IoTest, ADocumentThatCannotGoBackEndsItsInput) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const std::string document = Pattern(kBlock + 10);
+  // A pipe holds a block of the input's size; this one is made to hold all.
+  ASSERT_GE(::fcntl(pipe[1], F_SETPIPE_SZ, static_cast<int>(2 * kBlock)), static_cast<int>(document.size()));
+  ASSERT_EQ(::write(pipe[1], document.data(), document.size()), static_cast<ssize_t>(document.size()));
+  ::close(pipe[1]);
+  Io.InputHandle = platform::FileHandle::FromDescriptor(pipe[0]);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
+  EXPECT_EQ(ReadBytes(kBlock + 1), document.substr(0, kBlock + 1));
+  UnreadInputByte();
+  UnreadInputByte();  // into the first block, which the pipe cannot give again
+  EXPECT_EQ(NextStatus(), kEndOfInput);
+  EXPECT_NE(Io.ReadError, platform::kNoError);
+  ::close(pipe[0]);  // not opened through the platform layer, nor closed through it
+  Io.InputHandle = {};
 }
 
 TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
