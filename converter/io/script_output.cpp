@@ -59,11 +59,10 @@ Status FlushOutput() {
   const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
   Io.OutputOffset += static_cast<std::int64_t>(put.Count);
   if (put.Count < Io.OutPending) {
-    NoteWriteError(put.Error);
     const auto written = static_cast<std::uint32_t>(put.Count);
     std::memmove(Io.OutBuffer, Io.OutBuffer + written, Io.OutPending - written);
     Io.OutPending -= written;
-    return kShortWrite;
+    return NoteWriteError(put.Error);
   }
   Io.OutPending = 0;
   return kOk;

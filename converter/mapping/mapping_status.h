@@ -1,5 +1,6 @@
 // Status codes of the mapping-file reader and of everything that reads its
-// tables: a type of their own, as the conversion's statuses are.
+// tables: a type of their own, as the conversion's statuses are
+// (IgnoreStatus for one dropped on purpose).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ enum class MappingStatus : std::uint32_t {
   kMappingTooNew = 14,          // major version above 2
 };
 using enum MappingStatus;
+
+// A status dropped on purpose.
+constexpr void IgnoreStatus(MappingStatus) {}
 
 // A status prints as its number.
 template <class Char, class Traits>

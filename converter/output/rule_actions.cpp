@@ -40,10 +40,13 @@ std::string_view PacketText(const std::uint8_t* packet) {
   return std::string_view(text, strnlen(text, LoadU16(packet + kTextLength)));
 }
 
+// Every write of the actions goes through here. A failed write is not the
+// actions' to report: its bytes stay pending, and the next flush meets the
+// failure again and ends the conversion with it.
 void PutText(std::string_view text) {
   const std::span<std::uint8_t> room = OutputRoom();
   if (text.size() > room.size() / kOutputEscapeLength) {
-    PutOutputText(text);
+    IgnoreStatus(PutOutputText(text));
     return;
   }
   // With room for every byte escaped no PutOutputChar would flush, so the
@@ -92,18 +95,18 @@ void PutPacketText(const std::uint8_t* packet) {
 void WriteParagraphTag(std::string_view tag, bool start) {
   if (Output.FirstParagraph && OutputPosition() != 0) Output.FirstParagraph = false;
   if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
-  if (!Output.FirstParagraph) PutOutputString("\r\n\r\n");
+  if (!Output.FirstParagraph) PutText("\r\n\r\n");
   Output.FirstParagraph = false;
-  PutOutputString("@");
+  PutText("@");
   PutText(tag);
-  PutOutputString(" = ");
+  PutText(" = ");
 }
 
 void WriteBracketSpan(std::string_view text, bool start) {
   if (TopEntry().SpanFlags & kInBangSpan) return;
-  PutOutputString(start ? "<$[" : "<$]");
+  PutText(start ? "<$[" : "<$]");
   PutText(text);
-  PutOutputString(">");
+  PutText(">");
   if (start) TopEntry().SpanFlags |= kInBracketSpan;
 }
 
@@ -137,7 +140,7 @@ void RunActionList(const PacketGroup* group, bool start) {
   ForEachPacket(group, false, [&](std::uint32_t offset) {
     const std::uint8_t* packet = group + offset;
     switch (PacketCodeAt(group, offset)) {
-      case kBreakCode: PutOutputString("<R>"); break;
+      case kBreakCode: PutText("<R>"); break;
       case kAttributeValueCode: WriteAttributeValue(packet); break;
       case kTaggedTextCode:
         if (packet[kTextKind] == kBracketSpan)

@@ -4,7 +4,8 @@
 //
 // A status is a type of its own: it is compared with the named statuses,
 // never with bare numbers, and a status of another family does not pass
-// for one of these.
+// for one of these. A caller with no use for a status says so with
+// IgnoreStatus, and why beside it.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ enum class Status : std::uint32_t {
 };
 // The statuses are named without the type's name, as sg2prs::kOk.
 using enum Status;
+
+// A status dropped on purpose.
+constexpr void IgnoreStatus(Status) {}
 
 // A status prints as its number.
 template <class Char, class Traits>

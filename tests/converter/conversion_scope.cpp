@@ -68,7 +68,8 @@ void ConversionScope::CreateOutput(const std::string& path) {
 }
 
 std::string ConversionScope::Output() {
-  FlushOutput();
+  // What reached the file, even after a failed write: the tests judge it.
+  IgnoreStatus(FlushOutput());
   return testing_support::ReadWhole(outputPath_);
 }
 

@@ -59,7 +59,7 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
   const std::string document = Pattern(kLong);
   const std::string entity = Pattern(kLongEntity, 7);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   std::string seen = ReadBytes(10);
   ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity), kOk);
   seen += ReadBytes(kLongEntity + kLong - 10);
@@ -70,7 +70,7 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
 TEST_F(IoTest, APeekGivesTheNextByteAndLeavesItWithTheCountOfBytesRead) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   std::size_t read = 0;
   for (std::size_t at : {std::size_t{0}, kBlock - 1, kBlock, kBlock + 1, kLong - 1}) {
     SCOPED_TRACE(at);
@@ -99,7 +99,7 @@ TEST_F(IoTest, EntityTextsCostTheDocumentNoSecondRead) {
   const std::string document = Pattern(kLong);
   const std::string entity = Pattern(kLongEntity, 7);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   // Without entities: three blocks and the read that finds the end.
   const platform::FileStats start = platform::GetFileStats();
   EXPECT_EQ(ReadBytes(kLong), document);
@@ -126,9 +126,9 @@ TEST_F(IoTest, TheDocumentBelowAnEntityTellsAndSeeksItsReadingPlace) {
   const std::string document = Pattern(5000);
   const std::uint8_t text[] = {'e', 'n'};
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(100);
-  PushMemoryInput(text, 2);
+  ASSERT_EQ(PushMemoryInput(text, 2), kOk);
   std::int64_t position = 0;
   EXPECT_EQ(TellFile(Io.InputHandle, position), kOk);
   EXPECT_EQ(position, 100);
@@ -154,7 +154,7 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
     TearDown();
     SetUp();
     OpenDocument(document);
-    PushFileInput(Io.InputHandle);
+    ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
     std::string seen = ReadBytes(kBlock - 8);
     if (refused) platform::FailAllocations(3);  // after the text's copy and the stack's growth
     ASSERT_EQ(
@@ -172,11 +172,11 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
     const std::string secondPath = dir_.Write("second.sgm", second);
     platform::FileHandle file = platform::OpenFile(secondPath.c_str(), error);
     ASSERT_TRUE(file.IsValid());
-    PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), 10);
+    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), 10), kOk);
     seen += ReadBytes(4);
-    PushFileInput(file);
+    ASSERT_EQ(PushFileInput(file), kOk);
     seen += ReadBytes(kBlock + 52);
-    PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), 20);
+    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), 20), kOk);
     seen += ReadBytes(20 + second.size() - (kBlock + 52));
     EXPECT_EQ(NextStatus(), kEndOfInput);  // the file on top ends the input
     PopInput();
@@ -193,7 +193,7 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
 TEST_F(IoTest, ASeekInsideTheBlockReadNeedsNoCall) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(kBlock + 52);  // the second block is in the buffer
   const platform::FileStats start = platform::GetFileStats();
   const std::int64_t block = kBlock;
@@ -214,7 +214,7 @@ TEST_F(IoTest, ASeekInsideTheBlockReadNeedsNoCall) {
 TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(kBlock + 1);  // the second block was just read
   UnreadInputByte();
   UnreadInputByte();  // back into the first block
@@ -223,7 +223,7 @@ TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   // Inside a long entity text, an unread right after its refill stays in the
   // text: the entity is not lost.
   const std::string entity = Pattern(kLongEntity, 9);
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity);
+  ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity), kOk);
   ReadBytes(kBlock + 1);
   UnreadInputByte();
   UnreadInputByte();
@@ -257,9 +257,9 @@ TEST_F(IoTest, ADocumentThatCannotGoBackEndsItsInput) {
 
 TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
   OpenDocument("doc");
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   const std::uint8_t text[] = {'e', 'n'};
-  PushMemoryInput(text, 2);
+  ASSERT_EQ(PushMemoryInput(text, 2), kOk);
   const InputMark start = MarkInput();
   std::uint8_t byte = 0;
   EXPECT_EQ(ReadSourceByte(byte), kOk);
@@ -276,7 +276,7 @@ TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
   EXPECT_EQ(Io.BytesPushed, 2u);
 
   // A mark in the document leaves the entity above it.
-  PushMemoryInput(text, 2);
+  ASSERT_EQ(PushMemoryInput(text, 2), kOk);
   SeekInputMark({1, 1});
   EXPECT_EQ(ReadBytes(2), "oc");
 }
@@ -284,7 +284,7 @@ TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
 TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(100);
   EXPECT_EQ(TellInput(), 100);
   SeekInput(7);
@@ -302,7 +302,9 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[0]));
 
   const std::string entity = "entity text";
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), static_cast<std::uint32_t>(entity.size()));
+  ASSERT_EQ(
+      PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), static_cast<std::uint32_t>(entity.size())),
+      kOk);
   ReadBytes(4);
   EXPECT_EQ(TellInput(), 4);
   SeekInput(2);
@@ -311,7 +313,7 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
 
 TEST_F(IoTest, SixtyFifthEntitySourceIsRefused) {
   OpenDocument("document");
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   const std::uint8_t text[] = {'x'};
   for (int i = 0; i < kMaxMemorySources; ++i) ASSERT_EQ(PushMemoryInput(text, 1), kOk) << i;
   const std::uint16_t top = Io.SourceTop;
@@ -322,7 +324,7 @@ TEST_F(IoTest, SixtyFifthEntitySourceIsRefused) {
 
 TEST_F(IoTest, RefusedMemoryLeavesTheStackAsItWas) {
   OpenDocument("abc");
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   const std::uint8_t text[] = {'x', 'y'};
   for (std::uint64_t nth : {1u, 2u}) {  // the copy, then the stack's growth
     platform::FailAllocations(nth);
@@ -337,7 +339,7 @@ TEST_F(IoTest, FailedReadEndsTheInputAndIsRecorded) {
   const std::string document = Pattern(kLong);
   platform::SetReadFault((dir_ / "doc.sgm").c_str(), kLongEntity, EIO);  // inside the second block
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   EXPECT_EQ(ReadBytes(kLongEntity), document.substr(0, kLongEntity));
   EXPECT_EQ(NextStatus(), kEndOfInput);
   EXPECT_EQ(Io.ReadError, platform::MapErrno(EIO));

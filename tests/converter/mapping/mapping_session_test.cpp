@@ -163,14 +163,14 @@ TEST_F(MappingSessionTest, ContextEntriesTranslateNames) {
   ASSERT_NE(session, nullptr);
   ASSERT_EQ(session->Context->Depth, 1);
   EXPECT_EQ(session->Context->Entries[0].Element, kUnmappedElement);
-  PushElementContext(handle, 3, 70000);
-  PushElementContext(handle, 4, 70001);
+  ASSERT_EQ(PushElementContext(handle, 3, 70000), kMappingOk);
+  ASSERT_EQ(PushElementContext(handle, 4, 70001), kMappingOk);
   EXPECT_EQ(session->Context->Entries[1].Element, 2);  // the mapping file's id of para
   EXPECT_EQ(session->Context->Entries[1].Instance, 70000u);
   EXPECT_EQ(session->Context->Entries[2].Element, kUnmappedElement);
   EXPECT_EQ(session->Context->Entries[2].EntryFlags, kNewEntryFlags);
-  PopElementContext(handle);
-  PopElementContext(handle);
+  EXPECT_EQ(PopElementContext(handle), kMappingOk);
+  EXPECT_EQ(PopElementContext(handle), kMappingOk);
   EXPECT_EQ(session->Context->Depth, 1);
   CloseMappingSession(handle);
 }
