@@ -1,6 +1,6 @@
 // Status codes of the mapping-file reader and of everything that reads its
-// tables: a type of their own, as the conversion's statuses are
-// (IgnoreStatus for one dropped on purpose).
+// tables: a type of their own that must be looked at, as the conversion's
+// statuses are (IgnoreStatus for one dropped on purpose).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,9 @@
 
 namespace sg2prs {
 
+// [[nodiscard]]: every call that returns one is checked. The attribute has
+// a declaration of its own, where the formatter reads it right.
+enum class [[nodiscard]] MappingStatus : std::uint32_t;
 enum class MappingStatus : std::uint32_t {
   kMappingOk = 0,
   kMappingNoMemory = 5,         // also: no element name list to bind

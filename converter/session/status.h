@@ -4,8 +4,9 @@
 //
 // A status is a type of its own: it is compared with the named statuses,
 // never with bare numbers, and a status of another family does not pass
-// for one of these. A caller with no use for a status says so with
-// IgnoreStatus, and why beside it.
+// for one of these. The compiler rejects a call whose status is dropped, so
+// that no failure reads as success unseen: a caller with no use for one
+// says so with IgnoreStatus, and why beside it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 
 namespace sg2prs {
 
+// [[nodiscard]]: every call that returns one is checked. The attribute has
+// a declaration of its own, where the formatter reads it right.
+enum class [[nodiscard]] Status : std::uint32_t;
 enum class Status : std::uint32_t {
   kOk = 0,
   kNotMarkup = 1,
