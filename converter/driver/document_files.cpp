@@ -139,7 +139,7 @@ void ShowOutputWriteError(const char* path) {
 
 void CloseDocumentFiles() {
   platform::CloseFile(Io.InputHandle);
-  FinishOutputFile(nullptr, false);
+  IgnoreStatus(FinishOutputFile(nullptr, false));  // an output dropped has nothing to fail
   platform::CloseFile(Io.OutputHandle);
   DocumentCopy.Close();
 }

@@ -50,20 +50,23 @@ Status LoadElementInfo(const char* mappingPath) {
   Session->MappingHandle = 0;
 
   std::uint16_t handle = 0;
-  if (OpenMappingSession(mappingPath, &handle) != 0) return kNotLoadable;
+  if (OpenMappingSession(mappingPath, &handle) != kMappingOk) return kNotLoadable;
   Session->MappingHandle = handle;
   std::uint8_t* list = nullptr;
   std::size_t length = 0;
   if (BuildElementNameList(list, length) != 0) return kNotLoadable;
-  BindSessionNames(handle, list, length);
+  // A file without element names keeps its own ids; a refused allocation
+  // fails the session, and so the conversion.
+  IgnoreStatus(BindSessionNames(handle, list, length));
   ConversionHeap->Free(list);
 
   // Without a class entry for the first real element, every element keeps 'd'.
   std::uint8_t letter = kDefaultKindLetter, flags = 0;
-  if (GetElementClass(handle, Lgc->FirstRealElement, &letter, &flags) != 0) return kOk;
+  if (GetElementClass(handle, Lgc->FirstRealElement, &letter, &flags) != kMappingOk) return kOk;
   for (std::uint32_t i = 0; i < count; ++i) {
     letter = kDefaultKindLetter;
-    GetElementClass(handle, static_cast<std::uint16_t>(Lgc->FirstRealElement + i), &letter, &flags);
+    // An element without an entry keeps 'd'.
+    IgnoreStatus(GetElementClass(handle, static_cast<std::uint16_t>(Lgc->FirstRealElement + i), &letter, &flags));
     Props->KindLetters[i] = letter;
   }
   return kOk;

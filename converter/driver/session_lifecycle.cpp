@@ -110,7 +110,7 @@ void CloseSession() {
 bool ResetSession() {
   Session->Depth = -1;
   Session->Level = 0;
-  if (OpenElement(kDocumentElement) != 0) return false;
+  if (!OpenElement(kDocumentElement)) return false;
   Session->Level = Session->Depth;
   Session->PendingToken = 0;
   Session->StateBits = 0;

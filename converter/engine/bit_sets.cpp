@@ -30,17 +30,17 @@ const BitSetHandle* Neighbour(ConversionSession& e, BitSetFamily family, int ind
   return nullptr;
 }
 
-std::uint8_t Place(BitSetFamily family, std::uint32_t size) {
+bool Place(BitSetFamily family, std::uint32_t size) {
   ConversionSession* e = Session;
-  if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return 1;
+  if (!e || e->Depth < 0 || e->Depth >= kStackEntries) return false;
   BitSetHandle place;
-  if (!FindBitSetPlace(family, e->Depth, size, place)) return 1;
+  if (!FindBitSetPlace(family, e->Depth, size, place)) return false;
   std::uint8_t*& pool = Pools(*e, family)[place.Pool];
   if (!pool) {
     pool = static_cast<std::uint8_t*>(EngineAllocate(kPoolBytes));
     if (!pool) {
       e->EngineFailed = true;
-      return 1;
+      return false;
     }
     // Token pools start zeroed; occurrence sets are cleared as placed.
     if (family == BitSetFamily::Token) std::memset(pool, 0, kPoolBytes);
@@ -48,7 +48,7 @@ std::uint8_t Place(BitSetFamily family, std::uint32_t size) {
   std::memset(pool + place.Offset, 0, place.Size);
   OpenElementEntry& entry = e->Stack[e->Depth];
   (family == BitSetFamily::Token ? entry.TokenSet : entry.OccurrenceSet) = place;
-  return 0;
+  return true;
 }
 
 bool TestBit(BitSetFamily family, const BitSetHandle& h, std::uint32_t k) {
@@ -90,8 +90,8 @@ bool FindBitSetPlace(BitSetFamily family, int index, std::uint32_t size, BitSetH
   return true;
 }
 
-std::uint8_t AllocTokenBitset(std::uint32_t size) { return Place(BitSetFamily::Token, size); }
-std::uint8_t AllocOccurrenceBitset(std::uint32_t size) { return Place(BitSetFamily::Occurrence, size); }
+bool AllocTokenBitset(std::uint32_t size) { return Place(BitSetFamily::Token, size); }
+bool AllocOccurrenceBitset(std::uint32_t size) { return Place(BitSetFamily::Occurrence, size); }
 
 void ClearTokenSet(const BitSetHandle& h) {
   if (std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h)) std::memset(bytes, 0, h.Size);

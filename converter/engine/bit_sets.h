@@ -72,11 +72,11 @@ bool SetOccurrenceBit(const BitSetHandle& h, std::uint32_t k);
 void ClearOccurrenceBit(const BitSetHandle& h, std::uint32_t k);
 bool IsOccurrenceBitSet(const BitSetHandle& h, std::uint32_t k);
 
-// Place a cleared set of `size` bytes for Stack[Depth]: 0, or 1 when no pool
+// Place a cleared set of `size` bytes for Stack[Depth]: false when no pool
 // can hold it or the heap refuses a pool (which also sets EngineFailed). The
 // entry's handle is written only on success.
-std::uint8_t AllocTokenBitset(std::uint32_t size);
-std::uint8_t AllocOccurrenceBitset(std::uint32_t size);
+bool AllocTokenBitset(std::uint32_t size);
+bool AllocOccurrenceBitset(std::uint32_t size);
 
 // Where a set of `size` bytes goes for the entry at `index`, without making
 // it: false when it fits in no pool.

@@ -18,9 +18,9 @@ namespace {
 std::uint32_t BytesFor(std::uint32_t bits) { return (bits + 7) / 8; }
 
 // The failure path of OpenElement: nothing of the attempt stays.
-std::uint8_t RefuseOpen(ConversionSession& e) {
+bool RefuseOpen(ConversionSession& e) {
   e.StateBits &= ~kStateTagInProgress;
-  return 1;
+  return false;
 }
 
 // Where a cleared set of `size` bytes goes for the entry at `index` when its
@@ -171,16 +171,16 @@ void ReloadTopElementRecord() {
     LoadTopElementRecord();
 }
 
-std::uint8_t OpenElement(std::uint16_t id) {
+bool OpenElement(std::uint16_t id) {
   ConversionSession* e = Session;
-  if (!e) return 1;
+  if (!e) return false;
   if (e->Depth >= kMaxDepth) {
     if (!(e->StateBits & kStateOverflow)) e->OverflowTag = e->TagCount;
     e->StateBits |= kStateOverflow;
     return RefuseOpen(*e);
   }
   if (id == kUndeclaredElement) return RefuseOpen(*e);
-  if (Settings.OpenElementsAtOnce && OpenAtOnce(*e, id)) return 0;
+  if (Settings.OpenElementsAtOnce && OpenAtOnce(*e, id)) return true;
 
   // A failed placement undoes what this open wrote.
   const JournalEverything recorded;
@@ -220,11 +220,11 @@ std::uint8_t OpenElement(std::uint16_t id) {
     entry.TokenSet = BitSetHandle{};
   } else {
     const LgcElementRecord* record = LgcElement(id);
-    bool placed = record && AllocTokenBitset(BytesFor(record->TokenCount)) == 0;
+    bool placed = record && AllocTokenBitset(BytesFor(record->TokenCount));
     if (placed && id != kDocumentElement) JournalTokenSetContents(entry.TokenSet);
     if (placed && record->OccurrenceCount != 0) {
       std::uint32_t size = BytesFor(record->OccurrenceCount);
-      placed = AllocOccurrenceBitset(size) == 0;
+      placed = AllocOccurrenceBitset(size);
       if (placed && id != kDocumentElement) JournalOccurrenceSetSize(std::uint16_t(size));
     }
     if (!placed) {
@@ -233,7 +233,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
       } else {
         // A failed journal cannot rewind; the conversion then ends
         // for want of memory, and only the push needs undoing.
-        if (RewindAndDiscardJournal(start) != 0) e->Depth = std::int16_t(depth - 1);
+        if (!RewindAndDiscardJournal(start)) e->Depth = std::int16_t(depth - 1);
         LoadTopElementRecord();
       }
       return RefuseOpen(*e);
@@ -250,7 +250,7 @@ std::uint8_t OpenElement(std::uint16_t id) {
   }
   LoadTopElementRecord();
   if (id != kDocumentElement) JournalElementStart();
-  return 0;
+  return true;
 }
 
 void PopOpenElement() {

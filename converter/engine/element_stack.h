@@ -9,12 +9,12 @@
 namespace sg2prs {
 
 // Pushes an entry for `id` above Stack[Depth] (or, at Depth -1, makes the
-// document level): 0, or 1 when nothing was opened. At the depth limit the
+// document level): false when nothing was opened. At the depth limit the
 // engine enters the overflow state. When a bit-set cannot be placed, every
 // record of the attempt is rewound, so the stack and the journal position
 // are as before the call. Either failure clears the bits that keep the
 // start-tag loop going.
-std::uint8_t OpenElement(std::uint16_t id);
+bool OpenElement(std::uint16_t id);
 
 // Top = Depth; TopRecord (the file's record, kNoElementRecord for none) and
 // CurrentToken from the top entry, or from the nearest entry below with a

@@ -39,7 +39,7 @@ bool TakeEngineCheckpoint(JournalPosition mark) {
   // The records above the mark are undone where they lie, the state the
   // undo reaches is kept, and the engine is put back as it stood.
   TakeCopy(Engine.Standing, *e);
-  const bool undone = UndoJournalInPlace(mark) == 0 && !e->EngineFailed;
+  const bool undone = UndoJournalInPlace(mark) && !e->EngineFailed;
   if (undone) {
     TakeCopy(Engine.Checkpoint, *e);
     Engine.CheckpointPosition = mark;
@@ -57,10 +57,10 @@ bool TakeEngineCheckpoint(JournalPosition mark) {
   return undone;
 }
 
-std::uint8_t RestoreEngineCheckpoint() {
+bool RestoreEngineCheckpoint() {
   ConversionSession* e = Session;
   StreamBuffer* b = CurrentStreamBuffer();
-  if (!Engine.CheckpointKept || !e || !b || b->Failed) return 1;
+  if (!Engine.CheckpointKept || !e || !b || b->Failed) return false;
   const ConversionSession& c = Engine.Checkpoint.Record;
   std::copy(c.Stack, c.Stack + kStackEntries, e->Stack);
   e->Depth = c.Depth;
@@ -73,7 +73,7 @@ std::uint8_t RestoreEngineCheckpoint() {
   // A rewind would have marked every depth it passed; the output stage
   // reads the whole stack again instead.
   MarkChangedDepth(*e, 0);
-  return 0;
+  return true;
 }
 
 void DropEngineCheckpoint() { Engine.CheckpointKept = false; }

@@ -26,9 +26,9 @@ bool TakeEngineCheckpoint(JournalPosition mark);
 // Brings the engine back to the kept checkpoint and cuts the journal back to
 // its position, the redo side empty: what RewindAndDiscardJournal to that
 // position gives, even when the journal no longer holds the records above
-// it. The checkpoint stays kept. 0, or 1 with nothing changed when none is
+// it. The checkpoint stays kept. False, with nothing changed, when none is
 // kept or the journal has failed (a rewind refuses a failed journal too).
-std::uint8_t RestoreEngineCheckpoint();
+bool RestoreEngineCheckpoint();
 
 void DropEngineCheckpoint();
 

@@ -176,23 +176,23 @@ inline void JournalDataBoundary() {
   if (const ConversionSession* e = Session) JournalByte((e->DataSeen & 1) ? kCodeDataAfterData : kCodeDataAfterTag);
 }
 
-// Undoes the records back to `mark`, newest first: 0, or 1 when the mark is
+// Undoes the records back to `mark`, newest first: false when the mark is
 // above the position or below what the floor let the journal drop (nothing
 // is undone then), a byte is no record code, the rewind ends below the
 // mark or the journal has failed.
-std::uint8_t RewindJournal(JournalPosition mark);
+bool RewindJournal(JournalPosition mark);
 // Drops the bytes a rewind moved to the redo side.
 void DiscardJournalRedo();
 // RewindJournal followed at once by DiscardJournalRedo, in one step: the
 // same engine state, position and result, but the undone bytes are dropped
 // as they are read instead of being moved to the redo side first. Every
 // rewind of the converter is followed by the discard, so all use this.
-std::uint8_t RewindAndDiscardJournal(JournalPosition mark);
+bool RewindAndDiscardJournal(JournalPosition mark);
 // Undoes the records back to `mark` on the engine, as RewindJournal does,
 // but reads them where they lie and leaves the journal as it is, so that
 // the engine no longer matches its journal. Only for taking a checkpoint
 // (engine_checkpoint.h), which puts the engine back at once.
-std::uint8_t UndoJournalInPlace(JournalPosition mark);
+bool UndoJournalInPlace(JournalPosition mark);
 
 // The last record of JournalElementPop alone (162: the element, flags and
 // tag number of Stack[Depth + 1]): a rewind gives that slot back these

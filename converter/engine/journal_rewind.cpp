@@ -100,7 +100,7 @@ bool Undo<Kind>::SetRecord(std::uint8_t code, BitSetFamily family, bool wordSize
     if (n == 0) {
       // Only an entry without a record has an empty set.
       *handle = BitSetHandle{};
-    } else if ((family == BitSetFamily::Token ? AllocTokenBitset(n) : AllocOccurrenceBitset(n)) == 0) {
+    } else if (family == BitSetFamily::Token ? AllocTokenBitset(n) : AllocOccurrenceBitset(n)) {
       bytes = BitSetBytes(family, *handle);
     }
   }
@@ -220,35 +220,35 @@ bool Undo<Kind>::Record(std::uint8_t code) {
 }
 
 template <Undone Kind>
-std::uint8_t Rewind(JournalPosition mark) {
+bool Rewind(JournalPosition mark) {
   ConversionSession* e = Session;
   StreamBuffer* b = CurrentStreamBuffer();
-  if (!e || !b || b->Failed) return 1;
-  if (mark > GetJournalPosition() || mark < LowStackBase(*b)) return 1;
+  if (!e || !b || b->Failed) return false;
+  if (mark > GetJournalPosition() || mark < LowStackBase(*b)) return false;
   Undo<Kind> undo(*e, *b);
   while (undo.Position() > mark) {
     bool known = undo.Record(undo.Byte());
     if (b->Failed) {
       // A block of the undo side could not be brought back.
       e->EngineFailed = true;
-      return 1;
+      return false;
     }
-    if (!known) return 1;
+    if (!known) return false;
   }
-  return undo.Position() == mark ? 0 : 1;
+  return undo.Position() == mark;
 }
 
 }  // namespace
 
-std::uint8_t RewindJournal(JournalPosition mark) { return Rewind<Undone::KeptForRedo>(mark); }
+bool RewindJournal(JournalPosition mark) { return Rewind<Undone::KeptForRedo>(mark); }
 
-std::uint8_t RewindAndDiscardJournal(JournalPosition mark) {
+bool RewindAndDiscardJournal(JournalPosition mark) {
   // With the redo side empty, bringing a spilled block of the undo side back
   // always finds room: nothing is spilled or allocated on the way.
   DiscardJournalRedo();
   return Rewind<Undone::Dropped>(mark);
 }
 
-std::uint8_t UndoJournalInPlace(JournalPosition mark) { return Rewind<Undone::LeftInPlace>(mark); }
+bool UndoJournalInPlace(JournalPosition mark) { return Rewind<Undone::LeftInPlace>(mark); }
 
 }  // namespace sg2prs

@@ -36,7 +36,7 @@ void EndTag() { E().StateBits &= ~(kStateDecideAgain | kStateImplied); }
 
 // Opens `id` for the tag; a failed open ends the tag.
 bool OpenForTag(std::uint16_t id) {
-  if (OpenElement(id) != 0) {
+  if (!OpenElement(id)) {
     EndTag();
     return false;
   }
@@ -209,7 +209,7 @@ bool OpenPcdataAtOnce() {
   SaveTopTokenIndex();
   JournalStateSnapshot();
   while (IsInternalElement(e.CurrentToken.Element)) {
-    if (OpenElement(e.CurrentToken.Element) != 0) return true;
+    if (!OpenElement(e.CurrentToken.Element)) return true;
     SaveTopTokenIndex();
   }
   SetLevelState(kStateMatched);
@@ -265,7 +265,7 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
   JournalStateSnapshot();
   for (int step = 0; step < kWalkStepLimit && state != kStateBlocked && state != kStateComplete; ++step) {
     while (IsInternalElement(e.CurrentToken.Element)) {
-      if (OpenElement(e.CurrentToken.Element) != 0) return kDecideFailed;
+      if (!OpenElement(e.CurrentToken.Element)) return kDecideFailed;
       SaveTopTokenIndex();
     }
     if (e.CurrentToken.Element == id && !excluded) {
@@ -357,7 +357,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
     UndoRound();
     SetOwnRewindReach(false);
     e.StateBits |= kStateWrapped;
-    if (OpenElement(kAnyElement) != 0) {
+    if (!OpenElement(kAnyElement)) {
       EndTag();
       return;
     }
@@ -389,7 +389,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
         SetTopTokenIndex(0);
         SetLevelState(kStateFresh);
       }
-      if (OpenElement(kAnyElement) != 0) {
+      if (!OpenElement(kAnyElement)) {
         EndTag();
         return;
       }

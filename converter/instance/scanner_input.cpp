@@ -37,7 +37,7 @@ bool ReadNameInBuffer(char* name) {
 }  // namespace
 
 Status ReadMarkupByte(std::uint8_t& byte) {
-  const std::uint32_t status = ReadSourceByte(byte);
+  const Status status = ReadSourceByte(byte);
   return status == kEndOfSource ? kMarkupSyntax : status;
 }
 

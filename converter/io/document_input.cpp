@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "converter/io/file_positions.h"
 #include "converter/io/io_block.h"
 #include "converter/session/conversion_heap.h"
 #include "converter/session/status.h"
@@ -27,7 +26,9 @@ std::int64_t FileOffsetOf(platform::FileHandle file) {
 }
 
 // Moves the current source to `position` and empties the buffer, so that
-// the next read refills from there.
+// the next read refills from there. A file that cannot be moved ends the
+// input, as a failed read does: read on from where it stands, it would skip
+// or repeat bytes.
 void MoveSource(std::int64_t position) {
   DocumentSource* source = Current();
   Io.InCount = Io.InIndex = 0;
@@ -35,7 +36,10 @@ void MoveSource(std::int64_t position) {
   if (position < 0) position = 0;
   if (source->Kind == kFileSource) {
     const platform::FilePosition moved = platform::SeekFile(source->Handle, position, platform::SeekFrom::Start);
-    source->FileOffset = moved.Error == platform::kNoError ? moved.Offset : FileOffsetOf(source->Handle);
+    if (moved.Error == platform::kNoError)
+      source->FileOffset = moved.Offset;
+    else if (Io.ReadError == platform::kNoError)
+      Io.ReadError = moved.Error;
   } else {
     source->Position = position < source->Size ? static_cast<std::int32_t>(position) : source->Size;
   }
@@ -163,7 +167,7 @@ void PopInput() {
 
 Status RefillAndReadInputByte(std::uint8_t& byte) {
   while (Io.InIndex >= Io.InCount) {
-    const std::uint32_t status = RefillCurrent();
+    const Status status = RefillCurrent();
     if (status == kEndOfSource) {
       PopInput();
       continue;
@@ -176,7 +180,7 @@ Status RefillAndReadInputByte(std::uint8_t& byte) {
 
 Status RefillAndReadSourceByte(std::uint8_t& byte) {
   if (Io.InIndex >= Io.InCount) {
-    const std::uint32_t status = RefillCurrent();
+    const Status status = RefillCurrent();
     if (status != kOk) return status;
   }
   byte = HandOutInputByte();
@@ -187,9 +191,9 @@ void UnreadBeforeBuffer() {
   DocumentSource* source = Current();
   if (!source) return;
   if (source->Kind == kFileSource) {
-    std::int64_t position = 0;
-    TellFile(source->Handle, position);
-    SeekFile(source->Handle, position - 1);
+    // The byte is read again from the file, which a document that cannot go
+    // back refuses: its input ends there (MoveSource).
+    MoveSource(TellInput() - 1);
     return;
   }
   // At the start of the buffer the step back is taken inside the text: the

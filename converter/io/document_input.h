@@ -27,7 +27,7 @@ void PopInput();
 
 // The end of an entity text seen by a read that may not leave it. It never
 // leaves the instance scanner, which reads it as "no next byte".
-inline constexpr std::uint32_t kEndOfSource = 0x10000;
+inline constexpr Status kEndOfSource = static_cast<Status>(0x10000);
 
 // The reads and positions below are inline because the scanner calls them
 // for every byte: a byte still in the buffer is handed out here, and only an

@@ -35,7 +35,7 @@ Status TellFile(platform::FileHandle file, std::int64_t& position) {
 
 Status SeekFile(platform::FileHandle file, std::int64_t position) {
   if (file == Io.OutputHandle && Io.OutPending > 0) {
-    const std::uint32_t status = FlushOutput();
+    const Status status = FlushOutput();
     if (status != kOk) return status;
   }
   const std::int64_t size = platform::FileSize(file);

@@ -11,7 +11,7 @@ namespace sg2prs {
 
 Status PutEscapedByte(std::uint8_t byte) {
   if (Io.BlockSize - Io.OutPending < kOutputEscapeLength) {
-    const std::uint32_t status = FlushOutput();
+    const Status status = FlushOutput();
     if (status != kOk) return status;
   }
   Io.OutPending += StoreOutputChar(Io.OutBuffer + Io.OutPending, byte);
@@ -46,8 +46,7 @@ Status PutOutputText(std::string_view text) {
     Io.OutPending += static_cast<std::uint32_t>(plain);
     text.remove_prefix(plain);
     if (text.empty()) break;
-    if (const std::uint32_t status = PutOutputChar(static_cast<std::uint8_t>(text.front())); status != kOk)
-      return status;
+    if (const Status status = PutOutputChar(static_cast<std::uint8_t>(text.front())); status != kOk) return status;
     text.remove_prefix(1);
   }
   return kOk;
@@ -60,11 +59,10 @@ Status FlushOutput() {
   const platform::Transfer put = platform::WriteFile(Io.OutputHandle, Io.OutBuffer, Io.OutPending);
   Io.OutputOffset += static_cast<std::int64_t>(put.Count);
   if (put.Count < Io.OutPending) {
-    NoteWriteError(put.Error);
     const auto written = static_cast<std::uint32_t>(put.Count);
     std::memmove(Io.OutBuffer, Io.OutBuffer + written, Io.OutPending - written);
     Io.OutPending -= written;
-    return kShortWrite;
+    return NoteWriteError(put.Error);
   }
   Io.OutPending = 0;
   return kOk;

@@ -23,7 +23,7 @@ Status NoteWriteError(platform::ErrorCode error);
 // character passes here: only a full buffer leaves the function.
 inline Status PutRawByte(std::uint8_t byte) {
   if (Io.OutPending >= Io.BlockSize) {
-    const std::uint32_t status = FlushOutput();
+    const Status status = FlushOutput();
     if (status != kOk) return status;
   }
   Io.OutBuffer[Io.OutPending++] = byte;

@@ -22,7 +22,7 @@ MappingStatus ContextStackPop(ContextStack& stack) {
 }
 
 void ContextStackClear(ContextStack& stack) {
-  while (stack.Depth) ContextStackPop(stack);
+  while (stack.Depth) IgnoreStatus(ContextStackPop(stack));  // a pop fails only on an empty stack
 }
 
 void ResetContextEntryActions(ContextEntry& entry) {

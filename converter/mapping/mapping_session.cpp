@@ -216,9 +216,10 @@ MappingStatus OpenRecord(MappingSession& session, const char* path) {
   ContextEntry bottom{};
   bottom.Element = kUnmappedElement;
   // Without its root group (or the memory for it) the session only lacks
-  // what the rules would inherit from it.
-  LoadRootPacketGroup(*reader, bottom.StartGroup);
-  ContextStackPush(*session.Context, bottom);
+  // what the rules would inherit from it; a refused allocation fails the
+  // session (MappingSessionFailed) all the same.
+  IgnoreStatus(LoadRootPacketGroup(*reader, bottom.StartGroup));
+  IgnoreStatus(ContextStackPush(*session.Context, bottom));  // the new stack is empty
   session.Flags = kSessionOpen;
   if (!BuildGroupIdSet(session) || !BuildRuleGroups(session)) return kMappingBadFile;
   BuildRuleChoices(session);
@@ -267,13 +268,12 @@ MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle) {
   return kMappingOk;
 }
 
-MappingStatus CloseMappingSession(std::uint16_t handle) {
-  if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return kMappingOk;
+void CloseMappingSession(std::uint16_t handle) {
+  if (handle == 0 || handle > Mapping.SessionCount || !Mapping.SessionTable) return;
   FreeMappingSessionRecord(Mapping.SessionTable[handle]);
   for (std::uint16_t i = 1; i <= Mapping.SessionCount; ++i)
-    if (Mapping.SessionTable[i].Flags) return kMappingOk;
+    if (Mapping.SessionTable[i].Flags) return;
   DestroySessionTable();
-  return kMappingOk;
 }
 
 void ResetMappingState() {
@@ -303,7 +303,9 @@ MappingStatus PushElementContext(std::uint16_t handle, std::uint16_t lgcElement,
   MappingSession* session = FindSession(handle);
   if (!session || !session->Context || !session->Reader || !session->Reader->Reader) return kMappingBadFile;
   ContextEntry entry{};
-  session->Reader->Reader->MapNameId(lgcElement, entry.Element);
+  // An element the mapping file does not name gets the unmapped id, which no
+  // rule names.
+  IgnoreStatus(session->Reader->Reader->MapNameId(lgcElement, entry.Element));
   entry.Instance = instance;
   entry.EntryFlags = kNewEntryFlags;
   return ContextStackPush(*session->Context, entry);

@@ -18,7 +18,7 @@ namespace sg2prs {
 inline constexpr std::uint8_t kSessionOpen = 0x03;  // 0x01 rules and names, 0x02 context
 
 struct MappingReaderHolder {
-  std::uint32_t Status;
+  MappingStatus Status;
   MappingFileReader* Reader;  // null after a failed construction
 };
 
@@ -91,9 +91,8 @@ void ResetMappingState();
 // 13, 14), or 13 for a failed copy or a lack of memory here. The context
 // stack and groups come from the conversion heap.
 MappingStatus OpenMappingSession(const char* path, std::uint16_t* handle);
-// 0 always; a handle out of range does nothing. The last close destroys
-// the table.
-MappingStatus CloseMappingSession(std::uint16_t handle);
+// A handle out of range does nothing. The last close destroys the table.
+void CloseMappingSession(std::uint16_t handle);
 // Binds the mapping file's element names to the LGC's (the driver's
 // ElementNameList): 13 for a handle out of range; 0 without doing anything
 // when the session is not open; else the reader's status.

@@ -288,8 +288,10 @@ MappingStatus Matcher::MatchIndexEntry(const RuleIndexEntry& index, std::uint16_
   const std::size_t firstCount = reader_.FirstRules().size();
   const std::size_t secondCount = reader_.SecondRules().size();
   if (answers_) {
-    if (index.Count1) match(reader_.FirstRules(), 0, index.First1, index.Count1);
-    if (!rule && index.Count2) match(reader_.SecondRules(), firstCount, index.First2, index.Count2);
+    // Only a match counts here: without one the next table is tried. (The
+    // ranges lie in their tables, as the reader checked.)
+    if (index.Count1) IgnoreStatus(match(reader_.FirstRules(), 0, index.First1, index.Count1));
+    if (!rule && index.Count2) IgnoreStatus(match(reader_.SecondRules(), firstCount, index.First2, index.Count2));
   }
   if (rule) return kMappingOk;
   if (index.Count3 == 0) {
@@ -375,11 +377,9 @@ bool Matcher::MatchCondition(std::uint16_t element, const AttributeCondition& co
 
 std::uint16_t Matcher::LookupValueId(std::string_view value, bool withCase) const {
   std::uint16_t id = kUnmappedElement;
-  if (withCase)
-    FindNameId(reader_.ValueNames(), value, id);
-  else
-    FindNameIdNoCase(reader_.ValueNames(), value, id);
-  return id;
+  const MappingStatus found =
+      withCase ? FindNameId(reader_.ValueNames(), value, id) : FindNameIdNoCase(reader_.ValueNames(), value, id);
+  return found == kMappingOk ? id : kUnmappedElement;
 }
 
 MappingStatus Matcher::BuildAttributeRequest(MatchOutput& out) {

@@ -23,7 +23,7 @@ inline constexpr std::uint16_t kStartEvent = 256;
 inline constexpr std::uint16_t kEndEvent = 257;
 
 // Statuses of the matcher, in the mapping family.
-inline constexpr std::uint32_t kNoRule = 10;
+inline constexpr MappingStatus kNoRule = kMappingNotFound;
 
 // What a matching handed to the caller; FreeMatchOutput frees what it owns.
 struct MatchOutput {

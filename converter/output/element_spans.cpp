@@ -68,12 +68,13 @@ void WriteElementSpan(std::uint16_t element, bool start) {
     // The new entry still carries its parent's flags.
     OutputEntry& entry = Output.OutputStack[Output.OutputTop];
     if (entry.SpanFlags & kind->Blocking) return;
-    PutOutputString(kind->Open);
+    // A failed write is left to the next flush, which meets it again.
+    IgnoreStatus(PutOutputString(kind->Open));
     entry.SpanFlags |= kind->Flag;
   } else {
     const std::uint16_t parent = Output.OutputTop > 0 ? Output.OutputStack[Output.OutputTop - 1].SpanFlags : 0;
     if (parent & kind->Blocking) return;
-    PutOutputString(">");
+    IgnoreStatus(PutOutputString(">"));  // as above
   }
 }
 

@@ -37,7 +37,8 @@ bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
 void PopEntry() {
   if (Output.OutputTop < Output.OutputLowWater) Output.OutputLowWater = Output.OutputTop;
   OutputEntry& entry = Output.OutputStack[Output.OutputTop];
-  if (entry.PushedContext && Session) PopElementContext(Session->MappingHandle);
+  // The push succeeded, so the pop finds its entry.
+  if (entry.PushedContext && Session) IgnoreStatus(PopElementContext(Session->MappingHandle));
   if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
   entry = kFreeOutputEntry;
   --Output.OutputTop;
@@ -76,8 +77,11 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   if (handle == 0) return kOk;
   if (!InMeasuringPass()) BuildAttributeList(entry, own ? Output.LastStartTag.Attributes : TagAttributeList{});
   WriteElementSpan(entry.Element, true);
-  entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == 0;
-  RunElementRules(true);
+  entry.PushedContext = PushElementContext(handle, entry.Element, entry.Sequence) == kMappingOk;
+  // An element without a rule, or whose rules fail, is converted without
+  // actions; a refused allocation fails the mapping session, which
+  // RefusalStatus turns into the conversion's end.
+  IgnoreStatus(RunElementRules(true));
   return kOk;
 }
 
@@ -203,7 +207,7 @@ Status CloseOutputElement() {
     if (taken) return status;
   }
   if (Session && Session->MappingHandle != 0) {
-    RunElementRules(false);
+    IgnoreStatus(RunElementRules(false));  // as at the start
     if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
     entry.Attributes = nullptr;
     entry.AttributesLength = 0;

@@ -40,10 +40,13 @@ std::string_view PacketText(const std::uint8_t* packet) {
   return std::string_view(text, strnlen(text, LoadU16(packet + kTextLength)));
 }
 
+// Every write of the actions goes through here. A failed write is not the
+// actions' to report: the output's next flush meets the failure again and
+// ends the conversion with it.
 void PutText(std::string_view text) {
   const std::span<std::uint8_t> room = OutputRoom();
   if (text.size() > room.size() / kOutputEscapeLength) {
-    PutOutputText(text);
+    IgnoreStatus(PutOutputText(text));
     return;
   }
   // With room for every byte escaped no PutOutputChar would flush, so the
@@ -92,18 +95,18 @@ void PutPacketText(const std::uint8_t* packet) {
 void WriteParagraphTag(std::string_view tag, bool start) {
   if (Output.FirstParagraph && OutputPosition() != 0) Output.FirstParagraph = false;
   if (!start || (TopEntry().SpanFlags & kAnySpan)) return;
-  if (!Output.FirstParagraph) PutOutputString("\r\n\r\n");
+  if (!Output.FirstParagraph) PutText("\r\n\r\n");
   Output.FirstParagraph = false;
-  PutOutputString("@");
+  PutText("@");
   PutText(tag);
-  PutOutputString(" = ");
+  PutText(" = ");
 }
 
 void WriteBracketSpan(std::string_view text, bool start) {
   if (TopEntry().SpanFlags & kInBangSpan) return;
-  PutOutputString(start ? "<$[" : "<$]");
+  PutText(start ? "<$[" : "<$]");
   PutText(text);
-  PutOutputString(">");
+  PutText(">");
   if (start) TopEntry().SpanFlags |= kInBracketSpan;
 }
 
@@ -137,7 +140,7 @@ void RunActionList(const PacketGroup* group, bool start) {
   ForEachPacket(group, false, [&](std::uint32_t offset) {
     const std::uint8_t* packet = group + offset;
     switch (PacketCodeAt(group, offset)) {
-      case kBreakCode: PutOutputString("<R>"); break;
+      case kBreakCode: PutText("<R>"); break;
       case kAttributeValueCode: WriteAttributeValue(packet); break;
       case kTaggedTextCode:
         if (packet[kTextKind] == kBracketSpan)
@@ -151,24 +154,27 @@ void RunActionList(const PacketGroup* group, bool start) {
   });
 }
 
-Status RunElementRules(bool start) {
-  if (!Session || Output.OutputTop < 0) return 1;
+MappingStatus RunElementRules(bool start) {
+  if (!Session || Output.OutputTop < 0) return kNoRule;
   const std::uint16_t handle = Session->MappingHandle;
   const std::uint16_t event = start ? kStartEvent : kEndEvent;
   const std::uint8_t qualifier = SelectRuleQualifier();
   std::uint16_t actionId = 0;
   MatchOutput out;
-  const std::uint32_t status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
-  if (status == 0 && out.Handed == MatchOutput::kRequestList) {
+  MappingStatus status = MatchElementEvent(handle, event, qualifier, actionId, nullptr, out);
+  if (status == kMappingOk && out.Handed == MatchOutput::kRequestList) {
     RequestList* answers = out.Requests;
     out.Requests = nullptr;
     AnswerRequests(*answers);
-    MatchElementEvent(handle, event, qualifier, actionId, answers, out);
+    // Matched again with the values, the rules decide: this status is the
+    // element's, and a failure here runs no action, as it would have at
+    // the first matching.
+    status = MatchElementEvent(handle, event, qualifier, actionId, answers, out);
     FreeRequestList(answers);
   }
-  if (status == 0 && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
+  if (status == kMappingOk && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
   FreeMatchOutput(out);
-  return status == 0 && actionId != 0 ? 0 : 1;
+  return status;
 }
 
 }  // namespace sg2prs

@@ -6,13 +6,16 @@
 
 #include <cstdint>
 
+#include "converter/mapping/mapping_status.h"
 #include "converter/mapping/packet_group.h"
-#include "converter/session/status.h"
 
 namespace sg2prs {
 
-// For the top output entry. 0 when a rule was found and ran, 1 otherwise.
-Status RunElementRules(bool start);
+// Runs the actions of the rule that applies to the top output entry: 0 when
+// a rule applied, kNoRule when none did, else the matcher's failure (13, or
+// 5 for want of memory), with no action run. None of these stops the
+// conversion here; a refused allocation fails the mapping session.
+MappingStatus RunElementRules(bool start);
 
 // 'Q' for the first element of its kind inside its enclosing element, else
 // 'S': the flag the engine gave the top output entry.

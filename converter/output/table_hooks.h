@@ -17,7 +17,7 @@ struct OutputEntry;
 // A table step that has rewound the input and the element engine answers
 // this, and the output stack stops at once: what it had compared is stale.
 // It lies outside every status family and never leaves the conversion.
-inline constexpr Status kRestartDispatch = 0xFFFFFF00u;
+inline constexpr Status kRestartDispatch = static_cast<Status>(0xFFFFFF00u);
 
 struct OutputTableSteps {
   // After the entry is pushed. Sets `taken` when the table engine handles

@@ -32,7 +32,7 @@ void Snapshot(PrologPassReport& report) {
 
 // A conversion's pass (no report) keeps its parameter entities for the
 // instance.
-Status RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassReport* report) {
+PrologStatus RunPass(const char* documentPath, InstanceStartRecord* start, PrologPassReport* report) {
   // OpenPrologPass leaves this as it is when it fails before the declaration.
   constexpr PrologStatus kNotRead = 0xFFFF;
   PrologStatus declared = kNotRead;
@@ -115,7 +115,7 @@ void ClosePrologPass() {
   Prolog = nullptr;
 }
 
-Status RunPrologPass(const char* documentPath, InstanceStartRecord* start) {
+PrologStatus RunPrologPass(const char* documentPath, InstanceStartRecord* start) {
   return RunPass(documentPath ? documentPath : "", start, nullptr);
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "converter/prolog/prolog_status.h"
-#include "converter/session/status.h"
 namespace sg2prs {
 
 // Where the document instance starts, and the spool name handed to the
@@ -23,7 +22,7 @@ struct InstanceStartRecord {
 // pass was opened: just after the ">" that closes the document type
 // declaration, or 0. The parameter entities that the prolog declared stay
 // for the instance (parameter_entities.h).
-Status RunPrologPass(const char* documentPath, InstanceStartRecord* start);
+PrologStatus RunPrologPass(const char* documentPath, InstanceStartRecord* start);
 
 // The document, the context, the entity stack, the literal buffer, the SGML
 // declaration and the parameter entity table. The declaration's own status

@@ -239,7 +239,7 @@ Status WriteTableStart() {
   t.Column = 0;
   for (std::uint8_t c = 0; c < t.Columns; ++c)
     t.Widths[c] = static_cast<std::uint16_t>(kStandardTableWidth / t.Columns);
-  WriteTableBegin();
+  IgnoreStatus(WriteTableBegin());  // a failure stays in the table state for the engine
   return RewindTableScratchFile();
 }
 
@@ -249,7 +249,7 @@ void CtblTableEnd();
 // keeps the first failure.
 Status WriteTableFinish() {
   const Status status = WriteRowCells();
-  WriteTableEnd();
+  IgnoreStatus(WriteTableEnd());  // as above
   CtblTableEnd();
   return status;
 }

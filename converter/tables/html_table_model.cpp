@@ -150,7 +150,7 @@ Status MeasureTableEnd() {
 // keeps the first failure.
 Status WriteTableFinish() {
   const Status status = WriteRowCells();
-  WriteTableEnd();
+  IgnoreStatus(WriteTableEnd());  // a failure stays in the table state for the engine
   ReleaseBlock();
   return status;
 }
@@ -180,7 +180,7 @@ Status WriteHeadAtFirstRow() {
   t.Row = -1;
   t.Column = 0;
   DistributeColumnWidths(TableEngine.ActiveHtmlBlock->TableWidth);
-  WriteTableBegin();
+  IgnoreStatus(WriteTableBegin());  // as above
   t.Flags &= ~kHeadPending;
   return RewindTableScratchFile();
 }

@@ -78,13 +78,13 @@ Status WriteKeywordTableStart(void (*fillWidths)()) {
   Tables->Row = -1;
   Tables->Column = 0;
   fillWidths();
-  WriteTableBegin();  // a failure stays in the table state for the engine
+  IgnoreStatus(WriteTableBegin());  // a failure stays in the table state for the engine
   return RewindTableScratchFile();
 }
 
 Status WriteKeywordTableEnd(void (*release)()) {
   if (const Status status = WriteRowCells(); status != kOk) return status;
-  WriteTableEnd();  // as above
+  IgnoreStatus(WriteTableEnd());  // as above
   release();
   return kOk;
 }

@@ -134,8 +134,8 @@ void KeepLongTableStart() {
 // The engine and the output stack as they were before the table's tag.
 Status RewindToTableStart() {
   SeekInputMark(Tables->TableInput);
-  const bool failed = (Tables->StartKept == TableStart::Kept ? RestoreEngineCheckpoint()
-                                                             : RewindAndDiscardJournal(Tables->TableJournalMark)) != 0;
+  const bool failed = !(Tables->StartKept == TableStart::Kept ? RestoreEngineCheckpoint()
+                                                              : RewindAndDiscardJournal(Tables->TableJournalMark));
   PopOutputToDepth(Tables->TableOutputDepth);
   return failed ? kOutOfMemory : kOk;
 }

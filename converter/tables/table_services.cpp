@@ -185,7 +185,7 @@ std::uint64_t UnitFactor(char unit) {
 
 }  // namespace
 
-Status ParseLength(const char* text, std::uint16_t& length) {
+bool ParseLength(const char* text, std::uint16_t& length) {
   constexpr std::uint64_t kTooLarge = std::uint64_t{65536} * 30;
   std::uint64_t integer = 0, fraction = 0;
   char unit = 'i';
@@ -194,9 +194,9 @@ Status ParseLength(const char* text, std::uint16_t& length) {
   std::uint64_t part = fraction * factor;
   for (unsigned i = 0; i < digits; ++i) part /= 10;
   const std::uint64_t total = integer * factor + part;
-  if (total >= kTooLarge) return 1;
+  if (total >= kTooLarge) return false;
   length = static_cast<std::uint16_t>(total / 30);
-  return kOk;
+  return true;
 }
 
 void DistributeColumnWidths(std::uint16_t tableWidth) {

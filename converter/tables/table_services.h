@@ -51,9 +51,9 @@ Status LookupTableKeyword(std::uint8_t& value);
 std::int32_t TableNumber(const char* text);
 
 // A length with its unit (in, cm, pt, w for 1/1200 inch, " for inches; no
-// or an unknown unit means inches) in 1/1200 inch: 0, or 1 when it does not
+// or an unknown unit means inches) in 1/1200 inch: false when it does not
 // fit in 16 bits, leaving `length` alone.
-Status ParseLength(const char* text, std::uint16_t& length);
+bool ParseLength(const char* text, std::uint16_t& length);
 
 // Shares what `tableWidth` (capped at the standard width) leaves over the
 // given widths among the columns without one, at least 300 each.

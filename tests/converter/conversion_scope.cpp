@@ -49,7 +49,7 @@ void ConversionScope::InstallLgc(LgcDescriptor& descriptor) {
 
 void ConversionScope::MakeIoBuffers() {
   MakeHeap();
-  if (!Io.OutBuffer && InitIoBuffers() != 0) std::abort();
+  if (!Io.OutBuffer && InitIoBuffers() != kOk) std::abort();
   ownBlocks_ = ConversionHeap->LiveBlocks();
 }
 
@@ -68,7 +68,8 @@ void ConversionScope::CreateOutput(const std::string& path) {
 }
 
 std::string ConversionScope::Output() {
-  FlushOutput();
+  // What reached the file, even after a failed write: the tests judge it.
+  IgnoreStatus(FlushOutput());
   return testing_support::ReadWhole(outputPath_);
 }
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HarnessScan scan = harness.Scan(input, shortTag);
     if (scan.Result != sg2prs::kEndOfInput && scan.Result != sg2prs::kNestingOverflow)
       fuzzing::FuzzFailure(std::string("the scan") + (shortTag ? " with SHORTTAG" : "") + " ended with status " +
-                           std::to_string(scan.Result));
+                           std::to_string(static_cast<std::uint32_t>(scan.Result)));
   }
   return 0;
 }

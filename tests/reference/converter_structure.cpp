@@ -43,7 +43,8 @@ Conversion ConvertForStructure(const std::string& document, const std::string& l
                                const testing_support::ScratchDirectory& dir) {
   const std::string output = dir / "out.txt";
   Conversion conversion;
-  conversion.Status = sg2prs::RunConversion(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str());
+  conversion.Status =
+      static_cast<std::uint32_t>(sg2prs::RunConversion(document.c_str(), lgc.c_str(), mapping.c_str(), output.c_str()));
   conversion.Output = testing_support::ReadWhole(output);
   conversion.Elements = StructureOfOutput(conversion.Output);
   return conversion;

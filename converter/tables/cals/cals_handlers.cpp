@@ -80,13 +80,13 @@ Status EndGroupMeasuring() {
 Status StartGroupWriting() {
   while (NextTableAttribute())
     if (Tables->Attribute && Tables->Attribute->Number == kCalsCols) ReadColumnCount();
-  WriteTableBegin();
+  IgnoreStatus(WriteTableBegin());  // a failure stays in the table state for the engine
   return RewindTableScratchFile();
 }
 
 Status EndGroupWriting() {
   const Status status = WriteRowCells();
-  WriteTableEnd();
+  IgnoreStatus(WriteTableEnd());  // as above
   ReleaseCalsGroup();
   return status;
 }
@@ -282,8 +282,9 @@ Status CalsEntryHandler() {
   if (IsEnd()) return kOk;
   if (!Tables->Defaults) return kTableEventRefused;
 
-  // An entry after a full row begins a row of its own.
-  if (Tables->Column == Tables->Columns) AdvanceToColumn(kOneColumnStep);
+  // An entry after a full row begins a row of its own. A failure of the
+  // scratch file stays in the table state for the engine.
+  if (Tables->Column == Tables->Columns) IgnoreStatus(AdvanceToColumn(kOneColumnStep));
 
   TableCell cell{};
   bool rightGiven = false, bottomGiven = false;
@@ -307,7 +308,7 @@ Status CalsEntryHandler() {
         break;
       case kCalsSpanname:
         // A spanspec that is not there is passed over.
-        FindSpanspec(CalsValue(), spanspec);
+        IgnoreStatus(FindSpanspec(CalsValue(), spanspec));
         break;
       case kCalsColsep:
         SetRule(cell.After, kColumnSeparator, NumberSet());
@@ -339,7 +340,9 @@ Status CalsEntryHandler() {
     span = nameend - namest + 1;
   }
   if (!cell.RowsLeft) cell.RowsLeft = 1;
-  if (start >= 0) AdvanceToColumn(static_cast<std::uint8_t>(start));
+  // A start beyond the columns changes nothing, and the test below refuses
+  // the entry; a failure of the scratch file stays in the table state.
+  if (start >= 0) IgnoreStatus(AdvanceToColumn(static_cast<std::uint8_t>(start)));
   const std::int32_t column = Tables->Column;
   if (column + span > Tables->Columns) return kTableEventRefused;
   cell.Span = static_cast<std::uint8_t>(span);

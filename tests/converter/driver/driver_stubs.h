@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/session/status.h"
 #include "platform/file.h"
 #include "platform/heap.h"
 #include "platform/message_sink.h"
@@ -31,8 +32,8 @@ struct StubState {
   std::string Lgc = kDefaultLgc;
   std::map<std::uint16_t, char> ElementClasses;  // the mapping file's class table: element id -> letter
   // What the output stage answers every element event with.
-  std::uint32_t StopStatus = 0;
-  std::uint32_t CloseStatus = 0;  // CloseAllOutputElements
+  Status StopStatus = kOk;
+  Status CloseStatus = kOk;  // CloseAllOutputElements
 
   // What the output stub saw: the element name list bound to the mapping
   // file, and the letters taken from it.

@@ -608,7 +608,7 @@ TEST_F(ExportTable, BytesThroughTheByteLayer) {
 TEST_F(ExportTable, StatusesFromTheStages) {
   Run("the output stage overflows", [&] {
     Case c = Good(std::string(100, 'x'));
-    Stubs.StopStatus = 43;
+    Stubs.StopStatus = kNestingOverflow;
     c.Earlier = "earlier";
     c.Status = 43;
     c.OutputBytes = "earlier";
@@ -616,14 +616,14 @@ TEST_F(ExportTable, StatusesFromTheStages) {
   });
   Run("closing the output elements fails with all bits set", [&] {
     Case c = Good("text");
-    Stubs.CloseStatus = 0xFFFFFFFFu;
+    Stubs.CloseStatus = kScratchFileFailed;
     c.Status = -1;
     c.OutputBytes = {};
     return c;
   });
   Run("closing the output elements fails", [&] {
     Case c = Good("text");
-    Stubs.CloseStatus = 41;
+    Stubs.CloseStatus = kTableEventRefused;
     c.Status = 41;
     c.OutputBytes = {};
     return c;

@@ -26,7 +26,7 @@ ConversionSession& E() { return *Session; }
 std::uint16_t TopElement() { return E().Stack[E().Depth].Element; }
 
 void RewindTo(JournalPosition mark) {
-  ASSERT_EQ(RewindJournal(mark), 0);
+  ASSERT_TRUE(RewindJournal(mark));
   DiscardJournalRedo();
 }
 

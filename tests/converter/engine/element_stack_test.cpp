@@ -36,7 +36,7 @@ TEST_F(OpenElementTest, GoldenStartAndPopRecords) {
   Open(kSmallDtd);
   ASSERT_EQ(Id("x"), 5);
   EXPECT_EQ(GetJournalPosition(), 0u);  // the document level writes nothing
-  ASSERT_EQ(OpenElement(5), 0);
+  ASSERT_TRUE(OpenElement(5));
   EXPECT_EQ(JournalBytes(), (Bytes{0xB2, 0xBA, 0x00, 0x00, 0xBA, 0xA7, 0x01, 0x00, 0x01, 0xA7,
                                    0x84, 0x01, 0x00, 0x84, 0xB0, 0xA1, 0x05, 0x00, 0x00, 0xA1}));
   E().Stack[1].TagNumber = 0x0A0B0C0D;
@@ -90,13 +90,13 @@ TEST_F(OpenElementTest, PlacementTable) {
     E().Depth = std::int16_t(depth);
     BitSetHandle& result = c.family == A ? E().Stack[depth].TokenSet : E().Stack[depth].OccurrenceSet;
     result = BitSetHandle{77, 7, 77};
-    std::uint8_t status = c.family == A ? AllocTokenBitset(c.size) : AllocOccurrenceBitset(c.size);
+    const bool placed = c.family == A ? AllocTokenBitset(c.size) : AllocOccurrenceBitset(c.size);
     if (!c.placed) {
-      EXPECT_EQ(status, 1);
+      EXPECT_FALSE(placed);
       EXPECT_EQ(result.Size, 77);  // the handle is written only on success
       continue;
     }
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(placed);
     EXPECT_EQ(result.Size, c.expected.Size);
     EXPECT_EQ(result.Pool, c.expected.Pool);
     EXPECT_EQ(result.Offset, c.expected.Offset);
@@ -117,11 +117,11 @@ TEST_F(OpenElementTest, FailedPlacementLeavesNothing) {
   image.PutU16(huge + lgcbuild::element_field::kOccurrenceCount, 16001);
   image.PutU16(huge + lgcbuild::element_field::kFirstOccurrence, 0);
   ASSERT_TRUE(OpenOn(image));
-  ASSERT_EQ(OpenElement(5), 0);
+  ASSERT_TRUE(OpenElement(5));
   EngineSnapshot before = EngineSnapshot::Take();
   Bytes journal = JournalBytes();
   E().StateBits = kStateTagInProgress | kStateWrapped;
-  EXPECT_EQ(OpenElement(Id("huge")), 1);
+  EXPECT_FALSE(OpenElement(Id("huge")));
   EXPECT_EQ(E().StateBits, kStateWrapped);
   EXPECT_EQ(JournalBytes(), journal);
   EngineSnapshot after = EngineSnapshot::Take();
@@ -135,7 +135,7 @@ TEST_F(OpenElementTest, RefusedPoolFailsTheEngine) {
   // Opening 5 needs the first occurrence pool.
   Bytes journal = JournalBytes();
   platform::FailAllocations(1);
-  EXPECT_EQ(OpenElement(5), 1);
+  EXPECT_FALSE(OpenElement(5));
   platform::FailAllocations(0);
   EXPECT_TRUE(E().EngineFailed);
   EXPECT_EQ(E().Depth, 0);
@@ -144,7 +144,7 @@ TEST_F(OpenElementTest, RefusedPoolFailsTheEngine) {
 
 TEST_F(OpenElementTest, UndeclaredElementOpensNothing) {
   Open(kSmallDtd);
-  EXPECT_EQ(OpenElement(kUndeclaredElement), 1);
+  EXPECT_FALSE(OpenElement(kUndeclaredElement));
   EXPECT_EQ(E().Depth, 0);
   EXPECT_EQ(GetJournalPosition(), 0u);
 }
@@ -152,25 +152,25 @@ TEST_F(OpenElementTest, UndeclaredElementOpensNothing) {
 TEST_F(OpenElementTest, DepthLimit) {
   Open("element a - O (a?)\n");
   ASSERT_EQ(Id("a"), 2);
-  for (int i = 1; i <= kMaxDepth; ++i) ASSERT_EQ(OpenElement(2), 0) << i;
+  for (int i = 1; i <= kMaxDepth; ++i) ASSERT_TRUE(OpenElement(2)) << i;
   EXPECT_EQ(E().Depth, kMaxDepth);
   E().TagCount = 1234;
   E().StateBits = kStateTagInProgress;
   std::uint64_t position = GetJournalPosition();
-  EXPECT_EQ(OpenElement(2), 1);
+  EXPECT_FALSE(OpenElement(2));
   EXPECT_EQ(E().Depth, kMaxDepth);
   EXPECT_EQ(GetJournalPosition(), position);
   EXPECT_EQ(E().StateBits, kStateOverflow);
   EXPECT_EQ(E().OverflowTag, 1234u);
   E().TagCount = 2000;  // a later refusal keeps the first overflow tag
-  EXPECT_EQ(OpenElement(kPcdataElement), 1);
+  EXPECT_FALSE(OpenElement(kPcdataElement));
   EXPECT_EQ(E().OverflowTag, 1234u);
 
   // Data can put a pseudo element at 500: a no-op end record there names the
   // guard slot above the top, and its rewind touches that slot only.
   E().StateBits = 0;
   JournalDriver::Pop();
-  ASSERT_EQ(OpenElement(kPcdataElement), 0);
+  ASSERT_TRUE(OpenElement(kPcdataElement));
   ASSERT_EQ(E().Depth, kMaxDepth);
   position = GetJournalPosition();
   EngineSnapshot before = EngineSnapshot::Take();
@@ -178,7 +178,7 @@ TEST_F(OpenElementTest, DepthLimit) {
   E().StateBits |= kStateNoOp;
   JournalElementPop();
   E().StateBits &= ~kStateNoOp;
-  EXPECT_EQ(RewindJournal(position), 0);
+  EXPECT_TRUE(RewindJournal(position));
   DiscardJournalRedo();
   EngineSnapshot after = EngineSnapshot::Take();
   EXPECT_EQ(after, before) << DescribeDifferences(before, after);
@@ -194,14 +194,14 @@ TEST_F(OpenElementTest, FindInclusionLevel) {
   ASSERT_EQ(Id("x"), 4);
   ASSERT_EQ(Id("z"), 6);
   EXPECT_EQ(FindInclusionLevel(4), 0);  // nothing open lists it
-  ASSERT_EQ(OpenElement(2), 0);
-  ASSERT_EQ(OpenElement(3), 0);
+  ASSERT_TRUE(OpenElement(2));
+  ASSERT_TRUE(OpenElement(3));
   EXPECT_EQ(FindInclusionLevel(4), 1);  // the outer inclusion beats the inner exclusion
   EXPECT_EQ(FindInclusionLevel(5), 2);  // its own inclusion beats its own exclusion
   EXPECT_EQ(FindInclusionLevel(2), 0);
-  ASSERT_EQ(OpenElement(6), 0);
-  EXPECT_EQ(FindInclusionLevel(6), -1);       // excluded only
-  ASSERT_EQ(OpenElement(kPcdataElement), 0);  // special entries are skipped
+  ASSERT_TRUE(OpenElement(6));
+  EXPECT_EQ(FindInclusionLevel(6), -1);      // excluded only
+  ASSERT_TRUE(OpenElement(kPcdataElement));  // special entries are skipped
   EXPECT_EQ(FindInclusionLevel(6), -1);
   EXPECT_EQ(FindInclusionLevel(4), 1);
 }
@@ -221,11 +221,11 @@ std::string ListingDtd() {
 TEST_F(OpenElementTest, OccurrenceMarks) {
   Open(ListingDtd());
   const std::uint16_t big = Id("big"), first = Id("e1");  // e1 is at list position 0
-  ASSERT_EQ(OpenElement(big), 0);
+  ASSERT_TRUE(OpenElement(big));
   const BitSetHandle list = E().Stack[1].OccurrenceSet;
   EXPECT_EQ(list.Size, 75);
   auto child = [&](int position) {
-    EXPECT_EQ(OpenElement(std::uint16_t(first + position)), 0);
+    EXPECT_TRUE(OpenElement(std::uint16_t(first + position)));
     std::uint8_t flags = E().Stack[E().Depth].Flags;
     JournalDriver::Pop();
     return (flags & kEntryFirstOccurrence) != 0;
@@ -234,11 +234,11 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
   EXPECT_FALSE(child(10));  // the same child twice: marked the first time only
   EXPECT_TRUE(child(11));
   JournalDriver::Pop();
-  ASSERT_EQ(OpenElement(big), 0);  // a new parent marks again
+  ASSERT_TRUE(OpenElement(big));  // a new parent marks again
   EXPECT_TRUE(child(10));
 
   // Inside the any element a child marks its grandparent.
-  ASSERT_EQ(OpenElement(kAnyElement), 0);
+  ASSERT_TRUE(OpenElement(kAnyElement));
   EXPECT_TRUE(child(12));
   EXPECT_TRUE(IsOccurrenceBitSet(E().Stack[1].OccurrenceSet, 12));
   EXPECT_FALSE(child(12));
@@ -251,9 +251,9 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
     const BitSetHandle& set = E().Stack[1].OccurrenceSet;
     Bytes before(BitSetBytes(BitSetFamily::Occurrence, set), BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
     std::uint64_t mark = GetJournalPosition();
-    ASSERT_EQ(OpenElement(std::uint16_t(first + p)), 0);
+    ASSERT_TRUE(OpenElement(std::uint16_t(first + p)));
     EXPECT_TRUE(IsOccurrenceBitSet(set, p));
-    EXPECT_EQ(RewindJournal(mark), 0);
+    EXPECT_TRUE(RewindJournal(mark));
     DiscardJournalRedo();
     Bytes after(BitSetBytes(BitSetFamily::Occurrence, set), BitSetBytes(BitSetFamily::Occurrence, set) + set.Size);
     EXPECT_EQ(after, before);
@@ -263,7 +263,7 @@ TEST_F(OpenElementTest, OccurrenceMarks) {
 
 TEST_F(OpenElementTest, BitOperationsStayInsideTheSet) {
   Open(kSmallDtd);
-  ASSERT_EQ(OpenElement(kAnyElement), 0);  // no tokens: a one-byte set
+  ASSERT_TRUE(OpenElement(kAnyElement));  // no tokens: a one-byte set
   const BitSetHandle h = E().Stack[1].TokenSet;
   ASSERT_EQ(h.Size, 1);
   const std::uint8_t* bytes = BitSetBytes(BitSetFamily::Token, h);

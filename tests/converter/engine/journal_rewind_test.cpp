@@ -77,7 +77,7 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
     std::uint64_t longestRewind = 0, longestJournal = 0, rewinds = 0;
     auto rewindTo = [&](std::size_t i) {
       std::uint64_t distance = GetJournalPosition() - marks[i].position;
-      ASSERT_EQ(RewindJournal(marks[i].position), 0);
+      ASSERT_TRUE(RewindJournal(marks[i].position));
       std::uint64_t redo = HighStackLength(*CurrentStreamBuffer());
       EXPECT_EQ(redo, distance);
       DiscardJournalRedo();
@@ -101,7 +101,7 @@ TEST_P(JournalRewindProperty, RandomOperationsRewindToEveryMark) {
       } else if (r < 13) {
         // Rewinding to where the journal stands changes nothing.
         EngineSnapshot before = EngineSnapshot::Take();
-        ASSERT_EQ(RewindJournal(GetJournalPosition()), 0);
+        ASSERT_TRUE(RewindJournal(GetJournalPosition()));
         ASSERT_TRUE(EngineSnapshot::Take() == before);
       } else {
         driver.Step();
@@ -143,11 +143,11 @@ TEST_P(JournalRewindProperty, EntriesBelowTheChangedDepthAreTheOnesReadBefore) {
           marks.push_back(GetJournalPosition());
         } else if (r < 8 && marks.size() > 1) {
           const std::size_t i = marks.size() - 1 - driver.Random()() % std::min<std::size_t>(4, marks.size() - 1);
-          ASSERT_EQ(RewindAndDiscardJournal(marks[i]), 0);
+          ASSERT_TRUE(RewindAndDiscardJournal(marks[i]));
           marks.resize(i + 1);
         } else if (r < 9 && marks.size() > 1) {
           ASSERT_TRUE(TakeEngineCheckpoint(marks.back()));
-          ASSERT_EQ(RestoreEngineCheckpoint(), 0);
+          ASSERT_TRUE(RestoreEngineCheckpoint());
           DropEngineCheckpoint();
           ++restores;
         } else {
@@ -188,7 +188,7 @@ TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
   std::uint32_t mostSpilled = 0;
   auto rewindTo = [&](std::size_t i) {
     longestRewind = std::max(longestRewind, GetJournalPosition() - marks[i].position);
-    ASSERT_EQ(RewindJournal(marks[i].position), 0);
+    ASSERT_TRUE(RewindJournal(marks[i].position));
     DiscardJournalRedo();
     EngineSnapshot now = EngineSnapshot::Take();
     ASSERT_TRUE(now == marks[i].state) << DescribeDifferences(marks[i].state, now);
@@ -230,7 +230,7 @@ TEST_P(JournalRewindProperty, RewindsAboveTheFloorAfterDrops) {
   const JournalPosition position = GetJournalPosition();
   const EngineSnapshot before = EngineSnapshot::Take();
   for (JournalPosition below : {JournalPosition(0), base - 1}) {
-    EXPECT_EQ(RewindJournal(below), 1);
+    EXPECT_FALSE(RewindJournal(below));
     EXPECT_EQ(GetJournalPosition(), position);
     EXPECT_EQ(HighStackLength(*CurrentStreamBuffer()), 0u);
     EXPECT_TRUE(EngineSnapshot::Take() == before);
@@ -263,7 +263,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
       } else if (r < 3 && marks.size() > 1) {
         // Mostly to a recent mark.
         const std::size_t i = marks.size() - 1 - driver.Random()() % std::min<std::size_t>(3, marks.size() - 1);
-        EXPECT_EQ(RewindJournal(marks[i]), 0);
+        EXPECT_TRUE(RewindJournal(marks[i]));
         DiscardJournalRedo();
         marks.resize(i + 1);
       } else {
@@ -314,7 +314,7 @@ TEST_P(JournalRewindProperty, OpeningAtOnceLeavesWhatTheStepwiseOpenLeaves) {
 TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeave) {
   const testing_support::TestSeed seed(GetParam());
   struct AfterRewind {
-    std::uint8_t result;
+    bool result;
     JournalPosition position, floor, base;
     std::uint64_t redo;
     EngineSnapshot state;
@@ -429,7 +429,7 @@ TEST_P(JournalRewindProperty, RewindAndDiscardInOneStepLeavesWhatTheTwoStepsLeav
   EXPECT_GT(longest, 2u * 16384);
   EXPECT_GT(mostSpilled, 4u);
   EXPECT_GT(mostRedoSpilled, 0u);
-  EXPECT_TRUE(std::any_of(twoSteps.begin(), twoSteps.end(), [](const AfterRewind& a) { return a.result != 0; }));
+  EXPECT_TRUE(std::any_of(twoSteps.begin(), twoSteps.end(), [](const AfterRewind& a) { return !a.result; }));
 }
 
 // Everything of the engine that taking a checkpoint must leave as it was:
@@ -528,7 +528,7 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
         driver.Step();
       }
       if (driver.Random()() % 10 == 0) {
-        EXPECT_EQ(RewindAndDiscardJournal(marks[driver.Random()() % marks.size()]), 0);
+        EXPECT_TRUE(RewindAndDiscardJournal(marks[driver.Random()() % marks.size()]));
       }
       const bool starts = pass == Outside && r < 20;
       if (starts) {
@@ -553,7 +553,7 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
         const bool back = pass == Measuring || passSteps != 0;
         passSteps = passLength();
         if (back) {
-          EXPECT_EQ(kept ? RestoreEngineCheckpoint() : RewindAndDiscardJournal(tableMark), 0);
+          EXPECT_TRUE(kept ? RestoreEngineCheckpoint() : RewindAndDiscardJournal(tableMark));
           EXPECT_EQ(GetJournalPosition(), tableMark);
           EXPECT_EQ(HighStackLength(*CurrentStreamBuffer()), 0u);
           out.restores += kept;
@@ -598,35 +598,35 @@ TEST_P(JournalRewindProperty, ACheckpointBringsBackWhatARewindBringsBack) {
 
 TEST_F(JournalRewindTest, MisaimedRewindsChangeNothing) {
   Open(RewindDtd());
-  ASSERT_EQ(OpenElement(Id("x")), 0);
-  ASSERT_EQ(OpenElement(Id("a")), 0);
+  ASSERT_TRUE(OpenElement(Id("x")));
+  ASSERT_TRUE(OpenElement(Id("a")));
   EngineSnapshot before = EngineSnapshot::Take();
   JournalPosition position = GetJournalPosition();
-  EXPECT_EQ(RewindJournal(position + 1), 1);  // a mark above the position
+  EXPECT_FALSE(RewindJournal(position + 1));  // a mark above the position
   EXPECT_EQ(GetJournalPosition(), position);
   EXPECT_TRUE(EngineSnapshot::Take() == before);
 
   // A mark inside a record: the record is undone whole and the rewind ends
   // below the mark.
-  EXPECT_EQ(RewindJournal(position - 2), 1);
+  EXPECT_FALSE(RewindJournal(position - 2));
   EXPECT_EQ(GetJournalPosition(), position - 5);  // the start record of a
   DiscardJournalRedo();
 
   // A byte that is no record code stops the rewind there.
   ASSERT_TRUE(PushLowByte(0x10));
-  EXPECT_EQ(RewindJournal(0), 1);
+  EXPECT_FALSE(RewindJournal(0));
   EXPECT_EQ(GetJournalPosition(), position - 5);
   DiscardJournalRedo();
 }
 
 TEST_F(JournalRewindTest, FailedJournalRefusesToRewind) {
   Open(RewindDtd());
-  ASSERT_EQ(OpenElement(Id("x")), 0);
+  ASSERT_TRUE(OpenElement(Id("x")));
   JournalPosition mark = GetJournalPosition();
-  ASSERT_EQ(OpenElement(Id("a")), 0);
+  ASSERT_TRUE(OpenElement(Id("a")));
   CurrentStreamBuffer()->Failed = true;
   EngineSnapshot before = EngineSnapshot::Take();
-  EXPECT_EQ(RewindJournal(mark), 1);
+  EXPECT_FALSE(RewindJournal(mark));
   EXPECT_TRUE(EngineSnapshot::Take() == before);
   // A write to a failed journal fails the engine.
   JournalDataBoundary();

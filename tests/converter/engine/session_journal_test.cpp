@@ -86,15 +86,15 @@ TEST_F(SessionJournalTest, TwoSessionsWriteTheSameJournal) {
 // event, and the pops of both as the end-tag logic writes them.
 TEST_F(SessionJournalTest, GrowthPerThousandElements) {
   Open(kFlatDtd);
-  ASSERT_EQ(OpenElement(2), 0);
+  ASSERT_TRUE(OpenElement(2));
   JournalPosition start = GetJournalPosition();
   for (int i = 0; i < 1000; ++i) {
     ++E().TagCount;
     JournalTagBoundary();
     E().DataSeen = 0;
-    ASSERT_EQ(OpenElement(3), 0);
+    ASSERT_TRUE(OpenElement(3));
     JournalDataBoundary();
-    ASSERT_EQ(OpenElement(kPcdataElement), 0);
+    ASSERT_TRUE(OpenElement(kPcdataElement));
     E().DataSeen = 1;
     ++E().TagCount;
     JournalTagBoundary();
@@ -105,7 +105,7 @@ TEST_F(SessionJournalTest, GrowthPerThousandElements) {
   std::uint64_t bytes = GetJournalPosition() - start;
   RecordProperty("JournalBytesPer1000Elements", std::to_string(bytes));
   std::cout << "journal bytes per 1,000 elements: " << bytes << "\n";
-  EXPECT_EQ(RewindJournal(start), 0);
+  EXPECT_TRUE(RewindJournal(start));
   DiscardJournalRedo();
   EXPECT_EQ(E().Depth, 1);
 }

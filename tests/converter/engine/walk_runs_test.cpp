@@ -224,11 +224,11 @@ Outcome RunEvents(const std::vector<std::string>& dtd, std::uint32_t seed, const
           Session->CurrentToken.Element == kPcdataElement || IsInternalElement(Session->CurrentToken.Element);
       run.Data();
     } else if (phase == Phase::Kept) {
-      if (RestoreEngineCheckpoint() != 0) ADD_FAILURE() << "restore failed";
+      if (!RestoreEngineCheckpoint()) ADD_FAILURE() << "restore failed";
       boundaries.resize(1);
     } else {
       const std::size_t back = random() % boundaries.size();
-      if (RewindJournal(boundaries[back]) != 0) ADD_FAILURE() << "rewind failed";
+      if (!RewindJournal(boundaries[back])) ADD_FAILURE() << "rewind failed";
       DiscardJournalRedo();
       boundaries.resize(back);
     }

@@ -66,7 +66,8 @@ ScanResult InstanceTest::ScanWith(const std::string& description, const std::str
     EXPECT_EQ(PushFileInput(Io.InputHandle), kOk);
     BeforeScan();
     result.Result = ConvertInstance(*sink_);
-    if (Io.OutPending) FlushOutput();
+    // A failed write is the scan's result; the test judges what reached the file.
+    if (Io.OutPending) IgnoreStatus(FlushOutput());
     bytesRead_ = Io.BytesRead;
     bytesPushed_ = Io.BytesPushed;
   }

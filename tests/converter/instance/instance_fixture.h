@@ -22,7 +22,7 @@ namespace sg2prs::testing_instance {
 extern const char* const kScannerLgc;
 
 struct ScanResult {
-  Status Result = 0;
+  Status Result = kOk;
   std::string Output;
 };
 

@@ -149,14 +149,15 @@ TEST_F(InstanceRows, MarkedSections) {
 
 TEST_F(InstanceRows, RecoveriesAreLoggedWithTheirStatus) {
   Scan("<p>a < b &nbsp; <zz> <b");
-  const std::vector<std::pair<Status, std::int64_t>> expected = {{39, 5}, {1, 9}, {1, 16}, {42, 21}};
+  const std::vector<std::pair<Status, std::int64_t>> expected = {
+      {kMarkupSyntax, 5}, {kNotMarkup, 9}, {kNotMarkup, 16}, {kEndOfInput, 21}};
   EXPECT_EQ(recorder_.Recoveries, expected);
 }
 
 TEST_F(InstanceRows, OverlongMarkupIsText) {
   const std::string name(102, 'n');
   EXPECT_EQ(Scan("<p>x<" + name + ">").Output, "{+p}{#}x<<" + name + ">>");
-  EXPECT_EQ(recorder_.Recoveries.back().first, 39u);
+  EXPECT_EQ(recorder_.Recoveries.back().first, kMarkupSyntax);
   EXPECT_EQ(Scan("<p>x<p" + std::string(101, 'a') + ">").Output.substr(0, 12), "{+p}{#}x<<pa");
 
   // 2049 bytes of list: a name of 1, its NUL, a value of 2045, its NUL, the end.
@@ -164,7 +165,7 @@ TEST_F(InstanceRows, OverlongMarkupIsText) {
   EXPECT_EQ(Scan(fits).Output, "{+p a=" + std::string(2045, 'v') + "}");
   const std::string over = "<p a='" + std::string(2046, 'v') + "'>";
   EXPECT_EQ(Scan("<p>x" + over).Output, "{+p}{#}x<" + over + ">");
-  EXPECT_EQ(recorder_.Recoveries.back().first, 39u);
+  EXPECT_EQ(recorder_.Recoveries.back().first, kMarkupSyntax);
   // A processing instruction without ">" within 2048 bytes.
   const std::string pi = "<?" + std::string(2048, 'i');
   EXPECT_EQ(Scan("<p>x" + pi + ">").Output, "{+p}{#}x<" + pi + ">>");

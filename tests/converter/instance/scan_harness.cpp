@@ -31,7 +31,7 @@ ScanHarness::ScanHarness(const std::string& description) {
   state_.CreateOutput(outputPath_);
   state_.MakeProps();
   state_.OpenInput(documentPath_);
-  PushFileInput(Io.InputHandle);
+  if (PushFileInput(Io.InputHandle) != kOk) std::abort();
   recorder_.Spans = {"b"};
 }
 
@@ -41,19 +41,21 @@ HarnessScan ScanHarness::Scan(const std::string& document, bool shortTag) {
   while (Io.SourceTop > 1) PopInput();
   SeekInput(0);
   Io.BytesRead = Io.BytesPushed = 0;
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(document.data()), static_cast<std::uint32_t>(document.size()));
+  if (PushMemoryInput(reinterpret_cast<const std::uint8_t*>(document.data()),
+                      static_cast<std::uint32_t>(document.size())) != kOk)
+    std::abort();
   AllowShortTags(shortTag);
   recorder_.Log.clear();
   recorder_.Recoveries.clear();
   // Each scan's output follows the one before: cutting the file back would
   // make the file system write every scan out. A long run cuts it now and
   // then, so that it does not fill the disk.
-  if (Io.OutputOffset > kOutputCut) DiscardOutputFrom(0);
+  if (Io.OutputOffset > kOutputCut && DiscardOutputFrom(0) != kOk) std::abort();
   const std::int64_t start = Io.OutputOffset;
 
   HarnessScan scan{};
   scan.Result = ConvertInstance(recorder_);
-  FlushOutput();
+  if (FlushOutput() != kOk) std::abort();  // the harness's file takes every scan
   const std::int64_t end = Io.OutputOffset;
   scan.Output.resize(static_cast<std::size_t>(end - start));
   platform::SeekFile(Io.OutputHandle, start, platform::SeekFrom::Start);

@@ -1,5 +1,8 @@
 #include "converter/io/document_input.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "converter/io/file_positions.h"
@@ -15,7 +18,7 @@ std::string ReadBytes(std::size_t count) {
   std::string bytes;
   std::uint8_t byte;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t status = ReadInputByte(byte);
+    const Status status = ReadInputByte(byte);
     EXPECT_EQ(status, kOk) << "at byte " << i;
     if (status != kOk) break;
     bytes.push_back(static_cast<char>(byte));
@@ -23,7 +26,7 @@ std::string ReadBytes(std::size_t count) {
   return bytes;
 }
 
-std::uint32_t NextStatus() {
+Status NextStatus() {
   std::uint8_t byte;
   return ReadInputByte(byte);
 }
@@ -56,7 +59,7 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
   const std::string document = Pattern(kLong);
   const std::string entity = Pattern(kLongEntity, 7);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   std::string seen = ReadBytes(10);
   ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity), kOk);
   seen += ReadBytes(kLongEntity + kLong - 10);
@@ -67,7 +70,7 @@ TEST_F(IoTest, EntityTextIsReadInBlocksThenTheDocumentGoesOn) {
 TEST_F(IoTest, APeekGivesTheNextByteAndLeavesItWithTheCountOfBytesRead) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   std::size_t read = 0;
   for (std::size_t at : {std::size_t{0}, kBlock - 1, kBlock, kBlock + 1, kLong - 1}) {
     SCOPED_TRACE(at);
@@ -96,7 +99,7 @@ TEST_F(IoTest, EntityTextsCostTheDocumentNoSecondRead) {
   const std::string document = Pattern(kLong);
   const std::string entity = Pattern(kLongEntity, 7);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   // Without entities: three blocks and the read that finds the end.
   const platform::FileStats start = platform::GetFileStats();
   EXPECT_EQ(ReadBytes(kLong), document);
@@ -123,9 +126,9 @@ TEST_F(IoTest, TheDocumentBelowAnEntityTellsAndSeeksItsReadingPlace) {
   const std::string document = Pattern(5000);
   const std::uint8_t text[] = {'e', 'n'};
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(100);
-  PushMemoryInput(text, 2);
+  ASSERT_EQ(PushMemoryInput(text, 2), kOk);
   std::int64_t position = 0;
   EXPECT_EQ(TellFile(Io.InputHandle, position), kOk);
   EXPECT_EQ(position, 100);
@@ -151,7 +154,7 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
     TearDown();
     SetUp();
     OpenDocument(document);
-    PushFileInput(Io.InputHandle);
+    ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
     std::string seen = ReadBytes(kBlock - 8);
     if (refused) platform::FailAllocations(3);  // after the text's copy and the stack's growth
     ASSERT_EQ(
@@ -169,11 +172,11 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
     const std::string secondPath = dir_.Write("second.sgm", second);
     platform::FileHandle file = platform::OpenFile(secondPath.c_str(), error);
     ASSERT_TRUE(file.IsValid());
-    PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), 10);
+    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(outer.data()), 10), kOk);
     seen += ReadBytes(4);
-    PushFileInput(file);
+    ASSERT_EQ(PushFileInput(file), kOk);
     seen += ReadBytes(kBlock + 52);
-    PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), 20);
+    ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(inner.data()), 20), kOk);
     seen += ReadBytes(20 + second.size() - (kBlock + 52));
     EXPECT_EQ(NextStatus(), kEndOfInput);  // the file on top ends the input
     PopInput();
@@ -190,7 +193,7 @@ TEST_F(IoTest, EntityTextsReadTheSameWhateverTheDocumentCanKeep) {
 TEST_F(IoTest, ASeekInsideTheBlockReadNeedsNoCall) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(kBlock + 52);  // the second block is in the buffer
   const platform::FileStats start = platform::GetFileStats();
   const std::int64_t block = kBlock;
@@ -211,7 +214,7 @@ TEST_F(IoTest, ASeekInsideTheBlockReadNeedsNoCall) {
 TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(kBlock + 1);  // the second block was just read
   UnreadInputByte();
   UnreadInputByte();  // back into the first block
@@ -220,7 +223,7 @@ TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   // Inside a long entity text, an unread right after its refill stays in the
   // text: the entity is not lost.
   const std::string entity = Pattern(kLongEntity, 9);
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity);
+  ASSERT_EQ(PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), kLongEntity), kOk);
   ReadBytes(kBlock + 1);
   UnreadInputByte();
   UnreadInputByte();
@@ -229,11 +232,34 @@ TEST_F(IoTest, UnreadStepsBackAcrossBlocksAndStaysInItsSource) {
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[kBlock]));
 }
 
+// A document that cannot go back (a pipe here; the driver copies such a
+// document to a file first) ends its input where an unread needs the byte
+// before the buffer: the input fails as after a failed read, rather than
+// going on without that byte.
+TEST_F(IoTest, ADocumentThatCannotGoBackEndsItsInput) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const std::string document = Pattern(kBlock + 10);
+  // A pipe holds a block of the input's size; this one is made to hold all.
+  ASSERT_GE(::fcntl(pipe[1], F_SETPIPE_SZ, static_cast<int>(2 * kBlock)), static_cast<int>(document.size()));
+  ASSERT_EQ(::write(pipe[1], document.data(), document.size()), static_cast<ssize_t>(document.size()));
+  ::close(pipe[1]);
+  Io.InputHandle = platform::FileHandle::FromDescriptor(pipe[0]);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
+  EXPECT_EQ(ReadBytes(kBlock + 1), document.substr(0, kBlock + 1));
+  UnreadInputByte();
+  UnreadInputByte();  // into the first block, which the pipe cannot give again
+  EXPECT_EQ(NextStatus(), kEndOfInput);
+  EXPECT_NE(Io.ReadError, platform::kNoError);
+  ::close(pipe[0]);  // not opened through the platform layer, nor closed through it
+  Io.InputHandle = {};
+}
+
 TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
   OpenDocument("doc");
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   const std::uint8_t text[] = {'e', 'n'};
-  PushMemoryInput(text, 2);
+  ASSERT_EQ(PushMemoryInput(text, 2), kOk);
   const InputMark start = MarkInput();
   std::uint8_t byte = 0;
   EXPECT_EQ(ReadSourceByte(byte), kOk);
@@ -250,7 +276,7 @@ TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
   EXPECT_EQ(Io.BytesPushed, 2u);
 
   // A mark in the document leaves the entity above it.
-  PushMemoryInput(text, 2);
+  ASSERT_EQ(PushMemoryInput(text, 2), kOk);
   SeekInputMark({1, 1});
   EXPECT_EQ(ReadBytes(2), "oc");
 }
@@ -258,7 +284,7 @@ TEST_F(IoTest, SourceReadsStopAtTheEndOfAnEntityText) {
 TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   const std::string document = Pattern(kLong);
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   ReadBytes(100);
   EXPECT_EQ(TellInput(), 100);
   SeekInput(7);
@@ -276,7 +302,9 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
   EXPECT_EQ(NextByte(), static_cast<std::uint8_t>(document[0]));
 
   const std::string entity = "entity text";
-  PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), static_cast<std::uint32_t>(entity.size()));
+  ASSERT_EQ(
+      PushMemoryInput(reinterpret_cast<const std::uint8_t*>(entity.data()), static_cast<std::uint32_t>(entity.size())),
+      kOk);
   ReadBytes(4);
   EXPECT_EQ(TellInput(), 4);
   SeekInput(2);
@@ -285,7 +313,7 @@ TEST_F(IoTest, SeekAndTellAgreeWithTheNextByte) {
 
 TEST_F(IoTest, SixtyFifthEntitySourceIsRefused) {
   OpenDocument("document");
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   const std::uint8_t text[] = {'x'};
   for (int i = 0; i < kMaxMemorySources; ++i) ASSERT_EQ(PushMemoryInput(text, 1), kOk) << i;
   const std::uint16_t top = Io.SourceTop;
@@ -296,7 +324,7 @@ TEST_F(IoTest, SixtyFifthEntitySourceIsRefused) {
 
 TEST_F(IoTest, RefusedMemoryLeavesTheStackAsItWas) {
   OpenDocument("abc");
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   const std::uint8_t text[] = {'x', 'y'};
   for (std::uint64_t nth : {1u, 2u}) {  // the copy, then the stack's growth
     platform::FailAllocations(nth);
@@ -311,7 +339,7 @@ TEST_F(IoTest, FailedReadEndsTheInputAndIsRecorded) {
   const std::string document = Pattern(kLong);
   platform::SetReadFault((dir_ / "doc.sgm").c_str(), kLongEntity, EIO);  // inside the second block
   OpenDocument(document);
-  PushFileInput(Io.InputHandle);
+  ASSERT_EQ(PushFileInput(Io.InputHandle), kOk);
   EXPECT_EQ(ReadBytes(kLongEntity), document.substr(0, kLongEntity));
   EXPECT_EQ(NextStatus(), kEndOfInput);
   EXPECT_EQ(Io.ReadError, platform::MapErrno(EIO));

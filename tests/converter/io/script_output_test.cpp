@@ -36,7 +36,7 @@ TEST_F(IoTest, EscapeThatDoesNotFitFlushesFirstAndStaysWhole) {
 TEST_F(IoTest, ShortWriteKeepsOnlyTheUnwrittenRestPending) {
   CreateOutput();
   const std::string bytes = Pattern(kBlock);
-  for (char byte : bytes) PutRawByte(static_cast<std::uint8_t>(byte));
+  for (char byte : bytes) ASSERT_EQ(PutRawByte(static_cast<std::uint8_t>(byte)), kOk);
   platform::SetWriteBudget(1000);
   EXPECT_EQ(FlushOutput(), kShortWrite);
   EXPECT_EQ(Output(), bytes.substr(0, 1000));
@@ -68,7 +68,7 @@ TEST_F(IoTest, EscapeAgainstAFailingFlushStoresNothing) {
 TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
   std::mt19937 random(11);
   struct Outcome {
-    std::uint32_t status;
+    Status status;
     std::string file, pending;
     bool operator==(const Outcome&) const = default;
   };
@@ -92,9 +92,9 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
       ASSERT_TRUE(Io.OutputHandle.IsValid());
       Io.OutputOffset = 0;
       Io.OutPending = 0;
-      for (std::size_t i = 0; i < before; ++i) PutRawByte(static_cast<std::uint8_t>('0' + i % 10));
+      for (std::size_t i = 0; i < before; ++i) ASSERT_EQ(PutRawByte(static_cast<std::uint8_t>('0' + i % 10)), kOk);
       platform::SetWriteBudget(budget);
-      std::uint32_t status = kOk;
+      Status status = kOk;
       if (fast) {
         status = PutOutputText(text);
       } else {
@@ -117,24 +117,24 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
 
 TEST_F(IoTest, SeekOnTheOutputFlushesAndClamps) {
   CreateOutput();
-  PutOutputString("abcdef");
+  ASSERT_EQ(PutOutputString("abcdef"), kOk);
   std::int64_t position = 0;
   EXPECT_EQ(TellFile(Io.OutputHandle, position), kOk);
   EXPECT_EQ(position, 6);
   EXPECT_EQ(SeekFile(Io.OutputHandle, 2), kOk);
   EXPECT_EQ(Output(), "abcdef");
-  PutOutputString("XY");
+  ASSERT_EQ(PutOutputString("XY"), kOk);
   EXPECT_EQ(SeekFile(Io.OutputHandle, 100), kOk);  // beyond the size: at its end
-  TellFile(Io.OutputHandle, position);
+  EXPECT_EQ(TellFile(Io.OutputHandle, position), kOk);
   EXPECT_EQ(position, 6);
   EXPECT_EQ(Output(), "abXYef");
   EXPECT_EQ(SeekFile(Io.OutputHandle, -3), kOk);  // below 0: at the start
-  PutOutputString("Z");
-  FlushOutput();
+  ASSERT_EQ(PutOutputString("Z"), kOk);
+  EXPECT_EQ(FlushOutput(), kOk);
   EXPECT_EQ(Output(), "ZbXYef");
 
   platform::SetWriteBudget(0);
-  PutOutputString("q");
+  ASSERT_EQ(PutOutputString("q"), kOk);
   EXPECT_EQ(SeekFile(Io.OutputHandle, 0), kShortWrite);
 }
 
@@ -142,25 +142,25 @@ TEST_F(IoTest, FullDeviceGivesShortWrite) {
   platform::ErrorCode error;
   Io.OutputHandle = platform::CreateFile("/dev/full", error);
   ASSERT_TRUE(Io.OutputHandle.IsValid());
-  PutOutputString("text");
+  ASSERT_EQ(PutOutputString("text"), kOk);
   EXPECT_EQ(FlushOutput(), kShortWrite);
   EXPECT_EQ(Io.OutPending, 4u);
 }
 
 TEST_F(IoTest, DiscardTakesBackPendingBytesOrCutsTheFile) {
   CreateOutput();
-  PutOutputString("keep");
-  PutOutputString("drop");
+  ASSERT_EQ(PutOutputString("keep"), kOk);
+  ASSERT_EQ(PutOutputString("drop"), kOk);
   EXPECT_EQ(DiscardOutputFrom(4), kOk);  // all still pending
   EXPECT_EQ(Io.OutPending, 4u);
   EXPECT_EQ(DiscardOutputFrom(9), kOk);  // nothing written since
   EXPECT_EQ(FlushOutput(), kOk);
-  PutOutputString("gone");
+  ASSERT_EQ(PutOutputString("gone"), kOk);
   EXPECT_EQ(FlushOutput(), kOk);
-  PutOutputString("too");
+  ASSERT_EQ(PutOutputString("too"), kOk);
   EXPECT_EQ(DiscardOutputFrom(4), kOk);  // partly in the file
   EXPECT_EQ(Io.OutPending, 0u);
-  PutOutputString("!");
+  ASSERT_EQ(PutOutputString("!"), kOk);
   EXPECT_EQ(FlushOutput(), kOk);
   EXPECT_EQ(Output(), "keep!");
 }

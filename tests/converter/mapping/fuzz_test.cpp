@@ -37,7 +37,7 @@ void WalkTables(const MappingFileReader& reader) {
           for (int c = 0; c < step.ConditionCount; ++c) {
             const AttributeCondition& condition = reader.AttributeConditions()[step.FirstCondition + c];
             std::uint16_t id = 0;
-            FindNameId(reader.ValueNames(), "a", id);
+            IgnoreStatus(FindNameId(reader.ValueNames(), "a", id));  // only that the lookup stays in the list
             ASSERT_LT(condition.ValueRef, reader.ConditionValues().size());
           }
         }

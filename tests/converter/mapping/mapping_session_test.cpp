@@ -61,21 +61,21 @@ class MappingSessionTest : public ::testing::Test {
 TEST_F(MappingSessionTest, HandlesAreReusedAndTheTableGoesWithTheLastSession) {
   const std::string path = File("element doc\nrule doc\n start text \"x\"\n");
   std::uint16_t a = 0, b = 0, c = 0;
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &a), 0u);
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &b), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &a), kMappingOk);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &b), kMappingOk);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   // The copy is open, but no name of it is left behind.
   EXPECT_EQ(TemporaryFiles(), 0);
   CloseMappingSession(a);
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &c), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &c), kMappingOk);
   EXPECT_EQ(c, 1);
   EXPECT_EQ(Mapping.SessionCount, 2);
   CloseMappingSession(c);
   CloseMappingSession(b);
   EXPECT_EQ(Mapping.SessionTable, nullptr);
   EXPECT_EQ(Mapping.SessionCount, 0);
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &a), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &a), kMappingOk);
   EXPECT_EQ(a, 1);
   CloseMappingSession(a);
   CloseMappingSession(0);
@@ -86,12 +86,13 @@ TEST_F(MappingSessionTest, FailedOpensLeaveNoHandleAndNoCopy) {
   struct Case {
     const char* Name;
     std::string Path;
-    std::uint32_t Status;
+    MappingStatus Status;
   };
   const Case cases[] = {
-      {"not a mapping file", dir_.Write("text.map", "plain text, long enough to be read as a prefix"), 11},
-      {"missing file: the copy fails", dir_ / "missing.map", 13},
-      {"empty path", "", 13},
+      {"not a mapping file", dir_.Write("text.map", "plain text, long enough to be read as a prefix"),
+       kMappingNotMappingFile},
+      {"missing file: the copy fails", dir_ / "missing.map", kMappingBadFile},
+      {"empty path", "", kMappingBadFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -111,10 +112,10 @@ TEST_F(MappingSessionTest, AFailedCopyNamesTheTemporaryFolder) {
   const std::string folder = temporary_.string();
   std::uint16_t handle = 0;
   platform::SetWriteBudget(10);  // the folder fills up during the copy
-  EXPECT_EQ(OpenMappingSession(path.c_str(), &handle), 13u);
+  EXPECT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingBadFile);
   platform::SetWriteBudget(-1);
   ::setenv("TMPDIR", (folder + "/gone").c_str(), 1);
-  EXPECT_EQ(OpenMappingSession(path.c_str(), &handle), 13u);
+  EXPECT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingBadFile);
   ::setenv("TMPDIR", folder.c_str(), 1);
   const auto message = [](const std::string& text) {
     return platform::Message{"Error Creating Temporary File", text, platform::MessageIcon::Exclamation};
@@ -138,7 +139,7 @@ TEST_F(MappingSessionTest, OnlyWhatTheFormatAddressesIsCopied) {
     SCOPED_TRACE(junk.size());
     dir_.Write("rules.map", bytes + junk);
     std::uint16_t handle = 0;
-    ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+    ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingOk);
     const platform::FileHandle copy = FindSession(handle)->TempCopy.Handle();
     ASSERT_EQ(platform::FileSize(copy), static_cast<std::int64_t>(bytes.size()));
     std::string copied(bytes.size(), '\0');
@@ -153,23 +154,23 @@ TEST_F(MappingSessionTest, OnlyWhatTheFormatAddressesIsCopied) {
 TEST_F(MappingSessionTest, ContextEntriesTranslateNames) {
   const std::string path = File("element para note\nrule para\n start text \"x\"\n");
   std::uint16_t handle = 0;
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingOk);
   // LGC ids: 3 para, 4 other; "note" has no LGC element.
   const std::uint8_t names[] = {2, 0, 3, 0, 'P', 'A', 'R', 'A', 0, 4, 0, 'o', 't', 'h', 'e', 'r', 0, 0};
-  ASSERT_EQ(BindSessionNames(handle, names, sizeof names), 0u);
-  EXPECT_EQ(BindSessionNames(5, names, sizeof names), 13u);
+  ASSERT_EQ(BindSessionNames(handle, names, sizeof names), kMappingOk);
+  EXPECT_EQ(BindSessionNames(5, names, sizeof names), kMappingBadFile);
   MappingSession* session = FindSession(handle);
   ASSERT_NE(session, nullptr);
   ASSERT_EQ(session->Context->Depth, 1);
   EXPECT_EQ(session->Context->Entries[0].Element, kUnmappedElement);
-  PushElementContext(handle, 3, 70000);
-  PushElementContext(handle, 4, 70001);
+  ASSERT_EQ(PushElementContext(handle, 3, 70000), kMappingOk);
+  ASSERT_EQ(PushElementContext(handle, 4, 70001), kMappingOk);
   EXPECT_EQ(session->Context->Entries[1].Element, 2);  // the mapping file's id of para
   EXPECT_EQ(session->Context->Entries[1].Instance, 70000u);
   EXPECT_EQ(session->Context->Entries[2].Element, kUnmappedElement);
   EXPECT_EQ(session->Context->Entries[2].EntryFlags, kNewEntryFlags);
-  PopElementContext(handle);
-  PopElementContext(handle);
+  EXPECT_EQ(PopElementContext(handle), kMappingOk);
+  EXPECT_EQ(PopElementContext(handle), kMappingOk);
   EXPECT_EQ(session->Context->Depth, 1);
   CloseMappingSession(handle);
 }
@@ -177,9 +178,9 @@ TEST_F(MappingSessionTest, ContextEntriesTranslateNames) {
 TEST_F(MappingSessionTest, TheContextStackRefusesWhatDoesNotFit) {
   const std::string path = File("element doc\n");
   std::uint16_t handle = 0;
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingOk);
   int pushed = 0;
-  for (int i = 0; i < kContextCapacity + 5; ++i) pushed += PushElementContext(handle, 2, i) == 0;
+  for (int i = 0; i < kContextCapacity + 5; ++i) pushed += PushElementContext(handle, 2, i) == kMappingOk;
   EXPECT_EQ(pushed, kContextCapacity - 1);
   EXPECT_EQ(FindSession(handle)->Context->RefusedPushes, 6u);
   CloseMappingSession(handle);
@@ -188,14 +189,14 @@ TEST_F(MappingSessionTest, TheContextStackRefusesWhatDoesNotFit) {
 TEST_F(MappingSessionTest, ElementClassesAreKeyedByLgcIds) {
   const std::string path = File("element doc\nclass 3 W 1\nclass 5 Y\n");
   std::uint16_t handle = 0;
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), 0u);
+  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingOk);
   std::uint8_t letter = 0, flags = 0;
-  EXPECT_EQ(GetElementClass(handle, 3, &letter, &flags), 0u);
+  EXPECT_EQ(GetElementClass(handle, 3, &letter, &flags), kMappingOk);
   EXPECT_EQ(letter, 'W');
   EXPECT_EQ(flags, 1);
-  EXPECT_EQ(GetElementClass(handle, 4, &letter, &flags), 10u);
+  EXPECT_EQ(GetElementClass(handle, 4, &letter, &flags), kMappingNotFound);
   EXPECT_EQ(letter, 'd');
-  EXPECT_EQ(GetElementClass(9, 3, &letter, &flags), 0u);
+  EXPECT_EQ(GetElementClass(9, 3, &letter, &flags), kMappingOk);
   EXPECT_EQ(letter, 'd');
   CloseMappingSession(handle);
 }

@@ -125,7 +125,7 @@ TEST_F(NameBinding, EachNameBindsToWhatAWalkOfTheListFindsFirst) {
   for (const NameEntry& name : reader.ElementNames()) {
     SCOPED_TRACE(std::string(name.Name));
     std::uint16_t walked = 0;
-    FindNameIdNoCase(lgcList, name.Name, walked);
+    IgnoreStatus(FindNameIdNoCase(lgcList, name.Name, walked));  // 0xFFFF when not found, as the map has it
     ASSERT_LT(pair, reader.NameMap().size());
     EXPECT_EQ(reader.NameMap()[pair].MappingId, name.Id);
     EXPECT_EQ(reader.NameMap()[pair].LgcId, walked);

@@ -21,7 +21,7 @@ struct Loaded {
 };
 
 inline Loaded OpenAndLoad(const std::string& path) {
-  Loaded loaded{std::make_unique<sg2prs::MappingFileReader>(path.c_str()), 0};
+  Loaded loaded{std::make_unique<sg2prs::MappingFileReader>(path.c_str()), sg2prs::kMappingOk};
   loaded.Status = loaded.Reader->Status();
   if (loaded.Status == sg2prs::kMappingOk) loaded.Status = loaded.Reader->LoadTables();
   return loaded;

@@ -31,7 +31,7 @@ class CheckingSink : public InstanceSink {
   void ResetOutputStacks() override { real_.ResetOutputStacks(); }
   Status DispatchElementEvent(std::uint16_t element, ElementEvent event) override {
     const Status status = real_.DispatchElementEvent(element, event);
-    Check("event " + std::to_string(element) + "/" + std::to_string(static_cast<int>(event)), status == 0);
+    Check("event " + std::to_string(element) + "/" + std::to_string(static_cast<int>(event)), status == kOk);
     return status;
   }
   Status OpenOutputElement(std::uint16_t element, bool implied, std::uint32_t tagNumber) override {

@@ -137,7 +137,8 @@ Status KeywordModelTest::Play(const std::string& text, int stopAfter) {
     const Event& event = events[i];
     if (TableReading.Pass == kMeasuringPass && stopAfter > 0 && measured++ == stopAfter) return first;
     if (event.What == Event::Text) {
-      if (TableReading.Pass == kWritingPass && TableReading.InCellText) PutOutputString(event.Name.c_str());
+      // A failed write is kept as a failure of a step.
+      if (TableReading.Pass == kWritingPass && TableReading.InCellText) failed(PutOutputString(event.Name.c_str()));
       continue;
     }
     const int level = levelOf(event.Name);

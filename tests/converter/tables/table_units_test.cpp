@@ -22,31 +22,31 @@ namespace {
 TEST(ParseLength, ReadsNumbersWithUnits) {
   const struct {
     const char* Text;
-    Status Result;
+    bool Fits;
     std::uint16_t Length;  // 9999: left alone
   } cases[] = {
-      {"1in", 0, 1200},
-      {"2.5cm", 0, 1181},
-      {"2.54cm", 0, 1199},
-      {"12pt", 0, 200},
-      {"1200w", 0, 1200},
-      {"3   in", 0, 3600},
-      {"3x", 0, 3600},
-      {".5in", 0, 600},
-      {"54.6", 0, 65520},
-      {"54.61", 0, 65532},
-      {"1.5\"", 0, 1800},
-      {"2P", 0, 33},
-      {"", 0, 0},
-      {"54.62", 1, 9999},
-      {"100", 1, 9999},
-      {"99999999999in", 1, 9999},
-      {"99999999999999999999999999999999w", 1, 9999},
-      {"0.1234567890123456789012345678901234567890in", 0, 148},
+      {"1in", true, 1200},
+      {"2.5cm", true, 1181},
+      {"2.54cm", true, 1199},
+      {"12pt", true, 200},
+      {"1200w", true, 1200},
+      {"3   in", true, 3600},
+      {"3x", true, 3600},
+      {".5in", true, 600},
+      {"54.6", true, 65520},
+      {"54.61", true, 65532},
+      {"1.5\"", true, 1800},
+      {"2P", true, 33},
+      {"", true, 0},
+      {"54.62", false, 9999},
+      {"100", false, 9999},
+      {"99999999999in", false, 9999},
+      {"99999999999999999999999999999999w", false, 9999},
+      {"0.1234567890123456789012345678901234567890in", true, 148},
   };
   for (const auto& c : cases) {
     std::uint16_t length = 9999;
-    EXPECT_EQ(ParseLength(c.Text, length), c.Result) << c.Text;
+    EXPECT_EQ(ParseLength(c.Text, length), c.Fits) << c.Text;
     EXPECT_EQ(length, c.Length) << c.Text;
   }
 }

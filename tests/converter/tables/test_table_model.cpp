@@ -82,11 +82,11 @@ Status TableHandler() {
     Tables->Column = 0;
     for (std::uint8_t c = 0; c < Tables->Columns; ++c)
       Tables->Widths[c] = static_cast<std::uint16_t>(kStandardTableWidth / Tables->Columns);
-    WriteTableBegin();
+    IgnoreStatus(WriteTableBegin());  // a failure stays in the table state for the engine
     return RewindTableScratchFile();
   }
   const Status status = WriteRowCells();
-  WriteTableEnd();
+  IgnoreStatus(WriteTableEnd());  // as above
   ReleaseBlock();
   return status;
 }
@@ -115,7 +115,8 @@ Status CellHandler() {
   const bool start = !(Tables->Event & 1);
   if (TableReading.Pass == kWritingPass) return start ? BeginCell() : EndCell();
   if (!start) return kOk;
-  if (!Html() && Tables->Column == Tables->Columns) AdvanceToColumn(0);
+  // A failure of the scratch file stays in the table state.
+  if (!Html() && Tables->Column == Tables->Columns) IgnoreStatus(AdvanceToColumn(0));
   TableCell cell = Html() ? TableCell{1, 1, 0, 0, 0} : Tables->Defaults[Tables->Column];
   while (NextTableAttribute()) {
     if (!Tables->Attribute) continue;
@@ -125,7 +126,7 @@ Status CellHandler() {
       case kRule: {
         std::uint8_t code = kRuleNone;
         Tables->Cursor = Tables->AttributeValue;
-        LookupTableKeyword(code);
+        IgnoreStatus(LookupTableKeyword(code));  // an unknown word leaves no rule
         cell.Before = cell.After = static_cast<std::uint8_t>(code | code << 3);
         break;
       }

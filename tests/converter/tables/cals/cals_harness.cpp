@@ -202,7 +202,7 @@ RunResult CalsHarness::Run(const Events& events) {
     }
     if (status == kOk && Tables->Failure != kOk) status = Tables->Failure;
     if (status == kOk) continue;
-    if (!result.status) result.status = status;
+    if (!result.status) result.status = static_cast<std::uint32_t>(status);
     if (TableReading.Pass != kNoTablePass) {
       Abandon();
       ++result.abandoned;
