@@ -214,7 +214,9 @@ class Parser {
     bool wantStep = true;
     for (; i < tokens_.size(); ++i) {
       const std::string& word = tokens_[i].Text;
-      if (word == "qualifier" || word == "table" || word == "tag") break;
+      // The words after a path are keywords only where a step is complete:
+      // an element may be named "table" (HTML's and CALS's tables are).
+      if (!wantStep && (word == "qualifier" || word == "table" || word == "tag")) break;
       if (word == ">") {
         if (wantStep) Fail(line_, "\">\" needs a step before it");
         wantStep = true;
