@@ -173,15 +173,29 @@ bool EventMayBeginTable(std::uint16_t element, bool start) {
   return TableElementMayBeImplied();
 }
 
+// Within a table its rewinds go back to its start, unless the start is kept
+// aside. An event that begins a table is rewound to the start of its step:
+// outside a table, and in a table's writing pass, which the event may end
+// before it opens the next table, however long the table it ends. In the
+// measuring pass no table begins: the table's end goes back to its start.
+// A step sends a start event as its first, so a table begins at the first
+// event of its step, and the events of a step before that are none.
+bool TableRewindMayReach(std::uint16_t element, bool start) {
+  const std::uint8_t pass = TableReading.Pass;
+  if (pass == kNoTablePass) return EventMayBeginTable(element, start);
+  if (Tables->StartKept != TableStart::Kept) return true;
+  return pass == kWritingPass && ((start && BeginsTable(element)) || TableElementMayBeImplied());
+}
+
 // The scan's model; without one no event begins a table, and the scanner
 // is given no test to ask at every event.
 void SelectScanTableModel() {
   SelectTableModel();
-  TableHooks.EventMayBeginTable = Tables->Model && Lgc && Lgc->ModelFlags ? EventMayBeginTable : nullptr;
+  TableHooks.TableRewindMayReach = Tables->Model && Lgc && Lgc->ModelFlags ? TableRewindMayReach : nullptr;
 }
 
 constexpr InstanceTableHooks kInstanceHooks = {SelectScanTableModel, AbandonTable, TableJournalFloor,
-                                               EventMayBeginTable};
+                                               TableRewindMayReach};
 
 }  // namespace
 
