@@ -152,25 +152,11 @@ void ResetInstanceState() {
 
 void AllowShortTags(bool allowed) { Instance.ShortTag = allowed ? 1 : 0; }
 
-namespace {
-
-// Whether the table engine may rewind into the event: within a table back
-// to its start, unless it keeps the engine's state there aside, and at an
-// event that may begin a table back to the start of the event's step. A
-// step sends a start event as its first, so a table begins at the first
-// event of its step, and the events of a step before that are none.
-bool TableRewindMayReach(std::uint16_t element, ElementEvent event) {
-  if (TableReading.Pass != kNoTablePass)
-    return !TableHooks.TableJournalFloor || TableHooks.TableJournalFloor() != kNoTableRecords;
-  return TableHooks.EventMayBeginTable && TableHooks.EventMayBeginTable(element, event == ElementEvent::Start);
-}
-
-}  // namespace
-
 Status SendElementEvent(std::uint16_t element, ElementEvent event) {
   assert(event != ElementEvent::Start || !Instance.StepSentEvent);
   Instance.StepSentEvent = true;
-  Instance.Sink->SetNextEventOuterReach(TableRewindMayReach(element, event));
+  Instance.Sink->SetNextEventOuterReach(TableHooks.TableRewindMayReach &&
+                                        TableHooks.TableRewindMayReach(element, event == ElementEvent::Start));
   return Instance.Sink->DispatchElementEvent(element, event);
 }
 

@@ -22,10 +22,11 @@ struct InstanceTableHooks {
   // while a table is read: the start tag of the table, or kNoTableRecords
   // when it needs no record of the table to go back there.
   JournalPosition (*TableJournalFloor)();
-  // Whether an element event outside a table may begin one (a start event
-  // when `start`): false only when none of the elements it can open is
-  // the active model's table element.
-  bool (*EventMayBeginTable)(std::uint16_t element, bool start);
+  // Whether a rewind of the table engine may reach back into the next
+  // element event (a start event when `start`): the rewind to the start of
+  // the table being read, and the rewind to the start of the event's step
+  // when the event may begin a table.
+  bool (*TableRewindMayReach)(std::uint16_t element, bool start);
 };
 
 inline constexpr JournalPosition kNoTableRecords = ~JournalPosition(0);

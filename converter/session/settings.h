@@ -10,7 +10,9 @@ namespace sg2prs {
 struct ConverterSettings {
   // The speed switches. Each turns on a quicker way of its stage that
   // leaves exactly what the plain way leaves; all are on, and only the
-  // differential test named beside each turns it off, to compare the two.
+  // differential test named beside each turns it off, to compare the two,
+  // and the tests that turn each off in turn on whole conversions
+  // (tests/converter/speed_switches.h lists them all for those).
 
   // The element engine opens an element above the document level in one
   // go, with its records in one write (OpenElement).

@@ -41,23 +41,27 @@ void SetElementName(std::uint16_t element) {
 
 // Whether opening `element` outside a table would begin one: its match, as
 // kept or by its name, is the model's table element.
-bool BeginsTable(std::uint16_t element) {
-  const std::uint8_t kept = element < kKeptMatchIds ? TableEngine.KeptMatches[element] : 0;
-  const TableModelElement* match = kept == 0   ? FindTableModelElement(MatchedName(element))
-                                   : kept == 1 ? nullptr
-                                               : &Model().Elements[kept - 2];
+[[gnu::noinline]] bool BeginsTableByName(std::uint16_t element) {
+  const TableModelElement* match = FindTableModelElement(MatchedName(element));
   return match && match->StartEvent == Tables->TableEvent;
+}
+[[gnu::always_inline]] inline bool BeginsTable(std::uint16_t element) {
+  const std::uint8_t kept = element < kKeptMatchIds ? TableEngine.KeptMatches[element] : 0;
+  if (kept == 0) return BeginsTableByName(element);
+  return kept != 1 && Model().Elements[kept - 2].StartEvent == Tables->TableEvent;
 }
 
 // Whether the engine may open an element that begins a table for a tag
-// that does not name it; looked at once per scan.
-bool TableElementMayBeImplied() {
-  if (TableEngine.TableElementImplied == 0) {
-    bool implied = false;
-    for (std::uint32_t element = Lgc->FirstRealElement; element < LgcElementCount() && !implied; ++element)
-      implied = BeginsTable(std::uint16_t(element)) && MayBeImplied(std::uint16_t(element));
-    TableEngine.TableElementImplied = implied ? 2 : 1;
-  }
+// that does not name it; looked at once per scan, and asked at every event
+// outside a table and in a long table's writing pass.
+[[gnu::noinline]] void FindWhetherTableElementMayBeImplied() {
+  bool implied = false;
+  for (std::uint32_t element = Lgc->FirstRealElement; element < LgcElementCount() && !implied; ++element)
+    implied = BeginsTable(std::uint16_t(element)) && MayBeImplied(std::uint16_t(element));
+  TableEngine.TableElementImplied = implied ? 2 : 1;
+}
+[[gnu::always_inline]] inline bool TableElementMayBeImplied() {
+  if (TableEngine.TableElementImplied == 0) FindWhetherTableElementMayBeImplied();
   return TableEngine.TableElementImplied == 2;
 }
 
@@ -173,15 +177,30 @@ bool EventMayBeginTable(std::uint16_t element, bool start) {
   return TableElementMayBeImplied();
 }
 
+// Within a table its rewinds go back to its start, unless the start is kept
+// aside. An event that begins a table is rewound to the start of its step:
+// outside a table, and in a table's writing pass, which the event may end
+// before it opens the next table, however long the table it ends (the test
+// of EventMayBeginTable, whose guards hold while a table is read). In the
+// measuring pass no table begins: the table's end goes back to its start.
+// A step sends a start event as its first, so a table begins at the first
+// event of its step, and the events of a step before that are none.
+bool TableRewindMayReach(std::uint16_t element, bool start) {
+  const std::uint8_t pass = TableReading.Pass;
+  if (pass == kNoTablePass) return EventMayBeginTable(element, start);
+  if (Tables->StartKept != TableStart::Kept) return true;
+  return pass == kWritingPass && (TableElementMayBeImplied() || (start && BeginsTable(element)));
+}
+
 // The scan's model; without one no event begins a table, and the scanner
 // is given no test to ask at every event.
 void SelectScanTableModel() {
   SelectTableModel();
-  TableHooks.EventMayBeginTable = Tables->Model && Lgc && Lgc->ModelFlags ? EventMayBeginTable : nullptr;
+  TableHooks.TableRewindMayReach = Tables->Model && Lgc && Lgc->ModelFlags ? TableRewindMayReach : nullptr;
 }
 
 constexpr InstanceTableHooks kInstanceHooks = {SelectScanTableModel, AbandonTable, TableJournalFloor,
-                                               EventMayBeginTable};
+                                               TableRewindMayReach};
 
 }  // namespace
 

@@ -123,15 +123,6 @@ PathStep ParseStep(const std::string& text, std::size_t line) {
   return step;
 }
 
-std::string OptionInPath(const std::string& word) {
-  std::string upper = word;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "\"" + word +
-         "\" stands where the path needs an element, but qualifier, table and tag are a rule's options: "
-         "write an element of that name in capitals (" +
-         upper + ")";
-}
-
 class Parser {
  public:
   Description Run(std::string_view text) {
@@ -223,12 +214,9 @@ class Parser {
     bool wantStep = true;
     for (; i < tokens_.size(); ++i) {
       const std::string& word = tokens_[i].Text;
-      if (word == "qualifier" || word == "table" || word == "tag") {
-        // An element of one of these names, in a path, reads as the start
-        // of the options; the names match without regard to case.
-        if (wantStep) Fail(line_, OptionInPath(word));
-        break;
-      }
+      // The words after a path are keywords only where a step is complete:
+      // an element may be named "table" (HTML's and CALS's tables are).
+      if (!wantStep && (word == "qualifier" || word == "table" || word == "tag")) break;
       if (word == ">") {
         if (wantStep) Fail(line_, "\">\" needs a step before it");
         wantStep = true;

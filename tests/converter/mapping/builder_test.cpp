@@ -75,11 +75,6 @@ TEST(MappingBuilder, SaysWhatIsWrongWithARuleLine) {
     const char* Text;
     const char* Says;
   } cases[] = {
-      {"rule table > caption",
-       "line 1: \"table\" stands where the path needs an element, but qualifier, table and tag "
-       "are a rule's options: write an element of that name in capitals (TABLE)"},
-      {"element a\nrule sect1 > tag", "line 2: \"tag\" stands where the path needs an element"},
-      {"rule qualifier Q", "(QUALIFIER)"},
       {"rule", "line 1: a rule needs a path: rule PATH [qualifier C] [table first|second|third] [tag N]"},
       {"rule a >", "line 1: the path ends with \">\": an element must follow it"},
   };
@@ -91,9 +86,10 @@ TEST(MappingBuilder, SaysWhatIsWrongWithARuleLine) {
       EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << c.Text << ": " << error.what();
     }
   }
-  // Written in capitals, the element is a step, and the options still follow.
-  mapping_builder::BuiltFile built = mapping_builder::Build(std::string_view("rule TABLE > caption table first"));
-  EXPECT_EQ(built.ElementIds.at("TABLE"), 2);
+  // An element named as an option word is a step where a step is wanted, and
+  // the options still follow a whole path.
+  mapping_builder::BuiltFile built = mapping_builder::Build(std::string_view("rule table > caption table first"));
+  EXPECT_EQ(built.ElementIds.at("table"), 2);
   EXPECT_EQ(built.ElementIds.at("caption"), 3);
   EXPECT_EQ(built.Regions.at("rules1").Size, 24u);
 }

@@ -13,6 +13,7 @@
 #include "converter/mapping/mapping_session.h"
 #include "converter/output/output_stack.h"
 #include "converter/output/output_state.h"
+#include "converter/tables/table_state.h"
 #include "lgc_builder.h"
 #include "mapping_builder.h"
 #include "platform/message_sink.h"
@@ -87,6 +88,7 @@ class CheckingSink : public InstanceSink {
     RecordLists();
     if (const StreamBuffer* journal = CurrentStreamBuffer())
       result_.MostJournalSpill = std::max(result_.MostJournalSpill, journal->LowSpill.Count);
+    if (Tables && Tables->StartKept == TableStart::Kept) result_.TableStartKept = true;
     int pushed = 0;
     for (int i = 0; i <= Output.OutputTop; ++i) {
       pushed += Output.OutputStack[i].PushedContext;

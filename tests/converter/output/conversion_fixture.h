@@ -24,6 +24,9 @@ struct Converted {
   int DeepestContext = 0;
   // The most blocks the element engine's journal had spilled at an event.
   std::uint32_t MostJournalSpill = 0;
+  // Whether the start of a table was kept aside as the engine's checkpoint
+  // at an event: a long table's.
+  bool TableStartKept = false;
   // Files left in the temporary directory, which is the conversion's own.
   int TemporaryFilesLeft = 0;
   bool OutputExists = false;

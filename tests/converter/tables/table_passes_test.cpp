@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/test_hooks.h"
 #include "tests/converter/output/conversion_fixture.h"
+#include "tests/converter/speed_switches.h"
 #include "tests/converter/tables/memory_scratch_file.h"
 #include "tests/converter/tables/table_conversion.h"
 #include "tests/converter/tables/test_table_model.h"
@@ -292,6 +293,87 @@ TEST(TablePasses, LeavingOutUnreachableRecordsConvertsAsWritingThem) {
       }
       EXPECT_EQ(results[0].Status, results[1].Status);
       EXPECT_EQ(Visible(results[0].Bytes), Visible(results[1].Bytes));
+    }
+  }
+}
+
+// A table whose end tags are left out, ended by the start tag of the next
+// group or table, converts as it does when it is short, whatever its
+// length: past a few thousand bytes of the journal its start is kept aside
+// as a checkpoint, and the step that ends the table and begins the next one
+// is still rewound to when that next one is read twice. Every switch off in
+// turn gives the same bytes. CALS ends a group without its row, body and
+// group end tags, or with only the row's given; HTML a table in a cell
+// whose row and body end tags are left out. A mark before and after each
+// element's content shows which rules ran where.
+TEST(TablePasses, ALongTableEndedByWhatFollowsItConvertsAsAShortOne) {
+  const std::string cals =
+      "models cals\ndoctype doc\nelement doc - - (informaltable)*\nelement informaltable - - (tgroup+)\n"
+      "element tgroup - O (colspec*, spanspec*, thead?, tfoot?, tbody)\nelement (colspec|spanspec) - O EMPTY\n"
+      "element (thead|tfoot|tbody) - O (row+)\nelement row - O (entry|entrytbl)+\nelement entrytbl - - (tbody)\n"
+      "element entry - O (#PCDATA|para)*\nelement para - O (#PCDATA)\nattlist tgroup cols NUMBER #IMPLIED\n";
+  const std::string html =
+      "models html\ndoctype html\nelement html O O (body)\nelement body O O (p|table)*\n"
+      "element table - - (caption?, thead?, tfoot?, tbody+)\nelement caption - - (#PCDATA)\n"
+      "element (thead|tfoot) - O (tr+)\nelement tbody O O (tr+)\nelement tr - O (th|td)+\n"
+      "element (th|td) - O (#PCDATA|p|table)*\nelement p - O (#PCDATA)\n";
+  auto marks = [](std::initializer_list<const char*> names) {
+    std::string rules = "element";
+    for (const char* name : names) rules += std::string(" ") + name;
+    rules += "\n";
+    for (const char* name : names)
+      rules += std::string("rule ") + name + "\n start text \"<(" + name + ">\"\n end text \"<)" + name + ">\"\n";
+    return rules;
+  };
+  const std::string calsRules = marks({"doc", "informaltable", "tgroup", "tbody", "row", "entry", "para"});
+  const std::string htmlRules = marks({"table", "tbody", "tr", "td", "p"});
+  const std::string calsHead =
+      "\r\n\r\n@Z_TBL_BEG = VERSION(7), COLUMNS(1), DIMENSION(IN), COLWIDTHS(6.50), HGUTTER(.03), VGUTTER(.05), "
+      "HGRID(Single), VGRID(Single)";
+  const std::string calsRest = calsHead + Row({Cell("y")}) + End() + "<)informaltable><)doc>";
+  const struct {
+    const char* Name;
+    const std::string& Dtd;
+    const std::string& Rules;
+    const char *Start, *Piece, *Rest;
+    std::string Expected;  // what follows the first table's end
+  } shapes[] = {
+      {"CALS, the row, body and group end tags left out", cals, calsRules,
+       "<doc><informaltable><tgroup cols=\"1\"><tbody><row><entry>", "x<para>x</para>",
+       "</entry><tgroup cols=\"1\"><tbody><row><entry>y</entry></row></tbody></tgroup></informaltable></doc>",
+       calsRest},
+      {"CALS, the body and group end tags left out", cals, calsRules,
+       "<doc><informaltable><tgroup cols=\"1\"><tbody><row><entry>", "x<para>x</para>",
+       "</entry></row><tgroup cols=\"1\"><tbody><row><entry>y</entry></row></tbody></tgroup></informaltable></doc>",
+       calsRest},
+      // The second table has no rows: it is refused and goes to the rules.
+      {"HTML", html, htmlRules, "<table><tr><td>", "x<p>x", "</td><table>", "<(table><)table>"},
+  };
+  for (const auto& shape : shapes) {
+    // Short, at the length past which the start is kept, and long.
+    for (const int pieces : {1, 60, 61, 80, 400}) {
+      SCOPED_TRACE(std::string(shape.Name) + ", " + std::to_string(pieces) + " pieces");
+      std::string document = shape.Start;
+      for (int i = 0; i < pieces; ++i) document += shape.Piece;
+      document += shape.Rest;
+      std::string bytes;
+      testing_switches::ForEachSwitchOff([&](const testing_switches::SpeedSwitch* off) {
+        SCOPED_TRACE(off ? std::string(off->Name) + " off" : "every switch on");
+        const testing_output::Converted result = testing_output::Convert(shape.Dtd, shape.Rules, document);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_TRUE(result.Violations.empty()) << result.Violations.front();
+        const std::size_t end = result.Bytes.find("@Z_TBL_END =");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(Visible(result.Bytes.substr(end + 12)), Visible(shape.Expected));
+        if (!off) {
+          bytes = result.Bytes;
+          // The shortest table's start is rewound to, the longest one's kept.
+          if (pieces == 1 || pieces == 400) {
+            EXPECT_EQ(result.TableStartKept, pieces == 400);
+          }
+        }
+        EXPECT_EQ(Visible(result.Bytes), Visible(bytes));
+      });
     }
   }
 }
