@@ -21,6 +21,7 @@ namespace {
 
 FileStats stats = {};
 std::int64_t writeBudget = -1;
+std::int64_t refusalsLeft = 0;  // refused writes before the budget goes; 0: it stays
 std::int64_t trapBytes = 0;
 void (*writeTrap)() = nullptr;
 
@@ -169,7 +170,10 @@ Transfer WriteFile(FileHandle file, const void* buffer, std::size_t count) {
   while (done < count) {
     std::size_t want = count - done;
     if (writeBudget >= 0) {
-      if (writeBudget == 0) return {done, kDiskFull};
+      if (writeBudget == 0) {
+        if (refusalsLeft > 0 && --refusalsLeft == 0) writeBudget = -1;
+        return {done, kDiskFull};
+      }
       want = std::min<std::size_t>(want, static_cast<std::size_t>(writeBudget));
     }
     const ssize_t put = ::write(file.Descriptor(), bytes + done, want);
@@ -283,7 +287,10 @@ bool ReadsOnce(const char* path) {
 
 FileStats GetFileStats() { return stats; }
 
-void SetWriteBudget(std::int64_t bytes) { writeBudget = bytes < 0 ? -1 : bytes; }
+void SetWriteBudget(std::int64_t bytes, std::int64_t refusals) {
+  writeBudget = bytes < 0 ? -1 : bytes;
+  refusalsLeft = refusals > 0 ? refusals : 0;
+}
 
 void SetWriteTrap(std::int64_t bytes, void (*trap)()) {
   trapBytes = bytes;

@@ -17,12 +17,14 @@ void FailAllocations(std::uint64_t nth, std::uint64_t count = 1);
 std::uint64_t AttemptsSinceArmed();
 
 // Files (file.h). A write budget makes writes stop, as on a full disk, once
-// that many more bytes went out (a negative budget removes it). A read fault
-// makes reads of files opened later under `path` fail with `errnum` once
-// their position reaches `offset` (a null path removes it). A write trap
-// calls `trap` once, as soon as that many more bytes went out (a null trap
-// removes it): a test stops or kills a run at a known point with it.
-void SetWriteBudget(std::int64_t bytes);
+// that many more bytes went out (a negative budget removes it); with
+// `refusals` above 0 it goes by itself once that many writes were refused,
+// as when space is freed during a run. A read fault makes reads of files
+// opened later under `path` fail with `errnum` once their position reaches
+// `offset` (a null path removes it). A write trap calls `trap` once, as
+// soon as that many more bytes went out (a null trap removes it): a test
+// stops or kills a run at a known point with it.
+void SetWriteBudget(std::int64_t bytes, std::int64_t refusals = 0);
 void SetReadFault(const char* path, std::int64_t offset, int errnum);
 void SetWriteTrap(std::int64_t bytes, void (*trap)());
 

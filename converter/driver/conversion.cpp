@@ -92,7 +92,11 @@ Status Convert(const char* document, const char* lgc, const char* mapping, const
   if (scanned != kEndOfInput) return scanned;
   const Status closed = InstanceOutput->CloseAllOutputElements();
   const Status flushed = FlushOutput();
-  return closed != kOk ? closed : flushed;
+  if (closed != kOk) return closed;
+  if (flushed != kOk) return flushed;
+  // A write that a stage left to fail may have cost the output bytes, even
+  // when every write after it went out: the conversion is then no whole one.
+  return Io.WriteError != platform::kNoError ? kShortWrite : kOk;
 }
 
 // Releases everything of the conversion, whatever got made; each file is

@@ -68,7 +68,8 @@ struct IoBlock {
   // driver reports the failure instead of a finished conversion.
   platform::ErrorCode ReadError;
   // The error of the first write, seek or cut of the output that failed
-  // (status 14), for the driver's message.
+  // (status 14). The driver ends the conversion with 14 and a message from
+  // it, even when the caller went on and every later write went out.
   platform::ErrorCode WriteError;
   // Bytes handed out by the reads, and bytes of entity text pushed: the
   // measure by which a scan is seen to read each byte a bounded number of times.

@@ -68,7 +68,8 @@ void WriteElementSpan(std::uint16_t element, bool start) {
     // The new entry still carries its parent's flags.
     OutputEntry& entry = Output.OutputStack[Output.OutputTop];
     if (entry.SpanFlags & kind->Blocking) return;
-    // A failed write is left to the next flush, which meets it again.
+    // A failed write is left to the byte layer, which keeps its error for
+    // the conversion's end.
     IgnoreStatus(PutOutputString(kind->Open));
     entry.SpanFlags |= kind->Flag;
   } else {

@@ -41,8 +41,8 @@ std::string_view PacketText(const std::uint8_t* packet) {
 }
 
 // Every write of the actions goes through here. A failed write is not the
-// actions' to report: the output's next flush meets the failure again and
-// ends the conversion with it.
+// actions' to report: the byte layer keeps its error, and the conversion
+// ends with it, whether or not the writes after it go out.
 void PutText(std::string_view text) {
   const std::span<std::uint8_t> room = OutputRoom();
   if (text.size() > room.size() / kOutputEscapeLength) {

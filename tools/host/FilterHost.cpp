@@ -306,13 +306,18 @@ class HostRun {
   }
 
   void CloseOutput(vxOutputStream* stream) {
+    // An output that is not open has nothing to end, and nothing is written
+    // to it: the DTD writer asks to close its output even when it has none
+    // (its input or its output could not be opened), and the report of that
+    // open is all there is to say.
+    if (!IsOpenOutput(stream)) return;
     EventRecord end{};
     end.Code = EventCode::EndOfData;
     errno = 0;
     const bool ended = write_(stream, &end) != 0;
     if (!ended) WriteFailed(stream, EventCode::EndOfData, errno);
     if (stream == mainOutput_) {
-      result_.outputWhole = ended && !mainOutputFailed_ && IsOpenOutput(stream);
+      result_.outputWhole = ended && !mainOutputFailed_;
       mainOutput_ = nullptr;
     }
     for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {

@@ -30,6 +30,7 @@
 //      to that output through a record of the host's own (which stores the
 //      binary file's last record and flushes a text file; a 0 result is
 //      reported and ends the run as any failed write), then vxCloseOutput;
+//      CloseOutput of a stream that is no open output does nothing;
 //    - a message with its code and text reported;
 //    after a close or a message the record's Code is set to NoEvent;
 // 4. at the end every stream still open is closed, the instance goes to

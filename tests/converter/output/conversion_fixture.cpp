@@ -159,6 +159,8 @@ Converted ConvertWithMappingBytes(std::string_view lgcDescription, std::string_v
     ::unsetenv("TMPDIR");
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temporary)) ++result.TemporaryFilesLeft;
   result.MessagesShown = messages.Messages().size();
+  for (const platform::Message& message : messages.Messages())
+    result.Messages.push_back(message.Caption + ": " + message.Text);
   result.OutputExists = std::filesystem::exists(outputPath);
   result.Bytes = testing_support::ReadWhole(outputPath);
   return result;

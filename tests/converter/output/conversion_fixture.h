@@ -31,6 +31,7 @@ struct Converted {
   int TemporaryFilesLeft = 0;
   bool OutputExists = false;
   std::size_t MessagesShown = 0;
+  std::vector<std::string> Messages;  // "caption: text" of each
 };
 
 // Runs one conversion in a scratch directory; the files are removed after.

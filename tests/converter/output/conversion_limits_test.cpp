@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converter/driver/export.h"
+#include "converter/io/io_block.h"
 #include "converter/session/settings.h"
 #include "platform/heap.h"
 #include "platform/test_hooks.h"
@@ -103,6 +104,45 @@ TEST(ConversionLimits, RefusedMappingFilesLeaveNothing) {
     const Converted result = ConvertWithMappingBytes(lgc, file, "<doc>a</doc>");
     EXPECT_EQ(result.Status, 36);
     EXPECT_EQ(result.MessagesShown, 1u);  // the mapping file's refusal
+    EXPECT_FALSE(result.OutputExists);
+    EXPECT_EQ(result.TemporaryFilesLeft, 0);
+  }
+}
+
+// A disk that fills up and gets its space back during the run: one write of
+// the output is refused after its first ten bytes, and every later write
+// goes out. The bytes refused are lost wherever that write came from (a
+// rule's text, a span, character data), so the conversion is no whole one:
+// it ends with 14 and the message, and keeps no output.
+TEST(ConversionLimits, BytesRefusedByADiskThatFreesSpaceEndTheConversion) {
+  struct Row {
+    const char* Name;
+    std::string Lgc, Mapping, Document;
+  };
+  std::string paragraphs = "<doc>", spans = "<doc>";
+  for (int i = 0; i < 400; ++i) paragraphs += "<p></p>";
+  for (int i = 0; i < 20000; ++i) spans += "<w></w>";
+  const Row rows[] = {
+      {"a rule's text", "element doc - - (p*)\nelement p - - (#PCDATA)\n",
+       "rule p\n start text \"" + std::string(300, 't') + "\"\n", paragraphs + "</doc>"},
+      {"a span", "element doc - - (w*)\nelement w - - (#PCDATA)\n", "class 2 d\nclass 3 W\n", spans + "</doc>"},
+      {"character data", "element doc - - (#PCDATA)\n", "element doc\n", "<doc>" + std::string(100000, 'x') + "</doc>"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const std::string mapping = BuildMapping(row.Mapping);
+    const Converted clean = ConvertWithMappingBytes(row.Lgc, mapping, row.Document);
+    ASSERT_EQ(clean.Status, 0);
+    ASSERT_GT(clean.Bytes.size(), kIoBlockSize);  // the refused write is not the last
+    // The mapping file's copy goes out first.
+    platform::SetWriteBudget(static_cast<std::int64_t>(mapping.size()) + 10, 1);
+    const Converted result = ConvertWithMappingBytes(row.Lgc, mapping, row.Document);
+    platform::SetWriteBudget(-1);
+    EXPECT_EQ(result.Status, 14);
+    EXPECT_EQ(result.Messages.size(), 1u);
+    const std::string message = result.Messages.empty() ? "" : result.Messages[0];
+    EXPECT_TRUE(message.starts_with("Error Writing File: Cannot write file ")) << message;
+    EXPECT_TRUE(message.ends_with("/out.txt\n\nThe disk drive is full")) << message;
     EXPECT_FALSE(result.OutputExists);
     EXPECT_EQ(result.TemporaryFilesLeft, 0);
   }

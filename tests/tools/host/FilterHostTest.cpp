@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EventCodes.h"
 #include "FilterHost.h"
@@ -165,6 +167,43 @@ TEST_F(FilterHostTest, AMissingMainInputAndAParserThatNeverEnds) {
   run = RunFilterHost(settings);
   EXPECT_FALSE(run.completed);
   EXPECT_EQ(run.codes.size(), 2u);
+}
+
+// A run whose main input or output cannot be opened reports that alone and
+// writes nothing: the DTD writer asks to close its output even when none
+// opened, and that close has nothing to end.
+TEST_F(FilterHostTest, AMainStreamThatCannotBeOpenedIsTheOneReport) {
+  FilterHostSettings toEvents = Settings(VX_DTD_PARSER_LIBRARY);
+  toEvents.inputPath = dir_.Write("e.dtd", "<!ELEMENT e - - EMPTY>\n");
+  toEvents.outputPath = dir_ / "e.evt";
+  toEvents.outputOptions = "-B";
+  ASSERT_TRUE(RunFilterHost(toEvents).outputWhole);
+  toEvents.outputPath = dir_ / "again.evt";
+  FilterHostSettings toText = Settings(VX_DTD_WRITER_LIBRARY);
+  toText.inputPath = dir_ / "e.evt";
+  toText.inputOptions = "-B";
+  toText.outputPath = dir_ / "e.out";
+  const struct {
+    const char* Name;
+    const FilterHostSettings& Base;
+    bool Output;  // the output cannot be opened, else the input
+  } rows[] = {
+      {"the parser's input", toEvents, false},
+      {"the parser's output", toEvents, true},
+      {"the writer's input", toText, false},
+      {"the writer's output", toText, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    FilterHostSettings settings = row.Base;
+    std::string& unopened = row.Output ? settings.outputPath : settings.inputPath;
+    unopened = dir_ / (row.Output ? "absent/out" : "absent");
+    const FilterHostResult run = RunFilterHost(settings);
+    EXPECT_TRUE(run.completed);
+    EXPECT_FALSE(run.outputFailed);
+    EXPECT_EQ(run.failures, std::vector<std::string>{"cannot open " + unopened});
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "e.out"));
 }
 
 }  // namespace

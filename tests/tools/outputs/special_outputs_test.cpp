@@ -498,11 +498,21 @@ TEST_F(SpecialOutputs, ADocumentThroughAPipeConvertsAsFromAFile) {
 // inputs named /dev/stdin on a socket (sshd, inetd, socket activation) are
 // read through the descriptor, as a pipe is read: the document, the DTD, a
 // catalog and an event file give what the same files give, and an LGC or a
-// mapping file is refused as on a pipe. Each row checks the exit status, the
-// messages, the output and that nothing else is left beside it.
+// mapping file is refused as on a pipe. The name of a socket, which no open
+// can read, ends the run with the one line that says so and no output. Each
+// row checks the exit status, the messages, the output and that nothing else
+// is left beside it.
 TEST_F(SpecialOutputs, InputsThatAreFifosOrSockets) {
   const std::string fifo = work_ / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketName = work_ / "socket";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketName.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketName.c_str());
+  const int bound = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(bound);  // the name stays
   const std::string entity = work_.Write("e.ent", "<!ELEMENT e - - EMPTY>\n");
   const std::string catalog = work_.Write("e.cat", "PUBLIC \"-//T//ENTITIES E//EN\" \"" + entity + "\"\n");
   const std::string dtd = work_.Write("e.dtd", "<!ENTITY % e PUBLIC \"-//T//ENTITIES E//EN\">%e;\n");
@@ -543,6 +553,11 @@ TEST_F(SpecialOutputs, InputsThatAreFifosOrSockets) {
        0, "", ReadWhole(catalogEvents)},
       {"an event file from a socket", inputs_ / "big.evt", Quoted(EVT2DTD_PATH) + " /dev/stdin " + Quoted(out), 0, "",
        ReadWhole(dtdText)},
+      {"a DTD that is a socket's name", "",
+       Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " " + Quoted(socketName) + " " + Quoted(out), 1,
+       "dtd2evt: cannot open " + socketName + "\n", ""},
+      {"an event file that is a socket's name", "", Quoted(EVT2DTD_PATH) + " " + Quoted(socketName) + " " + Quoted(out),
+       1, "evt2dtd: cannot open " + socketName + "\n", ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
