@@ -2,9 +2,9 @@
 // declarations (PROLOG_FUZZ_CASES sets another): every pass ends with a status
 // of the prolog parser, leaves nothing allocated, and on success ends inside
 // the document after a ">" (or after a reference, when parameter entities
-// could have supplied it). The declaration edits only the bytes 128 to 255 and the
-// naming characters, and only in the ways it can; a refused one leaves the
-// classes of a document without a declaration.
+// could have supplied it). The declaration edits only the bytes 128 to 255
+// and the naming characters, and only in the ways it can; a refused one leaves
+// the classes of a document without a declaration.
 #include <cstdlib>
 #include <filesystem>
 #include <random>
