@@ -1,8 +1,10 @@
 // How many random cases a test runs. Under the address and undefined-behaviour
-// sanitizers a case costs ten to fifty times what it costs in the plain build,
-// so there a test may run fewer of its cases: the first ones of the same
+// sanitizers a case costs five to fifteen times what it costs in the plain
+// build, so there a test may run fewer of its cases: the first ones of the same
 // sequence, as many as still reach every line and branch of the code under
-// test that the full count reaches. The plain build runs the full count.
+// test that the full count reaches (or, for the prolog fuzz test, as many as
+// it reached there in the time it once ran for; each test says which). The
+// plain build runs the full count.
 // VX_CASES in the environment chooses for any build: "full" gives the full
 // counts, "fewer" the sanitizer build's (with a coverage build, it shows what
 // the smaller counts reach).
