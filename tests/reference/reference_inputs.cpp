@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "lgc_builder.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_seed.h"
 
@@ -20,6 +21,7 @@ namespace {
 using testing_support::Quoted;
 using testing_support::ReadWhole;
 using testing_support::RunCommand;
+using testing_support::RunOutside;
 
 const char* const kIsoEntities = "/usr/share/sgml/entities/sgml-iso-entities-8879.1986/catalog";
 
@@ -114,7 +116,7 @@ ImportedDtd Import(const ReferenceDtd& dtd, const std::string& internalSubset) {
   for (const std::string& catalog : dtd.Catalogs) command += " --catalog " + Quoted(catalog);
   if (!dtd.Declaration.empty()) command += " --declaration " + Quoted(dtd.Declaration);
   command += " --output " + Quoted(imported.XmlPath + unique) + " " + Quoted(dtdFile);
-  const auto parsed = RunCommand(command);
+  const auto parsed = RunOutside({command, {dtdFile}, {imported.XmlPath + unique}});
   if (parsed.Exit != 0 || !std::filesystem::exists(imported.XmlPath + unique)) {
     imported.Message = parsed.Printed;
     return imported;
@@ -160,8 +162,10 @@ std::string WriteLgc(const ImportedDtd& imported, const std::string& documentEle
 
 ParsedDocument ParseWithOnsgmls(const std::string& document, const testing_support::ScratchDirectory& dir) {
   const std::string esis = dir / "onsgmls.esis", messages = dir / "onsgmls.messages";
-  const auto run = RunCommand("( onsgmls -c /etc/sgml/catalog " + Quoted(document) + " > " + Quoted(esis) + " 2> " +
-                              Quoted(messages) + " )");
+  const auto run = RunOutside(
+      {"( onsgmls -c /etc/sgml/catalog " + Quoted(document) + " > " + Quoted(esis) + " 2> " + Quoted(messages) + " )",
+       {document},
+       {esis, messages}});
   ParsedDocument parsed;
   parsed.Esis = ReadWhole(esis);
   parsed.Messages = ReadWhole(messages);
@@ -183,11 +187,13 @@ std::vector<std::string> GenerateDocuments(const ReferenceDtd& dtd, const Import
   const int first = FirstSeed();
   for (int seed = first; seed < first + 4 * count && static_cast<int>(documents.size()) < count; ++seed) {
     const std::string path = dir / (dtd.Name + "-" + std::to_string(seed) + ".sgm");
-    const auto run =
-        RunCommand(std::string(PYTHON) + " " + Quoted(Script("generate_document.py")) + " " + Quoted(imported.XmlPath) +
-                   " --doctype " + dtd.DocumentElement + " --prolog " + Quoted(Prolog(dtd, dtd.DocumentElement)) +
-                   " --seed " + std::to_string(seed) + " --elements " + std::to_string(ElementBudget()) +
-                   " --validate 'onsgmls -s -c /etc/sgml/catalog' -o " + Quoted(path));
+    const auto run = RunOutside({std::string(PYTHON) + " " + Quoted(Script("generate_document.py")) + " " +
+                                     Quoted(imported.XmlPath) + " --doctype " + dtd.DocumentElement + " --prolog " +
+                                     Quoted(Prolog(dtd, dtd.DocumentElement)) + " --seed " + std::to_string(seed) +
+                                     " --elements " + std::to_string(ElementBudget()) +
+                                     " --validate 'onsgmls -s -c /etc/sgml/catalog' -o " + Quoted(path),
+                                 {imported.XmlPath, Script("generate_document.py")},
+                                 {path}});
     if (run.Exit == 0) documents.push_back(path);
   }
   return documents;
@@ -203,7 +209,7 @@ CoveringSet CoverModels(const ReferenceDtd& dtd, const ImportedDtd& imported,
                         std::to_string(ElementBudget()) + " --documents " + std::to_string(most) +
                         " --validate 'onsgmls -s -c /etc/sgml/catalog' --cover " + Quoted(folder);
   for (const std::string& aim : aims) command += " --aim " + Quoted(aim);
-  const auto run = RunCommand(command);
+  const auto run = RunOutside({command, {imported.XmlPath, Script("generate_document.py")}, {folder}});
   CoveringSet set;
   set.Message = run.Printed;
   if (run.Exit != 0) return set;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
@@ -18,8 +19,10 @@ OpenSpRun RunOpenSp(const std::string& program, const std::string& catalog, cons
   if (!catalog.empty()) command += " -c " + Quoted(catalog);
   if (!declaration.empty()) command += " " + Quoted(declaration);
   command += " " + Quoted(document) + " >" + Quoted(output);
+  std::vector<std::string> inputs = {document};
+  if (!declaration.empty()) inputs.push_back(declaration);
   OpenSpRun run;
-  run.exit = testing_support::RunCommand(command).Exit;
+  run.exit = testing_support::RunOutside({command, inputs, {output, messages}}).Exit;
   run.output = testing_support::ReadWhole(output);
   run.messages = testing_support::ReadWhole(messages);
   return run;

@@ -15,6 +15,7 @@
 #include "ExpectedDifferences.h"
 #include "OpenSp.h"
 #include "RoundTripDtds.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
@@ -98,7 +99,7 @@ std::vector<std::string> GeneratedDocuments(const RoundTripDtd& dtd, const Scrat
   std::string command = "dtdparse --nounexpanded --noverbose";
   for (const std::string& catalog : dtd.dtdparseCatalogs) command += " --catalog " + Quoted(catalog);
   command += " --declaration " + Quoted(dtd.declaration) + " --output " + Quoted(model) + " " + Quoted(dtd.path);
-  const auto parsed = RunCommand(command);
+  const auto parsed = testing_support::RunOutside({command, {dtd.path, dtd.declaration}, {model}});
   if (parsed.Exit != 0) {
     ADD_FAILURE() << "dtdparse cannot read " << dtd.path << ":\n" << parsed.Printed;
     return documents;
@@ -106,10 +107,12 @@ std::vector<std::string> GeneratedDocuments(const RoundTripDtd& dtd, const Scrat
   for (const int seed : dtd.seeds) {
     const std::string document = scratch / ("generated-" + std::to_string(seed) + ".sgm");
     const std::string prolog = "<!DOCTYPE " + dtd.generatedDoctype + " PUBLIC \"" + dtd.publicId + "\">";
-    const auto made = RunCommand(
-        "python3 " + Quoted(DOCUMENT_GENERATOR) + " " + Quoted(model) + " --doctype " + Quoted(dtd.generatedDoctype) +
-        " --keep-tags --prolog " + Quoted(prolog) + " --seed " + std::to_string(seed) + " --validate " +
-        Quoted(std::string("onsgmls -s -c ") + kSystemCatalog + " " + dtd.declaration) + " -o " + Quoted(document));
+    const auto made = testing_support::RunOutside(
+        {"python3 " + Quoted(DOCUMENT_GENERATOR) + " " + Quoted(model) + " --doctype " + Quoted(dtd.generatedDoctype) +
+             " --keep-tags --prolog " + Quoted(prolog) + " --seed " + std::to_string(seed) + " --validate " +
+             Quoted(std::string("onsgmls -s -c ") + kSystemCatalog + " " + dtd.declaration) + " -o " + Quoted(document),
+         {model, DOCUMENT_GENERATOR},
+         {document}});
     if (made.Exit == 0)
       documents.push_back(document);
     else

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -41,10 +40,15 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-// The whole contents of a file; empty when it cannot be read.
+// The whole contents of a file; empty when it cannot be read. Read in blocks:
+// a character at a time, unoptimized and sanitized, it took most of the time
+// of tests that read back what they write.
 inline std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace testing_support

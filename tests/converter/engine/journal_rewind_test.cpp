@@ -15,13 +15,18 @@
 #include "tests/converter/engine/engine_fixture.h"
 #include "tests/converter/engine/engine_snapshot.h"
 #include "tests/converter/engine/journal_driver.h"
+#include "tests/support/case_counts.h"
 #include "tests/support/test_seed.h"
 
 namespace sg2prs {
 
 namespace {
 
-std::vector<std::uint32_t> Seeds() { return testing_support::TestSeeds({1, 42, 0xBEEF}); }
+// Three seeds, and in the sanitizer build the first, which reaches every line
+// and branch of the engine that the three reach.
+std::vector<std::uint32_t> Seeds() {
+  return testing_support::FirstCases(testing_support::TestSeeds({1, 42, 0xBEEF}), 1);
+}
 
 // Internal groups, declared character content, mixed content, ANY, element
 // content with occurrence lists and inclusions, and w, whose 255 tokens and

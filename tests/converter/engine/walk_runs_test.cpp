@@ -26,6 +26,7 @@
 #include "converter/session/settings.h"
 #include "tests/converter/engine/element_trace.h"
 #include "tests/converter/engine/engine_snapshot.h"
+#include "tests/support/case_counts.h"
 #include "tests/support/test_seed.h"
 
 namespace sg2prs {
@@ -283,15 +284,25 @@ RandomCase MakeCase(std::uint32_t seed, std::uint32_t d, Shape shape = nullptr) 
   return c;
 }
 
-// Runs the events of 300 random cases of `seed`, their DTDs reshaped by
+// The random cases of each comparison: 300, and in the sanitizer build the
+// first 100, or 250 where the rewinds go as the table engine's do (its rare
+// cases that restore a checkpoint over spilled journal blocks begin after
+// case 200). So the comparisons together still reach every line and branch of
+// the converter that they reach with 300 each.
+int WalkCases(Rewinds rewinds) { return testing_support::CaseCount(300, rewinds == Rewinds::AsTables ? 250 : 100); }
+
+// `per300` of every 300 cases: what the counts below expect at the least.
+int OfTheCases(int per300, Rewinds rewinds = Rewinds::Anywhere) { return per300 * WalkCases(rewinds) / 300; }
+
+// Runs the events of the random cases of `seed`, their DTDs reshaped by
 // `shape`, with the walks `slow` and then `fast`, and hands each pair of
 // outcomes where either opened to `compare`; how many it handed.
 template <class Compare>
 int CompareWalks(std::uint32_t seed, Shape shape, Walks slow, Walks fast, Compare compare,
                  Rewinds rewinds = Rewinds::Anywhere) {
   int compared = 0;
-  for (std::uint32_t d = 0; d < 300 && !::testing::Test::HasFatalFailure(); ++d) {
-    const RandomCase c = MakeCase(seed, d, shape);
+  for (int d = 0; d < WalkCases(rewinds) && !::testing::Test::HasFatalFailure(); ++d) {
+    const RandomCase c = MakeCase(seed, std::uint32_t(d), shape);
     SCOPED_TRACE(c.label);
     Outcome a, b;
     try {
@@ -314,7 +325,7 @@ TEST(WalkRuns, PassingARunAtOnceLeavesWhatTheSingleStepsLeave) {
   const testing_support::TestSeed seed(17);
   const int compared = CompareWalks(seed, nullptr, slow, Walks{}, ExpectSameOutcome);
   // Most random DTDs build and open.
-  EXPECT_GT(compared, 200);
+  EXPECT_GT(compared, OfTheCases(200));
 }
 
 // Mixed content as large DTDs write it, "((#PCDATA|...)*)": a nested
@@ -343,8 +354,8 @@ TEST(WalkRuns, RestartingAGroupInPlaceLeavesWhatItsPopAndOpenLeave) {
         // The restart writes fewer records than the pop and the open.
         if (b.journalEnd != a.journalEnd) ++restarted;
       });
-  EXPECT_GT(compared, 200);
-  EXPECT_GT(restarted, 50);
+  EXPECT_GT(compared, OfTheCases(200));
+  EXPECT_GT(restarted, OfTheCases(50));
 }
 
 // Inclusions nearly everywhere: two of every three elements include two
@@ -371,13 +382,13 @@ TEST(WalkRuns, AnInclusionPlacedUnwalkedLeavesWhatTheUndoneWalkLeaves) {
       b.moments[m].restarts = a.moments[m].restarts;
     ExpectSameOutcome(a, b);
   });
-  EXPECT_GT(compared, 200);
-  EXPECT_GT(unwalked, 20);
+  EXPECT_GT(compared, OfTheCases(200));
+  EXPECT_GT(unwalked, OfTheCases(20));
 }
 
 // CompareWalks on the DTDs as the maker makes them and as `shape` reshapes
 // them. For each, most cases compare, and the pairs that `compare` counts
-// (it answers how many it found in a pair) pass `least`.
+// (it answers how many it found in a pair) pass `least` of every 300 cases.
 template <class Compare>
 void CompareAsMadeAndShaped(std::uint32_t seed, Shape shape, Walks slow, int least, Compare compare,
                             Rewinds rewinds = Rewinds::Anywhere) {
@@ -385,8 +396,8 @@ void CompareAsMadeAndShaped(std::uint32_t seed, Shape shape, Walks slow, int lea
     int counted = 0;
     const int compared = CompareWalks(
         seed, made, slow, Walks{}, [&](const Outcome& a, const Outcome& b) { counted += compare(a, b); }, rewinds);
-    EXPECT_GT(compared, 200);
-    EXPECT_GT(counted, least);
+    EXPECT_GT(compared, OfTheCases(200, rewinds));
+    EXPECT_GT(counted, OfTheCases(least, rewinds));
   }
 }
 

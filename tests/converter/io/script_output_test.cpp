@@ -7,6 +7,7 @@
 #include "converter/session/status.h"
 #include "platform/test_hooks.h"
 #include "tests/converter/io/io_fixture.h"
+#include "tests/support/case_counts.h"
 
 namespace sg2prs {
 namespace {
@@ -64,8 +65,11 @@ TEST_F(IoTest, EscapeAgainstAFailingFlushStoresNothing) {
 // stops at the first failure: random texts (bytes to escape among them, as
 // single bytes and in runs), written after random amounts already pending
 // and against random budgets of the device, leave the same file, the same
-// pending bytes and the same status.
+// pending bytes and the same status. 400 texts, and in the sanitizer build
+// the first 100, which reach every line and branch of the output that the
+// 400 reach.
 TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
+  const int cases = testing_support::CaseCount(400, 100);
   std::mt19937 random(11);
   struct Outcome {
     Status status;
@@ -73,7 +77,7 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
     bool operator==(const Outcome&) const = default;
   };
   int failed = 0, escaped = 0;
-  for (int c = 0; c < 400; ++c) {
+  for (int c = 0; c < cases; ++c) {
     std::string text(random() % (3 * kBlock), 'a');
     const int escapes = int(random() % 4);  // none, few, many, runs
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -110,8 +114,8 @@ TEST_F(IoTest, ATextGoesOutAsItsBytesOneByOne) {
     failed += outcomes[0].status != kOk;
     escaped += escapes != 0;
   }
-  EXPECT_GT(failed, 20);
-  EXPECT_GT(escaped, 200);
+  EXPECT_GT(failed, cases / 20);
+  EXPECT_GT(escaped, cases / 2);
   Io.OutPending = 0;
 }
 

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "EntityManagerLibrary.h"
 #include "EntityManagerOptions.h"
 #include "ExternalIdentifier.h"
+#include "tests/support/outside_tools.h"
 
 namespace vx::test {
 namespace {
@@ -53,16 +54,13 @@ TEST(DebianCatalogTest, WellKnownIdentifiersOpenTheirFiles) {
 TEST(DebianCatalogTest, EveryReachablePublicIdentifierResolvesAsOspcatDoes) {
   ASSERT_TRUE(std::filesystem::exists(kSuperCatalog)) << "install sgml-base and sgml-data";
   const std::string command = std::string("python3 ") + VX_PUBLIC_IDS_SCRIPT + " " + kSuperCatalog;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  const testing_support::CommandResult listed = testing_support::RunOutside({command, {VX_PUBLIC_IDS_SCRIPT}, {}});
   EntityManagerOptions options;
   options.catalog = kSuperCatalog;
   int compared = 0;
   int differences = 0;
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string entry(line);
-    if (!entry.empty() && entry.back() == '\n') entry.pop_back();
+  std::istringstream lines(listed.Printed);
+  for (std::string entry; std::getline(lines, entry);) {
     const size_t tab = entry.find('\t');
     if (tab == std::string::npos) continue;
     const std::u16string publicId = Wide(entry.substr(0, tab));
@@ -74,7 +72,7 @@ TEST(DebianCatalogTest, EveryReachablePublicIdentifierResolvesAsOspcatDoes) {
       ADD_FAILURE() << entry.substr(0, tab) << ": " << resolved << " where ospcat gives " << expected;
     }
   }
-  EXPECT_EQ(::pclose(pipe), 0) << command;
+  EXPECT_EQ(listed.Exit, 0) << command << "\n" << listed.Printed;
   EXPECT_GT(compared, 100);
   EXPECT_EQ(differences, 0);
 }

@@ -15,6 +15,7 @@
 #include "platform/message_sink.h"
 #include "tests/converter/tables/table_markup.h"
 #include "tests/reference/reference_inputs.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 
@@ -54,7 +55,8 @@ TEST(CalsDocBook, ArticleTablesEqualTheCalculator) {
   const Markup read = ReadMarkup(testing_support::ReadWhole(output));
   ASSERT_EQ(read.error, "");
 
-  const auto esis = testing_support::RunCommand("onsgmls " + testing_support::Quoted(article) + " 2>/dev/null");
+  const auto esis =
+      testing_support::RunOutside({"onsgmls " + testing_support::Quoted(article) + " 2>/dev/null", {article}, {}});
   std::vector<CalsTgroup> tgroups = TgroupsFromEvents(EventsFromEsis(esis.Printed));
   // onsgmls and the converter both keep the line end and indentation after
   // an entry whose end tag is omitted; compare the texts without them.

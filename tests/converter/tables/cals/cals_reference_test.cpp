@@ -14,6 +14,7 @@
 #include "cals_harness.h"
 #include "cals_sgml.h"
 #include "tests/converter/tables/table_markup.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_seed.h"
@@ -27,6 +28,7 @@ using sg2prs::testing_tables::RowPatterns;
 
 using testing_support::Quoted;
 using testing_support::RunCommand;
+using testing_support::RunOutside;
 
 const std::string kFixtures = CALS_FIXTURES;
 
@@ -37,8 +39,10 @@ class CalsOnsgmls : public ::testing::Test {
   }
   // onsgmls on a document of the fixture DTD: its exit and its ESIS.
   testing_support::CommandResult Parse(const std::string& body, bool esis) {
-    const std::string file = dir_.Write("doc.sgm", CalsDocument(kFixtures + "/cals.dtd", body));
-    return RunCommand("onsgmls " + std::string(esis ? "" : "-s ") + Quoted(file) + (esis ? " 2>/dev/null" : ""));
+    const std::string dtd = kFixtures + "/cals.dtd";
+    const std::string file = dir_.Write("doc.sgm", CalsDocument(dtd, body));
+    return RunOutside(
+        {"onsgmls " + std::string(esis ? "" : "-s ") + Quoted(file) + (esis ? " 2>/dev/null" : ""), {file, dtd}, {}});
   }
 
   testing_support::ScratchDirectory dir_;
@@ -97,11 +101,12 @@ TEST_F(CalsOnsgmls, RandomTablesReadByOnsgmlsMatchTheCalculator) {
 
 TEST_F(CalsOnsgmls, DocBookArticle) {
   const std::string article = kFixtures + "/docbook-article.sgm";
-  const auto valid = RunCommand("onsgmls -s " + Quoted(article));
+  const auto valid = RunOutside({"onsgmls -s " + Quoted(article), {article}, {}});
   if (valid.Printed.find("cannot generate system identifier") != std::string::npos)
     GTEST_SKIP() << "DocBook 4.1 (package docbook) is not in the system catalog";
   ASSERT_EQ(valid.Exit, 0) << valid.Printed;
-  const Events events = EventsFromEsis(RunCommand("onsgmls " + Quoted(article) + " 2>/dev/null").Printed);
+  const Events events =
+      EventsFromEsis(RunOutside({"onsgmls " + Quoted(article) + " 2>/dev/null", {article}, {}}).Printed);
   ExpectModelEqualsCalculator(events, article);
   // The formal table: thead of two rows and tfoot before tbody are heading rows.
   const std::vector<CalsTgroup> tgroups = TgroupsFromEvents(events);

@@ -1,0 +1,1 @@
+// The translation unit that the stages' precompiled header is made for.
