@@ -677,6 +677,17 @@ TEST_F(SpecialOutputs, AnotherUsersFileReplacedByRoot) {
   }
 }
 
+// The commands run as user nobody only where nobody reaches them: a build
+// tree below a folder that others may not search (a home of mode 0700) is
+// out of its reach, and the check is then not run.
+constexpr const char* kOutOfReach = "the commands are out of reach of user nobody";
+
+std::string UnlessOutOfReach(const std::function<std::string()>& check) {
+  for (const char* command : {SG2PRS_PATH, DTD2EVT_PATH, EVT2DTD_PATH})
+    if (::access(command, X_OK) != 0) return kOutOfReach;
+  return check();
+}
+
 // A folder that takes no new file from its user still lets a file in it
 // that the user may write be written, in place, after the same checks. The
 // run goes as user nobody, since root may make files anywhere.
@@ -691,11 +702,16 @@ TEST_F(SpecialOutputs, AFolderThatRefusesNewFilesIsWrittenInPlace) {
     SCOPED_TRACE(host.Name);
     const std::string reference = Reference(host);
     const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
-      const auto inPlace = Sh((inputs_.*host.Line)(out));
-      const auto refused = Sh((inputs_.*host.Line)((locked / "new").string()));
-      return std::to_string(inPlace.Exit) + " " + inPlace.Printed + "; " + std::to_string(refused.Exit);
+      return UnlessOutOfReach([&] {
+        const auto inPlace = Sh((inputs_.*host.Line)(out));
+        const auto refused = Sh((inputs_.*host.Line)((locked / "new").string()));
+        return std::to_string(inPlace.Exit) + " " + inPlace.Printed + "; " + std::to_string(refused.Exit);
+      });
     });
-    if (!run.Result) GTEST_SKIP() << run.Why;
+    if (!run.Result || *run.Result == kOutOfReach) {
+      ::chmod(locked.c_str(), 0755);
+      GTEST_SKIP() << (run.Result ? kOutOfReach : run.Why);
+    }
     EXPECT_EQ(*run.Result, "0 " + std::string(host.Done) + "; 1");
     EXPECT_TRUE(ReadWhole(out) == reference) << "the file written in place differs";
     EXPECT_EQ(Files(locked).size(), 1u);
@@ -720,12 +736,14 @@ TEST_F(SpecialOutputs, AFileWrittenInPlaceIsWrittenOnlyWhenTheRunIsKept) {
   for (const std::filesystem::path& reachable : {work_.Path(), inputs_.Path()}) ::chmod(reachable.c_str(), 0755);
   const std::string dtd2evt = Quoted(DTD2EVT_PATH) + " -c " + Quoted(inputs_ / "empty.cat") + " ";
   const testing_support::UnprivilegedRun run = testing_support::RunUnprivileged([&] {
-    const auto overEntity = Sh(dtd2evt + Quoted(dtd) + " " + Quoted(entity));
-    const auto failed = Sh(dtd2evt + Quoted(broken) + " " + Quoted(out));
-    return std::to_string(overEntity.Exit) + " " + overEntity.Printed + std::to_string(failed.Exit);
+    return UnlessOutOfReach([&] {
+      const auto overEntity = Sh(dtd2evt + Quoted(dtd) + " " + Quoted(entity));
+      const auto failed = Sh(dtd2evt + Quoted(broken) + " " + Quoted(out));
+      return std::to_string(overEntity.Exit) + " " + overEntity.Printed + std::to_string(failed.Exit);
+    });
   });
   ::chmod(locked.c_str(), 0755);
-  if (!run.Result) GTEST_SKIP() << run.Why;
+  if (!run.Result || *run.Result == kOutOfReach) GTEST_SKIP() << (run.Result ? kOutOfReach : run.Why);
   EXPECT_EQ(*run.Result, "1 dtd2evt: " + entity + ": is the input " + entity + ", which is left as it is\n1");
   EXPECT_EQ(ReadWhole(entity), "<!ELEMENT part - - EMPTY>\n");
   EXPECT_EQ(ReadWhole(out), "earlier");
