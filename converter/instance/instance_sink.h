@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "converter/engine/element_events.h"
+#include "converter/engine/element_stack.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
