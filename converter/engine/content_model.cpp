@@ -157,14 +157,13 @@ void CloseElementByEndTag(std::uint16_t id) {
   }
   e.ImpliedCount = std::int16_t(n - 1);
   for (int i = 0; i <= n; ++i) {
-    CloseTopElement(id);
+    CloseTopElement();
     --e.ImpliedCount;
   }
   MarkMappedTop();
 }
 
-void CloseTopElement(std::uint16_t id) {
-  (void)id;  // the tag being handled; closing does not depend on it
+void CloseTopElement() {
   ConversionSession& e = E();
   if (e.Depth <= 0) return;
   const std::uint8_t lowBits = std::uint8_t(e.StateBits);

@@ -11,6 +11,7 @@
 #include "converter/engine/engine_session.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
+#include "converter/engine/model_flags.h"
 #include "converter/engine/model_index.h"
 #include "converter/lgc/lgc_queries.h"
 
@@ -27,20 +28,6 @@ enum ModelState : std::uint8_t {
   kStateComplete = 6,   // the element or group is complete and may end
 };
 
-// Content-model flags of element and group records.
-inline constexpr std::uint16_t kModelMayBeEmpty = 0x0001;
-inline constexpr std::uint16_t kModelRepeats = 0x0002;
-inline constexpr std::uint16_t kModelSequence = 0x0020;
-inline constexpr std::uint16_t kModelChoice = 0x0040;
-inline constexpr std::uint16_t kModelAllOf = 0x0080;
-inline constexpr std::uint16_t kModelAny = 0x0400;
-inline constexpr std::uint16_t kModelEmpty = 0x0800;
-inline constexpr std::uint16_t kModelMixed = 0x4000;
-inline constexpr std::uint16_t kModelElementContent = 0x8000;
-// Token flags.
-inline constexpr std::uint8_t kTokenOptional = 0x01;
-inline constexpr std::uint8_t kTokenRepeats = 0x02;
-
 // A token that a walk may pass unused: its flags make it optional, or it
 // names a nested group that can match nothing. Every test of the walk for
 // "may be left out" asks this, so such a group is passed wherever it stands.
@@ -56,7 +43,7 @@ void CloseElementByEndTag(std::uint16_t id);
 // Closes the innermost element (with the groups above it), or the top
 // pseudo or any element, and advances the model of the new top. Never pops
 // the document level.
-void CloseTopElement(std::uint16_t id);
+void CloseTopElement();
 // How many closes an end tag for `id` needs, minus one; -1 when `id` is not
 // open (for id 0: every element above the document level).
 std::int16_t FindOpenElementLevels(std::uint16_t id);

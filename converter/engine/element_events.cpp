@@ -3,9 +3,7 @@
 #include "converter/engine/content_model.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/journal.h"
-#include "converter/engine/model_index.h"
 #include "converter/engine/start_tags.h"
-#include "converter/lgc/lgc_views.h"
 
 namespace sg2prs {
 
@@ -18,10 +16,6 @@ constexpr std::uint16_t kEndTagBit = 0x8000;
 bool StillOverflowing(ConversionSession& e) {
   if ((e.StateBits & kStateOverflow) && e.TagCount <= e.OverflowTag) e.StateBits &= ~kStateOverflow;
   return e.StateBits & kStateOverflow;
-}
-
-bool IsCharacterContent(std::uint16_t element) {
-  return element == kCharacterContentA || element == kCharacterContentB;
 }
 
 void ProcessTag(std::uint16_t tag) {
@@ -64,27 +58,6 @@ void HandleCharacterDataEvent() {
     StartTag(kPcdataElement);
   e->DataSeen |= 1;
   EndEventRecords();
-}
-
-bool InDeclaredCharacterContent() {
-  ConversionSession* e = Session;
-  if (!e || e->Depth < 0) return false;
-  const std::uint16_t top = e->Stack[e->Depth].Element;
-  return IsCharacterContent(top) || (top != kPcdataElement && IsCharacterContent(e->CurrentToken.Element));
-}
-
-bool IsExcludedByOpenElement(std::uint16_t id) {
-  ConversionSession* e = Session;
-  if (!e) return false;
-  // An id that no exclusion list names is found in none of the lists below.
-  if (!MayBeExcluded(id)) return false;
-  for (int i = e->Depth; i >= 1; --i) {
-    const std::uint16_t element = e->Stack[i].Element;
-    if (IsSpecialElementId(element)) continue;
-    for (std::uint16_t excluded : ElementExclusions(element))
-      if (excluded == id) return true;
-  }
-  return false;
 }
 
 }  // namespace sg2prs

@@ -19,16 +19,6 @@ void HandleTagEvent(std::uint16_t id, std::int16_t isEnd);
 // The first character of a run of character data.
 void HandleCharacterDataEvent();
 
-// True while the top is declared character content: the top is one of the
-// pseudo elements 32765 and 32766, or the top is not #PCDATA and its current
-// content token names one of them (right after the start tag of a CDATA or
-// RCDATA element, before its data). There a start tag is not markup, so the
-// instance scanner reads "<" as data, as it does inside the pseudo element.
-bool InDeclaredCharacterContent();
-// True when the exclusion list of an open element (Depth down to 1, pseudo
-// entries skipped) holds `id`.
-bool IsExcludedByOpenElement(std::uint16_t id);
-
 // Rounds of the start-tag loop in the last event: for tests, which check
 // that every event ends. Past Settings.StartTagRoundLimit the engine gives
 // up (kStateRunaway).

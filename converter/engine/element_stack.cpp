@@ -17,6 +17,10 @@ namespace {
 
 std::uint32_t BytesFor(std::uint32_t bits) { return (bits + 7) / 8; }
 
+bool IsCharacterContent(std::uint16_t element) {
+  return element == kCharacterContentA || element == kCharacterContentB;
+}
+
 // The failure path of OpenElement: nothing of the attempt stays.
 bool RefuseOpen(ConversionSession& e) {
   e.StateBits &= ~kStateTagInProgress;
@@ -329,6 +333,27 @@ void MarkOccurrence(std::uint16_t id) {
       JournalOccurrenceBit(std::uint32_t(p - 1));
     }
   }
+}
+
+bool InDeclaredCharacterContent() {
+  ConversionSession* e = Session;
+  if (!e || e->Depth < 0) return false;
+  const std::uint16_t top = e->Stack[e->Depth].Element;
+  return IsCharacterContent(top) || (top != kPcdataElement && IsCharacterContent(e->CurrentToken.Element));
+}
+
+bool IsExcludedByOpenElement(std::uint16_t id) {
+  ConversionSession* e = Session;
+  if (!e) return false;
+  // An id that no exclusion list names is found in none of the lists below.
+  if (!MayBeExcluded(id)) return false;
+  for (int i = e->Depth; i >= 1; --i) {
+    const std::uint16_t element = e->Stack[i].Element;
+    if (IsSpecialElementId(element)) continue;
+    for (std::uint16_t excluded : ElementExclusions(element))
+      if (excluded == id) return true;
+  }
+  return false;
 }
 
 }  // namespace sg2prs

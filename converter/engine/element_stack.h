@@ -59,6 +59,16 @@ void SyncLevelAfterPop();
 // The top element has element content: white space in it is not data.
 bool InElementContent();
 
+// True while the top is declared character content: the top is one of the
+// pseudo elements 32765 and 32766, or the top is not #PCDATA and its current
+// content token names one of them (right after the start tag of a CDATA or
+// RCDATA element, before its data). There a start tag is not markup, so the
+// instance scanner reads "<" as data, as it does inside the pseudo element.
+bool InDeclaredCharacterContent();
+// True when the exclusion list of an open element (Depth down to 1, pseudo
+// entries skipped) holds `id`.
+bool IsExcludedByOpenElement(std::uint16_t id);
+
 // The stack index of the innermost entry whose inclusions list `id`; -1 when
 // none does but an exclusion met on the way does; 0 when neither.
 std::int16_t FindInclusionLevel(std::uint16_t id);

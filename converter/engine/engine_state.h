@@ -1,13 +1,14 @@
 #pragma once
 // The element engine's state and vocabulary: the conversion's session record
 // (the stack of open elements, the bit-set pools and the counters, with the
-// LGC file and the mapping session the conversion runs on), the engine's own
-// process-wide record, special element ids, entry flags and the engine's
-// state bits. The driver makes the session record when a conversion opens
-// and releases it when it closes.
+// LGC file and the mapping session the conversion runs on) and what the
+// stages above read of it, the engine's own process-wide record, special
+// element ids, entry flags and the engine's state bits. The driver makes the
+// session record when a conversion opens and releases it when it closes.
 
 #include <cstdint>
 
+#include "converter/engine/journal_position.h"
 #include "converter/lgc/lgc_descriptor.h"
 
 namespace sg2prs {
@@ -107,14 +108,26 @@ inline constexpr std::uint32_t kStateRunaway = 0x400000;
 inline constexpr std::uint32_t kStateTagInProgress =
     kStateDecideAgain | kStateImplied | kStateKeepEmpty | kStateCloseEmpty;
 
-// A journal position: bytes on the undo side since the conversion began.
-// Records below the lowest position that a rewind can still reach (the
-// start of the instance scanner's current step, or of the table it is
-// reading, which the scanner sets as the journal's floor) are dropped when
-// the journal needs room, not kept: nothing will undo them, and keeping
-// them would grow the journal with the document. Positions still count the
-// dropped bytes, so they only rise, and a long conversion can pass 4 GiB.
-using JournalPosition = std::uint64_t;
+// What the stages above the engine read of the session, through these and
+// never through its fields. Inline: the output stage asks them at every
+// element event, and of every entry it follows. All but the first and the
+// mapping handle need an open session.
+inline bool EngineSessionOpen() { return Session != nullptr; }
+// The mapping session the conversion runs on; 0 while none is open, and
+// without a session.
+inline std::uint16_t SessionMappingHandle() { return Session ? Session->MappingHandle : 0; }
+// The index of the top entry of the stack of open elements; -1 when the
+// stack is empty.
+inline int EngineDepth() { return Session->Depth; }
+// The entry at `depth`, from 0 (the document level) to EngineDepth().
+inline const OpenElementEntry& EngineEntryAt(int depth) { return Session->Stack[depth]; }
+// The tags counted so far (TagCount): an entry opened for the last tag
+// event has it as its tag number.
+inline std::uint32_t EngineTagCount() { return Session->TagCount; }
+// A heap refusal has broken the engine's state (EngineFailed).
+inline bool EngineHasFailed() { return Session->EngineFailed != 0; }
+// The last event's start-tag loop passed its bound (kStateRunaway).
+inline bool EngineRanAway() { return (Session->StateBits & kStateRunaway) != 0; }
 
 // Frees the bit-set pools of both families.
 void FreeEnginePools(ConversionSession& session);

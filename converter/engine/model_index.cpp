@@ -1,7 +1,7 @@
 #include "converter/engine/model_index.h"
 
-#include "converter/engine/content_model.h"
 #include "converter/engine/engine_state.h"
+#include "converter/engine/model_flags.h"
 #include "converter/lgc/lgc_queries.h"
 #include "converter/lgc/lgc_views.h"
 #include "converter/session/conversion_heap.h"

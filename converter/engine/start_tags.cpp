@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 
 #include "converter/engine/bit_sets.h"
 #include "converter/engine/content_model.h"
-#include "converter/engine/element_events.h"
 #include "converter/engine/element_ids.h"
 #include "converter/engine/element_stack.h"
 #include "converter/engine/engine_session.h"
@@ -55,6 +55,19 @@ bool IsIgnoredStartTag(std::uint16_t id) {
   return id == kDocumentElement || id == kAnyElement || IsInternalElement(id) || id >= LgcElementCount();
 }
 
+// The first bit set at positions `from` to `end` - 1 of a token set of
+// `bitCount` bits (none past them); `end` when there is none.
+std::uint32_t FirstSetBit(const std::uint8_t* bits, std::uint32_t bitCount, std::uint32_t from, std::uint32_t end) {
+  const std::uint32_t stop = std::min(end, bitCount);
+  for (std::uint32_t k = from; k < stop; k = (k / 8 + 1) * 8) {
+    if (const unsigned rest = unsigned(bits[k / 8]) >> (k % 8); rest != 0) {
+      const std::uint32_t set = k + std::uint32_t(std::countr_zero(rest));
+      return set < stop ? set : end;
+    }
+  }
+  return end;
+}
+
 // How many tokens, from the top's current one on, a walk for `id` would pass
 // one at a time in a choice group with nothing changing but the token index;
 // at most `limit`, 0 when the current token is not such a token.
@@ -72,21 +85,7 @@ bool IsIgnoredStartTag(std::uint16_t id) {
 // leaves the very state that the single steps leave, and a rewind over it
 // restores the very state they restore; no journal mark is taken inside a
 // walk, so no rewind can stop within the run.
-// The first bit set at positions `from` to `end` - 1 of a token set of
-// `bitCount` bits (none past them); `end` when there is none.
-std::uint32_t FirstSetBit(const std::uint8_t* bits, std::uint32_t bitCount, std::uint32_t from, std::uint32_t end) {
-  const std::uint32_t stop = std::min(end, bitCount);
-  for (std::uint32_t k = from; k < stop; k = (k / 8 + 1) * 8) {
-    if (const unsigned rest = unsigned(bits[k / 8]) >> (k % 8); rest != 0) {
-      const std::uint32_t set = k + std::uint32_t(std::countr_zero(rest));
-      return set < stop ? set : end;
-    }
-  }
-  return end;
-}
-
 int UnusedChoiceRun(std::uint16_t id, int limit) {
-  ConversionSession& e = E();
   const OpenElementEntry& top = TopEntry();
   if (IsSpecialElementId(top.Element)) return 0;
   // The tests below only read, and each answers 0 alone; the one that
@@ -94,13 +93,17 @@ int UnusedChoiceRun(std::uint16_t id, int limit) {
   const std::uint8_t* bits = TokenSetBytes(top.TokenSet);
   if (IsBitSetIn(bits, top.TokenSet, top.SavedIndex)) return 0;
   const LgcElementRecord* record = LgcElement(top.Element);
-  // The walk reads the group's flags and count both from the cached
-  // TopRecord and from the element record: both must say "choice".
-  if (!record || record->Flags != e.TopRecord->Flags || record->TokenCount != e.TopRecord->TokenCount) return 0;
+  if (!record) return 0;
+  // The walk reads the group's flags from TopRecord and its token from
+  // CurrentToken, and the run is read from the element's record and tokens:
+  // for a top that is not special the last load took that very record, and
+  // the token at the top's index, and every change of the top or of its
+  // index loads them again.
+  assert(E().TopRecord == record);
   if ((record->Flags & (kModelChoice | kModelSequence | kModelAllOf)) != kModelChoice) return 0;
   const auto tokens = ElementTokens(top.Element);
   if (tokens.size() != record->TokenCount || top.TokenIndex >= tokens.size()) return 0;
-  if (tokens[top.TokenIndex].Element != e.CurrentToken.Element) return 0;
+  assert(tokens[top.TokenIndex].Element == E().CurrentToken.Element);
   // Without the group's scan (its index could not be made) no run is passed
   // at once: the walk takes the tokens one at a time, as it may always do.
   const GroupScan* scan = GroupScanOf(top.Element);
@@ -150,12 +153,12 @@ void StartTag(std::uint16_t id) {
     }
     if ((e.StateBits & kStateImplied) && (e.StateBits & kStateCloseEmpty)) {
       e.StateBits &= ~kStateImplied;
-      CloseTopElement(id);
+      CloseTopElement();
       e.StateBits &= ~kStateCloseEmpty;
       MarkMappedTop();
     } else if (e.ImpliedCount > 0) {
       --e.ImpliedCount;
-      CloseTopElement(id);
+      CloseTopElement();
       MarkMappedTop();
     } else {
       if (e.StateBits & kStateKeepEmpty)
@@ -167,7 +170,7 @@ void StartTag(std::uint16_t id) {
     if (e.StateBits & kStateCloseEmpty) {
       // An EMPTY element closes right after it opens.
       e.StateBits &= ~kStateImplied;
-      CloseTopElement(id);
+      CloseTopElement();
       MarkMappedTop();
     }
   }
@@ -212,6 +215,9 @@ bool OpenPcdataAtOnce() {
     if (!OpenElement(e.CurrentToken.Element)) return true;
     SaveTopTokenIndex();
   }
+  // Each group opened with its first token current, the one the test above
+  // followed to #PCDATA.
+  assert(e.CurrentToken.Element == kPcdataElement);
   SetLevelState(kStateMatched);
   UnmarkCurrentToken();
   OpenElement(kPcdataElement);
@@ -229,7 +235,7 @@ void DecideStart(std::uint16_t id) {
   }
   // Pseudo elements and an any wrapper end before a new element is placed.
   while (e.Depth > 0 && (IsSpecialElementId(TopEntry().Element) || TopEntry().Element == kAnyElement))
-    CloseTopElement(id);
+    CloseTopElement();
   MarkMappedTop();
 
   std::int16_t inclusionLevel = IsSpecialElementId(id) ? 0 : FindInclusionLevel(id);
@@ -240,13 +246,12 @@ void DecideStart(std::uint16_t id) {
   // rewinds.
   SetOwnRewindReach(inclusionLevel != 0);
 
-  std::uint8_t decision = (e.TopRecord->Flags & kModelAny)
-                              ? std::uint8_t(kDecideOpen)
-                              : DecideByContentModel(id, e.Stack[e.Level].State, inclusionLevel);
+  const StartDecision decision =
+      (e.TopRecord->Flags & kModelAny) ? kDecideOpen : DecideByContentModel(id, e.Stack[e.Level].State, inclusionLevel);
   ApplyStartDecision(id, decision);
 }
 
-std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::int16_t inclusionLevel) {
+StartDecision DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::int16_t inclusionLevel) {
   ConversionSession& e = E();
   // An outer inclusion wins over an inner exclusion in FindInclusionLevel;
   // such an element is decided as an ordinary one.
@@ -321,7 +326,11 @@ std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::in
     return kDecideExcluded;
   }
   JournalStateSnapshot();
-  return state;
+  // Blocked, the tag is wrapped where it stands; complete, the top closes.
+  // The walk's opens and pops of groups leave Level alone, so `state` is
+  // still Stack[Level]'s, which a walk out of steps has set blocked above.
+  assert(state == kStateBlocked || state == kStateComplete);
+  return state == kStateComplete ? kDecideClose : kDecideWrap;
 }
 
 std::uint8_t StepStateForToken(int i) {
@@ -345,7 +354,7 @@ std::uint8_t RequiredTokenState(int i) {
   return TokenOptional(tokens[entry.TokenIndex]) ? kStateAdvancing : kStateRequired;
 }
 
-void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
+void ApplyStartDecision(std::uint16_t id, StartDecision decision) {
   ConversionSession& e = E();
   // The document level is never closed.
   if (decision == kDecideClose && e.Depth == 0) decision = kDecideWrap;
@@ -426,7 +435,7 @@ void ApplyStartDecision(std::uint16_t id, std::uint8_t decision) {
       } else {
         e.StateBits &= ~kStateKeepEmpty;
       }
-      CloseTopElement(id);
+      CloseTopElement();
       MarkMappedTop();
       return;
     }

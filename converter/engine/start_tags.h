@@ -29,9 +29,9 @@ void StartTag(std::uint16_t id);
 // with nothing changed anywhere else.
 bool OpenPcdataAtOnce();
 void DecideStart(std::uint16_t id);
-std::uint8_t DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::int16_t inclusionLevel);
+StartDecision DecideByContentModel(std::uint16_t id, std::uint8_t& state, std::int16_t inclusionLevel);
 std::uint8_t StepStateForToken(int i);
 std::uint8_t RequiredTokenState(int i);
-void ApplyStartDecision(std::uint16_t id, std::uint8_t decision);
+void ApplyStartDecision(std::uint16_t id, StartDecision decision);
 
 }  // namespace sg2prs

@@ -6,9 +6,10 @@
 // empty its most recently spilled block comes back. The buffer itself never
 // grows, so pushes and pops stay a store or a load and a compare.
 //
-// In a conversion the redo side is written and never read: a rewind moves
-// every byte it undoes there, and each caller discards the redo side at once
-// (the journal replays nothing). Its pops serve the buffer's own tests.
+// In a conversion the redo side is neither written nor read: every rewind
+// drops the bytes it undoes (RewindAndDiscardJournal), and a checkpoint's
+// undo reads them where they lie. Only the tests use the plain rewind,
+// which moves them onto it, and the redo side's pops.
 //
 // The owner may set a floor on the low stack: a position below which it will
 // never pop again. What lies below the floor is then dropped, not spilled,

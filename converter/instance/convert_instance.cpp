@@ -7,7 +7,6 @@
 #include "converter/instance/scanner.h"
 #include "converter/instance/table_hooks.h"
 #include "converter/io/document_input.h"
-#include "converter/io/io_block.h"
 #include "converter/io/script_output.h"
 #include "converter/output/element_properties.h"
 #include "converter/output/table_hooks.h"
@@ -93,7 +92,7 @@ Status Recover(Status failed, std::uint8_t c) {
   assert(!Instance.StepSentEvent || failed == kTableEventRefused || failed == kOutOfMemory);
   SeekInputMark(CurrentScan.StepInput);
   if (!(refused && TableReading.Pass == kWritingPass))
-    if (const Status status = DiscardOutputFrom(Props->OutputMark); status != kOk) return status;
+    if (const Status status = DiscardOutputFrom(Instance.OutputMark); status != kOk) return status;
   Instance.Sink->MarkupRecovered(failed, CurrentScan.StepInput.Offset - 1);
   const Status status = WriteTextChar(c);
   if (status == kTableEventRefused && TableReading.Pass != kNoTablePass) return Abandon();
@@ -122,7 +121,7 @@ Status ScanInstance() {
   std::uint8_t c;
   if (const Status status = ReadInputByte(c); status != kOk) return status;
   for (;;) {
-    Props->OutputMark = OutputPosition();
+    Instance.OutputMark = OutputPosition();
     CurrentScan.StepInput = MarkInput();
     CurrentScan.StepJournalMark = Instance.Sink->GetJournalPosition();
     Instance.Sink->SetJournalFloor(JournalFloor());
@@ -168,7 +167,7 @@ Status ConvertInstance(InstanceSink& sink) {
     return kOutOfMemory;
   EmptyAttributeList();
   Instance.Sink->ResetOutputStacks();
-  Props->NetPending = 0;
+  SetNetPending(false);
   Instance.TextContext = kNoTextContext;
   Instance.StartOfContent = true;
   Instance.ConrefSeen = false;

@@ -6,14 +6,11 @@
 
 #include <cstdint>
 
-#include "converter/engine/element_events.h"
+#include "converter/engine/element_stack.h"
+#include "converter/output/output_stack.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
-
-// What the output stack's queries answer when no entry qualifies.
-inline constexpr std::uint16_t kNoOutputElement = 65535;
-inline constexpr std::uint16_t kNoMarkedElement = 32760;
 
 enum class ElementEvent : std::uint8_t { Start = 0, End = 1, Data = 2 };
 
@@ -26,15 +23,18 @@ class InstanceSink {
   // Runs the element engine on the event and brings the output stack into
   // line; sets TextContext afterwards. 0, 43, or a table model's status.
   virtual Status DispatchElementEvent(std::uint16_t element, ElementEvent event) = 0;
-  // The extra entry of an EMPTY element, opened and closed directly.
-  virtual Status OpenOutputElement(std::uint16_t element, bool implied, std::uint32_t tagNumber) = 0;
+  // The extra entry of an EMPTY element, opened and closed directly after
+  // its start event, with the event's tag number.
+  virtual Status OpenOutputElement(std::uint16_t element) = 0;
   virtual Status CloseOutputElement() = 0;
   // At the end of the input: closes every entry, top first.
   virtual Status CloseAllOutputElements() = 0;
 
-  // The innermost entry whose element is an LGC element; 65535 when none.
+  // The innermost entry whose element is an LGC element; kNoOutputElement
+  // when none (the answers are the output stack's, output_stack.h).
   virtual std::uint16_t TopOutputElement() = 0;
-  // The innermost entry opened by a start tag closed with "/"; 32760 when none.
+  // The innermost entry opened by a start tag closed with "/";
+  // kNoMarkedElement when none.
   virtual std::uint16_t TopMarkedOutputElement() = 0;
   virtual bool IsOutputElementOpen(std::uint16_t element) = 0;
   // The span flags of the innermost entry; 0 when the stack is empty.

@@ -5,15 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/output/output_stack.h"
+
 namespace sg2prs {
 
 class InstanceSink;
-
-// Text contexts: what the innermost output entry is.
-inline constexpr std::uint16_t kNoTextContext = 32763;
-inline constexpr std::uint16_t kCdataContext = 32765;
-inline constexpr std::uint16_t kRcdataContext = 32766;
-inline constexpr std::uint16_t kPcdataContext = 32767;
 
 // What a run of data does with a byte below 128: stores it as it is, one
 // output byte (kAsIs); the same, when white space is data (kWhiteAsIs);
@@ -51,7 +47,8 @@ struct OpenSections {
 // Every field has its start value as its initializer.
 struct InstanceState {
   // Set by the output stage after every element event: the innermost output
-  // entry's id when it is a pseudo element, else kNoTextContext.
+  // entry's id when it is a pseudo element, else kNoTextContext (the text
+  // contexts are the output stack's, output_stack.h).
   std::uint16_t TextContext = kNoTextContext;
   // From the start of the instance to the first tag or the first character
   // that is not white space: white space there is dropped.
@@ -69,6 +66,9 @@ struct InstanceState {
   // Set when the current step is a content character: a table refusal of
   // its own text in the writing pass gives the table up.
   bool StepIsText = false;
+  // The output's logical position when the current step began, where the
+  // recovery of a failed step takes the output back to.
+  std::int64_t OutputMark = 0;
   // The marked sections open, and those that were open where the table
   // being read began: both its passes, and its reading again as ordinary
   // content when it is given up, go on from there. PassSeen is the table

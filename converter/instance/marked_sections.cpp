@@ -19,7 +19,6 @@
 #include "converter/instance/scanner_input.h"
 #include "converter/instance/section_keywords.h"
 #include "converter/io/document_input.h"
-#include "converter/io/io_block.h"
 
 namespace sg2prs {
 
@@ -35,11 +34,11 @@ bool TakeSectionEnd() {
     return true;
   }
   const InputMark mark = MarkInput();
-  const std::uint64_t counted = Io.BytesRead;
+  const std::uint64_t counted = InputBytesRead();
   std::uint8_t first, second;
   if (ReadSourceByte(first) == kOk && first == ']' && ReadSourceByte(second) == kOk && second == '>') return true;
   SeekInputMark(mark);
-  Io.BytesRead = counted;
+  SetInputBytesRead(counted);
   return false;
 }
 

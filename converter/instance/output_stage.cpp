@@ -23,9 +23,7 @@ class OutputStage final : public InstanceSink {
     Instance.TextContext = OutputTextContext();
     return status;
   }
-  Status OpenOutputElement(std::uint16_t element, bool, std::uint32_t tagNumber) override {
-    return OpenEmptyElementEntry(element, tagNumber);
-  }
+  Status OpenOutputElement(std::uint16_t element) override { return OpenEmptyElementEntry(element); }
   Status CloseOutputElement() override { return ::sg2prs::CloseOutputElement(); }
   Status CloseAllOutputElements() override { return ::sg2prs::CloseAllOutputElements(); }
   std::uint16_t TopOutputElement() override { return ::sg2prs::TopOutputElement(); }

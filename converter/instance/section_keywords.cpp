@@ -4,19 +4,18 @@
 
 #include "converter/instance/scanner_input.h"
 #include "converter/io/document_input.h"
-#include "converter/io/io_block.h"
 #include "converter/prolog/parameter_entities.h"
 
 namespace sg2prs {
 
-SectionKeywordReader::SectionKeywordReader() : source_(Io.SourceTop) {}
+SectionKeywordReader::SectionKeywordReader() : source_(CurrentInputSource()) {}
 
 Status SectionKeywordReader::ReadByte(std::uint8_t& byte) {
   for (;;) {
     const Status status = ReadSourceByte(byte);
     if (status != kEndOfSource) return status;
     // The declaration's own source may not end inside it.
-    if (Io.SourceTop <= source_) return kMarkupSyntax;
+    if (CurrentInputSource() <= source_) return kMarkupSyntax;
     PopInput();
   }
 }
@@ -60,7 +59,7 @@ Status SectionKeywordReader::Next(SectionToken& token, char* name) {
     }
     if (byte == '[') {
       // The content begins in the declaration's own source.
-      if (Io.SourceTop != source_) return kMarkupSyntax;
+      if (CurrentInputSource() != source_) return kMarkupSyntax;
       token = SectionToken::Open;
       return kOk;
     }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "converter/engine/engine_state.h"
+#include "converter/engine/journal_position.h"
 #include "converter/io/document_input.h"
 #include "converter/session/status.h"
 

@@ -1,5 +1,4 @@
 // The rest of a start tag or an end tag after its name.
-#include "converter/engine/engine_state.h"
 #include "converter/instance/instance_state.h"
 #include "converter/instance/scanner.h"
 #include "converter/instance/scanner_input.h"
@@ -25,7 +24,7 @@ Status CloseTag(bool startTag) {
     return kOk;
   }
   if (Instance.ShortTag && startTag && byte == '/') {
-    Props->NetPending = 1;
+    SetNetPending(true);
     return kOk;
   }
   return kMarkupSyntax;
@@ -41,7 +40,7 @@ Status FinishStartTag() {
   if (IsEmptyElement(element)) {
     // The engine has closed the EMPTY element again, so the output stack
     // never sees it: this extra entry gives it its start and end rules.
-    const Status opened = Instance.Sink->OpenOutputElement(element, false, Session->TagCount);
+    const Status opened = Instance.Sink->OpenOutputElement(element);
     const Status closed = Instance.Sink->CloseOutputElement();
     Instance.StepSentEvent = true;
     // Inside a table a refused entry is a refused tag.
@@ -60,7 +59,7 @@ Status HandleStartTag() {
   SkipWhiteSpace();
   const Status status = FinishStartTag();
   Instance.ConrefSeen = false;
-  Props->NetPending = 0;
+  SetNetPending(false);
   return status;
 }
 

@@ -87,6 +87,11 @@ inline void ConsumeInput(std::uint32_t count, std::uint32_t peeks = 0) {
   Io.InIndex += count;
   Io.BytesRead += count + peeks;
 }
+// The count of bytes handed out, and setting it back: a reader that looks
+// ahead and steps back where the byte-by-byte way would not have read
+// counts nothing for it.
+inline std::uint64_t InputBytesRead() { return Io.BytesRead; }
+inline void SetInputBytesRead(std::uint64_t count) { Io.BytesRead = count; }
 
 // Whether the source at `index` of the stack (an InputMark's Source) is
 // still on it and is a file: the document, not an entity text.
@@ -111,6 +116,9 @@ struct InputMark {
   std::int64_t Offset;
 };
 inline InputMark MarkInput() { return {Io.SourceTop, TellInput()}; }
+// The index of the current source on the stack (an InputMark's Source); 0
+// when there is none.
+inline std::uint16_t CurrentInputSource() { return Io.SourceTop; }
 // Leaves every source above the mark's, then seeks inside it.
 void SeekInputMark(const InputMark& mark);
 

@@ -25,10 +25,6 @@ TableReadingState TableReading = {kNoTablePass, false};
 
 namespace {
 
-constexpr std::uint16_t kNoTextContext = 32763;
-constexpr std::uint16_t kFirstPseudoElement = 32764;
-constexpr std::uint16_t kLastPseudoElement = 32767;
-
 constexpr OutputEntry kFreeOutputEntry = {kFreeEntry, 0, 0, 0, 0, 0, false, false, nullptr, 0, 0};
 
 bool IsLgcElement(std::uint16_t element) { return element < LgcElementCount(); }
@@ -38,7 +34,7 @@ void PopEntry() {
   if (Output.OutputTop < Output.OutputLowWater) Output.OutputLowWater = Output.OutputTop;
   OutputEntry& entry = Output.OutputStack[Output.OutputTop];
   // The push succeeded, so the pop finds its entry.
-  if (entry.PushedContext && Session) IgnoreStatus(PopElementContext(Session->MappingHandle));
+  if (entry.PushedContext && EngineSessionOpen()) IgnoreStatus(PopElementContext(SessionMappingHandle()));
   if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
   entry = kFreeOutputEntry;
   --Output.OutputTop;
@@ -61,10 +57,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   entry.Flags = wanted.Flags;
   entry.SpanFlags = top > 0 ? Output.OutputStack[top - 1].SpanFlags : 0;
   entry.OwnTag = own;
-  if (own && Props) {
-    entry.NetEnabled = Props->NetPending;
-    Props->NetPending = 0;
-  }
+  if (own) entry.NetEnabled = TakeNetPending();
   // Pseudo elements have no record, so neither tables nor rules.
   if (wanted.Element == kUndeclaredElement || !IsLgcElement(wanted.Element)) return kOk;
 
@@ -73,7 +66,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
     const Status status = TableSteps.ElementStart(entry, taken);
     if (taken) return status;
   }
-  const std::uint16_t handle = Session ? Session->MappingHandle : 0;
+  const std::uint16_t handle = SessionMappingHandle();
   if (handle == 0) return kOk;
   if (!InMeasuringPass()) BuildAttributeList(entry, own ? Output.LastStartTag.Attributes : TagAttributeList{});
   WriteElementSpan(entry.Element, true);
@@ -81,7 +74,7 @@ Status OpenOutputEntry(const WantedEntry& wanted) {
   // An element without a rule, or whose rules fail, is converted without
   // actions; a refused allocation fails the mapping session, which
   // RefusalStatus turns into the conversion's end.
-  IgnoreStatus(RunElementRules(true));
+  RunElementRules(true);
   return kOk;
 }
 
@@ -119,8 +112,8 @@ Status FollowEngineStack() {
   int k = 0;
   int depth = 1;
   FindChangedEntries(k, depth);
-  for (; depth <= Session->Depth; ++depth) {
-    const OpenElementEntry& open = Session->Stack[depth];
+  for (; depth <= EngineDepth(); ++depth) {
+    const OpenElementEntry& open = EngineEntryAt(depth);
     if (open.Element < first) continue;
     if (k <= Output.OutputTop) {
       OutputEntry& entry = Output.OutputStack[k];
@@ -160,21 +153,22 @@ void ResetOutputStacks() {
 // rules or the output an answer: what follows would be converted wrongly,
 // so the conversion ends for want of memory.
 Status RefusalStatus() {
-  const bool refused = Output.OutputMemoryRefused || (Session && (Session->EngineFailed || AnyMappingSessionFailed()));
+  const bool refused =
+      Output.OutputMemoryRefused || (EngineSessionOpen() && (EngineHasFailed() || AnyMappingSessionFailed()));
   return refused ? kOutOfMemory : kOk;
 }
 
 Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttributeList attributes) {
-  if (!Session) return kOk;
+  if (!EngineSessionOpen()) return kOk;
   if (event == OutputEvent::Data) {
     HandleCharacterDataEvent();
   } else {
     HandleTagEvent(element, event == OutputEvent::End ? 1 : 0);
-    if (Session->Depth >= kMaxDepth) return kNestingOverflow;
-    if (event == OutputEvent::Start) Output.LastStartTag = {element, Session->TagCount, attributes};
+    if (EngineDepth() >= kMaxDepth) return kNestingOverflow;
+    if (event == OutputEvent::Start) Output.LastStartTag = {element, EngineTagCount(), attributes};
   }
-  if (Session->StateBits & kStateRunaway) return kWorkLimitPassed;
-  if (Session->EngineFailed) return kOutOfMemory;
+  if (EngineRanAway()) return kWorkLimitPassed;
+  if (EngineHasFailed()) return kOutOfMemory;
   const Status aligned = FollowEngineStack();
   // After a failed alignment the next one compares the whole stack.
   Output.OutputLowWater = aligned == kOk ? kOutputCapacity : 0;
@@ -184,14 +178,16 @@ Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttribu
 std::uint16_t OutputTextContext() {
   if (Output.OutputTop < 0) return kNoTextContext;
   const std::uint16_t top = Output.OutputStack[Output.OutputTop].Element;
-  return top >= kFirstPseudoElement && top <= kLastPseudoElement ? top : kNoTextContext;
+  return IsPseudoElementId(top) ? top : kNoTextContext;
 }
 
-Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber) {
+Status OpenEmptyElementEntry(std::uint16_t element) {
+  const bool open = EngineSessionOpen();
+  const std::uint32_t tagNumber = open ? EngineTagCount() : 0;
   const ClosedEntry& closed = LastClosedEntry();
   const std::uint8_t flags =
       closed.Element == element && closed.TagNumber == tagNumber ? closed.Flags & kFirstOfItsKind : 0;
-  return OpenOutputEntry({element, tagNumber, flags, static_cast<std::int16_t>(Session ? Session->Depth + 1 : 0)});
+  return OpenOutputEntry({element, tagNumber, flags, static_cast<std::int16_t>(open ? EngineDepth() + 1 : 0)});
 }
 
 Status CloseOutputElement() {
@@ -206,8 +202,8 @@ Status CloseOutputElement() {
     const Status status = TableSteps.ElementEnd(entry, taken);
     if (taken) return status;
   }
-  if (Session && Session->MappingHandle != 0) {
-    IgnoreStatus(RunElementRules(false));  // as at the start
+  if (SessionMappingHandle() != 0) {
+    RunElementRules(false);
     if (ConversionHeap) ConversionHeap->Free(entry.Attributes);
     entry.Attributes = nullptr;
     entry.AttributesLength = 0;
@@ -233,13 +229,13 @@ void DropTopOutputEntry() {
 std::uint16_t TopOutputElement() {
   for (int i = Output.OutputTop; i >= 0; --i)
     if (IsLgcElement(Output.OutputStack[i].Element)) return Output.OutputStack[i].Element;
-  return kFreeEntry;
+  return kNoOutputElement;
 }
 
 std::uint16_t TopMarkedOutputElement() {
   for (int i = Output.OutputTop; i >= 0; --i)
     if (Output.OutputStack[i].NetEnabled) return Output.OutputStack[i].Element;
-  return kUndeclaredElement;
+  return kNoMarkedElement;
 }
 
 bool IsOutputElementOpen(std::uint16_t element) {

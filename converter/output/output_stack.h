@@ -9,13 +9,31 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/engine/engine_state.h"
 #include "converter/output/table_hooks.h"
 #include "converter/session/status.h"
 
 namespace sg2prs {
 
 inline constexpr int kOutputCapacity = 500;
+// The element of a free entry.
 inline constexpr std::uint16_t kFreeEntry = 65535;
+
+// What the stack's queries answer when no entry qualifies, neither ever the
+// element of an open entry. TopOutputElement's is no element id; that a
+// free entry's element has the same value is chance, as nothing compares
+// the two. TopMarkedOutputElement's is the value of the undeclared
+// element's id, of which no entry is ever open (the engine opens none), but
+// nothing needs the two to agree either.
+inline constexpr std::uint16_t kNoOutputElement = 65535;
+inline constexpr std::uint16_t kNoMarkedElement = 32760;
+
+// Text contexts (OutputTextContext): the pseudo element at the top of the
+// stack, by the engine's ids, or none.
+inline constexpr std::uint16_t kNoTextContext = 32763;
+inline constexpr std::uint16_t kCdataContext = kCharacterContentA;
+inline constexpr std::uint16_t kRcdataContext = kCharacterContentB;
+inline constexpr std::uint16_t kPcdataContext = kPcdataElement;
 
 // Entry flags copied from the element engine.
 inline constexpr std::uint8_t kFirstOfItsKind = 0x20;
@@ -74,12 +92,13 @@ void ResetOutputStacks();
 // entry opens; the list must stay in place until the next start event.
 Status DispatchElementEvent(std::uint16_t element, OutputEvent event, TagAttributeList attributes = {});
 // What the text context is after the last event: the top entry's id when it
-// is a pseudo element (32764 to 32767), else 32763.
+// is a pseudo element (32764 to 32767), else kNoTextContext.
 std::uint16_t OutputTextContext();
 
 // The extra entry of an EMPTY element, which the engine has closed again
-// before the output stack saw it: 0, 43, or a table step's status.
-Status OpenEmptyElementEntry(std::uint16_t element, std::uint32_t tagNumber);
+// within its start event, before the output stack saw it; its tag number
+// is the event's. 0, 43, or a table step's status.
+Status OpenEmptyElementEntry(std::uint16_t element);
 // Closes the top entry with its rules and span: 0 or a table step's status.
 Status CloseOutputElement();
 // Closes every entry, top first; 2 when a refused allocation has cost the
@@ -91,9 +110,10 @@ void PopOutputToDepth(int depth);
 // Removes the top entry with no output and no rules.
 void DropTopOutputEntry();
 
-// The innermost entry whose element is an LGC element; 65535 when none.
+// The innermost entry whose element is an LGC element; kNoOutputElement
+// when none.
 std::uint16_t TopOutputElement();
-// The innermost entry with NetEnabled; 32760 when none.
+// The innermost entry with NetEnabled; kNoMarkedElement when none.
 std::uint16_t TopMarkedOutputElement();
 bool IsOutputElementOpen(std::uint16_t element);
 // SpanFlags of the top entry; 0 when empty.

@@ -113,7 +113,7 @@ void WriteBracketSpan(std::string_view text, bool start) {
 // The value of a 277's attribute in the context entry it names.
 void WriteAttributeValue(const std::uint8_t* packet) {
   const std::uint16_t ref = LoadU16(packet + kContextRef);
-  MappingSession* session = Session ? FindSession(Session->MappingHandle) : nullptr;
+  MappingSession* session = FindSession(SessionMappingHandle());
   if (ref == 0 || !session || !session->Context || ref - 1u >= session->Context->Depth) return;
   const char* name = reinterpret_cast<const char*>(packet + kAttributeName);
   const char* value = FindAttributeValue(session->Context->Entries[ref - 1].Instance,
@@ -154,9 +154,9 @@ void RunActionList(const PacketGroup* group, bool start) {
   });
 }
 
-MappingStatus RunElementRules(bool start) {
-  if (!Session || Output.OutputTop < 0) return kNoRule;
-  const std::uint16_t handle = Session->MappingHandle;
+void RunElementRules(bool start) {
+  if (!EngineSessionOpen() || Output.OutputTop < 0) return;
+  const std::uint16_t handle = SessionMappingHandle();
   const std::uint16_t event = start ? kStartEvent : kEndEvent;
   const std::uint8_t qualifier = SelectRuleQualifier();
   std::uint16_t actionId = 0;
@@ -166,15 +166,13 @@ MappingStatus RunElementRules(bool start) {
     RequestList* answers = out.Requests;
     out.Requests = nullptr;
     AnswerRequests(*answers);
-    // Matched again with the values, the rules decide: this status is the
-    // element's, and a failure here runs no action, as it would have at
-    // the first matching.
+    // Matched again with the values, the rules decide: a failure here runs
+    // no action, as it would have at the first matching.
     status = MatchElementEvent(handle, event, qualifier, actionId, answers, out);
     FreeRequestList(answers);
   }
   if (status == kMappingOk && out.Handed == MatchOutput::kRuleGroup) RunActionList(out.Group, start);
   FreeMatchOutput(out);
-  return status;
 }
 
 }  // namespace sg2prs

@@ -6,16 +6,16 @@
 
 #include <cstdint>
 
-#include "converter/mapping/mapping_status.h"
 #include "converter/mapping/packet_group.h"
 
 namespace sg2prs {
 
-// Runs the actions of the rule that applies to the top output entry: 0 when
-// a rule applied, kNoRule when none did, else the matcher's failure (13, or
-// 5 for want of memory), with no action run. None of these stops the
-// conversion here; a refused allocation fails the mapping session.
-MappingStatus RunElementRules(bool start);
+// Runs the actions of the rule that applies to the top output entry, if one
+// does. Whether one did, and a failure of the matcher, which runs no
+// action, change nothing for the caller: an element is converted with or
+// without its rules, and a refused allocation fails the mapping session,
+// whose failure ends the conversion (RefusalStatus of the output stack).
+void RunElementRules(bool start);
 
 // 'Q' for the first element of its kind inside its enclosing element, else
 // 'S': the flag the engine gave the top output entry.

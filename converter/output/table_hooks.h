@@ -24,8 +24,9 @@ struct OutputTableSteps {
   // the element; its status is then the open's result.
   Status (*ElementStart)(OutputEntry& entry, bool& taken);
   // For the top entry before it closes. When it sets `taken` it has removed
-  // the entry itself (DropTopOutputEntry or PopOutputToTableDepth); its
-  // status is then the close's result.
+  // the entry itself (DropTopOutputEntry, or PopOutputToDepth when the end
+  // of a measured table goes back to its start); its status is then the
+  // close's result.
   Status (*ElementEnd)(OutputEntry& entry, bool& taken);
 };
 

@@ -3,9 +3,14 @@
 # includes a header of the second is compiled with the first's include
 # directories, as its library has them: it must compile exactly when the
 # first's library links the second, directly or through the stages it links.
+# Within a stage the files lean one way too: a unit (a header with its
+# source) includes no header of a unit that includes, directly or through
+# others, a header of its own. The stages of CIRCLED still have such
+# circles; one that has none left fails the test until it is taken out of
+# the list, which so only shrinks.
 #   cmake -DCXX=... -DWORK=<scratch dir> -DSTAGES=<stages, |-separated>
 #         -DINCLUDES_<stage>=<dirs, |-separated>... -DLEANS_<stage>=<stages it links, |-separated>...
-#         -P StageArrows.cmake
+#         -DCIRCLED=<stages, |-separated> -P StageArrows.cmake
 
 # A header of each stage.
 set(header_session session/status.h)
@@ -54,6 +59,72 @@ foreach(stage IN LISTS stages)
       string(APPEND wrong "${stage} can include ${other}, which it may not lean on\n")
     endif()
   endforeach()
+endforeach()
+
+# The units of each stage and the units of the same stage whose headers they
+# include; those that lean on none that is left are taken away until none
+# is, and what stays holds a circle, which is walked to be named.
+get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+string(REPLACE "|" ";" circled "${CIRCLED}")
+foreach(stage IN LISTS stages)
+  file(GLOB_RECURSE files RELATIVE ${root} ${root}/converter/${stage}/*.h ${root}/converter/${stage}/*.cpp)
+  set(units "")
+  foreach(path IN LISTS files)
+    string(REGEX REPLACE "\\.(h|cpp)$" "" unit "${path}")
+    string(MAKE_C_IDENTIFIER "${unit}" key)
+    if(NOT unit IN_LIST units)
+      list(APPEND units ${unit})
+      set(uses_${key} "")
+    endif()
+    file(STRINGS ${root}/${path} lines REGEX "^#include \"converter/${stage}/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\\.h\".*" "\\1" used "${line}")
+      if(NOT used STREQUAL unit)
+        list(APPEND uses_${key} ${used})
+      endif()
+    endforeach()
+  endforeach()
+  set(left ${units})
+  set(progress TRUE)
+  while(progress)
+    set(progress FALSE)
+    foreach(unit IN LISTS left)
+      string(MAKE_C_IDENTIFIER "${unit}" key)
+      set(free TRUE)
+      foreach(used IN LISTS uses_${key})
+        if(used IN_LIST left)
+          set(free FALSE)
+          break()
+        endif()
+      endforeach()
+      if(free)
+        list(REMOVE_ITEM left ${unit})
+        set(progress TRUE)
+      endif()
+    endforeach()
+  endwhile()
+  if(left AND NOT stage IN_LIST circled)
+    # Every unit left includes one that is left: follow them to a repeat.
+    list(GET left 0 unit)
+    set(path "")
+    while(NOT unit IN_LIST path)
+      list(APPEND path ${unit})
+      string(MAKE_C_IDENTIFIER "${unit}" key)
+      foreach(used IN LISTS uses_${key})
+        if(used IN_LIST left)
+          set(unit ${used})
+          break()
+        endif()
+      endforeach()
+    endwhile()
+    list(FIND path ${unit} first)
+    list(SUBLIST path ${first} -1 circle)
+    list(APPEND circle ${unit})
+    string(REPLACE ";" " -> " circle "${circle}")
+    string(APPEND wrong "the files of ${stage} include each other in a circle: ${circle}\n")
+  elseif(NOT left AND stage IN_LIST circled)
+    string(APPEND wrong "the files of ${stage} no longer include each other in a circle: take it out of CIRCLED\n")
+  endif()
 endforeach()
 if(wrong)
   message(FATAL_ERROR "${wrong}")

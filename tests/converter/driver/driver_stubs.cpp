@@ -37,7 +37,7 @@ class OutputStub : public InstanceSink {
     Instance.TextContext = event == ElementEvent::Data ? kPcdataContext : kNoTextContext;
     return Stubs.StopStatus;
   }
-  Status OpenOutputElement(std::uint16_t, bool, std::uint32_t) override { return kOk; }
+  Status OpenOutputElement(std::uint16_t) override { return kOk; }
   Status CloseOutputElement() override { return kOk; }
   Status CloseAllOutputElements() override { return Stubs.CloseStatus; }
   std::uint16_t TopOutputElement() override { return kNoOutputElement; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converter/engine/element_ids.h"
+#include "converter/engine/element_stack.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/journal.h"
 #include "converter/lgc/lgc_views.h"

@@ -73,8 +73,7 @@ Status InstanceRecorder::DispatchElementEvent(std::uint16_t element, ElementEven
   switch (event) {
     case ElementEvent::Start:
       PopPseudoEntries();
-      Push(element, Props->NetPending != 0);
-      Props->NetPending = 0;
+      Push(element, TakeNetPending() != 0);
       status = Write("{+" + std::string(GetElementName(element)) + AttributeText() + "}");
       break;
     case ElementEvent::End:
@@ -99,8 +98,9 @@ Status InstanceRecorder::DispatchElementEvent(std::uint16_t element, ElementEven
   return status;
 }
 
-Status InstanceRecorder::OpenOutputElement(std::uint16_t element, bool, std::uint32_t tagNumber) {
-  Push(element, false, static_cast<std::uint16_t>(tagNumber));
+Status InstanceRecorder::OpenOutputElement(std::uint16_t element) {
+  // Closed again before the next event, so no tag number is compared.
+  Push(element, false);
   return Write("{o " + std::string(GetElementName(element)) + "}");
 }
 
@@ -180,8 +180,7 @@ Status EngineRecorder::FollowEngine() {
   }
   for (std::size_t i = same; i < wanted.size(); ++i) {
     const bool own = i + 1 == wanted.size();
-    Push(wanted[i].Element, own && Props->NetPending != 0, wanted[i].TagNumber);
-    if (own) Props->NetPending = 0;
+    Push(wanted[i].Element, own && TakeNetPending() != 0, wanted[i].TagNumber);
     const std::uint16_t id = wanted[i].Element;
     const std::string marker = IsPseudo(id) ? "{#}"
                                : IsLgcElement(id)

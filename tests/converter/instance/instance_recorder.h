@@ -26,7 +26,7 @@ class InstanceRecorder : public InstanceSink {
 
   void ResetOutputStacks() override { stack_.clear(); }
   Status DispatchElementEvent(std::uint16_t element, ElementEvent event) override;
-  Status OpenOutputElement(std::uint16_t element, bool implied, std::uint32_t tagNumber) override;
+  Status OpenOutputElement(std::uint16_t element) override;
   Status CloseOutputElement() override;
   Status CloseAllOutputElements() override;
   std::uint16_t TopOutputElement() override;

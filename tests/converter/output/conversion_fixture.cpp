@@ -35,8 +35,8 @@ class CheckingSink : public InstanceSink {
     Check("event " + std::to_string(element) + "/" + std::to_string(static_cast<int>(event)), status == kOk);
     return status;
   }
-  Status OpenOutputElement(std::uint16_t element, bool implied, std::uint32_t tagNumber) override {
-    const Status status = real_.OpenOutputElement(element, implied, tagNumber);
+  Status OpenOutputElement(std::uint16_t element) override {
+    const Status status = real_.OpenOutputElement(element);
     Check("empty entry " + std::to_string(element), false);
     return status;
   }

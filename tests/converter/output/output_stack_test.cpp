@@ -10,9 +10,7 @@
 
 #include "converter/lgc/lgc_views.h"
 #include "converter/mapping/mapping_session.h"
-#include "converter/mapping/rule_matching.h"
 #include "converter/output/output_state.h"
-#include "converter/output/rule_actions.h"
 #include "converter/session/conversion_heap.h"
 #include "mapping_builder.h"
 #include "tests/converter/engine/engine_fixture.h"
@@ -166,33 +164,6 @@ TEST_F(OutputStackTest, PoppingToTheTableDepthReleasesWhatTheEntriesHold) {
   EXPECT_EQ(session.Context->Depth, 1);
 
   CloseMappingSession(Session->MappingHandle);
-  Session->MappingHandle = 0;
-}
-
-// An element's rules answer with the matching that decides: for rules that
-// wait for attribute values, the one made with the values. The elements are
-// opened without a mapping session, so that their rules run only when asked.
-TEST_F(OutputStackTest, TheRulesAnswerWithTheMatchingThatDecides) {
-  OpenDtd(kChain);
-  testing_support::ScratchDirectory dir;
-  // b has no n, so its rule does not hold; c's holds for a c without one.
-  const mapping_builder::Bytes bytes =
-      mapping_builder::Build("element doc a b c\nrule b[n=2]\nrule c[n=2,or-empty]\n").Data;
-  const std::string path = dir.Write("rules.map", std::string(bytes.begin(), bytes.end()));
-  ASSERT_EQ(Start("c"), kOk);
-  ASSERT_EQ(Open(), (Names{"doc", "a", "b", "c"}));
-  std::uint16_t handle = 0;
-  ASSERT_EQ(OpenMappingSession(path.c_str(), &handle), kMappingOk);
-  Session->MappingHandle = handle;
-  auto push = [&](int i) {
-    ASSERT_EQ(PushElementContext(handle, Output.OutputStack[i].Element, Output.OutputStack[i].Sequence), kMappingOk);
-  };
-  for (int i = 0; i <= 2; ++i) push(i);
-  EXPECT_EQ(RunElementRules(true), kNoRule);  // b
-  push(3);
-  EXPECT_EQ(RunElementRules(true), kMappingOk);  // c
-
-  CloseMappingSession(handle);
   Session->MappingHandle = 0;
 }
 

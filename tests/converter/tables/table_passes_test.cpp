@@ -13,7 +13,9 @@
 #include "tests/converter/output/conversion_fixture.h"
 #include "tests/converter/speed_switches.h"
 #include "tests/converter/tables/memory_scratch_file.h"
+#include "tests/converter/tables/model_dtds.h"
 #include "tests/converter/tables/table_conversion.h"
+#include "tests/converter/tables/table_expect.h"
 #include "tests/converter/tables/test_table_model.h"
 
 namespace sg2prs::testing_tables {
@@ -383,6 +385,19 @@ TEST(TablePasses, AnImpliedParentOpensOnce) {
   const TableConversion result =
       ConvertTables("<doc><t cols=1><r><c>a</t></doc>", kTableDtd, "rule body\n start text \"[B]\"\n");
   EXPECT_EQ(Visible(result.Bytes), Visible("[B]" + Head(1) + Row({Cell("a")}) + End()));
+}
+
+// An element opened on the way to the tag's own runs its handler without
+// the tag's attributes, and leaves them all to the tag's own element: a row
+// that an entry implies takes no rowsep of the entry's, which then clears
+// the rule below the entry alone.
+TEST(TablePasses, AnImpliedElementLeavesTheTagsAttributesToItsOwn) {
+  ExpectTableCases({
+      {"CALS: the row that an entry implies", kCalsDtd,
+       "<table><tgroup cols=2><tbody><entry rowsep=0>a<entry>b<row><entry>c<entry>d</tbody></tgroup></table>",
+       Written(
+           Table(HeadOf(2, "3.25,3.25", ", HGRID(Single), VGRID(Single), L0(R1C0..R1C1)"), {{"a", "b"}, {"c", "d"}}))},
+  });
 }
 
 TEST(TablePasses, TheFrameStepRunsForFrameElementsOutsideTables) {
