@@ -21,6 +21,10 @@ Checks that the README's commands do what the README says:
                              folder); a DOC whose NEEDED file or
                              command is missing is left out, naming its
                              PACKAGE, and the check then exits with 77;
+  built-commands BUILD SOURCE DOC[,PACKAGE=NEEDED...]...
+                             the same commands with BUILD as the copy's
+                             build, made already: `cmake` does nothing,
+                             and every command runs the build's own;
   ctest BUILD DOC...         every `ctest --test-dir build ...` command of the
                              README and the other documents selects at least
                              one test of BUILD;
@@ -114,6 +118,7 @@ def built_outputs(tree):
 # Before each block: `cmake` runs with the runner's job count, its output kept
 # in the build log, so that a block prints what the documents show.
 CMAKE_QUIET = """cmake() {
+  [ -z "${VX_README_BUILT-}" ] || return 0
   local arguments=()
   for argument in "$@"; do
     case $argument in -j[0-9]*) arguments+=("-j$VX_README_JOBS") ;; *) arguments+=("$argument") ;; esac
@@ -135,7 +140,7 @@ def build_log_tail(environment):
         return "".join(log.readlines()[-30:])
 
 
-def check_commands(source, jobs, *documents):
+def check_commands(source, jobs, *documents, built=None):
     failures, skipped = [], []
     with tempfile.TemporaryDirectory() as scratch:
         tree, home = os.path.join(scratch, "tree"), os.path.join(scratch, "home")
@@ -144,6 +149,9 @@ def check_commands(source, jobs, *documents):
         copy_tree(source, tree)
         environment = dict(os.environ, HOME=home, VX_README_JOBS=str(jobs),
                            VX_README_BUILD_LOG=os.path.join(scratch, "build.log"))
+        if built:
+            os.symlink(os.path.abspath(built), os.path.join(tree, "build"))
+            environment["VX_README_BUILT"] = "1"
         first_done = False
         for argument in documents:
             document, *needs = argument.split(",")
@@ -163,9 +171,10 @@ def check_commands(source, jobs, *documents):
                     fail(f"the README's first command exited with {exit_status} and printed:\n{printed}\n"
                          f"The build's last lines:\n{build_log_tail(environment)}")
                 first_done, first_outputs = True, built_outputs(tree)
-                print("the README's first command, in a fresh copy of the tree: what the README says")
+                print("the README's first command, " + (f"with the build {built}" if built else
+                      "in a fresh copy of the tree") + ": what the README says")
             # Each document starts from what the first command built.
-            for extra in built_outputs(tree) - first_outputs:
+            for extra in ([] if built else built_outputs(tree) - first_outputs):
                 os.remove(extra)
             if document == "README.md":
                 blocks = blocks[2:]
@@ -189,6 +198,10 @@ def check_commands(source, jobs, *documents):
         sys.exit(1)
     if skipped:
         sys.exit(77)
+
+
+def check_built_commands(build, source, *documents):
+    check_commands(source, 0, *documents, built=build)
 
 
 def check_ctest(build, *documents):
@@ -262,7 +275,7 @@ needs the Debian package opensp
     print("the summary names the skipped tier and its reason")
 
 
-CHECKS = {"conversion": check_conversion, "commands": check_commands, "ctest": check_ctest,
+CHECKS = {"conversion": check_conversion, "commands": check_commands, "built-commands": check_built_commands, "ctest": check_ctest,
           "packages": check_packages, "summary": check_summary}
 
 if __name__ == "__main__":
