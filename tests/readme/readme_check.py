@@ -87,8 +87,11 @@ def tagged_blocks(document):
 def tree_files(source):
     """The tree's files as a fresh clone has them: those of git's index, as
     they stand in the work tree; without git, every file outside the builds."""
-    listing = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached"], capture_output=True)
-    if listing.returncode == 0 and listing.stdout:
+    try:
+        listing = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached"], capture_output=True)
+    except OSError:  # no git on the machine
+        listing = None
+    if listing and listing.returncode == 0 and listing.stdout:
         names = [name for name in listing.stdout.decode().split("\0") if name]
         return [name for name in names if os.path.lexists(os.path.join(source, name))]
     names = []
@@ -96,7 +99,7 @@ def tree_files(source):
         # The builds at the top (build, build-asan, ...) are not the tree's.
         subfolders[:] = [d for d in subfolders
                          if d != ".git" and not (folder == source and (d == "build" or d.startswith("build-")))]
-        names += [os.path.relpath(os.path.join(folder, name), source) for name in files]
+        names += [os.path.relpath(os.path.join(folder, name), source) for name in files if name != ".git"]
     return names
 
 
