@@ -5,14 +5,26 @@ Checks that the README's commands do what the README says:
   conversion SG2PRS README   the first command builds only the converter's
                              command, and its conversion (run with SG2PRS)
                              prints the README's second code block;
-  example BUILD README HEADING [PACKAGE=NEEDED]...
-                             the first code block of the README's (or a
-                             page's of docs/) section
-                             HEADING, run in a scratch directory with BUILD
-                             as its build tree (its cmake lines left out:
-                             the build is made), prints the code block that
-                             follows it; exit 77 when a NEEDED file or
-                             command is missing, naming its PACKAGE;
+  commands SOURCE JOBS DOC[,PACKAGE=NEEDED...]...
+                             in a fresh copy of SOURCE's tree (its files in
+                             git's index, as they stand), the README's first
+                             command alone, then each DOC's command blocks
+                             (```sh) in order, in the copy's root, each DOC
+                             after a build that holds only what the first
+                             command built, so that a command that needs a
+                             target that nothing before it built fails:
+                             each block exits with 0 and prints the ```text
+                             block that follows it, where one does (the
+                             README's test command is left out; `cmake`
+                             runs with JOBS jobs and its output apart, as a
+                             build log shown on failure; HOME is a scratch
+                             folder); a DOC whose NEEDED file or
+                             command is missing is left out, naming its
+                             PACKAGE, and the check then exits with 77;
+  built-commands BUILD SOURCE DOC[,PACKAGE=NEEDED...]...
+                             the same commands with BUILD as the copy's
+                             build, made already: `cmake` does nothing,
+                             and every command runs the build's own;
   ctest BUILD DOC...         every `ctest --test-dir build ...` command of the
                              README and the other documents selects at least
                              one test of BUILD;
@@ -30,6 +42,7 @@ import sys
 import tempfile
 
 CODE_BLOCK = re.compile(r"^```[^\n]*\n(.*?)^```", re.S | re.M)
+TAGGED_BLOCK = re.compile(r"^```([^\n]*)\n(.*?)^```", re.S | re.M)
 
 
 def fail(message):
@@ -65,50 +78,133 @@ def check_conversion(sg2prs, readme):
     print("the first command builds the converter's command and prints what the README says")
 
 
-def section(readme, heading):
-    """The text under the heading `heading` up to the next heading of its level or above."""
-    with open(readme, encoding="utf-8") as file:
-        lines = file.read().split("\n")
-    # The level of each line that is a heading (not a comment in a code block), else 0.
-    levels, in_code = [], False
-    for line in lines:
-        in_code ^= line.startswith("```")
-        level = len(line) - len(line.lstrip("#"))
-        levels.append(level if level and not in_code and line[level:level + 1] == " " else 0)
-    starts = [i for i, line in enumerate(lines) if levels[i] and line[levels[i]:].strip() == heading]
-    if not starts:
-        fail(f"the README has no section {heading!r}")
-    start = starts[0]
-    end = next((i for i in range(start + 1, len(lines)) if 0 < levels[i] <= levels[start]), len(lines))
-    return "\n".join(lines[start + 1:end])
+def tagged_blocks(document):
+    """The document's code blocks, each as (info string, text)."""
+    with open(document, encoding="utf-8") as file:
+        return TAGGED_BLOCK.findall(file.read())
 
 
-def check_example(build, readme, heading, *needs):
-    for need in needs:
-        package, needed = need.split("=", 1)
-        if not (os.path.exists(needed) if "/" in needed else shutil.which(needed)):
-            print(f"needs the Debian package {package}")
-            sys.exit(77)
-    blocks = CODE_BLOCK.findall(section(readme, heading))
-    if len(blocks) < 2:
-        fail(f"the section {heading!r} has no command block followed by what it prints")
-    # A line ending with a backslash goes on in the next; cmake lines build.
-    commands = [line for line in blocks[0].replace("\\\n", " ").splitlines()
-                if line.strip() and not line.startswith("cmake ")]
-    # The tree's root, for the README and for the pages of docs/ alike.
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+def tree_files(source):
+    """The tree's files as a fresh clone has them: those of git's index, as
+    they stand in the work tree; without git, every file outside the builds."""
+    try:
+        listing = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached"], capture_output=True)
+    except OSError:  # no git on the machine
+        listing = None
+    if listing and listing.returncode == 0 and listing.stdout:
+        names = [name for name in listing.stdout.decode().split("\0") if name]
+        return [name for name in names if os.path.lexists(os.path.join(source, name))]
+    names = []
+    for folder, subfolders, files in os.walk(source):
+        # The builds at the top (build, build-asan, ...) are not the tree's.
+        subfolders[:] = [d for d in subfolders
+                         if d != ".git" and not (folder == source and (d == "build" or d.startswith("build-")))]
+        names += [os.path.relpath(os.path.join(folder, name), source) for name in files if name != ".git"]
+    return names
+
+
+def copy_tree(source, target):
+    for name in tree_files(source):
+        os.makedirs(os.path.dirname(os.path.join(target, name)), exist_ok=True)
+        shutil.copy2(os.path.join(source, name), os.path.join(target, name), follow_symlinks=False)
+
+
+def built_outputs(tree):
+    """Every file of the build's bin and lib folders."""
+    found = set()
+    for part in ("bin", "lib"):
+        for folder, _, files in os.walk(os.path.join(tree, "build", part)):
+            found.update(os.path.join(folder, name) for name in files)
+    return found
+
+
+# Before each block: `cmake` runs with the runner's job count, its output kept
+# in the build log, so that a block prints what the documents show.
+CMAKE_QUIET = """cmake() {
+  [ -z "${VX_README_BUILT-}" ] || return 0
+  local arguments=()
+  for argument in "$@"; do
+    case $argument in -j[0-9]*) arguments+=("-j$VX_README_JOBS") ;; *) arguments+=("$argument") ;; esac
+  done
+  command cmake "${arguments[@]}" >>"$VX_README_BUILD_LOG" 2>&1
+}
+"""
+
+
+def run_block(commands, tree, environment):
+    # Standard error and output as a terminal shows them, in one stream.
+    run = subprocess.run(["bash", "-eu", "-c", CMAKE_QUIET + commands], cwd=tree, env=environment,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return run.returncode, run.stdout.rstrip("\n")
+
+
+def build_log_tail(environment):
+    with open(environment["VX_README_BUILD_LOG"], encoding="utf-8", errors="replace") as log:
+        return "".join(log.readlines()[-30:])
+
+
+def check_commands(source, jobs, *documents, built=None):
+    failures, skipped = [], []
     with tempfile.TemporaryDirectory() as scratch:
-        for part in ("samples", "tests"):
-            os.symlink(os.path.join(root, part), os.path.join(scratch, part))
-        os.symlink(os.path.abspath(build), os.path.join(scratch, "build"))
-        # Standard error and output as a terminal shows them, in one stream.
-        run = subprocess.run(["bash", "-eu", "-c", "\n".join(commands)], cwd=scratch,
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    printed = run.stdout.rstrip("\n")
-    if run.returncode != 0 or printed != blocks[1].rstrip("\n"):
-        fail(f"the commands of {heading!r} exited with {run.returncode} and printed:\n{printed}\n"
-             f"instead of:\n{blocks[1]}")
-    print(f"the commands of {heading!r} print what the README says")
+        tree, home = os.path.join(scratch, "tree"), os.path.join(scratch, "home")
+        os.makedirs(home)
+        open(os.path.join(scratch, "build.log"), "w").close()
+        copy_tree(source, tree)
+        environment = dict(os.environ, HOME=home, VX_README_JOBS=str(jobs),
+                           VX_README_BUILD_LOG=os.path.join(scratch, "build.log"))
+        if built:
+            os.symlink(os.path.abspath(built), os.path.join(tree, "build"))
+            environment["VX_README_BUILT"] = "1"
+        first_done = False
+        for argument in documents:
+            document, *needs = argument.split(",")
+            missing = [need.split("=", 1)[0] for need in needs
+                       if not (os.path.exists(need.split("=", 1)[1]) if "/" in need.split("=", 1)[1]
+                               else shutil.which(need.split("=", 1)[1]))]
+            if missing:
+                skipped.append(f"{document}: needs the Debian package {', '.join(missing)}")
+                print(skipped[-1])
+                continue
+            blocks = tagged_blocks(os.path.join(source, document))
+            if not first_done:
+                # The README's first command, with what it prints after it.
+                readme = tagged_blocks(os.path.join(source, "README.md"))
+                exit_status, printed = run_block(readme[0][1], tree, environment)
+                if exit_status != 0 or printed != readme[1][1].rstrip("\n"):
+                    fail(f"the README's first command exited with {exit_status} and printed:\n{printed}\n"
+                         f"The build's last lines:\n{build_log_tail(environment)}")
+                first_done, first_outputs = True, built_outputs(tree)
+                print("the README's first command, " + (f"with the build {built}" if built else
+                      "in a fresh copy of the tree") + ": what the README says")
+            # Each document starts from what the first command built.
+            for extra in ([] if built else built_outputs(tree) - first_outputs):
+                os.remove(extra)
+            if document == "README.md":
+                blocks = blocks[2:]
+            ran = 0
+            for at, (info, commands) in enumerate(blocks):
+                if info.strip() != "sh" or commands.strip() == "scripts/test":
+                    continue
+                following = blocks[at + 1] if at + 1 < len(blocks) else ("", None)
+                expected = following[1].rstrip("\n") if following[0].strip() == "text" else None
+                exit_status, printed = run_block(commands, tree, environment)
+                ran += 1
+                if exit_status != 0 or (expected is not None and printed != expected):
+                    failures.append(f"{document}: the commands\n{commands}exited with {exit_status} and printed:\n"
+                                    f"{printed}\n" + (f"instead of:\n{expected}\n" if expected is not None else "")
+                                    + f"The build's last lines:\n{build_log_tail(environment)}")
+                    print(failures[-1])
+                    break
+            else:
+                print(f"{document}: {ran} command blocks, in order, print what it says")
+    if failures:
+        sys.exit(1)
+    if skipped:
+        sys.exit(77)
+
+
+def check_built_commands(build, source, *documents):
+    check_commands(source, 0, *documents, built=build)
 
 
 def check_ctest(build, *documents):
@@ -182,7 +278,7 @@ needs the Debian package opensp
     print("the summary names the skipped tier and its reason")
 
 
-CHECKS = {"conversion": check_conversion, "example": check_example, "ctest": check_ctest,
+CHECKS = {"conversion": check_conversion, "commands": check_commands, "built-commands": check_built_commands, "ctest": check_ctest,
           "packages": check_packages, "summary": check_summary}
 
 if __name__ == "__main__":

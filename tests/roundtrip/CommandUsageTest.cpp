@@ -1,4 +1,4 @@
-// The host commands' -h texts and exit statuses are those the README gives.
+// The host commands' -h texts and exit statuses are those that their page of docs/ gives.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -30,15 +30,16 @@ void PrintTo(const Command& command, std::ostream* out) { *out << command.name; 
 
 class CommandUsageTest : public testing::TestWithParam<Command> {};
 
-// The README shows what "-h" prints, after a line "build/bin/NAME -h".
-TEST_P(CommandUsageTest, HelpIsWhatTheReadmeShows) {
-  const std::string readme = testing_support::ReadWhole(README_PATH);
-  const std::string asked = std::string("build/bin/") + GetParam().name + " -h\n";
-  const std::size_t at = readme.find(asked);
-  ASSERT_NE(at, std::string::npos) << "the README does not show " << asked;
+// The page shows what "-h" prints in the block after the command's own,
+// "build/bin/NAME -h".
+TEST_P(CommandUsageTest, HelpIsWhatThePageShows) {
+  const std::string page = testing_support::ReadWhole(COMMANDS_PAGE_PATH);
+  const std::string asked = std::string("build/bin/") + GetParam().name + " -h\n```\n```text\n";
+  const std::size_t at = page.find(asked);
+  ASSERT_NE(at, std::string::npos) << "the page does not show " << asked;
   const auto help = RunCommand(Quoted(GetParam().path) + " -h");
   EXPECT_EQ(help.Exit, 0);
-  EXPECT_EQ(readme.substr(at + asked.size(), help.Printed.size()), help.Printed);
+  EXPECT_EQ(page.substr(at + asked.size(), help.Printed.size()), help.Printed);
 }
 
 // Exit 2 for bad usage, with the usage line printed; exit 1 with one line naming
