@@ -105,6 +105,11 @@ void BeginMeasuringPass() {
   std::memset(Tables->Widths, 0, sizeof Tables->Widths);
   std::memset(Tables->Grid, 0, sizeof Tables->Grid);
   Tables->LastPlaced = nullptr;
+  // The table before this one leaves the flags of the last row record it
+  // read; a model that adds its row's flags to them (ctbl) would give this
+  // table's first row an end that no row element gave when a cell past the
+  // last column begins the next row.
+  Tables->RowFlags = 0;
   Tables->Failure = kOk;
   Tables->Flags = 0;
   TableReading = {kMeasuringPass, false};

@@ -283,6 +283,21 @@ TEST_F(TableConversion, CtblRowsWithoutRowElementAreBalanced) {
   EXPECT_EQ(Count(result.Output, "@Z_TBL_CELL_BEG ="), 8u);
 }
 
+// The table before leaves the flags of its last row behind: the next
+// table's first row still ends where its cell past the last column begins
+// a row.
+TEST_F(TableConversion, CtblRowsWithoutRowElementAfterAnotherTable) {
+  const std::string table = "<ctbl numcols=1><cthd></cthd><ctby><ctr><cte>a<cte>b</ctby></ctbl>";
+  const Result result = Convert(kCtblDtd, "<doc>" + table + table + "</doc>");
+  ASSERT_EQ(result.Status, 0);
+  const PieceList written =
+      PieceList{
+          "@Z_TBL_BEG = VERSION(7), COLUMNS(1), DIMENSION(IN), COLWIDTHS(6.50), "
+          "HGUTTER(.03), VGUTTER(.05)"} +
+      kRowBegin + CellPieces("a") + kRowEnd + kRowBegin + CellPieces("b") + kRowEnd + kTableEnd;
+  EXPECT_EQ(result.Output, Pieces(written + written)) << Visible(result.Output);
+}
+
 TEST_F(TableConversion, CtblRefusalsConvertAsContent) {
   for (const std::string cell : {"<cte cb=0>", "<cte cb=200>", "<cte cb=5>", "<cte cb=3 ce=2>", "<cte rb=999>"}) {
     SCOPED_TRACE(cell);

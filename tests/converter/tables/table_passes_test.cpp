@@ -74,6 +74,8 @@ TEST(TablePasses, WholeTables) {
        Head(2) + Row({Cell("a"), Cell("")}) + Row({Cell("b"), Cell("c")}) + End()},
       {"a cell after a full row starts a row", "<doc><t cols=2><r><c>a<c>b<c>c</t></doc>",
        Head(2) + Row({Cell("a"), Cell("b")}) + Row({Cell("c"), Cell("")}) + End()},
+      {"so it does in a table after another", "<doc><t cols=1><r><c>a</t><t cols=1><r><c>b<c>c</r></t></doc>",
+       Head(1) + Row({Cell("a")}) + End() + Head(1) + Row({Cell("b")}) + Row({Cell("c")}) + End()},
       {"spans", "<doc><t cols=2><r><c span=2 rows=2>a<r><r><c>b</t></doc>",
        Head(2) +
            Row({Piece("@Z_TBL_CELL_BEG =") + Piece("@Table Text = ") + "a" + Piece("@Z_TBL_CELL_END =") +

@@ -3,7 +3,7 @@
 // tags, rows without cells, cells without rows, refusals and text between
 // cells, the table markup is balanced, every text of the document goes out
 // exactly once, no tag is written as text, and every row has its table's
-// columns.
+// columns. A table converts after another as it does alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +59,38 @@ TEST(TableProperty, RandomTablesOfEveryModelStayWhole) {
     // Spans past the last column and the like refuse about half of the
     // tables; the others are written as tables.
     EXPECT_GT(tables, 12u);
+  }
+}
+
+// Nothing of a table, written, refused or given up, carries over into the
+// next one: two tables one after the other convert as each does alone.
+TEST(TableProperty, RandomTablesConvertAfterAnotherAsAlone) {
+  const testing_support::TestSeed seed = testing_support::TestSeed::Fresh();
+  std::mt19937 random(seed);
+  const std::string between = "@P = b";
+  for (const ModelCase& model : ModelCases()) {
+    SCOPED_TRACE(model.Name);
+    for (int round = 0; round < 30; ++round) {
+      Writer w(random);
+      model.Table(w);
+      const std::string first = w.Document;
+      w.Document.clear();
+      model.Table(w);
+      const std::string second = w.Document;
+      std::string bytes[3];
+      const std::string documents[3] = {"<doc><p>a" + first + "<p>b</doc>", "<doc><p>b" + second + "<p>c</doc>",
+                                        "<doc><p>a" + first + "<p>b" + second + "<p>c</doc>"};
+      for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<TestModelScope> scope;
+        if (model.TestModel) scope = std::make_unique<TestModelScope>(*model.TestModel);
+        const TableConversion result = ConvertTables(documents[i], model.Dtd);
+        ASSERT_EQ(result.Status, 0) << documents[i];
+        bytes[i] = result.Bytes;
+      }
+      SCOPED_TRACE(documents[2]);
+      ASSERT_EQ(bytes[1].substr(0, between.size()), between) << Visible(bytes[1]);
+      EXPECT_EQ(Visible(bytes[2]), Visible(bytes[0] + bytes[1].substr(between.size())));
+    }
   }
 }
 

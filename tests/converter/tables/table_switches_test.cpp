@@ -12,6 +12,7 @@
 // the wrong place shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -62,8 +63,9 @@ TEST(TableSwitches, EachSwitchOffConvertsAsEveryOneOn) {
       Writer w(random);
       const std::string document = WriteDocument(w, model);
       Refusal refusal;
+      // A document may have no text at all (rows without cells).
       if (model.TestModel && w.Chance(40))
-        refusal = {w.Pick(1, int(w.Texts.size())), static_cast<std::uint8_t>(w.Pick(1, 2))};
+        refusal = {w.Pick(1, std::max(1, int(w.Texts.size()))), static_cast<std::uint8_t>(w.Pick(1, 2))};
       SCOPED_TRACE(document.size() > 2000 ? document.substr(0, 2000) + "..." : document);
       testing_output::Converted first;
       testing_switches::ForEachSwitchOff([&](const testing_switches::SpeedSwitch* off) {
